@@ -1,0 +1,1 @@
+namespace vlcore_placeholder { int unused = 0; }

@@ -1,0 +1,1 @@
+namespace runtime_placeholder { int unused = 0; }
