@@ -25,6 +25,7 @@ class TemporaryHome : public ::testing::Environment {
     setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
     setenv("QUORVEL_REGISTRY", (root_ / "registry.sqlite3").c_str(), 1);
     setenv("QUORVEL_TEST_TMP", root_.c_str(), 1);
+    setenv("QUORVEL_VIRTUAL_CLOCK", "1", 1);
     // Tests always run headless, whatever the developer's shell has.
     unsetenv("DISPLAY");
   }

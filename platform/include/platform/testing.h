@@ -1,0 +1,20 @@
+// The platform's test-control interface: input injection, virtual clock, scripted dialogs,
+// pixels. Each area declares its part in its own header.
+#pragma once
+
+#include "platform/testing_clock.h"
+#if __has_include("platform/testing_registry.h")
+#include "platform/testing_registry.h"
+#endif
+#if __has_include("platform/testing_input.h")
+#include "platform/testing_input.h"
+#endif
+#if __has_include("platform/testing_window.h")
+#include "platform/testing_window.h"
+#endif
+#if __has_include("platform/testing_gdi.h")
+#include "platform/testing_gdi.h"
+#endif
+#if __has_include("platform/testing_dialogs.h")
+#include "platform/testing_dialogs.h"
+#endif

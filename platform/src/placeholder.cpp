@@ -1,2 +1,0 @@
-// placeholder until the kernel functions land
-namespace platform_placeholder { int unused = 0; }
