@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,7 +51,9 @@ std::string get_string(HKEY root, const std::string& path) {
 std::string module_path_of(const void* address_in_module) {
   Dl_info info{};
   if (!dladdr(address_in_module, &info) || !info.dli_fname) return {};
-  return info.dli_fname;
+  // The loader keeps the name it was given, which may be relative to the folder of that moment.
+  char resolved[PATH_MAX];
+  return realpath(info.dli_fname, resolved) ? std::string(resolved) : std::string(info.dli_fname);
 }
 
 HRESULT register_server(std::span<const ServerClass> classes, std::string_view module_path) noexcept {
