@@ -528,6 +528,12 @@ TEST(RegistryAccess, ReadOnlyKeyRefusesWritesWithAccessDenied) {
   ptest_registry_set_readonly(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", FALSE);
   EXPECT_EQ(set_text(locked.get(), "v", "after"), ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(reader.get(), "v")), "after");
+
+  // A mark through HKEY_CLASSES_ROOT covers the same key under HKEY_CURRENT_USER.
+  ptest_registry_set_readonly(HKEY_CLASSES_ROOT, ".locked", TRUE);
+  EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Classes\\.locked", denied), ERROR_ACCESS_DENIED);
+  Key open_class;
+  EXPECT_EQ(create_key(HKEY_CLASSES_ROOT, ".open", open_class), ERROR_SUCCESS);
 }
 
 TEST(RegistryStorage, ValuesPersistAcrossReopening) {
