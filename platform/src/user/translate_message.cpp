@@ -15,7 +15,7 @@ PLATFORM_API BOOL TranslateMessage(const MSG* lpMsg) {
   bool extended = (lpMsg->lParam >> 24) & 1;
   UINT ch = key_character(static_cast<UINT>(lpMsg->wParam), extended, t.key_state.data());
   if (!ch) return TRUE;
-  UINT char_message = m == WM_SYSKEYDOWN && ((lpMsg->lParam >> 29) & 1) ? WM_SYSCHAR : WM_CHAR;
+  UINT char_message = m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   // Posted messages come before the next input message, so the character follows its key.
   if (lpMsg->hwnd) PostMessageA(lpMsg->hwnd, char_message, ch, lpMsg->lParam);
   else PostThreadMessageA(t.thread_id, char_message, ch, lpMsg->lParam);
