@@ -1,6 +1,6 @@
 // Device contexts. A DC draws on pixels (a memory DC on its selected bitmap, a surface DC on a
-// cairo image surface: a window's, or the screen image for the display DC) through an origin offset and a clip
-// region, in MM_TEXT logical coordinates.
+// cairo image surface: a window's, or the screen image for the display DC) through an origin
+// offset and a clip region, in MM_TEXT logical coordinates.
 //
 // Window painting seam: the window manager makes the DCs of GetDC, GetWindowDC and BeginPaint
 // with create_surface_dc over the top-level window's surface, with the origin at the client (or
