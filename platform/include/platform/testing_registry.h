@@ -1,0 +1,12 @@
+// Test control of the registry.
+#pragma once
+
+#include "winreg.h"
+
+// Marks a key and everything below it read-only (or writable again): writes and deletes there,
+// and opening or creating it with write access, fail with ERROR_ACCESS_DENIED. The key need not
+// exist yet. The mark lasts for the process.
+PLATFORM_API void ptest_registry_set_readonly(HKEY root, const char* subkey, BOOL readonly);
+// Closes the registry database; the next registry call opens the file that QUORVEL_REGISTRY
+// names at that time. Open key handles become stale.
+PLATFORM_API void ptest_registry_reopen(void);

@@ -1,0 +1,86 @@
+// Kernel functions of the platform: last error, process and thread identity, tick counts,
+// modules (shared libraries), environment, user name and kernel-object handles.
+#pragma once
+
+#include "wintypes.h"
+#include "winerror.h"
+
+// The generic function pointer GetProcAddress returns; callers cast it to the real type. It
+// returns void rather than INT_PTR because that is the one function type a cast from is free
+// of -Wcast-function-type warnings.
+typedef void (*FARPROC)();
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+typedef FILETIME* PFILETIME;
+typedef FILETIME* LPFILETIME;
+
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* PSECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+
+// Access rights shared by every kind of object.
+typedef DWORD ACCESS_MASK;
+#define DELETE 0x00010000u
+#define READ_CONTROL 0x00020000u
+#define WRITE_DAC 0x00040000u
+#define WRITE_OWNER 0x00080000u
+#define SYNCHRONIZE 0x00100000u
+#define STANDARD_RIGHTS_REQUIRED 0x000F0000u
+#define STANDARD_RIGHTS_READ READ_CONTROL
+#define STANDARD_RIGHTS_WRITE READ_CONTROL
+#define STANDARD_RIGHTS_EXECUTE READ_CONTROL
+#define STANDARD_RIGHTS_ALL 0x001F0000u
+#define MAXIMUM_ALLOWED 0x02000000u
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define GENERIC_EXECUTE 0x20000000u
+#define GENERIC_ALL 0x10000000u
+
+// Last error: one value per thread.
+PLATFORM_API DWORD GetLastError(void);
+PLATFORM_API void SetLastError(DWORD dwErrCode);
+
+PLATFORM_API DWORD GetCurrentProcessId(void);
+// The Linux thread id of the calling thread.
+PLATFORM_API DWORD GetCurrentThreadId(void);
+
+// Milliseconds on the platform clock (the virtual clock under test); the 32-bit count wraps.
+PLATFORM_API DWORD GetTickCount(void);
+PLATFORM_API ULONGLONG GetTickCount64(void);
+
+// Modules. A module handle names a loaded shared object (or the program itself); handles are
+// checked, and a module loaded with LoadLibraryA goes away when its last FreeLibrary runs.
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+
+PLATFORM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+PLATFORM_API BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
+PLATFORM_API DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+PLATFORM_API HMODULE LoadLibraryA(LPCSTR lpLibFileName);
+PLATFORM_API FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+PLATFORM_API BOOL FreeLibrary(HMODULE hLibModule);
+
+// Environment. Variable names compare without regard to ASCII case, as on Windows.
+PLATFORM_API DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
+PLATFORM_API DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
+
+// String helpers; lengths count bytes.
+PLATFORM_API int lstrlenA(LPCSTR lpString);
+PLATFORM_API LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
+
+// The login name of the user running the process.
+PLATFORM_API BOOL GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer);
+
+// Closes a kernel-object handle (mutexes, events, processes as they are added).
+PLATFORM_API BOOL CloseHandle(HANDLE hObject);
