@@ -967,13 +967,72 @@ PLATFORM_API UINT GetDoubleClickTime(void);
 PLATFORM_API BOOL SetDoubleClickTime(UINT uInterval);
 
 
-// ---- Painting state (update areas; GDI draws) ------------------------------------------------
+// ---- Painting: update areas, window DCs -------------------------------------------------------
+
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
+typedef PAINTSTRUCT* PPAINTSTRUCT;
+
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+
+#define DCX_WINDOW 0x00000001L
+#define DCX_CACHE 0x00000002L
+#define DCX_NORESETATTRS 0x00000004L
+#define DCX_CLIPCHILDREN 0x00000008L
+#define DCX_CLIPSIBLINGS 0x00000010L
+#define DCX_PARENTCLIP 0x00000020L
+#define DCX_EXCLUDERGN 0x00000040L
+#define DCX_INTERSECTRGN 0x00000080L
+#define DCX_EXCLUDEUPDATE 0x00000100L
+#define DCX_INTERSECTUPDATE 0x00000200L
+#define DCX_LOCKWINDOWUPDATE 0x00000400L
+#define DCX_VALIDATE 0x00200000L
+
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+#define SW_SMOOTHSCROLL 0x0010
 
 PLATFORM_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+PLATFORM_API BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 PLATFORM_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
+PLATFORM_API BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 PLATFORM_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+PLATFORM_API int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 PLATFORM_API BOOL UpdateWindow(HWND hWnd);
+PLATFORM_API BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 PLATFORM_API BOOL LockWindowUpdate(HWND hWndLock);
+PLATFORM_API HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+PLATFORM_API BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+PLATFORM_API HDC GetDC(HWND hWnd);
+PLATFORM_API HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags);
+PLATFORM_API HDC GetWindowDC(HWND hWnd);
+PLATFORM_API int ReleaseDC(HWND hWnd, HDC hDC);
+PLATFORM_API HWND WindowFromDC(HDC hDC);
+PLATFORM_API int ExcludeUpdateRgn(HDC hDC, HWND hWnd);
+PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                                HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
+PLATFORM_API BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
+PLATFORM_API BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate,
+                           LPRECT lprcUpdate);
 
 // ---- Focus and activation --------------------------------------------------------------------
 

@@ -255,7 +255,8 @@ TEST(Geometry, UpdateAreaAndUpdateWindow) {
   EXPECT_TRUE(ptest_window_needs_paint(h));
   clear_log();
   UpdateWindow(h);
-  EXPECT_EQ(logged_messages(h), (std::vector<UINT>{WM_PAINT}));
+  // Showing asked for the frame and the background too; the default paint's BeginPaint sends them.
+  EXPECT_EQ(logged_messages(h), (std::vector<UINT>{WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}));
   EXPECT_FALSE(ptest_window_needs_paint(h));  // the default paint validated it
   RECT part{10, 10, 20, 20};
   InvalidateRect(h, &part, FALSE);

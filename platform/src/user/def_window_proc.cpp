@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "paint/default_paint.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
 #include "user/thread_state.h"
@@ -156,11 +157,37 @@ LRESULT on_set_redraw(Window& w, WPARAM wParam) {
   return 0;
 }
 
-LRESULT on_set_icon(Window& w, WPARAM wParam, LPARAM lParam) {
+// The caption shows the window's text and icon, so it is drawn again when they change.
+void redraw_caption(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  if (w && (w->style & WS_CAPTION) == WS_CAPTION && ancestors_visible(*w)) paint::paint_nonclient(hwnd, nullptr);
+}
+
+LRESULT on_set_icon(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
   HICON& slot = wParam == ICON_BIG ? w.icon_big : w.icon_small;
   HICON old = slot;
   slot = reinterpret_cast<HICON>(lParam);
+  redraw_caption(hwnd);
   return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT on_set_text(HWND hwnd, LPARAM lParam) {
+  if (!set_window_text_internal(hwnd, reinterpret_cast<LPCSTR>(lParam))) return FALSE;
+  redraw_caption(hwnd);
+  return TRUE;
+}
+
+LRESULT on_nc_activate(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
+  w.frame_active = wParam != 0;
+  // An lParam of -1 asks for the state change without drawing.
+  if (lParam != -1 && ancestors_visible(w)) paint::paint_nonclient(hwnd, nullptr);
+  return TRUE;
+}
+
+LRESULT on_paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+  return 0;
 }
 
 LRESULT on_get_icon(Window& w, WPARAM wParam) {
@@ -186,16 +213,15 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_NCCREATE: return on_nc_create(hWnd, lParam);
     case WM_NCCALCSIZE: return on_nc_calc_size(*w, wParam, lParam);
     case WM_NCHITTEST: return default_hit_test(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCACTIVATE: return TRUE;
-    case WM_SETTEXT: return set_window_text_internal(hWnd, reinterpret_cast<LPCSTR>(lParam)) ? TRUE : FALSE;
+    case WM_NCACTIVATE: return on_nc_activate(hWnd, *w, wParam, lParam);
+    case WM_SETTEXT: return on_set_text(hWnd, lParam);
     case WM_GETTEXT: return on_get_text(*w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
-    // Painting: until the painter draws, a paint only validates and nothing is erased.
-    case WM_PAINT: validate_window(*w, nullptr); return 0;
-    case WM_ERASEBKGND: return 0;
-    case WM_NCPAINT: return 0;
+    case WM_PAINT: return on_paint(hWnd);
+    case WM_ERASEBKGND: return platform::paint::erase_background(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
+    case WM_NCPAINT: platform::paint::paint_nonclient(hWnd, reinterpret_cast<HRGN>(wParam)); return 0;
     case WM_WINDOWPOSCHANGING: return on_window_pos_changing(hWnd, *w, lParam);
     case WM_WINDOWPOSCHANGED: return on_window_pos_changed(hWnd, lParam);
     case WM_GETMINMAXINFO: return 0;
@@ -217,7 +243,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
     case WM_SETREDRAW: return on_set_redraw(*w, wParam);
-    case WM_SETICON: return on_set_icon(*w, wParam, lParam);
+    case WM_SETICON: return on_set_icon(hWnd, *w, wParam, lParam);
     case WM_GETICON: return on_get_icon(*w, wParam);
     case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
       return pass_to_parent(*w, Msg, wParam, lParam);

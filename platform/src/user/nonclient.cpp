@@ -7,14 +7,18 @@
 namespace platform::user {
 namespace {
 
-int frame_width(DWORD style, DWORD ex_style) {
-  int b = 0;
-  if (style & WS_THICKFRAME) b = GetSystemMetrics(SM_CXFRAME);
-  else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) b = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
-  if (ex_style & WS_EX_CLIENTEDGE) b += GetSystemMetrics(SM_CXEDGE);
-  if (ex_style & WS_EX_STATICEDGE) b += GetSystemMetrics(SM_CXBORDER);
-  return b;
+int border_width(DWORD style, DWORD ex_style) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+
+int edge_width(DWORD ex_style) {
+  int e = 0;
+  if (ex_style & WS_EX_CLIENTEDGE) e += GetSystemMetrics(SM_CXEDGE);
+  if (ex_style & WS_EX_STATICEDGE) e += GetSystemMetrics(SM_CXBORDER);
+  return e;
 }
 
 bool inside(const RECT& r, POINT p) {
@@ -25,9 +29,11 @@ bool inside(const RECT& r, POINT p) {
 
 NonClientLayout nonclient_layout(DWORD style, DWORD ex_style, bool has_menu, int width, int height) {
   NonClientLayout l;
-  l.frame = frame_width(style, ex_style);
+  l.border = border_width(style, ex_style);
+  l.frame = l.border + edge_width(ex_style);
   l.sizing_frame = style & WS_THICKFRAME;
-  int f = l.frame;
+  // Caption and menu bar lie inside the outer frame; the client edges go round what is below.
+  int f = l.border;
   int top = f;
   if ((style & WS_CAPTION) == WS_CAPTION) {
     bool tool = ex_style & WS_EX_TOOLWINDOW;
@@ -54,6 +60,8 @@ NonClientLayout nonclient_layout(DWORD style, DWORD ex_style, bool has_menu, int
     l.menu_bar = RECT{f, top, width - f, top + menu};
     top += menu;
   }
+  top += l.frame - l.border;
+  f = l.frame;
   const int kScrollBarSize = GetSystemMetrics(SM_CXVSCROLL);
   RECT client{f, top, width - f, height - f};
   if ((style & WS_VSCROLL) && client.right - client.left >= kScrollBarSize) {

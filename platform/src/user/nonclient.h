@@ -9,7 +9,8 @@ namespace platform::user {
 
 // Rectangles in window coordinates (0,0 is the window's top-left corner); empty when absent.
 struct NonClientLayout {
-  int frame = 0;  // width of the frame and edges on each side
+  int frame = 0;   // width of the frame and edges on each side
+  int border = 0;  // the outer frame alone (sizing, dialog or thin border), edges left out
   bool sizing_frame = false;
   RECT caption{};
   RECT system_menu_button{};

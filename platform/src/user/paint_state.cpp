@@ -1,10 +1,10 @@
-// InvalidateRect, ValidateRect, GetUpdateRect, UpdateWindow, LockWindowUpdate.
+// Update regions, the window the message loop paints next, and LockWindowUpdate.
 #include "user/paint_state.h"
 
 #include <algorithm>
 
 #include "user/message_loop.h"
-#include "user/send_message.h"
+#include "user/message_queue.h"
 #include "user/thread_state.h"
 #include "user/window_tree.h"
 #include "winbase.h"
@@ -12,11 +12,91 @@
 namespace platform::user {
 namespace {
 
+using gdi::Region;
+
 // The window whose drawing LockWindowUpdate holds back; one in the process at a time.
 HWND g_locked_window{};
 
 RECT client_area(const Window& w) {
   return RECT{0, 0, w.client_rect.right - w.client_rect.left, w.client_rect.bottom - w.client_rect.top};
+}
+
+bool within(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// Changes one window's update state; true when something became invalid.
+bool update_one(Window& w, const Region* area, UINT flags) {
+  RECT client = client_area(w);
+  bool touches_frame = !area || (!area->empty() && !within(area->box(), client));
+  bool invalidated = false;
+  if (flags & RDW_INVALIDATE) {
+    Region add = area ? area->intersected(client) : Region(client);
+    if (!add.empty()) {
+      w.paint.update = w.paint.update.empty() ? add : Region::combine(w.paint.update, add, RGN_OR);
+      if (flags & RDW_ERASE) w.paint.erase = true;
+      invalidated = true;
+    }
+    if ((flags & RDW_FRAME) && touches_frame) {
+      w.paint.frame = true;
+      invalidated = true;
+    }
+  } else if (flags & RDW_VALIDATE) {
+    w.paint.update = area ? Region::combine(w.paint.update, *area, RGN_DIFF) : Region();
+    if (w.paint.update.empty() || (flags & RDW_NOERASE)) w.paint.erase = false;
+    if ((flags & RDW_NOFRAME) && touches_frame) w.paint.frame = false;
+  }
+  if (flags & RDW_INTERNALPAINT) {
+    w.paint.internal_paint = true;
+    invalidated = true;
+  }
+  if (flags & RDW_NOINTERNALPAINT) w.paint.internal_paint = false;
+  return invalidated;
+}
+
+}  // namespace
+
+void update_area(Window& w, const Region* area, UINT flags) {
+  if (w.is_root) return;
+  if (update_one(w, area, flags) && w.queue) w.queue->wake();
+  bool include_children =
+      (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
+  if (!include_children) return;
+  RECT client = client_area(w);
+  Region covered = area ? area->intersected(client) : Region(client);
+  if (covered.empty()) return;
+  // A child's frame lies in the parent's client area, so what covers it invalidates it too.
+  UINT child_flags = (flags & RDW_INVALIDATE) ? (flags | RDW_FRAME) : flags;
+  child_flags &= ~RDW_INTERNALPAINT;
+  for (HWND h : children_of(w.handle)) {
+    Window* c = find_window(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    Region part = covered.intersected(c->window_rect);
+    if (part.empty()) continue;
+    part.offset(-c->client_rect.left, -c->client_rect.top);
+    update_area(*c, &part, child_flags);
+  }
+}
+
+void invalidate_window(Window& w, const RECT* rect, bool erase) {
+  UINT flags = RDW_INVALIDATE | RDW_NOCHILDREN | (erase ? RDW_ERASE : 0);
+  if (!rect) {
+    Region all(client_area(w));
+    update_area(w, &all, flags);
+    return;
+  }
+  Region area(*rect);
+  update_area(w, &area, flags);
+}
+
+void validate_window(Window& w, const RECT* rect) {
+  if (!rect) {
+    w.paint = PaintState{};
+    return;
+  }
+  Region area(*rect);
+  update_area(w, &area, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
 bool ancestors_visible(const Window& w) {
@@ -28,39 +108,13 @@ bool ancestors_visible(const Window& w) {
   return true;
 }
 
-bool locked(const Window& w) {
+bool window_update_locked(const Window& w) {
   return g_locked_window && is_self_or_descendant(g_locked_window, w.handle);
 }
 
-}  // namespace
-
-void invalidate_window(Window& w, const RECT* rect, bool erase) {
-  RECT area = client_area(w);
-  RECT add = area;
-  if (rect && !IntersectRect(&add, rect, &area)) return;
-  if (IsRectEmpty(&add)) return;
-  if (w.paint.needs_paint) UnionRect(&w.paint.update, &w.paint.update, &add);
-  else w.paint.update = add;
-  w.paint.needs_paint = true;
-  if (erase) w.paint.erase = true;
-}
-
-void validate_window(Window& w, const RECT* rect) {
-  if (!w.paint.needs_paint) return;
-  if (rect) {
-    RECT rest;
-    if (!SubtractRect(&rest, &w.paint.update, rect)) {
-      w.paint = PaintState{};
-      return;
-    }
-    w.paint.update = rest;
-    return;
-  }
-  w.paint = PaintState{};
-}
-
 bool window_wants_paint(const Window& w) {
-  return (w.paint.needs_paint || w.paint.internal_paint) && ancestors_visible(w) && !locked(w);
+  bool something = !w.paint.update.empty() || w.paint.frame || w.paint.internal_paint;
+  return something && ancestors_visible(w) && !window_update_locked(w);
 }
 
 bool take_erase_flag(Window& w) {
@@ -86,63 +140,12 @@ HWND find_window_to_paint(HWND filter) {
 
 using namespace platform::user;
 
-PLATFORM_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-  if (!hWnd) {
-    // No window: every window of the process is redrawn.
-    std::vector<HWND> all = descendants_of(GetDesktopWindow());
-    for (HWND h : all)
-      if (Window* w = find_window(h)) invalidate_window(*w, nullptr, bErase);
-    return TRUE;
-  }
-  Window* w = get_window(hWnd);
-  if (!w) return FALSE;
-  if (w->is_root) {
-    for (HWND h : descendants_of(hWnd))
-      if (Window* c = find_window(h)) invalidate_window(*c, nullptr, bErase);
-    return TRUE;
-  }
-  invalidate_window(*w, lpRect, bErase);
-  if (w->queue) w->queue->wake();
-  return TRUE;
-}
-
-PLATFORM_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
-  if (!hWnd) return InvalidateRect(HWND{}, nullptr, TRUE);
-  Window* w = get_window(hWnd);
-  if (!w) return FALSE;
-  validate_window(*w, lpRect);
-  return TRUE;
-}
-
-PLATFORM_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
-  Window* w = get_window(hWnd);
-  if (!w) return FALSE;
-  bool any = w->paint.needs_paint && !IsRectEmpty(&w->paint.update);
-  if (lpRect) *lpRect = any ? w->paint.update : RECT{};
-  if (any && bErase && w->paint.erase) {
-    w->paint.erase = false;
-    SendMessageA(hWnd, WM_ERASEBKGND, 0, 0);
-  }
-  return any;
-}
-
-PLATFORM_API BOOL UpdateWindow(HWND hWnd) {
-  Window* w = get_window(hWnd);
-  if (!w) return FALSE;
-  if (window_wants_paint(*w)) SendMessageA(hWnd, WM_PAINT, 0, 0);
-  return TRUE;
-}
-
 PLATFORM_API BOOL LockWindowUpdate(HWND hWndLock) {
   if (!hWndLock) {
     HWND was = g_locked_window;
     g_locked_window = HWND{};
     // What was held back is drawn now.
-    if (Window* w = find_window(was)) {
-      for (HWND h : descendants_of(was))
-        if (Window* c = find_window(h)) invalidate_window(*c, nullptr, true);
-      invalidate_window(*w, nullptr, true);
-    }
+    if (Window* w = find_window(was)) update_area(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
   }
   if (!get_window(hWndLock)) return FALSE;

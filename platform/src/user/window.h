@@ -2,10 +2,13 @@
 // stale or foreign handle finds nothing and the caller fails with ERROR_INVALID_WINDOW_HANDLE.
 #pragma once
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gdi/region.h"
 #include "user/window_class.h"
 #include "winuser.h"
 
@@ -19,13 +22,13 @@ struct Property {
   HANDLE data{};
 };
 
-// The update area that produces WM_PAINT. A bounding rectangle in client coordinates; GDI
-// may grow this into a region.
+// What produces WM_PAINT: the update region (client coordinates, inside the client area), the
+// frame that waits for WM_NCPAINT, the erase flag and RDW_INTERNALPAINT.
 struct PaintState {
-  bool needs_paint = false;
+  gdi::Region update;
+  bool frame = false;
   bool erase = false;
   bool internal_paint = false;
-  RECT update{};
 };
 
 struct Window {
@@ -57,6 +60,9 @@ struct Window {
   bool is_root = false;      // the desktop or the message root
   bool destroying = false;   // DestroyWindow has started
   PaintState paint;
+  bool frame_active = false;  // the caption is drawn active (WM_NCACTIVATE)
+  // A top-level window's pixels, frame included, kept across paints (paint/window_surface).
+  std::shared_ptr<cairo_surface_t> surface;
   uint64_t display_id = 0;   // the display back end's window for a top-level window
 };
 

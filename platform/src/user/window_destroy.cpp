@@ -3,6 +3,7 @@
 // last the handles go: timers, queued messages, properties and the display window with them.
 #include <algorithm>
 
+#include "paint/window_changes.h"
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/input_state.h"
@@ -44,6 +45,7 @@ void free_tree(HWND hwnd) {
   }
   if (w->display_id) display().destroy_window(w->display_id);
   w->display_id = 0;
+  paint::window_going_away(hwnd);
   w->props.clear();
   unlink_window(*w);
   // Windows this one owned (if any survived) lose their owner.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "paint/window_changes.h"
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/paint_state.h"
@@ -109,6 +110,17 @@ void create_display_window(Window& w) {
   w.display_id = display().create_window(info);
 }
 
+void restack_display_window(Window& w) {
+  if (!w.display_id) return;
+  // The nearest window above it that the display shows too.
+  DisplayWindowId above = 0;
+  for (HWND h : children_of(w.parent)) {
+    if (h == w.handle) break;
+    if (Window* other = find_window(h); other && other->display_id) above = other->display_id;
+  }
+  display().restack(w.display_id, above);
+}
+
 void sync_display_window(Window& w) {
   if (!w.display_id) return;
   display().move_window(w.display_id, window_rect_on_screen(w));
@@ -213,7 +225,10 @@ bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
   w->window_rect = new_window;
   w->client_rect = new_client;
 
-  if (!(flags & SWP_NOZORDER)) apply_z_order(*w, after, flags);
+  if (!(flags & SWP_NOZORDER)) {
+    apply_z_order(*w, after, flags);
+    restack_display_window(*w);
+  }
 
   bool client_resized = new_client.right - new_client.left != old_client.right - old_client.left ||
                         new_client.bottom - new_client.top != old_client.bottom - old_client.top;
@@ -221,7 +236,6 @@ bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
 
   if (flags & SWP_SHOWWINDOW) {
     w->style |= WS_VISIBLE;
-    if (!(flags & SWP_NOREDRAW)) invalidate_window(*w, nullptr, true);
   } else if (flags & SWP_HIDEWINDOW) {
     w->style &= ~WS_VISIBLE;
     if (!is_top_level(*w)) {
@@ -230,9 +244,8 @@ bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     }
     w = find_window(hwnd);
     if (!w) return false;
-  } else if ((client_resized || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW)) {
-    invalidate_window(*w, nullptr, true);
   }
+  paint::window_position_changed(*w, paint::PositionChange{old_window, visible, flags});
   sync_display_window(*w);
 
   if (flags & SWP_HIDEWINDOW) {

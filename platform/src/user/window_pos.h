@@ -30,5 +30,7 @@ void set_initial_state(HWND hwnd, bool minimize);
 // The display back end's record of a top-level window follows the window.
 void create_display_window(Window& w);
 void sync_display_window(Window& w);
+// The display stacks the window as the z-order of top-level windows says.
+void restack_display_window(Window& w);
 
 }  // namespace platform::user
