@@ -18,6 +18,9 @@
 #if __has_include("platform/testing_gdi.h")
 #include "platform/testing_gdi.h"
 #endif
+#if __has_include("platform/testing_paint.h")
+#include "platform/testing_paint.h"
+#endif
 #if __has_include("platform/testing_dialogs.h")
 #include "platform/testing_dialogs.h"
 #endif
