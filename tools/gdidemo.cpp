@@ -22,7 +22,8 @@ constexpr char kChildClassName[] = "QuorvelGdiDemoChild";
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 16;
-constexpr int kChildTop = 262;  // under the "Child window" heading
+constexpr int kRightColumn = kMargin + 340;
+constexpr int kChildTop = 244;  // under the "Child window" heading
 constexpr char kIconFolder[] = "/usr/share/icons/Tango/16x16/";
 const char* const kIcons[] = {
     "actions/document-new.png", "actions/document-open.png", "actions/document-save.png",
@@ -214,7 +215,7 @@ void on_paint(HWND hwnd) {
   SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
   HFONT ui = make_font("Tahoma", 8, FW_NORMAL, false);
   HGDIOBJ old = SelectObject(hdc, ui);
-  int left = kMargin, right = kMargin + 320;
+  int left = kMargin, right = kRightColumn;
   int y = paint_fonts(hdc, left, kMargin);
   y = paint_edges(hdc, left, y);
   paint_icons(hdc, left, y);
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gdidemo: cannot create the window\n");
     return 1;
   }
-  CreateWindowExA(WS_EX_CLIENTEDGE, kChildClassName, "", WS_CHILD | WS_VISIBLE, kMargin + 320, kChildTop, 290, 60, hwnd,
+  CreateWindowExA(WS_EX_CLIENTEDGE, kChildClassName, "", WS_CHILD | WS_VISIBLE, kRightColumn, kChildTop, 290, 60, hwnd,
                   nullptr, nullptr, nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);

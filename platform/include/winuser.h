@@ -844,6 +844,7 @@ typedef CWPRETSTRUCT* LPCWPRETSTRUCT;
 #define VK_OEM_8 0xDF
 #define VK_OEM_102 0xE2
 #define VK_PROCESSKEY 0xE5
+#define VK_PACKET 0xE7
 #define VK_ATTN 0xF6
 #define VK_PLAY 0xFA
 #define VK_ZOOM 0xFB

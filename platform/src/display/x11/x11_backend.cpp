@@ -1,0 +1,806 @@
+// The X11 display: top-level windows and popups as X windows (popups without a caption, menus
+// and tool tips override-redirect, so that no window manager frames or moves them), their
+// surfaces put on screen with XPutImage, and X input turned into the window manager's input.
+//
+// The platform draws every frame itself, so managed windows ask the window manager for no
+// decoration. A window the user moves or resizes through the window manager becomes a
+// SetWindowPos of the window. Mouse capture grabs the pointer; the window the program activates
+// gets the X input focus and X focus changes activate windows; the cursor follows SetCursor.
+//
+// Keys: every key press goes to the window manager as the virtual key of its plain symbol. Its
+// text comes from TranslateMessage when the US layout gives the same character for that key
+// (the usual case), otherwise the key goes as VK_PACKET and its UTF-8 bytes follow as WM_CHAR,
+// so that no character arrives twice.
+//
+// A lost connection (the X server went away) ends the message loops with WM_QUIT; the back end
+// then behaves as a headless display.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/x11/x11_keys.h"
+#include "user/display_backend.h"
+#include "user/input_delivery.h"
+#include "user/input_state.h"
+#include "user/keyboard_layout.h"
+#include "user/message_queue.h"
+#include "user/thread_state.h"
+#include "user/window.h"
+#include "winbase.h"
+
+namespace platform::display {
+namespace {
+
+using user::DisplayWindowId;
+using user::DisplayWindowInfo;
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
+constexpr size_t kMaxPendingConfigures = 16;
+constexpr int kWheelDelta = 120;
+constexpr int kLostDisplayExitCode = 1;
+// Ids of windows made after the connection was lost: far above any X resource id.
+constexpr DisplayWindowId kFirstDetachedId = DisplayWindowId(1) << 40;
+
+std::atomic<bool> g_io_error{false};
+
+// Requests on windows that went away meanwhile, or focus asked for a window that is not shown
+// yet, fail harmlessly; Xlib's default would end the process.
+int on_x_error(Display*, XErrorEvent*) { return 0; }
+int on_io_error(Display*) {
+  g_io_error = true;
+  return 0;
+}
+// Returning instead of exiting leaves the connection dead but the process alive.
+void on_io_error_exit(Display*, void*) { g_io_error = true; }
+
+struct MotifHints {
+  unsigned long flags;
+  unsigned long functions;
+  unsigned long decorations;
+  long input_mode;
+  unsigned long status;
+};
+constexpr unsigned long kMotifHintsDecorations = 2;
+
+struct XWin {
+  ::Window window = 0;
+  HWND hwnd{};
+  RECT rect{};  // the rectangle last asked for or reported, screen coordinates
+  bool override_redirect = false;
+  bool viewable = false;
+  XIC ic = nullptr;
+  std::deque<RECT> requested;     // moves asked of the X server whose notices are still due
+  std::vector<uint32_t> pixels;   // what was presented last, for expose
+  int width = 0;
+  int height = 0;
+};
+
+// What an X event asks of the window manager; done outside the back end's lock.
+struct Action {
+  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Activate } kind = Kind::Nothing;
+  HWND hwnd{};
+  RECT rect{};
+  POINT point{};
+  int button = 0;
+  bool down = false;
+  UINT vk = 0;
+  std::string text;
+};
+
+bool same_rect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool printable(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u != 0x7F;
+  });
+}
+
+int mask_shift(unsigned long mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+int mask_bits(unsigned long mask) {
+  int n = 0;
+  for (; mask; mask >>= 1) n += int(mask & 1);
+  return n;
+}
+
+class X11Backend final : public user::DisplayBackend {
+ public:
+  static std::unique_ptr<user::DisplayBackend> open(const char* name);
+  ~X11Backend() override;
+
+  const char* name() const override { return "x11"; }
+  RECT screen_rect() const override { return screen_; }
+  RECT work_area() const override { return work_; }
+
+  DisplayWindowId create_window(const DisplayWindowInfo& info) override;
+  void destroy_window(DisplayWindowId id) override;
+  void show_window(DisplayWindowId id, bool visible) override;
+  void move_window(DisplayWindowId id, const RECT& rect) override;
+  void set_title(DisplayWindowId id, std::string_view title) override;
+  void restack(DisplayWindowId id, DisplayWindowId below) override;
+  void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
+               const RECT& dirty) override;
+  void warp_cursor(POINT screen) override;
+  void process_events() override;
+  void wait_events(int wake_fd, int timeout_ms) override;
+
+ private:
+  explicit X11Backend(Display* dpy);
+  bool alive();
+  XWin* find(DisplayWindowId id);
+  Action translate(XEvent& ev);
+  Action on_key(XKeyEvent& key, XWin& win);
+  Action on_configure(XConfigureEvent& ev, XWin& win);
+  void put_image(XWin& win, RECT part);
+  void perform(Action& a);
+  void deliver_key_press(const Action& a);
+  void sync_cursor();
+  void sync_capture();
+  void sync_focus();
+  void check_focus_left();
+  void end_message_loops();
+  Cursor cursor_for(HCURSOR cursor);
+  void set_title_locked(::Window win, std::string_view title);
+
+  Display* dpy_;
+  int screen_number_;
+  ::Window root_;
+  Visual* visual_;
+  int depth_;
+  bool direct_pixels_ = false;
+  GC gc_;
+  XIM im_ = nullptr;
+  RECT screen_{};
+  RECT work_{};
+  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_;
+  Atom type_normal_, type_dialog_, type_popup_menu_;
+
+  // Windows of several threads may come and go while one thread reads events.
+  std::recursive_mutex mutex_;
+  std::map<::Window, XWin> windows_;
+  std::map<unsigned, UINT> pressed_;  // key code -> the virtual key its press went as
+  HCURSOR shown_cursor_{};
+  bool cursor_known_ = false;
+  std::map<HCURSOR, Cursor> cursors_;
+  Cursor blank_cursor_ = 0;
+  HWND grab_hwnd_{};
+  HWND focus_hwnd_{};
+  bool focus_check_ = false;
+  bool lost_ = false;
+  bool quit_posted_ = false;
+  DisplayWindowId next_detached_ = kFirstDetachedId;
+};
+
+std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
+  static bool threads = XInitThreads() != 0;
+  (void)threads;
+  Display* dpy = XOpenDisplay(name);
+  if (!dpy) return nullptr;
+  return std::unique_ptr<user::DisplayBackend>(new X11Backend(dpy));
+}
+
+X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
+  XSetErrorHandler(on_x_error);
+  XSetIOErrorHandler(on_io_error);
+  XSetIOErrorExitHandler(dpy_, on_io_error_exit, nullptr);
+  screen_number_ = DefaultScreen(dpy_);
+  root_ = RootWindow(dpy_, screen_number_);
+  visual_ = DefaultVisual(dpy_, screen_number_);
+  depth_ = DefaultDepth(dpy_, screen_number_);
+  gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+  screen_ = RECT{0, 0, DisplayWidth(dpy_, screen_number_), DisplayHeight(dpy_, screen_number_)};
+  work_ = screen_;
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(dpy_, True, &detectable);
+
+  wm_protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  wm_delete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+  net_wm_name_ = XInternAtom(dpy_, "_NET_WM_NAME", False);
+  utf8_string_ = XInternAtom(dpy_, "UTF8_STRING", False);
+  motif_hints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+  net_wm_type_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
+  net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+
+  // The desktop bars a window manager announces stay out of the work area.
+  Atom workarea = XInternAtom(dpy_, "_NET_WORKAREA", True);
+  if (workarea != None) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, root_, workarea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 4) {
+      auto* v = reinterpret_cast<long*>(data);
+      RECT w{LONG(v[0]), LONG(v[1]), LONG(v[0] + v[2]), LONG(v[1] + v[3])};
+      if (w.right > w.left && w.bottom > w.top) work_ = w;
+    }
+    if (data) XFree(data);
+  }
+
+  // Pixels go to the server as they are when the visual stores 8-bit red, green and blue in 32.
+  XImage* probe = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  direct_pixels_ = probe && probe->bits_per_pixel == 32 && visual_->red_mask == 0xFF0000 &&
+                   visual_->green_mask == 0xFF00 && visual_->blue_mask == 0xFF;
+  if (probe) XDestroyImage(probe);
+
+  XSetLocaleModifiers("");
+  im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+}
+
+X11Backend::~X11Backend() {
+  // The windows go with the connection; after a lost connection there is nothing to close.
+  if (lost_ || g_io_error) return;
+  for (auto& [win, x] : windows_)
+    if (x.ic) XDestroyIC(x.ic);
+  if (im_) XCloseIM(im_);
+  for (auto& [h, c] : cursors_) XFreeCursor(dpy_, c);
+  if (blank_cursor_) XFreeCursor(dpy_, blank_cursor_);
+  XFreeGC(dpy_, gc_);
+  XCloseDisplay(dpy_);
+}
+
+bool X11Backend::alive() {
+  if (g_io_error) lost_ = true;
+  return !lost_;
+}
+
+XWin* X11Backend::find(DisplayWindowId id) {
+  auto it = windows_.find(::Window(id));
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+DisplayWindowId X11Backend::create_window(const DisplayWindowInfo& info) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return next_detached_++;
+  bool captioned = (info.style & WS_CAPTION) == WS_CAPTION;
+  bool override_redirect = !captioned && (info.style & (WS_POPUP | WS_CHILD));
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;
+  a.border_pixel = 0;
+  a.override_redirect = override_redirect ? True : False;
+  a.event_mask = kEventMask;
+  int width = std::max<int>(1, info.rect.right - info.rect.left);
+  int height = std::max<int>(1, info.rect.bottom - info.rect.top);
+  ::Window win = XCreateWindow(dpy_, root_, info.rect.left, info.rect.top, unsigned(width), unsigned(height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask, &a);
+  if (!alive() || !win) return next_detached_++;
+  XSetWMProtocols(dpy_, win, &wm_delete_, 1);
+  MotifHints hints{kMotifHintsDecorations, 0, 0, 0, 0};
+  XChangeProperty(dpy_, win, motif_hints_, motif_hints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints),
+                  5);
+  Atom type = override_redirect ? type_popup_menu_ : (info.owner ? type_dialog_ : type_normal_);
+  XChangeProperty(dpy_, win, net_wm_type_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+  long pid = getpid();
+  XChangeProperty(dpy_, win, net_wm_pid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+  XClassHint class_hint{const_cast<char*>("quorvel"), const_cast<char*>("Quorvel")};
+  XSetClassHint(dpy_, win, &class_hint);
+  if (XSizeHints* size = XAllocSizeHints()) {
+    // The program places its windows itself.
+    size->flags = USPosition | USSize | PPosition | PSize;
+    size->x = info.rect.left;
+    size->y = info.rect.top;
+    size->width = width;
+    size->height = height;
+    XSetWMNormalHints(dpy_, win, size);
+    XFree(size);
+  }
+  if (user::Window* owner = user::find_window(info.owner); owner && owner->display_id && find(owner->display_id))
+    XSetTransientForHint(dpy_, win, ::Window(owner->display_id));
+  set_title_locked(win, info.title);
+
+  XWin x;
+  x.window = win;
+  x.hwnd = info.hwnd;
+  x.rect = info.rect;
+  x.override_redirect = override_redirect;
+  if (im_) {
+    x.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, win, XNFocusWindow,
+                     win, nullptr);
+    long filter = 0;
+    if (x.ic && !XGetICValues(x.ic, XNFilterEvents, &filter, nullptr)) XSelectInput(dpy_, win, kEventMask | filter);
+  }
+  if (cursor_known_) XDefineCursor(dpy_, win, cursor_for(shown_cursor_));
+  windows_[win] = std::move(x);
+  return DisplayWindowId(win);
+}
+
+void X11Backend::destroy_window(DisplayWindowId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x) return;
+  if (x->hwnd == grab_hwnd_ || (grab_hwnd_ && !IsWindow(grab_hwnd_))) grab_hwnd_ = HWND{};
+  if (x->hwnd == focus_hwnd_) focus_hwnd_ = HWND{};
+  if (alive()) {
+    if (x->ic) XDestroyIC(x->ic);
+    XDestroyWindow(dpy_, ::Window(id));
+    XFlush(dpy_);
+  }
+  windows_.erase(::Window(id));
+}
+
+void X11Backend::show_window(DisplayWindowId id, bool visible) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive()) return;
+  if (visible) XMapRaised(dpy_, ::Window(id));
+  else XUnmapWindow(dpy_, ::Window(id));
+  XFlush(dpy_);
+}
+
+void X11Backend::move_window(DisplayWindowId id, const RECT& rect) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive() || same_rect(x->rect, rect)) return;
+  x->rect = rect;
+  x->requested.push_back(rect);
+  if (x->requested.size() > kMaxPendingConfigures) x->requested.pop_front();
+  XMoveResizeWindow(dpy_, ::Window(id), rect.left, rect.top, unsigned(std::max<LONG>(1, rect.right - rect.left)),
+                    unsigned(std::max<LONG>(1, rect.bottom - rect.top)));
+  XFlush(dpy_);
+}
+
+void X11Backend::set_title_locked(::Window win, std::string_view title) {
+  std::string text(title);
+  XChangeProperty(dpy_, win, net_wm_name_, utf8_string_, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+  Xutf8SetWMProperties(dpy_, win, text.c_str(), text.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
+}
+
+void X11Backend::set_title(DisplayWindowId id, std::string_view title) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!find(id) || !alive()) return;
+  set_title_locked(::Window(id), title);
+  XFlush(dpy_);
+}
+
+void X11Backend::restack(DisplayWindowId id, DisplayWindowId below) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!find(id) || !alive()) return;
+  if (!below || !find(below)) {
+    XRaiseWindow(dpy_, ::Window(id));
+  } else {
+    XWindowChanges changes{};
+    changes.sibling = ::Window(below);
+    changes.stack_mode = Below;
+    XConfigureWindow(dpy_, ::Window(id), CWSibling | CWStackMode, &changes);
+  }
+  XFlush(dpy_);
+}
+
+void X11Backend::put_image(XWin& x, RECT part) {
+  RECT bounds{0, 0, x.width, x.height};
+  if (!IntersectRect(&part, &part, &bounds)) return;
+  int w = part.right - part.left, h = part.bottom - part.top;
+  XImage* image = nullptr;
+  if (direct_pixels_) {
+    image = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, reinterpret_cast<char*>(x.pixels.data()),
+                         unsigned(x.width), unsigned(x.height), 32, x.width * 4);
+    if (!image) return;
+    image->byte_order = LSBFirst;  // the pixels are 32-bit words in this machine's order
+    XPutImage(dpy_, x.window, gc_, image, part.left, part.top, part.left, part.top, unsigned(w), unsigned(h));
+    image->data = nullptr;  // ours, not Xlib's
+    XDestroyImage(image);
+    return;
+  }
+  // Other visuals take the pixels one by one.
+  image = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, 0);
+  if (!image) return;
+  image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(h)));
+  if (!image->data) {
+    XDestroyImage(image);
+    return;
+  }
+  struct Channel {
+    int shift, bits;
+  } r{mask_shift(visual_->red_mask), mask_bits(visual_->red_mask)},
+      g{mask_shift(visual_->green_mask), mask_bits(visual_->green_mask)},
+      b{mask_shift(visual_->blue_mask), mask_bits(visual_->blue_mask)};
+  auto scale = [](uint32_t value8, Channel c) { return (unsigned long)(value8 >> (8 - std::min(c.bits, 8))) << c.shift; };
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < w; ++xx) {
+      uint32_t p = x.pixels[size_t(part.top + yy) * size_t(x.width) + size_t(part.left + xx)];
+      XPutPixel(image, xx, yy, scale((p >> 16) & 0xFF, r) | scale((p >> 8) & 0xFF, g) | scale(p & 0xFF, b));
+    }
+  XPutImage(dpy_, x.window, gc_, image, 0, 0, part.left, part.top, unsigned(w), unsigned(h));
+  XDestroyImage(image);
+}
+
+void X11Backend::present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
+                         const RECT& dirty) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !pixels || width <= 0 || height <= 0 || !alive()) return;
+  if (x->width != width || x->height != height) {
+    x->pixels.assign(size_t(width) * size_t(height), 0);
+    x->width = width;
+    x->height = height;
+  }
+  RECT part;
+  RECT bounds{0, 0, width, height};
+  if (!IntersectRect(&part, &dirty, &bounds)) return;
+  size_t row_bytes = size_t(part.right - part.left) * 4;
+  for (LONG y = part.top; y < part.bottom; ++y)
+    std::memcpy(&x->pixels[size_t(y) * size_t(width) + size_t(part.left)],
+                reinterpret_cast<const unsigned char*>(pixels) + size_t(y) * size_t(stride) + size_t(part.left) * 4,
+                row_bytes);
+  if (x->viewable) {
+    put_image(*x, part);
+    XFlush(dpy_);
+  }
+}
+
+void X11Backend::warp_cursor(POINT screen) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return;
+  XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, screen.x, screen.y);
+  XFlush(dpy_);
+}
+
+Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
+  Action a;
+  a.kind = Action::Kind::Key;
+  a.hwnd = win.hwnd;
+  a.down = key.type == KeyPress;
+  a.point = POINT{key.x_root, key.y_root};
+  if (!a.down) {
+    auto it = pressed_.find(key.keycode);
+    if (it == pressed_.end()) return Action{};
+    a.vk = it->second;
+    pressed_.erase(it);
+    return a;
+  }
+  KeySym typed = NoSymbol;
+  char buffer[64];
+  int n = 0;
+  if (win.ic) {
+    Status status = 0;
+    n = Xutf8LookupString(win.ic, &key, buffer, sizeof buffer - 1, &typed, &status);
+    if (status == XBufferOverflow || status == XLookupNone) n = 0;
+    if (status == XLookupChars) typed = NoSymbol;
+    a.text.assign(buffer, size_t(std::max(n, 0)));
+  } else {
+    n = XLookupString(&key, buffer, sizeof buffer - 1, &typed, nullptr);
+    // Latin-1 bytes: control characters stay, the rest goes through the key symbol.
+    if (n == 1 && static_cast<unsigned char>(buffer[0]) < 0x20) a.text.push_back(buffer[0]);
+    else if (unsigned cp = code_point_of(typed)) {
+      std::string typed_text = utf8_of(cp);
+      a.text.swap(typed_text);
+    }
+  }
+  a.vk = virtual_key_of(key, typed);
+  // Caps Lock and Num Lock as the X server has them, so that the characters agree.
+  struct Lock {
+    UINT vk;
+    unsigned mask;
+  };
+  for (Lock l : {Lock{VK_CAPITAL, LockMask}, Lock{VK_NUMLOCK, Mod2Mask}}) {
+    bool on = key.state & l.mask;
+    if (a.vk == l.vk) continue;
+    if (bool(user::async_key(l.vk) & user::kKeyToggled) != on) {
+      user::set_async_key(l.vk, BYTE(user::async_key(l.vk) ^ user::kKeyToggled));
+      if (user::ThreadState* t = user::existing_thread_state()) t->key_state[l.vk] ^= user::kKeyToggled;
+    }
+  }
+  // The character the US layout gives this key now is what TranslateMessage will make of it.
+  BYTE state[256] = {};
+  for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_CAPITAL, VK_NUMLOCK}) state[vk] = user::async_key(vk);
+  UINT us = a.vk ? user::key_character(user::generic_key(a.vk), false, state) : 0;
+  bool by_translate = a.text.empty() || a.text == (us ? utf8_of(us) : std::string()) || !printable(a.text);
+  if (by_translate) a.text.clear();
+  else if (us || !a.vk) a.vk = VK_PACKET;  // the key itself must type nothing more
+  if (a.vk) pressed_[key.keycode] = a.vk;
+  return a;
+}
+
+Action X11Backend::on_configure(XConfigureEvent& ev, XWin& win) {
+  if (win.override_redirect) return Action{};
+  int x = ev.x, y = ev.y;
+  if (!ev.send_event) {
+    ::Window child;
+    XTranslateCoordinates(dpy_, ev.window, root_, 0, 0, &x, &y, &child);
+  }
+  RECT rect{x, y, x + ev.width, y + ev.height};
+  // Notices of moves the program asked for come back; only the newest one counts.
+  for (auto it = win.requested.begin(); it != win.requested.end(); ++it) {
+    if (!same_rect(*it, rect)) continue;
+    bool newest = std::next(it) == win.requested.end();
+    win.requested.erase(win.requested.begin(), std::next(it));
+    if (newest || !win.requested.empty()) return Action{};
+  }
+  if (same_rect(rect, win.rect)) return Action{};
+  win.rect = rect;
+  Action a;
+  a.kind = Action::Kind::Move;
+  a.hwnd = win.hwnd;
+  a.rect = rect;
+  return a;
+}
+
+Action X11Backend::translate(XEvent& ev) {
+  XWin* win = find(ev.xany.window);
+  if (!win) return Action{};
+  Action a;
+  a.hwnd = win->hwnd;
+  switch (ev.type) {
+    case Expose:
+      if (!win->pixels.empty())
+        put_image(*win, RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                             ev.xexpose.y + ev.xexpose.height});
+      return Action{};
+    case MapNotify:
+      win->viewable = true;
+      return Action{};
+    case UnmapNotify:
+      win->viewable = false;
+      return Action{};
+    case ConfigureNotify: return on_configure(ev.xconfigure, *win);
+    case ClientMessage:
+      if (ev.xclient.message_type == wm_protocols_ && Atom(ev.xclient.data.l[0]) == wm_delete_) {
+        a.kind = Action::Kind::Close;
+        return a;
+      }
+      return Action{};
+    case KeyPress: case KeyRelease: return on_key(ev.xkey, *win);
+    case ButtonPress: case ButtonRelease: {
+      a.point = POINT{ev.xbutton.x_root, ev.xbutton.y_root};
+      a.down = ev.type == ButtonPress;
+      switch (ev.xbutton.button) {
+        case Button1: a.kind = Action::Kind::Button; a.button = 0; return a;
+        case Button2: a.kind = Action::Kind::Button; a.button = 2; return a;
+        case Button3: a.kind = Action::Kind::Button; a.button = 1; return a;
+        case Button4: case Button5:
+          if (!a.down) return Action{};
+          a.kind = Action::Kind::Wheel;
+          a.button = ev.xbutton.button == Button4 ? kWheelDelta : -kWheelDelta;
+          return a;
+      }
+      return Action{};
+    }
+    case MotionNotify: {
+      // Only where the pointer ends up matters.
+      XEvent later;
+      while (XCheckTypedWindowEvent(dpy_, ev.xmotion.window, MotionNotify, &later)) ev = later;
+      a.kind = Action::Kind::Motion;
+      a.point = POINT{ev.xmotion.x_root, ev.xmotion.y_root};
+      return a;
+    }
+    case FocusIn:
+      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
+        return Action{};
+      if (win->ic) XSetICFocus(win->ic);
+      focus_hwnd_ = win->hwnd;
+      a.kind = Action::Kind::Activate;
+      return a;
+    case FocusOut:
+      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
+        return Action{};
+      if (win->ic) XUnsetICFocus(win->ic);
+      if (focus_hwnd_ == win->hwnd) focus_hwnd_ = HWND{};
+      focus_check_ = true;
+      return Action{};
+  }
+  return Action{};
+}
+
+void X11Backend::deliver_key_press(const Action& a) {
+  if (a.vk) user::deliver_key(a.vk, true);
+  for (char c : a.text) user::deliver_char(static_cast<unsigned char>(c));
+}
+
+void X11Backend::perform(Action& a) {
+  user::Window* w = user::find_window(a.hwnd);
+  if (!w) return;
+  bool own_thread = w->thread_id == GetCurrentThreadId();
+  switch (a.kind) {
+    case Action::Kind::Nothing: break;
+    case Action::Kind::Move:
+      if (own_thread) user::deliver_window_moved(a.hwnd, a.rect);
+      break;
+    case Action::Kind::Close: user::deliver_close_request(a.hwnd); break;
+    case Action::Kind::Key:
+      if (a.down) deliver_key_press(a);
+      else if (a.vk) user::deliver_key(a.vk, false);
+      break;
+    case Action::Kind::Button: user::deliver_mouse_button(a.button, a.down, a.point); break;
+    case Action::Kind::Wheel: user::deliver_mouse_wheel(a.button, a.point); break;
+    case Action::Kind::Motion: user::deliver_mouse_move(a.point); break;
+    case Action::Kind::Activate:
+      if (own_thread && GetActiveWindow() != a.hwnd && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+        SetActiveWindow(a.hwnd);
+      break;
+  }
+}
+
+Cursor X11Backend::cursor_for(HCURSOR cursor) {
+  if (!cursor) {
+    if (!blank_cursor_) {
+      char bits[1] = {0};
+      Pixmap empty = XCreateBitmapFromData(dpy_, root_, bits, 1, 1);
+      XColor black{};
+      blank_cursor_ = XCreatePixmapCursor(dpy_, empty, empty, &black, &black, 0, 0);
+      XFreePixmap(dpy_, empty);
+    }
+    return blank_cursor_;
+  }
+  if (auto it = cursors_.find(cursor); it != cursors_.end()) return it->second;
+  struct Shape {
+    LPCSTR id;
+    unsigned shape;
+  };
+  const Shape shapes[] = {{IDC_ARROW, XC_left_ptr},         {IDC_IBEAM, XC_xterm},
+                          {IDC_WAIT, XC_watch},             {IDC_CROSS, XC_crosshair},
+                          {IDC_UPARROW, XC_center_ptr},     {IDC_SIZE, XC_fleur},
+                          {IDC_SIZEALL, XC_fleur},          {IDC_SIZENWSE, XC_bottom_right_corner},
+                          {IDC_SIZENESW, XC_bottom_left_corner}, {IDC_SIZEWE, XC_sb_h_double_arrow},
+                          {IDC_SIZENS, XC_sb_v_double_arrow}, {IDC_NO, XC_X_cursor},
+                          {IDC_HAND, XC_hand2},             {IDC_APPSTARTING, XC_watch},
+                          {IDC_HELP, XC_question_arrow}};
+  // The system's cursors are shared handles; a cursor of the program's own shows as the arrow.
+  unsigned shape = XC_left_ptr;
+  for (const Shape& s : shapes)
+    if (LoadCursorA(nullptr, s.id) == cursor) {
+      shape = s.shape;
+      break;
+    }
+  Cursor c = XCreateFontCursor(dpy_, shape);
+  cursors_[cursor] = c;
+  return c;
+}
+
+void X11Backend::sync_cursor() {
+  HCURSOR now = GetCursor();
+  if (cursor_known_ && now == shown_cursor_) return;
+  shown_cursor_ = now;
+  cursor_known_ = true;
+  Cursor c = cursor_for(now);
+  for (auto& [win, x] : windows_) XDefineCursor(dpy_, win, c);
+}
+
+void X11Backend::sync_capture() {
+  HWND capture = user::capture_window();
+  if (capture == grab_hwnd_) return;
+  if (grab_hwnd_) XUngrabPointer(dpy_, CurrentTime);
+  grab_hwnd_ = HWND{};
+  if (!capture) return;
+  HWND top = GetAncestor(capture, GA_ROOT);
+  user::Window* w = user::find_window(top);
+  XWin* x = w ? find(w->display_id) : nullptr;
+  if (!x || !x->viewable) return;
+  if (XGrabPointer(dpy_, x->window, True, kPointerGrabMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+      GrabSuccess)
+    grab_hwnd_ = capture;
+}
+
+void X11Backend::sync_focus() {
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || foreground == focus_hwnd_) return;
+  user::Window* w = user::find_window(foreground);
+  XWin* x = w ? find(w->display_id) : nullptr;
+  if (!x || !x->viewable) return;
+  XSetInputFocus(dpy_, x->window, RevertToParent, CurrentTime);
+  focus_hwnd_ = foreground;
+}
+
+void X11Backend::check_focus_left() {
+  ::Window focus = None;
+  int revert = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    focus_check_ = false;
+    if (!alive()) return;
+    XGetInputFocus(dpy_, &focus, &revert);
+    if (!alive() || windows_.count(focus)) return;
+  }
+  // The user went to a window of another program.
+  HWND active = GetActiveWindow();
+  user::Window* w = user::find_window(active);
+  if (w && w->display_id) SetActiveWindow(HWND{});
+}
+
+void X11Backend::end_message_loops() {
+  std::set<DWORD> threads{GetCurrentThreadId()};
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (quit_posted_) return;
+    quit_posted_ = true;
+    for (auto& [win, x] : windows_)
+      if (user::Window* w = user::find_window(x.hwnd)) threads.insert(w->thread_id);
+  }
+  for (DWORD id : threads)
+    if (auto queue = user::queue_of_thread(id)) queue->post_quit(kLostDisplayExitCode);
+}
+
+void X11Backend::process_events() {
+  for (int i = 0; i < kMaxEventsPerCall; ++i) {
+    Action action;
+    {
+      std::lock_guard<std::recursive_mutex> lock(mutex_);
+      if (!alive() || XPending(dpy_) == 0 || !alive()) break;
+      XEvent ev;
+      XNextEvent(dpy_, &ev);
+      if (XFilterEvent(&ev, None)) continue;
+      action = translate(ev);
+    }
+    perform(action);
+  }
+  bool check = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (alive()) {
+      sync_cursor();
+      sync_capture();
+      sync_focus();
+      XFlush(dpy_);
+    }
+    check = focus_check_;
+  }
+  if (check) check_focus_left();
+  if (!alive()) end_message_loops();
+}
+
+void X11Backend::wait_events(int wake_fd, int timeout_ms) {
+  int x_fd = -1;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (alive()) {
+      XFlush(dpy_);
+      if (alive() && XPending(dpy_) > 0) return;
+      x_fd = ConnectionNumber(dpy_);
+    }
+  }
+  if (!alive()) {
+    end_message_loops();
+    if (wake_fd < 0) return;
+  }
+  pollfd fds[2];
+  int n = 0;
+  if (x_fd >= 0 && alive()) fds[n++] = pollfd{x_fd, POLLIN, 0};
+  if (wake_fd >= 0) fds[n++] = pollfd{wake_fd, POLLIN, 0};
+  poll(fds, nfds_t(n), timeout_ms);
+}
+
+// Tried before the headless display whenever DISPLAY names an X server.
+const bool kRegistered = [] {
+  user::register_display_backend([]() -> std::unique_ptr<user::DisplayBackend> {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return nullptr;
+    return X11Backend::open(name);
+  });
+  return true;
+}();
+
+}  // namespace
+}  // namespace platform::display
