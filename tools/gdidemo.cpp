@@ -74,7 +74,7 @@ int paint_fonts(HDC hdc, int x, int y) {
     bool italic;
   };
   const Sample samples[] = {{"Tahoma", 8, FW_NORMAL, false},          {"MS Sans Serif", 10, FW_BOLD, false},
-                            {"Arial", 12, FW_NORMAL, true},           {"Times New Roman", 14, FW_NORMAL, false},
+                            {"Arial", 12, FW_NORMAL, true},           {"Times New Roman", 13, FW_NORMAL, false},
                             {"Courier New", 10, FW_NORMAL, false}};
   for (const Sample& s : samples) {
     HFONT font = make_font(s.face, s.points, s.weight, s.italic);

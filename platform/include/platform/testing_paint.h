@@ -25,3 +25,6 @@ PLATFORM_API int ptest_count_window_pixels(HWND hwnd, const RECT* client_rect, C
 PLATFORM_API BOOL ptest_save_window_png(HWND hwnd, const char* path);
 // Saves the whole screen as a PNG file.
 PLATFORM_API BOOL ptest_save_screen_png(const char* path);
+// Waits until the display has carried out what the program asked of it so far and its answers
+// (events) are queued; pump messages afterwards to take them. Only a real display (X11) waits.
+PLATFORM_API void ptest_sync_display(void);

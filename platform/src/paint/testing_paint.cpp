@@ -6,6 +6,7 @@
 #include "gdi/dc.h"
 #include "paint/screen_image.h"
 #include "paint/window_surface.h"
+#include "user/display_backend.h"
 #include "user/window_pos.h"
 #include "winuser.h"
 
@@ -123,3 +124,5 @@ BOOL ptest_save_screen_png(const char* path) {
   cairo_surface_destroy(screen);
   return ok;
 }
+
+void ptest_sync_display(void) { user::display().sync(); }

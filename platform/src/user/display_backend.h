@@ -9,8 +9,8 @@
 //                  (screen coordinates, frame included: the back end draws no frame of its own);
 //   set_title      when the text of a top-level window changes;
 //   restack        when the z-order of top-level windows changes (the id it goes below, 0 = top);
-//   present        when GDI has drawn into a top-level window's surface (not called yet: GDI owns
-//                  the surfaces and will call it with the pixels of the dirty rectangle).
+//   present        after a paint drew into a top-level window's surface (paint/window_surface),
+//                  with the whole surface's pixels and the part that changed.
 // The message loop calls process_events() (never blocks) each time it looks for messages, and
 // wait_events(wake_fd, timeout) when the thread has nothing to do: the back end returns when one
 // of its own events arrived, when wake_fd became readable (another thread posted a message) or
@@ -70,6 +70,9 @@ class DisplayBackend {
 
   virtual void process_events() = 0;
   virtual void wait_events(int wake_fd, int timeout_ms) = 0;
+  // Returns once the display has carried out every request so far, with the events they caused
+  // waiting for process_events (the test control's way to take a real display's answers).
+  virtual void sync() {}
 };
 
 // The back end of the process, chosen on first use.

@@ -103,6 +103,7 @@ struct Action {
   bool down = false;
   UINT vk = 0;
   std::string text;
+  std::vector<std::pair<UINT, bool>> modifiers;  // transitions that go before a key press
 };
 
 bool same_rect(const RECT& a, const RECT& b) {
@@ -151,6 +152,7 @@ class X11Backend final : public user::DisplayBackend {
   void warp_cursor(POINT screen) override;
   void process_events() override;
   void wait_events(int wake_fd, int timeout_ms) override;
+  void sync() override;
 
  private:
   explicit X11Backend(Display* dpy);
@@ -469,6 +471,44 @@ void X11Backend::warp_cursor(POINT screen) {
   XFlush(dpy_);
 }
 
+// The modifier and lock keys as the X server has them at a key press: they may have changed
+// while another program had the keyboard. Modifiers that differ go to the program as key
+// transitions before the key (`changes`), so that its messages stay in order; the lock toggles
+// are set at once. `state` gets the key state the press will be read with.
+void sync_modifiers(unsigned x_state, UINT pressed, std::vector<std::pair<UINT, bool>>& changes, BYTE* state) {
+  struct Modifier {
+    UINT generic, left, right;
+    unsigned mask;
+  };
+  for (Modifier m : {Modifier{VK_SHIFT, VK_LSHIFT, VK_RSHIFT, ShiftMask},
+                     Modifier{VK_CONTROL, VK_LCONTROL, VK_RCONTROL, ControlMask},
+                     Modifier{VK_MENU, VK_LMENU, VK_RMENU, Mod1Mask}}) {
+    state[m.generic] = user::async_key(m.generic);
+    if (pressed == m.generic) continue;  // its own event tells the state before it
+    bool x_down = x_state & m.mask;
+    if (bool(state[m.generic] & user::kKeyDown) == x_down) continue;
+    if (x_down) {
+      changes.emplace_back(m.left, true);
+    } else {
+      if (user::async_key(m.left) & user::kKeyDown) changes.emplace_back(m.left, false);
+      if (user::async_key(m.right) & user::kKeyDown) changes.emplace_back(m.right, false);
+    }
+    state[m.generic] = x_down ? user::kKeyDown : 0;
+  }
+  struct Lock {
+    UINT vk;
+    unsigned mask;
+  };
+  user::ThreadState* t = user::existing_thread_state();
+  for (Lock l : {Lock{VK_CAPITAL, LockMask}, Lock{VK_NUMLOCK, Mod2Mask}}) {
+    if (pressed != l.vk && bool(user::async_key(l.vk) & user::kKeyToggled) != bool(x_state & l.mask)) {
+      user::set_async_key(l.vk, BYTE(user::async_key(l.vk) ^ user::kKeyToggled));
+      if (t) t->key_state[l.vk] ^= user::kKeyToggled;
+    }
+    state[l.vk] = user::async_key(l.vk);
+  }
+}
+
 Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
   Action a;
   a.kind = Action::Kind::Key;
@@ -501,22 +541,9 @@ Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
     }
   }
   a.vk = virtual_key_of(key, typed);
-  // Caps Lock and Num Lock as the X server has them, so that the characters agree.
-  struct Lock {
-    UINT vk;
-    unsigned mask;
-  };
-  for (Lock l : {Lock{VK_CAPITAL, LockMask}, Lock{VK_NUMLOCK, Mod2Mask}}) {
-    bool on = key.state & l.mask;
-    if (a.vk == l.vk) continue;
-    if (bool(user::async_key(l.vk) & user::kKeyToggled) != on) {
-      user::set_async_key(l.vk, BYTE(user::async_key(l.vk) ^ user::kKeyToggled));
-      if (user::ThreadState* t = user::existing_thread_state()) t->key_state[l.vk] ^= user::kKeyToggled;
-    }
-  }
-  // The character the US layout gives this key now is what TranslateMessage will make of it.
+  // The character the US layout gives this key is what TranslateMessage will make of it.
   BYTE state[256] = {};
-  for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_CAPITAL, VK_NUMLOCK}) state[vk] = user::async_key(vk);
+  sync_modifiers(key.state, user::generic_key(a.vk), a.modifiers, state);
   UINT us = a.vk ? user::key_character(user::generic_key(a.vk), false, state) : 0;
   bool by_translate = a.text.empty() || a.text == (us ? utf8_of(us) : std::string()) || !printable(a.text);
   if (by_translate) a.text.clear();
@@ -616,6 +643,7 @@ Action X11Backend::translate(XEvent& ev) {
 }
 
 void X11Backend::deliver_key_press(const Action& a) {
+  for (auto [vk, down] : a.modifiers) user::deliver_key(vk, down);
   if (a.vk) user::deliver_key(a.vk, true);
   for (char c : a.text) user::deliver_char(static_cast<unsigned char>(c));
 }
@@ -790,6 +818,11 @@ void X11Backend::wait_events(int wake_fd, int timeout_ms) {
   if (x_fd >= 0 && alive()) fds[n++] = pollfd{x_fd, POLLIN, 0};
   if (wake_fd >= 0) fds[n++] = pollfd{wake_fd, POLLIN, 0};
   poll(fds, nfds_t(n), timeout_ms);
+}
+
+void X11Backend::sync() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (alive()) XSync(dpy_, False);
 }
 
 // Tried before the headless display whenever DISPLAY names an X server.

@@ -1,0 +1,270 @@
+// The X11 back end against a private Xvfb server; skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "windows.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr COLORREF kClient = RGB(30, 160, 90);
+// How many pump-and-sync rounds a test waits for the server to show or deliver something.
+constexpr int kRounds = 50;
+
+bool have_xvfb() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/Xvfb";
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A private X server: Xvfb chooses a free display and writes its number once it takes clients.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::string fd_text = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd_text, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XvfbServer() { stop(); }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Logged {
+  UINT message;
+  WPARAM wParam;
+};
+std::vector<Logged> g_log;
+
+LRESULT CALLBACK logging_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_SYSCOMMAND:
+    case WM_CLOSE:
+      g_log.push_back(Logged{msg, wParam});
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND make_window(const char* title) {
+  static HBRUSH brush = CreateSolidBrush(kClient);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = logging_proc;
+  wc.hbrBackground = brush;
+  wc.lpszClassName = "X11TestWindow";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, "X11TestWindow", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50, 240, 160, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
+// Our window among the root's children, found by its name.
+Window find_x_window(Display* dpy, const char* title) {
+  Window root_return, parent_return, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root_return, &parent_return, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(dpy, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+COLORREF root_pixel(Display* dpy, int x, int y) {
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return CLR_INVALID;
+  unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// Lets the program and the server answer each other until `done` holds.
+template <class Done>
+bool settle(Display* test_dpy, Done&& done) {
+  for (int i = 0; i < kRounds; ++i) {
+    XSync(test_dpy, False);
+    ptest_sync_display();
+    ptest_pump_messages();
+    if (done()) return true;
+  }
+  return false;
+}
+
+// A key going down or up as the X server sends it; `state` is the modifiers before the event.
+void send_key(Display* dpy, Window win, KeySym sym, bool down, unsigned state) {
+  XEvent ev{};
+  ev.xkey.type = down ? KeyPress : KeyRelease;
+  ev.xkey.display = dpy;
+  ev.xkey.window = win;
+  ev.xkey.root = DefaultRootWindow(dpy);
+  ev.xkey.same_screen = True;
+  ev.xkey.state = state;
+  ev.xkey.keycode = XKeysymToKeycode(dpy, sym);
+  XSendEvent(dpy, win, True, down ? KeyPressMask : KeyReleaseMask, &ev);
+  XFlush(dpy);
+}
+
+class PaintX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_xvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<XvfbServer>();
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    unsetenv("QUORVEL_DISPLAY");
+    ASSERT_STREQ(ptest_display_backend_name(), "x11");
+    test_dpy_ = XOpenDisplay(server_->display().c_str());
+    ASSERT_NE(test_dpy_, nullptr);
+  }
+  void TearDown() override {
+    if (test_dpy_) XCloseDisplay(test_dpy_);
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  Display* test_dpy_ = nullptr;
+};
+
+TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
+  HWND h = make_window("X11 paint test");
+  ASSERT_NE(h, nullptr);
+  RECT client;
+  GetClientRect(h, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(h, &middle);
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] {
+    xwin = find_x_window(test_dpy_, "X11 paint test");
+    return xwin && root_pixel(test_dpy_, middle.x, middle.y) == kClient;
+  }));
+  // The frame is ours: the caption's active colour shows at its left end.
+  RECT wr;
+  GetWindowRect(h, &wr);
+  int b = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(root_pixel(test_dpy_, wr.left + b, wr.top + b + 2), GetSysColor(COLOR_ACTIVECAPTION));
+
+  ASSERT_EQ(GetFocus(), h);
+  g_log.clear();
+  send_key(test_dpy_, xwin, XK_a, true, 0);
+  send_key(test_dpy_, xwin, XK_a, false, 0);
+  send_key(test_dpy_, xwin, XK_Shift_L, true, 0);
+  send_key(test_dpy_, xwin, XK_a, true, ShiftMask);
+  send_key(test_dpy_, xwin, XK_a, false, ShiftMask);
+  send_key(test_dpy_, xwin, XK_Shift_L, false, ShiftMask);
+  // Alt held down, as the state of the key's event says, though its own press never came.
+  send_key(test_dpy_, xwin, XK_x, true, Mod1Mask);
+  ASSERT_TRUE(settle(test_dpy_, [] { return g_log.size() >= 12; }));
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (auto& l : g_log) got.emplace_back(l.message, l.wParam);
+  std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},    {WM_KEYUP, 'A'},    {WM_KEYDOWN, VK_SHIFT},
+      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'A'},    {WM_KEYUP, 'A'},    {WM_KEYUP, VK_SHIFT},
+      {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}, {WM_SYSCOMMAND, SC_KEYMENU}};
+  EXPECT_EQ(got, want);
+
+  // The close box of the window manager asks the window to close.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = xwin;
+  close.xclient.message_type = XInternAtom(test_dpy_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = long(XInternAtom(test_dpy_, "WM_DELETE_WINDOW", False));
+  XSendEvent(test_dpy_, xwin, False, NoEventMask, &close);
+  ASSERT_TRUE(settle(test_dpy_, [&] { return !IsWindow(h); }));
+  EXPECT_TRUE(settle(test_dpy_, [&] { return find_x_window(test_dpy_, "X11 paint test") == 0; }));
+}
+
+TEST_F(PaintX11, MovingTheXWindowMovesTheWindow) {
+  HWND h = make_window("X11 move test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = find_x_window(test_dpy_, "X11 move test")) != 0; }));
+  // What a window manager does when the user drags or sizes the window.
+  XMoveResizeWindow(test_dpy_, xwin, 200, 150, 300, 220);
+  RECT wr{};
+  ASSERT_TRUE(settle(test_dpy_, [&] {
+    GetWindowRect(h, &wr);
+    return wr.left == 200 && wr.top == 150;
+  }));
+  EXPECT_EQ(wr.right - wr.left, 300);
+  EXPECT_EQ(wr.bottom - wr.top, 220);
+  RECT client;
+  GetClientRect(h, &client);
+  POINT far_corner{client.right - 2, client.bottom - 2};
+  ClientToScreen(h, &far_corner);
+  EXPECT_TRUE(settle(test_dpy_, [&] { return root_pixel(test_dpy_, far_corner.x, far_corner.y) == kClient; }));
+  DestroyWindow(h);
+}
+
+TEST_F(PaintX11, LostConnectionEndsTheMessageLoop) {
+  HWND h = make_window("X11 lost test");
+  ASSERT_TRUE(settle(test_dpy_, [&] { return find_x_window(test_dpy_, "X11 lost test") != 0; }));
+  XCloseDisplay(test_dpy_);
+  test_dpy_ = nullptr;
+  server_->stop();
+  alarm(60);  // a hang fails the test instead of stalling the suite
+  MSG msg;
+  BOOL got;
+  while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) DispatchMessageA(&msg);
+  alarm(0);
+  EXPECT_EQ(got, FALSE);
+  EXPECT_EQ(msg.message, UINT(WM_QUIT));
+  // The program goes on without a display.
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_TRUE(DestroyWindow(h));
+}
+
+}  // namespace
