@@ -105,9 +105,7 @@ int Weekday(DateTime date, VbDayOfWeek first_day) {
   return (internal::date_parts(date).weekday - first + 7) % 7 + 1;
 }
 
-namespace testing {
-
-void pin_local_time(DateTime local_time) {
+void rtest_pin_local_time(DateTime local_time) {
   PinnedClock& clock = pinned_clock();
   std::lock_guard guard(clock.lock);
   clock.pinned = true;
@@ -115,11 +113,10 @@ void pin_local_time(DateTime local_time) {
   clock.tick = GetTickCount64();
 }
 
-void unpin_local_time() {
+void rtest_unpin_local_time() {
   PinnedClock& clock = pinned_clock();
   std::lock_guard guard(clock.lock);
   clock.pinned = false;
 }
 
-}  // namespace testing
 }  // namespace runtime

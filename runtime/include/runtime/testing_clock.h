@@ -5,10 +5,10 @@
 
 #include "runtime/date_time.h"
 
-namespace runtime::testing {
+namespace runtime {
 
-void pin_local_time(DateTime local_time);
+void rtest_pin_local_time(DateTime local_time);
 // Back to the machine's own clock.
-void unpin_local_time();
+void rtest_unpin_local_time();
 
-}  // namespace runtime::testing
+}  // namespace runtime
