@@ -19,17 +19,31 @@
 namespace runtime {
 namespace internal {
 
-OpenFile::~OpenFile() {
-  if (fd < 0) return;
+// Writes the output buffer into the file; returns 0 or the errno of the failure (ENOSPC when
+// the file takes no more bytes). The buffer is empty afterwards either way: what could not be
+// written is lost, and keeping it would fail every later call too.
+int write_out(OpenFile& f) {
+  int error = 0;
   size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = mode == OpenMode::Append ? ::write(fd, out.data() + done, out.size() - done)
-                                         : ::pwrite(fd, out.data() + done, out.size() - done,
-                                                    static_cast<off_t>(out_start + static_cast<long long>(done)));
+  while (done < f.out.size()) {
+    ssize_t n = f.mode == OpenMode::Append
+                    ? ::write(f.fd, f.out.data() + done, f.out.size() - done)
+                    : ::pwrite(f.fd, f.out.data() + done, f.out.size() - done,
+                               static_cast<off_t>(f.out_start + static_cast<long long>(done)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<size_t>(n);
   }
+  f.out.clear();
+  return error;
+}
+
+OpenFile::~OpenFile() {
+  if (fd < 0) return;
+  write_out(*this);  // at the end of the process nobody is left to tell
   ::close(fd);
 }
 
@@ -81,26 +95,7 @@ OpenFile& file_of(FileTable& table, LONG n) {
 bool is_record_mode(OpenMode mode) { return mode == OpenMode::Binary || mode == OpenMode::Random; }
 
 void flush(OpenFile& f) {
-  size_t done = 0;
-  while (done < f.out.size()) {
-    ssize_t n = f.mode == OpenMode::Append
-                    ? ::write(f.fd, f.out.data() + done, f.out.size() - done)
-                    : ::pwrite(f.fd, f.out.data() + done, f.out.size() - done,
-                               static_cast<off_t>(f.out_start + static_cast<long long>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      // What was not written is lost either way; keeping it would fail every later call too.
-      f.out.clear();
-      internal::raise_file_error(error, kErrPathFileAccess);
-    }
-    if (n == 0) {
-      f.out.clear();
-      raise_error(kErrDiskFull);
-    }
-    done += static_cast<size_t>(n);
-  }
-  f.out.clear();
+  if (int error = internal::write_out(f)) internal::raise_file_error(error, kErrPathFileAccess);
 }
 
 // Bytes of the read-ahead buffer at the current position.

@@ -200,6 +200,17 @@ TEST_F(Files, LargeOutputIsWrittenWhole) {
   EXPECT_EQ(read(p).size(), 1000u * 1002u);
 }
 
+TEST_F(Files, AFullDiskRaises61) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Open("/dev/full", OpenMode::Output, 1);
+  Print(1, "buffered");
+  EXPECT_EQ(raised_error([] { Close(1); }), 61) << "the buffered line fails when it is written";
+  EXPECT_EQ(raised_error([] { Print(1, "x"); }), 52) << "the file is closed all the same";
+  Open("/dev/full", OpenMode::Output, 1);
+  EXPECT_EQ(raised_error([] { Print(1, std::string(70000, 'x')); }), 61);
+  Close(1);
+}
+
 TEST_F(Files, BinaryGetAndPutRoundTrip) {
   std::string p = path("menu.bin");
   Open(p, OpenMode::Binary, 1);

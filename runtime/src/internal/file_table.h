@@ -49,6 +49,9 @@ struct FileTable {
 
 FileTable& file_table();
 
+// Writes what is buffered for writing; returns 0 or the errno of the failure.
+int write_out(OpenFile& file);
+
 // True when a file with that device and inode is open under some number; the caller holds the
 // table's lock. `for_writing` asks only for files open for Output or Append.
 bool is_open(const FileTable& table, dev_t device, ino_t inode, bool only_output = false);
