@@ -4,6 +4,7 @@
 #include "runtime/error_numbers.h"
 
 #include <winbase.h>
+#include <winuser.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -21,7 +22,21 @@ extern char** environ;
 namespace runtime {
 namespace {
 
-std::atomic<DoEventsPump> g_pump{nullptr};
+// Takes and dispatches every message that is waiting, without blocking.
+void pump_waiting_messages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The quit belongs to the main loop: put it back for GetMessage to see.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+std::atomic<DoEventsPump> g_pump{pump_waiting_messages};
 
 bool is_style(int style) {
   switch (style) {

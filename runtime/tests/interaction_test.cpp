@@ -3,6 +3,7 @@
 #include "raised_error.h"
 
 #include <winbase.h>
+#include <winuser.h>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,31 @@ TEST(Shell, StartsTheProgramWithItsArgumentsUntouched) {
 
 int g_pumped = 0;
 
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP) ++g_pumped;
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST(DoEvents, DefaultPumpDispatchesWaitingMessagesAndKeepsTheQuit) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = CountingProc;
+  wc.lpszClassName = "DoEventsCounter";
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND hwnd = CreateWindowExA(0, "DoEventsCounter", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  PostMessageA(hwnd, WM_APP, 0, 0);
+  PostMessageA(hwnd, WM_APP, 0, 0);
+  PostQuitMessage(3);
+  DoEvents();
+  EXPECT_EQ(g_pumped, 2);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 3u);
+  DestroyWindow(hwnd);
+}
+
 TEST(DoEvents, RunsTheInstalledPump) {
-  DoEvents();  // no pump: nothing happens
   set_do_events_pump([] { ++g_pumped; });
   DoEvents();
   DoEvents();

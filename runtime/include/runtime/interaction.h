@@ -39,7 +39,7 @@ DWORD Shell(std::string_view program, const std::vector<std::string>& arguments 
             VbAppWinStyle style = vbMinimizedFocus);
 
 // Lets the messages that are waiting be handled (the window manager's pump; see
-// set_do_events_pump). Without a pump it does nothing.
+// set_do_events_pump). The default pump dispatches the thread's waiting messages.
 void DoEvents();
 
 // The message pump DoEvents runs: a function that takes and dispatches the thread's waiting
