@@ -1,0 +1,12 @@
+#include <unistd.h>
+
+#include "kernel/clock.h"
+#include "winbase.h"
+
+PLATFORM_API DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+
+PLATFORM_API DWORD GetCurrentThreadId(void) { return static_cast<DWORD>(gettid()); }
+
+PLATFORM_API DWORD GetTickCount(void) { return static_cast<DWORD>(platform::now_ms()); }
+
+PLATFORM_API ULONGLONG GetTickCount64(void) { return platform::now_ms(); }

@@ -1,0 +1,108 @@
+#include "registry/registry_database.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "kernel/user_account.h"
+#include "registry/registry_rows.h"
+#include "registry/registry_state.h"
+#include "registry/sqlite_db.h"
+
+namespace platform::registry {
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
+
+std::string home_folder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+// Creates the missing folders of the path, each private to the user.
+bool make_folders(const std::string& folder) {
+  if (folder.empty()) return true;
+  struct stat st{};
+  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash)))
+    return false;
+  return mkdir(folder.c_str(), kFolderMode) == 0 || errno == EEXIST;
+}
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// Creates the file with the private mode when it is missing; true when this call created it.
+bool create_file(const std::string& path) {
+  if (!make_folders(folder_of(path))) throw StoreError{ERROR_REGISTRY_IO_FAILED};
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw StoreError{static_cast<LSTATUS>(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
+  }
+  fchmod(fd, kFileMode);  // whatever the umask took away
+  close(fd);
+  return true;
+}
+
+// The name a setup program records for the user, read by programs as the default author.
+void seed(sqlite3* db) {
+  std::string full_name = user_full_name();
+  int64_t user_info = create_path(db, kCurrentUserId,
+                                  {"Software", "Microsoft", "MS Setup (ACME)", "User Info"});
+  std::string data = full_name + '\0';
+  store_value(db, user_info, "DefName", REG_SZ,
+              std::span(reinterpret_cast<const BYTE*>(data.data()), data.size()));
+}
+
+}  // namespace
+
+std::string registry_file_path() {
+  if (const char* named = std::getenv("QUORVEL_REGISTRY"); named && *named) return named;
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    config = xdg;
+  else if (std::string home = home_folder(); !home.empty())
+    config = home + "/.config";
+  else
+    return {};
+  return config + "/quorvel/registry.sqlite3";
+}
+
+OpenedDatabase open_registry_database(const std::string& path) {
+  if (path.empty()) throw StoreError{ERROR_REGISTRY_IO_FAILED};
+  bool created = create_file(path);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    throw StoreError{status_from_sqlite(rc)};
+  }
+  try {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    exec(db, "PRAGMA journal_mode = WAL");
+    exec(db, "PRAGMA synchronous = NORMAL");
+    WriteTransaction transaction(db);
+    create_schema(db);
+    int64_t classes = create_path(db, kCurrentUserId, {"Software", "Classes"});
+    if (created) seed(db);
+    transaction.commit();
+    return OpenedDatabase{db, classes};
+  } catch (const StoreError&) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,26 @@
+// Where the registry database lives and how it is opened: created with mode 0600 in a folder of
+// mode 0700, written through a write-ahead log with a busy timeout so that several processes
+// can write at once, and seeded when first created.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::registry {
+
+// The file QUORVEL_REGISTRY names, else $XDG_CONFIG_HOME/quorvel/registry.sqlite3 (with
+// ~/.config for an unset XDG_CONFIG_HOME).
+std::string registry_file_path();
+
+struct OpenedDatabase {
+  sqlite3* db = nullptr;
+  int64_t classes_id = 0;  // HKEY_CURRENT_USER\Software\Classes
+};
+
+// Throws StoreError when the file cannot be created, opened or read as a registry; the file is
+// then left as it was.
+OpenedDatabase open_registry_database(const std::string& path);
+
+}  // namespace platform::registry
