@@ -236,7 +236,7 @@ TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   }
   auto extra = NewTimer();
   auto sink = Connect(extra);
-  HRESULT hr = extra->put_Interval(7);
+  HRESULT hr = extra->put_Interval(20);
   EXPECT_EQ(hr, ObjectError(13651));
   runtime::Error error = ErrorOf(hr);
   EXPECT_EQ(error.number(), ObjectError(13651));
@@ -244,13 +244,13 @@ TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   EXPECT_EQ(error.description(), "No more than 10 timers allowed per class");
   EXPECT_EQ(IntervalOf(extra), 0);
   // A system timer left behind would be dispatched here, ticking for nobody.
-  EXPECT_EQ(Tick(7), 0);
-  EXPECT_EQ(Tick(70), 0);
+  EXPECT_EQ(Tick(20), 0);
+  EXPECT_EQ(Tick(200), 0);
 
   // Once a slot is free, the same timer starts.
   ASSERT_EQ(running[50]->put_Interval(0), S_OK);
-  ASSERT_EQ(extra->put_Interval(7), S_OK);
-  EXPECT_EQ(Tick(7), 1);
+  ASSERT_EQ(extra->put_Interval(20), S_OK);
+  EXPECT_EQ(Tick(20), 1);
   EXPECT_EQ(sink->ticks, 1);
   extra->put_Interval(0);
   for (auto& timer : running) timer->put_Interval(0);

@@ -440,8 +440,10 @@ TEST_F(Subclassing, ClientAttachedDuringDispatchWaitsForTheNextMessage) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrConsume, 2);
   ASSERT_EQ(Attach(a, window), S_OK);
+  bool attached = false;
   a->onMessage = [&] {
-    a->onMessage = nullptr;
+    if (attached) return;
+    attached = true;
     EXPECT_EQ(Attach(b, window), S_OK);
   };
   EXPECT_EQ(Send(window), 1);
