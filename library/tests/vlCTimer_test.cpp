@@ -9,6 +9,7 @@
 #include "runtime/com/variant.h"
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace vltest {
@@ -287,6 +288,34 @@ TEST_F(Timers, StoppedSlotsAreReusedAndTheScanReachesTheHighWaterMark) {
   for (auto& sink : moreSinks) EXPECT_EQ(sink->ticks, 1);
   for (auto& timer : more) timer->put_Interval(0);
   for (auto& timer : timers) timer->put_Interval(0);
+}
+
+TEST_F(Timers, EachThreadHasItsOwnTable) {
+  std::vector<ComPtr<vlCTimer>> running;
+  for (int i = 0; i < 100; ++i) {
+    running.push_back(NewTimer());
+    ASSERT_EQ(running.back()->put_Interval(100000), S_OK) << i;
+  }
+  HRESULT started = E_FAIL;
+  int ticks = -1;
+  std::thread other([&] {
+    if (FAILED(CoInitialize(nullptr))) return;
+    {
+      ComPtr<vlCTimer> timer;
+      if (SUCCEEDED(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_PPV_ARGS(timer.put())))) {
+        auto sink = Connect(timer);
+        started = timer->put_Interval(50);
+        ticks = Tick(50) > 0 ? sink->ticks : 0;
+        timer->put_Interval(0);
+      }
+    }
+    CoUninitialize();
+  });
+  other.join();
+  EXPECT_EQ(started, S_OK);
+  EXPECT_EQ(ticks, 1);
+  for (auto& timer : running) timer->put_Interval(0);
 }
 
 TEST_F(Timers, PulseTimerRaisesThatTimeOnce) {
