@@ -409,6 +409,7 @@ TEST_F(VlCTimer, RunningTimersKeepTheLibraryLoaded) {
   ASSERT_EQ(timer->put_Interval(30), S_OK);
   timer.reset();
   CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(LibraryPath().c_str()), 1);
   Tick(30);
   EXPECT_EQ(sink->ticks, 1);
 }

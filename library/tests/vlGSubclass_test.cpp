@@ -3,6 +3,8 @@
 // procedure installed over the library's.
 #include "library_fixture.h"
 
+#include "platform/testing.h"
+
 #include "runtime/com/dispatch.h"
 #include "runtime/com/object.h"
 #include "runtime/com/variant.h"
@@ -509,6 +511,27 @@ TEST_F(VlGSubclass, LastDetachLeavesAProcedureInstalledLaterInPlace) {
   EXPECT_EQ(log, (Calls{"prev"}));
   EXPECT_EQ(Procedure(window), &FirstProcedure);
   EXPECT_EQ(Properties(window).count(HandleText(window)), 0u);
+}
+
+// The program may let go of every library object while a window stays subclassed: the window
+// procedure is the library's code, so the library must not be unloaded under it.
+TEST_F(VlGSubclass, SubclassedWindowKeepsTheLibraryLoaded) {
+  const std::string library = LibraryPath();
+  auto a = MakeClient("a", emrPostProcess, 1);
+  ASSERT_EQ(Attach(a, window), S_OK);
+  subclass.reset();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(library.c_str()), 1);
+  EXPECT_EQ(Send(window), kPreviousResult);
+  EXPECT_EQ(log, (Calls{"a", "prev"}));
+
+  subclass = Create<vlGSubclass>(CLSID_vlGSubclass);
+  ASSERT_TRUE(subclass);
+  EXPECT_EQ(Detach(a, window), S_OK);
+  EXPECT_EQ(Procedure(window), &FirstProcedure);
+  subclass.reset();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(library.c_str()), 0);
 }
 
 TEST_F(VlGSubclass, LateBoundMembersWorkByName) {
