@@ -302,9 +302,10 @@ PLATFORM_API HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid
 PLATFORM_API HRESULT OleCreateFontIndirect(LPFONTDESC lpFontDesc, REFIID riid, LPVOID* lplpvObj);
 
 // A picture loaded from a BMP, ICO, CUR or PNG file by its path (the file's first bytes say
-// which); the picture owns its bitmap or icon. punkCaller, dwReserved and clrReserved are
-// ignored. CTL_E_FILENOTFOUND, CTL_E_PATHNOTFOUND, CTL_E_PERMISSIONDENIED or
-// CTL_E_PATHFILEACCESSERROR when the file cannot be read, CTL_E_INVALIDPICTURE when it holds no
+// which; a cursor becomes a PICTYPE_ICON picture); the picture owns its bitmap or icon.
+// punkCaller, dwReserved and clrReserved are ignored. CTL_E_BADFILENAME for an empty path or one
+// holding a zero byte; CTL_E_FILENOTFOUND, CTL_E_PATHNOTFOUND, CTL_E_PERMISSIONDENIED or
+// CTL_E_PATHFILEACCESSERROR when the file cannot be read; CTL_E_INVALIDPICTURE when it holds no
 // picture the platform reads.
 PLATFORM_API HRESULT OleLoadPicturePath(LPOLESTR szURLorPath, LPUNKNOWN punkCaller, DWORD dwReserved,
                                         OLE_COLOR clrReserved, REFIID riid, LPVOID* ppvRet);
