@@ -475,6 +475,66 @@ TEST(StdFontEvents, ChangesReachBothKindsOfSink) {
   font->Release();
 }
 
+TEST(StdFontEvents, ASinkThatUnadvisesDuringTheChangeIsSafe) {
+  // The first sink disconnects the second one and itself while it is told of a change: the
+  // second is not told any more, and later changes reach nobody.
+  IFont* font = make_font();
+  IConnectionPoint* point = point_of(font, IID_IPropertyNotifySink);
+  PropertySink first, second;
+  DWORD first_cookie = 0, second_cookie = 0;
+  point->Advise(&first, &first_cookie);
+  point->Advise(&second, &second_cookie);
+
+  IEnumConnections* connections = nullptr;
+  ASSERT_EQ(point->EnumConnections(&connections), S_OK);
+  CONNECTDATA data[3] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(connections->Next(3, data, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(data[0].dwCookie, first_cookie);
+  EXPECT_EQ(data[1].dwCookie, second_cookie);
+  data[0].pUnk->Release();
+  data[1].pUnk->Release();
+  connections->Release();
+
+  struct Hook {
+    IConnectionPoint* point;
+    DWORD cookies[2];
+  };
+  static Hook hook;
+  hook = Hook{point, {first_cookie, second_cookie}};
+  class Disconnecting final : public IPropertyNotifySink {
+   public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+      *ppv = riid == IID_IUnknown || riid == IID_IPropertyNotifySink ? this : nullptr;
+      return *ppv ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override {
+      ++calls;
+      for (DWORD cookie : hook.cookies) hook.point->Unadvise(cookie);
+      return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+    int calls = 0;
+  };
+  point->Unadvise(first_cookie);
+  point->Unadvise(second_cookie);
+  Disconnecting disconnecting;
+  point->Advise(&disconnecting, &hook.cookies[0]);
+  point->Advise(&second, &hook.cookies[1]);
+  font->put_Bold(TRUE);
+  EXPECT_EQ(disconnecting.calls, 1);
+  EXPECT_TRUE(second.changed.empty());
+  font->put_Bold(FALSE);
+  EXPECT_EQ(disconnecting.calls, 1);
+  EXPECT_EQ(second.refs, 1u);
+  EXPECT_EQ(first.refs, 1u);
+  point->Release();
+  font->Release();
+}
+
 TEST(StdFontEvents, AClonesSinksAreItsOwn) {
   IFont* font = make_font();
   PropertySink sink;
