@@ -5,7 +5,10 @@
 #include "wintypes.h"
 #include "winerror.h"
 
-typedef INT_PTR (*FARPROC)();
+// The generic function pointer GetProcAddress returns; callers cast it to the real type. It
+// returns void rather than INT_PTR because that is the one function type a cast from is free
+// of -Wcast-function-type warnings.
+typedef void (*FARPROC)();
 
 struct FILETIME {
   DWORD dwLowDateTime;

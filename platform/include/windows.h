@@ -9,6 +9,7 @@
 #if __has_include("winreg.h")
 #include "winreg.h"
 #endif
+#include "winres.h"
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif

@@ -1,0 +1,261 @@
+// rcgen SCRIPT OUT.cpp [DEPFILE]: compiles a module's resource script into a source file that
+// registers the resources with the platform when the module loads.
+//
+// Script lines (blank lines and lines starting with '#' are ignored; paths are relative to the
+// script's folder unless absolute):
+//   string ID "text"                       text with \" \\ \n \t escapes, stored as UTF-8
+//   bitmap ID file PATH                    a BMP or PNG file
+//   bitmap ID checker W H RRGGBB RRGGBB    a W x H checkerboard, first colour at the top left
+//   icon ID file PATH...                   one PNG/ICO file, or several PNGs packed as one icon
+//   version file|product A.B.C.D           numeric versions
+//   version-type app|dll
+//   version-string NAME "text"             CompanyName, FileDescription, ...
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Resource {
+  unsigned type;
+  unsigned id;
+  std::vector<uint8_t> data;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+  std::cerr << where << ": " << what << "\n";
+  std::exit(1);
+}
+
+std::vector<uint8_t> read_file(const fs::path& path, const std::string& where) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(where, "cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(x & 0xff);
+  v.push_back((x >> 8) & 0xff);
+}
+void put32(std::vector<uint8_t>& v, uint32_t x) {
+  put16(v, x & 0xffff);
+  put16(v, x >> 16);
+}
+
+std::string parse_quoted(std::istream& in, const std::string& where) {
+  in >> std::ws;
+  if (in.get() != '"') fail(where, "expected a quoted text");
+  std::string out;
+  for (int c; (c = in.get()) != EOF;) {
+    if (c == '"') return out;
+    if (c == '\\') {
+      int e = in.get();
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: fail(where, "unknown escape");
+      }
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  fail(where, "unterminated text");
+}
+
+std::vector<uint8_t> checker_bmp(int w, int h, uint32_t c1, uint32_t c2) {
+  const int row = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> v;
+  v.push_back('B');
+  v.push_back('M');
+  put32(v, 54 + row * h);
+  put32(v, 0);
+  put32(v, 54);
+  put32(v, 40);
+  put32(v, w);
+  put32(v, h);  // bottom-up
+  put16(v, 1);
+  put16(v, 24);
+  put32(v, 0);
+  put32(v, row * h);
+  put32(v, 2835);
+  put32(v, 2835);
+  put32(v, 0);
+  put32(v, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = ((x + y) % 2 == 0) ? c1 : c2;
+      v.push_back(c & 0xff);  // blue
+      v.push_back((c >> 8) & 0xff);
+      v.push_back((c >> 16) & 0xff);
+    }
+    for (int pad = w * 3; pad < row; ++pad) v.push_back(0);
+  }
+  return v;
+}
+
+bool png_size(const std::vector<uint8_t>& png, uint32_t& w, uint32_t& h) {
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (png.size() < 24 || !std::equal(sig, sig + 8, png.begin())) return false;
+  w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+  h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
+  return true;
+}
+
+// An icon file whose images are PNG streams, one per size.
+std::vector<uint8_t> pack_icon(const std::vector<std::vector<uint8_t>>& images, const std::string& where) {
+  std::vector<uint8_t> v;
+  put16(v, 0);
+  put16(v, 1);
+  put16(v, static_cast<uint32_t>(images.size()));
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
+  for (const auto& img : images) {
+    uint32_t w, h;
+    if (!png_size(img, w, h)) fail(where, "icon images must be PNG files");
+    v.push_back(w >= 256 ? 0 : w);
+    v.push_back(h >= 256 ? 0 : h);
+    v.push_back(0);
+    v.push_back(0);
+    put16(v, 1);
+    put16(v, 32);
+    put32(v, static_cast<uint32_t>(img.size()));
+    put32(v, offset);
+    offset += static_cast<uint32_t>(img.size());
+  }
+  for (const auto& img : images) v.insert(v.end(), img.begin(), img.end());
+  return v;
+}
+
+uint32_t parse_version(const std::string& text, uint32_t& ls, const std::string& where) {
+  unsigned a, b, c, d;
+  if (std::sscanf(text.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d) != 4) fail(where, "version must be A.B.C.D");
+  ls = (c << 16) | d;
+  return (a << 16) | b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: rcgen SCRIPT OUT.cpp [DEPFILE]\n";
+    return 2;
+  }
+  fs::path script = argv[1];
+  fs::path base = script.parent_path();
+  std::ifstream in(script);
+  if (!in) fail(script.string(), "cannot read");
+
+  std::vector<Resource> resources;
+  std::vector<fs::path> inputs;
+  uint32_t file_ms = 0, file_ls = 0, product_ms = 0, product_ls = 0, file_type = 1;
+  std::vector<std::pair<std::string, std::string>> strings;
+  bool has_version = false;
+  auto resolve = [&](const std::string& p) {
+    fs::path path = fs::path(p).is_absolute() ? fs::path(p) : base / p;
+    inputs.push_back(path);
+    return path;
+  };
+
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string where = script.string() + ":" + std::to_string(number);
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind) || kind[0] == '#') continue;
+    if (kind == "string") {
+      unsigned id;
+      if (!(words >> id)) fail(where, "expected an id");
+      std::string text = parse_quoted(words, where);
+      resources.push_back({6, id, {text.begin(), text.end()}});
+    } else if (kind == "bitmap" || kind == "icon") {
+      unsigned id;
+      std::string how;
+      if (!(words >> id >> how)) fail(where, "expected an id and a source");
+      unsigned type = kind == "bitmap" ? 2 : 14;
+      if (how == "file") {
+        std::vector<std::vector<uint8_t>> images;
+        for (std::string p; words >> p;) images.push_back(read_file(resolve(p), where));
+        if (images.empty()) fail(where, "expected a file");
+        resources.push_back({type, id, images.size() == 1 ? images[0] : pack_icon(images, where)});
+      } else if (how == "checker" && kind == "bitmap") {
+        int w, h;
+        std::string c1, c2;
+        if (!(words >> w >> h >> c1 >> c2) || w <= 0 || h <= 0 || w > 256 || h > 256) fail(where, "bad checker");
+        resources.push_back({type, id, checker_bmp(w, h, std::stoul(c1, nullptr, 16), std::stoul(c2, nullptr, 16))});
+      } else {
+        fail(where, "unknown source " + how);
+      }
+    } else if (kind == "version") {
+      std::string which, text;
+      if (!(words >> which >> text)) fail(where, "expected file|product A.B.C.D");
+      has_version = true;
+      if (which == "file") file_ms = parse_version(text, file_ls, where);
+      else if (which == "product") product_ms = parse_version(text, product_ls, where);
+      else fail(where, "expected file or product");
+    } else if (kind == "version-type") {
+      std::string t;
+      words >> t;
+      file_type = t == "dll" ? 2 : 1;
+    } else if (kind == "version-string") {
+      std::string name;
+      if (!(words >> name)) fail(where, "expected a name");
+      strings.emplace_back(name, parse_quoted(words, where));
+      has_version = true;
+    } else {
+      fail(where, "unknown line kind " + kind);
+    }
+  }
+
+  if (has_version) {
+    std::vector<uint8_t> v;
+    for (uint32_t x : {0xFEEF04BDu, 0x00010000u, file_ms, file_ls, product_ms, product_ls, 0x3Fu, 0u, 4u,
+                       file_type, 0u, 0u, 0u})
+      put32(v, x);
+    for (auto& [name, text] : strings) {
+      v.insert(v.end(), name.begin(), name.end());
+      v.push_back(0);
+      v.insert(v.end(), text.begin(), text.end());
+      v.push_back(0);
+    }
+    v.push_back(0);
+    resources.push_back({16, 1, v});
+  }
+
+  std::ostringstream out;
+  out << "// Generated by rcgen from " << script.filename().string() << "; do not edit.\n"
+      << "#include \"platform/resources.h\"\n\nnamespace {\n\n";
+  for (size_t i = 0; i < resources.size(); ++i) {
+    out << "const BYTE r" << i << "[] = {";
+    for (size_t j = 0; j < resources[i].data.size(); ++j) out << (j % 24 ? "" : "\n ") << int(resources[i].data[j]) << ',';
+    if (resources[i].data.empty()) out << "0";
+    out << "};\n";
+  }
+  out << "\nconst PLATFORM_RESOURCE_ENTRY entries[] = {\n";
+  for (size_t i = 0; i < resources.size(); ++i)
+    out << "  {" << resources[i].type << ", nullptr, " << resources[i].id << ", nullptr, r" << i << ", "
+        << resources[i].data.size() << "},\n";
+  if (resources.empty()) out << "  {0, nullptr, 0, nullptr, nullptr, 0},\n";
+  out << "};\n\nstruct Registrar {\n"
+      << "  Registrar() { platform_register_resources(entries, entries, " << resources.size() << "); }\n"
+      << "  ~Registrar() { platform_unregister_resources(entries); }\n"
+      << "} registrar;\n\n}  // namespace\n";
+
+  std::ofstream(argv[2]) << out.str();
+  if (argc > 3) {
+    std::ofstream dep(argv[3]);
+    dep << argv[2] << ":";
+    for (auto& p : inputs) dep << " " << p.string();
+    dep << "\n";
+  }
+  return 0;
+}
