@@ -2,6 +2,7 @@
 // A running timer is held by the library's per-thread timer table until it is stopped.
 #pragma once
 
+#include "ocidl.h"
 #include "oleauto.h"
 
 struct _vlCTimer : IDispatch {

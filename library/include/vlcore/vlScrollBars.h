@@ -2,6 +2,7 @@
 // Its members come with the class.
 #pragma once
 
+#include "ocidl.h"
 #include "oleauto.h"
 
 struct _vlScrollBars : IDispatch {

@@ -1,1 +1,0 @@
-namespace runtime_placeholder { int unused = 0; }
