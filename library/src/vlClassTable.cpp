@@ -20,7 +20,8 @@ namespace {
 
 using runtime::com::get_class_object;
 
-// One line per class, in the library's project order.
+// One line per class, in the library's project order. A class named here is answered by
+// DllGetClassObject and written by DllRegisterServer (with its interfaces) without more code.
 const ClassEntry kClasses[] = {
     {CLSID_vlMRUFileList, "vlMRUFileList", IID__vlMRUFileList, nullptr,
      &get_class_object<vlMRUFileList>},

@@ -124,8 +124,11 @@ void AttachClient(vlISubclass* client, HWND hwnd, LONG msg) {
   LONG attachments = state.attachments();
   if (attachments == 0) {
     // A window whose last client left while another procedure was installed over ours still
-    // has us in its chain, with the previous procedure stored: it needs no second install.
-    if (!state.hasPrevious()) {
+    // has us in its chain, with the previous procedure stored: it needs no second install,
+    // unless that procedure has since put the window's first procedure back by itself.
+    const bool chained = state.hasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) !=
+                                                    reinterpret_cast<LONG_PTR>(state.previous());
+    if (!chained) {
       LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC,
                                             reinterpret_cast<LONG_PTR>(&SubclassWindowProc));
       if (previous == 0) RaiseWindowProcError(kErrCantSubclass);
