@@ -16,8 +16,8 @@ struct _vlRegistry : IDispatch {
   // Deletes the value ValueKey of SectionKey; True on success, error 26001 on failure.
   virtual HRESULT STDMETHODCALLTYPE DeleteValue(VARIANT_BOOL* deleted) = 0;
   // Reading returns the value ValueKey by the type it has, and sets ValueType to that type:
-  // a text for REG_SZ and REG_MULTI_SZ (a multi-string with its strings separated by zero
-  // bytes, without its final terminator), the expanded text for REG_EXPAND_SZ, a Long for
+  // a text for REG_SZ and REG_MULTI_SZ (a multi-string as stored, each string followed by its
+  // zero byte, without the list's final one), the expanded text for REG_EXPAND_SZ, a Long for
   // REG_DWORD and REG_DWORD_BIG_ENDIAN, and an array of bytes from 0 for every other type.
   // A value that cannot be read returns Default and leaves ValueType alone.
   // Writing creates SectionKey when missing (error 26001 when it cannot) and writes by
