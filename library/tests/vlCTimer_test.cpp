@@ -9,6 +9,7 @@
 #include "runtime/com/variant.h"
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace vltest {
@@ -236,7 +237,7 @@ TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   }
   auto extra = NewTimer();
   auto sink = Connect(extra);
-  HRESULT hr = extra->put_Interval(7);
+  HRESULT hr = extra->put_Interval(20);
   EXPECT_EQ(hr, ObjectError(13651));
   runtime::Error error = ErrorOf(hr);
   EXPECT_EQ(error.number(), ObjectError(13651));
@@ -244,13 +245,13 @@ TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   EXPECT_EQ(error.description(), "No more than 10 timers allowed per class");
   EXPECT_EQ(IntervalOf(extra), 0);
   // A system timer left behind would be dispatched here, ticking for nobody.
-  EXPECT_EQ(Tick(7), 0);
-  EXPECT_EQ(Tick(70), 0);
+  EXPECT_EQ(Tick(20), 0);
+  EXPECT_EQ(Tick(200), 0);
 
   // Once a slot is free, the same timer starts.
   ASSERT_EQ(running[50]->put_Interval(0), S_OK);
-  ASSERT_EQ(extra->put_Interval(7), S_OK);
-  EXPECT_EQ(Tick(7), 1);
+  ASSERT_EQ(extra->put_Interval(20), S_OK);
+  EXPECT_EQ(Tick(20), 1);
   EXPECT_EQ(sink->ticks, 1);
   extra->put_Interval(0);
   for (auto& timer : running) timer->put_Interval(0);
@@ -287,6 +288,34 @@ TEST_F(Timers, StoppedSlotsAreReusedAndTheScanReachesTheHighWaterMark) {
   for (auto& sink : moreSinks) EXPECT_EQ(sink->ticks, 1);
   for (auto& timer : more) timer->put_Interval(0);
   for (auto& timer : timers) timer->put_Interval(0);
+}
+
+TEST_F(Timers, EachThreadHasItsOwnTable) {
+  std::vector<ComPtr<vlCTimer>> running;
+  for (int i = 0; i < 100; ++i) {
+    running.push_back(NewTimer());
+    ASSERT_EQ(running.back()->put_Interval(100000), S_OK) << i;
+  }
+  HRESULT started = E_FAIL;
+  int ticks = -1;
+  std::thread other([&] {
+    if (FAILED(CoInitialize(nullptr))) return;
+    {
+      ComPtr<vlCTimer> timer;
+      if (SUCCEEDED(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_PPV_ARGS(timer.put())))) {
+        auto sink = Connect(timer);
+        started = timer->put_Interval(50);
+        ticks = Tick(50) > 0 ? sink->ticks : 0;
+        timer->put_Interval(0);
+      }
+    }
+    CoUninitialize();
+  });
+  other.join();
+  EXPECT_EQ(started, S_OK);
+  EXPECT_EQ(ticks, 1);
+  for (auto& timer : running) timer->put_Interval(0);
 }
 
 TEST_F(Timers, PulseTimerRaisesThatTimeOnce) {

@@ -62,7 +62,7 @@ class Client final : public runtime::com::Object<Client, _vlISubclass> {
     lastLParam = lParam;
     if (onMessage) onMessage();
     *result = result_;
-    return S_OK;
+    return failure;
   }
 
   static const runtime::com::DispatchTable<Client>& dispatch_table() {
@@ -83,6 +83,7 @@ class Client final : public runtime::com::Object<Client, _vlISubclass> {
 
   std::function<EMsgResponse()> respond;
   std::function<void()> onMessage;
+  HRESULT failure = S_OK;  // what WindowProc returns
   LONG lastWindow = 0;
   LONG lastMessage = 0;
   LONG_PTR lastWParam = 0;
@@ -440,13 +441,31 @@ TEST_F(Subclassing, ClientAttachedDuringDispatchWaitsForTheNextMessage) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrConsume, 2);
   ASSERT_EQ(Attach(a, window), S_OK);
+  bool attached = false;
   a->onMessage = [&] {
-    a->onMessage = nullptr;
+    if (attached) return;
+    attached = true;
     EXPECT_EQ(Attach(b, window), S_OK);
   };
   EXPECT_EQ(Send(window), 1);
   EXPECT_EQ(log, (Calls{"a"}));
   EXPECT_EQ(Send(window), 2);
+  EXPECT_EQ(log, (Calls{"a", "b"}));
+  EXPECT_EQ(Detach(a, window), S_OK);
+  EXPECT_EQ(Detach(b, window), S_OK);
+}
+
+TEST_F(Subclassing, FailingClientDoesNotStopTheDispatch) {
+  auto a = MakeClient("a", emrConsume, 1);
+  auto b = MakeClient("b", emrPostProcess, 2);
+  a->failure = E_FAIL;
+  ASSERT_EQ(Attach(a, window), S_OK);
+  ASSERT_EQ(Attach(b, window), S_OK);
+  EXPECT_EQ(Send(window), kPreviousResult);
+  EXPECT_EQ(log, (Calls{"a", "b", "prev"}));
+  b->failure = E_FAIL;
+  b->put_MsgResponse(emrConsume);
+  EXPECT_EQ(Send(window), 0);  // a failed call answers 0
   EXPECT_EQ(log, (Calls{"a", "b"}));
   EXPECT_EQ(Detach(a, window), S_OK);
   EXPECT_EQ(Detach(b, window), S_OK);

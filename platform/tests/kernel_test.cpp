@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "../src/kernel/kernel_objects.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -295,6 +297,38 @@ TEST(CloseHandle, RefusesHandlesThatNameNoKernelObject) {
     EXPECT_FALSE(CloseHandle(h)) << h;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE)) << h;
   }
+}
+
+namespace {
+
+class CountedObject : public platform::KernelObject {
+ public:
+  explicit CountedObject(int& alive) : alive_(alive) { ++alive_; }
+  ~CountedObject() override { --alive_; }
+
+ private:
+  int& alive_;
+};
+
+}  // namespace
+
+TEST(CloseHandle, ClosesAKernelObjectOnceAndKeepsItWhileInUse) {
+  int alive = 0;
+  HANDLE h = platform::add_kernel_object(std::make_shared<CountedObject>(alive));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(alive, 1);
+  std::shared_ptr<CountedObject> in_use = platform::find_kernel_object_as<CountedObject>(h);
+  ASSERT_NE(in_use, nullptr);
+
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(platform::find_kernel_object(h), nullptr);
+  EXPECT_EQ(alive, 1);  // a call still using it keeps it
+  in_use.reset();
+  EXPECT_EQ(alive, 0);
+
+  SetLastError(0);
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST(StringHelpers, CopyAndMeasureByBytes) {

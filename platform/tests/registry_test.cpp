@@ -528,6 +528,12 @@ TEST(RegistryAccess, ReadOnlyKeyRefusesWritesWithAccessDenied) {
   ptest_registry_set_readonly(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", FALSE);
   EXPECT_EQ(set_text(locked.get(), "v", "after"), ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(reader.get(), "v")), "after");
+
+  // A mark through HKEY_CLASSES_ROOT covers the same key under HKEY_CURRENT_USER.
+  ptest_registry_set_readonly(HKEY_CLASSES_ROOT, ".locked", TRUE);
+  EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Classes\\.locked", denied), ERROR_ACCESS_DENIED);
+  Key open_class;
+  EXPECT_EQ(create_key(HKEY_CLASSES_ROOT, ".open", open_class), ERROR_SUCCESS);
 }
 
 TEST(RegistryStorage, ValuesPersistAcrossReopening) {
@@ -626,8 +632,6 @@ TEST(RegistryStorage, TwoProcessesWritingAtOnceLoseNothing) {
     Key key;
     ASSERT_EQ(create_key(HKEY_CURRENT_USER, kSharedKey, key), ERROR_SUCCESS);
   }
-  // No database connection may cross fork(): both processes open their own.
-  ptest_registry_reopen();
   int child_ready[2], parent_ready[2];
   ASSERT_EQ(pipe(child_ready), 0);
   ASSERT_EQ(pipe(parent_ready), 0);
@@ -665,6 +669,44 @@ TEST(RegistryStorage, TwoProcessesWritingAtOnceLoseNothing) {
       EXPECT_EQ(data, static_cast<DWORD>(i)) << name;
     }
   }
+}
+
+TEST(RegistryStorage, ChildOfAProcessWithTheDatabaseOpenLosesNothing) {
+  {
+    Key key;
+    ASSERT_EQ(create_key(HKEY_CURRENT_USER, kSharedKey, key), ERROR_SUCCESS);  // open while forking
+  }
+  int child_ready[2], parent_done[2];
+  ASSERT_EQ(pipe(child_ready), 0);
+  ASSERT_EQ(pipe(parent_done), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  char token = 'x';
+  if (child == 0) {
+    Key key;
+    bool ok = create_key(HKEY_CURRENT_USER, kSharedKey, key) == ERROR_SUCCESS &&
+              set_text(key.get(), "first", "1") == ERROR_SUCCESS;
+    // The parent closes its connection while this process still has the database open.
+    ok = ok && write(child_ready[1], &token, 1) == 1 && read(parent_done[0], &token, 1) == 1;
+    ok = ok && write_values("child") == 0;
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_EQ(read(child_ready[0], &token, 1), 1);
+  ptest_registry_reopen();
+  ASSERT_EQ(write(parent_done[1], &token, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's writes failed";
+  for (int fd : {child_ready[0], child_ready[1], parent_done[0], parent_done[1]}) close(fd);
+
+  ptest_registry_reopen();
+  Key key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.out()), ERROR_SUCCESS);
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(values, 1u + kValuesEach);
 }
 
 TEST(RegistryFailures, FileThatIsNotADatabaseFailsCleanlyAndStaysAsItWas) {

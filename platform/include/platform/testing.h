@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/testing_clock.h"
+#if __has_include("platform/testing_com.h")
+#include "platform/testing_com.h"
+#endif
 #if __has_include("platform/testing_registry.h")
 #include "platform/testing_registry.h"
 #endif

@@ -30,8 +30,8 @@ struct ServerTable {
 };
 
 ServerTable& server_table() {
-  static ServerTable* table = new ServerTable;  // never destroyed: servers may outlive statics
-  return *table;
+  static ServerTable table;
+  return table;
 }
 
 // %NAME% parts of a REG_EXPAND_SZ value from the environment; unknown names stay as written.

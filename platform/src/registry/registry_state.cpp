@@ -35,7 +35,12 @@ Registry::~Registry() { close(); }
 
 void Registry::ensure_open() {
   if (db_ && db_pid_ != getpid()) {
-    inherited_.push_back(db_);
+    // A connection that crossed fork(): close it here before opening our own. Abandoning it
+    // instead would leave SQLite believing this process already holds the shared locks, so the
+    // new connection would not take them, and the parent closing its connection could fold
+    // away the log this process is still writing. Between calls a connection holds no
+    // transaction, and a close in the child releases only the child's own locks.
+    sqlite3_close_v2(db_);
     db_ = nullptr;
   }
   if (db_) return;
@@ -59,10 +64,7 @@ void Registry::ensure_open() {
 
 void Registry::close() {
   if (db_) {
-    if (db_pid_ == getpid())
-      sqlite3_close_v2(db_);
-    else
-      inherited_.push_back(db_);
+    sqlite3_close_v2(db_);
     db_ = nullptr;
   }
   classes_id_ = 0;

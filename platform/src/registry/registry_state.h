@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@ class Registry {
   ~Registry();
 
   std::mutex& mutex() { return mutex_; }
-  // Opens the database when no connection is open (or the process forked); throws StoreError.
+  // Opens the database when no connection is open, or when the connection was opened before a
+  // fork() by the parent process; throws StoreError.
   void ensure_open();
   sqlite3* db() const { return db_; }
   // Closes the database; every open key handle becomes stale.
@@ -75,8 +77,6 @@ class Registry {
   sqlite3* db_ = nullptr;
   pid_t db_pid_ = 0;
   int64_t classes_id_ = 0;
-  // Connections inherited through fork(): SQLite forbids using or closing them in the child.
-  std::vector<sqlite3*> inherited_;
   std::vector<std::string> reported_;  // database files whose failure was already reported
   HandleTable<OpenKey> handles_{HandleKind::Key};
   std::vector<KeyPath> readonly_;
@@ -105,6 +105,8 @@ LSTATUS with_registry(Fn&& fn) {
     return error.code;
   } catch (const std::bad_alloc&) {
     return ERROR_NOT_ENOUGH_MEMORY;
+  } catch (const std::exception&) {  // nothing may cross the C interface
+    return ERROR_REGISTRY_IO_FAILED;
   }
 }
 

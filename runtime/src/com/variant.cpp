@@ -2,6 +2,7 @@
 
 #include "runtime/error.h"
 
+#include <climits>
 #include <new>
 
 namespace runtime::com {
@@ -41,6 +42,7 @@ Variant::Variant(double value) noexcept : Variant() {
 }
 
 Variant::Variant(std::string_view text) : Variant() {
+  if (text.size() > UINT_MAX) throw std::bad_alloc();
   BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (!b) throw std::bad_alloc();
   vt = VT_BSTR;

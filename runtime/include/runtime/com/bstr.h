@@ -54,10 +54,13 @@ class Bstr {
 
  private:
   static BSTR alloc(std::string_view text) {
+    if (text.size() > kMaxBytes) throw std::bad_alloc();
     BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     if (!b) throw std::bad_alloc();
     return b;
   }
+
+  static constexpr size_t kMaxBytes = 0x7FFFFFF0u;  // what SysAllocStringLen accepts
 
   BSTR b_ = nullptr;
 };

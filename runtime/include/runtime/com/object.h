@@ -18,8 +18,9 @@
 //
 // Rules: the first listed interface is the object's identity (IUnknown). IDispatch is answered
 // with the first listed interface that derives from it, and one member table serves them all;
-// such a class must define dispatch_table(). Do not list IUnknown, IDispatch next to a dual
-// interface, or ISupportErrorInfo (always provided: it answers S_OK for the listed interfaces).
+// such a class defines dispatch_table() (or overrides the IDispatch methods itself).
+// Do not list IUnknown, IDispatch next to a dual interface, or ISupportErrorInfo (always
+// provided: it answers S_OK for the listed interfaces).
 // A class that answers more IIDs (a base interface of a listed one, say) overrides
 // query_extra(). Objects are created only through make<T>() (the count starts at 1) and die
 // through Release().
@@ -76,12 +77,18 @@ class Interfaces<Derived, true, Is...> : public Is... {
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                           DISPID* rgDispId) override {
-    return Derived::dispatch_table().get_ids_of_names(riid, rgszNames, cNames, rgDispId);
+    if constexpr (requires { Derived::dispatch_table(); })
+      return Derived::dispatch_table().get_ids_of_names(riid, rgszNames, cNames, rgDispId);
+    else
+      return E_NOTIMPL;  // the class implements IDispatch itself
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
-    return Derived::dispatch_table().invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
-                                            pVarResult, pExcepInfo, puArgErr);
+    if constexpr (requires { Derived::dispatch_table(); })
+      return Derived::dispatch_table().invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
+                                              pVarResult, pExcepInfo, puArgErr);
+    else
+      return E_NOTIMPL;
   }
 };
 

@@ -25,7 +25,7 @@ class Variant : public VARIANT {
   Variant(BYTE value) noexcept;
   Variant(double value) noexcept;
   Variant(std::string_view text);  // throws std::bad_alloc
-  Variant(const char* text) : Variant(std::string_view(text)) {}
+  Variant(const char* text) : Variant(std::string_view(text ? text : "")) {}
   Variant(const std::string& text) : Variant(std::string_view(text)) {}
   // AddRef's the object (a null pointer is a VT_DISPATCH / VT_UNKNOWN holding Nothing).
   Variant(IDispatch* object) noexcept;

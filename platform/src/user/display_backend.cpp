@@ -1,0 +1,34 @@
+#include "user/display_backend.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace platform::user {
+namespace {
+
+std::vector<DisplayBackendFactory>& factories() {
+  static std::vector<DisplayBackendFactory> list;
+  return list;
+}
+
+std::unique_ptr<DisplayBackend> choose_backend() {
+  const char* forced = std::getenv("QUORVEL_DISPLAY");
+  if (!(forced && std::strcmp(forced, "headless") == 0)) {
+    for (auto& factory : factories())
+      if (auto backend = factory()) return backend;
+  }
+  return make_headless_backend();
+}
+
+}  // namespace
+
+void register_display_backend(DisplayBackendFactory factory) { factories().push_back(std::move(factory)); }
+
+DisplayBackend& display() {
+  static std::unique_ptr<DisplayBackend> backend = choose_backend();
+  return *backend;
+}
+
+}  // namespace platform::user

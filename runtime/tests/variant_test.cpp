@@ -1,0 +1,75 @@
+#include "dispatch_call.h"
+#include "test_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using runtime::com::Bstr;
+using runtime::com::ComPtr;
+using runtime::com::Variant;
+
+namespace {
+
+LONG error_number_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const runtime::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(ComVariantWrapper, ConversionsRaiseTheRuntimeError) {
+  EXPECT_EQ(Variant("12").to_long(), 12);
+  EXPECT_EQ(Variant(2.5).to_integer(), 2);
+  EXPECT_TRUE(Variant("True").to_bool());
+  EXPECT_EQ(Variant(true).to_string(), "True");
+  EXPECT_EQ(Variant(-1.5).to_string(), "-1.5");
+  EXPECT_EQ(error_number_of([] { Variant("abc").to_long(); }), 13);
+  EXPECT_EQ(error_number_of([] { Variant(70000).to_integer(); }), 6);
+  EXPECT_EQ(error_number_of([] { Variant::null().to_string(); }), 13);
+  EXPECT_TRUE(Variant::missing().is_missing());
+}
+
+TEST(ComVariantWrapper, CopiesAreDeepAndMovesLeaveEmpty) {
+  Variant a(std::string_view("x\0y", 3));
+  Variant b = a;
+  EXPECT_NE(a.bstrVal, b.bstrVal);
+  EXPECT_EQ(b.to_string(), std::string("x\0y", 3));
+  Variant c = std::move(a);
+  EXPECT_TRUE(a.is_empty());
+  VARIANT raw = c.detach();
+  EXPECT_TRUE(c.is_empty());
+  Variant d = Variant::adopt(raw);
+  EXPECT_EQ(raw.vt, VT_EMPTY);
+  EXPECT_EQ(d.to_string(), std::string("x\0y", 3));
+}
+
+TEST(ComVariantWrapper, ObjectConvertsThroughItsDefaultMember) {
+  ComPtr<Counter> counter = runtime::com::make<Counter>();
+  counter->put_Value(42);
+  Variant object(counter.as<IDispatch>().get());
+  EXPECT_EQ(object.to_string(), "42");
+  EXPECT_EQ(object.to_double(), 42.0);
+  Variant out;
+  EXPECT_EQ(VariantChangeType(&out, &object, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
+  ASSERT_EQ(VariantChangeType(&out, &object, 0, VT_UNKNOWN), S_OK);
+  EXPECT_EQ(out.punkVal, counter->identity());
+}
+
+TEST(ComBstrWrapper, OwnsAndHandsOut) {
+  Bstr name("vlcore");
+  EXPECT_EQ(name.size(), 6u);
+  Bstr copy = name;
+  EXPECT_NE(copy.get(), name.get());
+  BSTR out = copy.detach();
+  EXPECT_EQ(copy.get(), nullptr);
+  Bstr back = Bstr::adopt(out);
+  EXPECT_EQ(back.str(), "vlcore");
+  Bstr empty;
+  EXPECT_TRUE(empty.empty());
+  EXPECT_EQ(empty.str(), "");
+}
+
+}  // namespace
