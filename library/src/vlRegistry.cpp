@@ -136,8 +136,6 @@ Variant ByteArray(std::string_view data) {
   return result;
 }
 
-Variant TextVariant(std::string_view text) { return Variant(text); }
-
 // The value as it shows in an error text; "" for one that has no text.
 std::string TextForMessage(const Variant& value) {
   try {
@@ -240,9 +238,9 @@ Variant vlRegistry::ReadValue() {
   switch (stored->type) {
     case REG_SZ:
     case REG_MULTI_SZ:
-      return TextVariant(TextOf(std::move(stored->data)));
+      return Variant(TextOf(std::move(stored->data)));
     case REG_EXPAND_SZ:
-      return TextVariant(Expanded(TextOf(std::move(stored->data))));
+      return Variant(Expanded(TextOf(std::move(stored->data))));
     case REG_DWORD:
       return Variant(MachineOrderLong(stored->data));
     case REG_DWORD_BIG_ENDIAN:
@@ -384,7 +382,7 @@ HRESULT vlRegistry::CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sC
     m_sValueKey.clear();
     auto write = [&](std::string section, std::string_view text) {
       m_sSectionKey = std::move(section);
-      WriteValue(TextVariant(text));
+      WriteValue(Variant(text));
     };
     write(extensionKey, className);
     write(extensionKey + "\\shell\\open\\command", command);
