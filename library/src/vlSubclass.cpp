@@ -4,6 +4,7 @@
 
 #include "runtime/com/com_ptr.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct ThreadState {
   WNDPROC currentPrevious = nullptr;
 };
 thread_local ThreadState t_subclass;
+
+// Windows whose procedure chain runs through this library's code, on any thread: while there
+// is one, the library must stay loaded.
+std::atomic<long> g_subclassedWindows{0};
 
 // Sets the per-thread state for one client's turn and puts back what it was afterwards, so
 // that a dispatch nested inside a client call leaves the outer dispatch's values in place.
@@ -48,9 +53,13 @@ class WindowState {
   WNDPROC previous() const { return reinterpret_cast<WNDPROC>(GetPropA(hwnd_, handle_.c_str())); }
   bool hasPrevious() const { return GetPropA(hwnd_, handle_.c_str()) != nullptr; }
   void setPrevious(WNDPROC proc) const {
+    if (!hasPrevious()) ++g_subclassedWindows;
     SetPropA(hwnd_, handle_.c_str(), reinterpret_cast<HANDLE>(proc));
   }
-  void removePrevious() const { RemovePropA(hwnd_, handle_.c_str()); }
+  void removePrevious() const {
+    if (hasPrevious()) --g_subclassedWindows;
+    RemovePropA(hwnd_, handle_.c_str());
+  }
 
   LONG attachments() const { return number(attachmentsName()); }
   void setAttachments(LONG count) const { setNumber(attachmentsName(), count); }
@@ -229,6 +238,8 @@ LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   if (post && !previousCalled) result = CallPrevious(previous, hwnd, msg, wParam, lParam);
   return result;
 }
+
+bool AnyWindowSubclassed() { return g_subclassedWindows.load() > 0; }
 
 LONG CurrentMessage() { return t_subclass.currentMessage; }
 

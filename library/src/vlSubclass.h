@@ -21,6 +21,10 @@ void DetachClient(vlISubclass* client, HWND hwnd, LONG msg);
 // The shared window procedure.
 LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Whether some window's procedure chain still runs through the library (a window that was
+// destroyed while subclassed counts for good).
+bool AnyWindowSubclassed();
+
 // The message being handed to a client on this thread (the last one handed, outside a
 // dispatch).
 LONG CurrentMessage();

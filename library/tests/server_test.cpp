@@ -41,9 +41,9 @@ std::string Canonical(const std::string& path) {
 
 std::string TypeLibVersionKey() { return "TypeLib\\" + GuidText(LIBID_vlcore) + "\\17.0"; }
 
-using Server = RegisteredLibrary;
+using VlcoreServer = RegisteredLibrary;
 
-TEST_F(Server, RegistersEveryCreatableClassWithThisFileAndAProgId) {
+TEST_F(VlcoreServer, RegistersEveryCreatableClassWithThisFileAndAProgId) {
   for (const ClassCase& c : kCreatable) {
     SCOPED_TRACE(c.name);
     const std::string key = "CLSID\\" + GuidText(c.clsid);
@@ -62,7 +62,7 @@ TEST_F(Server, RegistersEveryCreatableClassWithThisFileAndAProgId) {
   EXPECT_FALSE(ClassesRootKeyExists("CLSID\\" + GuidText(CLSID_vlISubclass)));
 }
 
-TEST_F(Server, RegistersTheTypeLibraryAndEveryInterface) {
+TEST_F(VlcoreServer, RegistersTheTypeLibraryAndEveryInterface) {
   const std::string key = TypeLibVersionKey();
   RegText help = ReadClassesRoot(key);
   ASSERT_TRUE(help.found);
@@ -90,7 +90,7 @@ TEST_F(Server, RegistersTheTypeLibraryAndEveryInterface) {
   }
 }
 
-TEST_F(Server, CreatesEveryCreatableClassByItsIdentifier) {
+TEST_F(VlcoreServer, CreatesEveryCreatableClassByItsIdentifier) {
   for (const ClassCase& c : kCreatable) {
     SCOPED_TRACE(c.name);
     ComPtr<IUnknown> object;
@@ -110,7 +110,7 @@ TEST_F(Server, CreatesEveryCreatableClassByItsIdentifier) {
   }
 }
 
-TEST_F(Server, RefusesTheClassThatOnlyDefinesTheClientInterface) {
+TEST_F(VlcoreServer, RefusesTheClassThatOnlyDefinesTheClientInterface) {
   ComPtr<IUnknown> object;
   EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              object.put_void()),
@@ -132,7 +132,7 @@ TEST_F(Server, RefusesTheClassThatOnlyDefinesTheClientInterface) {
   EXPECT_FALSE(object);
 }
 
-TEST_F(Server, LateBindingFindsMembersByNameWithoutRegardToCase) {
+TEST_F(VlcoreServer, LateBindingFindsMembersByNameWithoutRegardToCase) {
   ComPtr<IDispatch> timer = Create<IDispatch>(CLSID_vlCTimer);
   ASSERT_TRUE(timer);
   struct NameCase {
@@ -155,7 +155,7 @@ TEST_F(Server, LateBindingFindsMembersByNameWithoutRegardToCase) {
             DISP_E_UNKNOWNNAME);
 }
 
-TEST_F(Server, UnregistrationRemovesExactlyWhatRegistrationWrote) {
+TEST_F(VlcoreServer, UnregistrationRemovesExactlyWhatRegistrationWrote) {
   // Another version of the type library, registered by someone else, stays.
   const std::string other = "TypeLib\\" + GuidText(LIBID_vlcore) + "\\16.0";
   HKEY h = nullptr;

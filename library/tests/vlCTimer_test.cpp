@@ -65,7 +65,7 @@ class Plain final : public runtime::com::Object<Plain, IDispatch> {
   }
 };
 
-class Timers : public RegisteredLibrary {
+class VlCTimer : public RegisteredLibrary {
  protected:
   void SetUp() override {
     RegisteredLibrary::SetUp();
@@ -101,7 +101,7 @@ class Timers : public RegisteredLibrary {
   }
 };
 
-TEST_F(Timers, StoppedAtCreationWithAnEmptyItem) {
+TEST_F(VlCTimer, StoppedAtCreationWithAnEmptyItem) {
   auto timer = NewTimer();
   ASSERT_TRUE(timer);
   auto sink = Connect(timer);
@@ -113,7 +113,7 @@ TEST_F(Timers, StoppedAtCreationWithAnEmptyItem) {
   EXPECT_EQ(sink->ticks, 0);
 }
 
-TEST_F(Timers, TicksEveryIntervalWhileRunning) {
+TEST_F(VlCTimer, TicksEveryIntervalWhileRunning) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(250), S_OK);
@@ -127,7 +127,7 @@ TEST_F(Timers, TicksEveryIntervalWhileRunning) {
   ASSERT_EQ(timer->put_Interval(0), S_OK);
 }
 
-TEST_F(Timers, SettingTheSameIntervalTwiceMakesOneSystemTimer) {
+TEST_F(VlCTimer, SettingTheSameIntervalTwiceMakesOneSystemTimer) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(250), S_OK);
@@ -141,7 +141,7 @@ TEST_F(Timers, SettingTheSameIntervalTwiceMakesOneSystemTimer) {
   ASSERT_EQ(timer->put_Interval(0), S_OK);
 }
 
-TEST_F(Timers, ChangingTheIntervalReplacesTheSystemTimer) {
+TEST_F(VlCTimer, ChangingTheIntervalReplacesTheSystemTimer) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(250), S_OK);
@@ -156,7 +156,7 @@ TEST_F(Timers, ChangingTheIntervalReplacesTheSystemTimer) {
   ASSERT_EQ(timer->put_Interval(0), S_OK);
 }
 
-TEST_F(Timers, ZeroOrLessStopsARunningTimerAndDoesNothingToAStoppedOne) {
+TEST_F(VlCTimer, ZeroOrLessStopsARunningTimerAndDoesNothingToAStoppedOne) {
   struct Case {
     LONG start;  // 0: the timer is not started
     LONG stop;
@@ -176,7 +176,7 @@ TEST_F(Timers, ZeroOrLessStopsARunningTimerAndDoesNothingToAStoppedOne) {
   }
 }
 
-TEST_F(Timers, HandlerThatStopsTheTimerGetsOneTick) {
+TEST_F(VlCTimer, HandlerThatStopsTheTimerGetsOneTick) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   sink->onTick = [&] { EXPECT_EQ(timer->put_Interval(0), S_OK); };
@@ -190,7 +190,7 @@ TEST_F(Timers, HandlerThatStopsTheTimerGetsOneTick) {
 
 // The table's reference is the last one while the event runs: the timer must survive its own
 // handler stopping it.
-TEST_F(Timers, TimerWithoutClientReferenceSurvivesBeingStoppedInItsOwnEvent) {
+TEST_F(VlCTimer, TimerWithoutClientReferenceSurvivesBeingStoppedInItsOwnEvent) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   vlCTimer* raw = timer.get();
@@ -210,7 +210,7 @@ TEST_F(Timers, TimerWithoutClientReferenceSurvivesBeingStoppedInItsOwnEvent) {
   EXPECT_EQ(after, 1);
 }
 
-TEST_F(Timers, DroppedReferenceKeepsTickingInItsSlot) {
+TEST_F(VlCTimer, DroppedReferenceKeepsTickingInItsSlot) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(100), S_OK);
@@ -229,7 +229,7 @@ TEST_F(Timers, DroppedReferenceKeepsTickingInItsSlot) {
   for (auto& other : others) other->put_Interval(0);
 }
 
-TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
+TEST_F(VlCTimer, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   std::vector<ComPtr<vlCTimer>> running;
   for (int i = 0; i < 100; ++i) {
     running.push_back(NewTimer());
@@ -257,7 +257,7 @@ TEST_F(Timers, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
   for (auto& timer : running) timer->put_Interval(0);
 }
 
-TEST_F(Timers, StoppedSlotsAreReusedAndTheScanReachesTheHighWaterMark) {
+TEST_F(VlCTimer, StoppedSlotsAreReusedAndTheScanReachesTheHighWaterMark) {
   std::vector<ComPtr<vlCTimer>> timers;
   std::vector<ComPtr<TimerSink>> sinks;
   for (int i = 0; i < 5; ++i) {
@@ -290,7 +290,7 @@ TEST_F(Timers, StoppedSlotsAreReusedAndTheScanReachesTheHighWaterMark) {
   for (auto& timer : timers) timer->put_Interval(0);
 }
 
-TEST_F(Timers, EachThreadHasItsOwnTable) {
+TEST_F(VlCTimer, EachThreadHasItsOwnTable) {
   std::vector<ComPtr<vlCTimer>> running;
   for (int i = 0; i < 100; ++i) {
     running.push_back(NewTimer());
@@ -318,7 +318,7 @@ TEST_F(Timers, EachThreadHasItsOwnTable) {
   for (auto& timer : running) timer->put_Interval(0);
 }
 
-TEST_F(Timers, PulseTimerRaisesThatTimeOnce) {
+TEST_F(VlCTimer, PulseTimerRaisesThatTimeOnce) {
   auto timer = NewTimer();
   auto first = Connect(timer);
   auto second = Connect(timer);
@@ -328,7 +328,7 @@ TEST_F(Timers, PulseTimerRaisesThatTimeOnce) {
   EXPECT_EQ(IntervalOf(timer), 0);
 }
 
-TEST_F(Timers, ItemHoldsAValueOrAnObject) {
+TEST_F(VlCTimer, ItemHoldsAValueOrAnObject) {
   auto timer = NewTimer();
   Variant text("hello");
   ASSERT_EQ(timer->put_Item(text), S_OK);
@@ -371,7 +371,7 @@ TEST_F(Timers, ItemHoldsAValueOrAnObject) {
   }
 }
 
-TEST_F(Timers, LateBoundMembersWorkByName) {
+TEST_F(VlCTimer, LateBoundMembersWorkByName) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ComPtr<IDispatch> dispatch = timer.as<IDispatch>();
@@ -403,12 +403,13 @@ TEST_F(Timers, LateBoundMembersWorkByName) {
   ASSERT_EQ(timer->put_Interval(0), S_OK);
 }
 
-TEST_F(Timers, RunningTimersKeepTheLibraryLoaded) {
+TEST_F(VlCTimer, RunningTimersKeepTheLibraryLoaded) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(30), S_OK);
   timer.reset();
   CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(LibraryPath().c_str()), 1);
   Tick(30);
   EXPECT_EQ(sink->ticks, 1);
 }

@@ -3,6 +3,8 @@
 // procedure installed over the library's.
 #include "library_fixture.h"
 
+#include "platform/testing.h"
+
 #include "runtime/com/dispatch.h"
 #include "runtime/com/object.h"
 #include "runtime/com/variant.h"
@@ -117,7 +119,7 @@ std::map<std::string, HANDLE> Properties(HWND hwnd) {
   return result;
 }
 
-class Subclassing : public RegisteredLibrary {
+class VlGSubclass : public RegisteredLibrary {
  protected:
   void SetUp() override {
     RegisteredLibrary::SetUp();
@@ -187,7 +189,7 @@ class Subclassing : public RegisteredLibrary {
 
 using Calls = std::vector<std::string>;
 
-TEST_F(Subclassing, ResponsesPlaceThePreviousProcedure) {
+TEST_F(VlGSubclass, ResponsesPlaceThePreviousProcedure) {
   struct Case {
     const char* title;
     std::vector<EMsgResponse> responses;  // client i answers responses[i] and returns i + 1
@@ -222,7 +224,7 @@ TEST_F(Subclassing, ResponsesPlaceThePreviousProcedure) {
   }
 }
 
-TEST_F(Subclassing, MessageWithoutClientsGoesStraightToThePreviousProcedure) {
+TEST_F(VlGSubclass, MessageWithoutClientsGoesStraightToThePreviousProcedure) {
   auto a = MakeClient("a", emrConsume, 5);
   ASSERT_EQ(Attach(a, window, kMessage), S_OK);
   EXPECT_EQ(Send(window, kOtherMessage), kPreviousResult);
@@ -232,7 +234,7 @@ TEST_F(Subclassing, MessageWithoutClientsGoesStraightToThePreviousProcedure) {
   EXPECT_EQ(Detach(a, window, kMessage), S_OK);
 }
 
-TEST_F(Subclassing, ClientSeesTheMessageWithItsPointerSizedValues) {
+TEST_F(VlGSubclass, ClientSeesTheMessageWithItsPointerSizedValues) {
   auto a = MakeClient("a", emrConsume, LONG_PTR{0x123456789});
   ASSERT_EQ(Attach(a, window), S_OK);
   const WPARAM wParam = static_cast<WPARAM>(0xABCDEF0123ull);
@@ -245,7 +247,7 @@ TEST_F(Subclassing, ClientSeesTheMessageWithItsPointerSizedValues) {
   EXPECT_EQ(Detach(a, window), S_OK);
 }
 
-TEST_F(Subclassing, WindowPropertiesHoldTheState) {
+TEST_F(VlGSubclass, WindowPropertiesHoldTheState) {
   auto a = MakeClient("a");
   auto b = MakeClient("b");
   ASSERT_EQ(Attach(a, window, kMessage), S_OK);
@@ -267,7 +269,7 @@ TEST_F(Subclassing, WindowPropertiesHoldTheState) {
   EXPECT_EQ(Detach(a, window, kOtherMessage), S_OK);
 }
 
-TEST_F(Subclassing, SameClientTwiceRaises13082AndOneDetachRestoresTheWindow) {
+TEST_F(VlGSubclass, SameClientTwiceRaises13082AndOneDetachRestoresTheWindow) {
   auto a = MakeClient("a");
   ASSERT_EQ(Attach(a, window), S_OK);
   const auto before = Properties(window);
@@ -283,7 +285,7 @@ TEST_F(Subclassing, SameClientTwiceRaises13082AndOneDetachRestoresTheWindow) {
   EXPECT_EQ(Procedure(window), &FirstProcedure);
 }
 
-TEST_F(Subclassing, DetachingTheMiddleClientKeepsTheOthersInOrder) {
+TEST_F(VlGSubclass, DetachingTheMiddleClientKeepsTheOthersInOrder) {
   auto a = MakeClient("a");
   auto b = MakeClient("b");
   auto c = MakeClient("c");
@@ -301,7 +303,7 @@ TEST_F(Subclassing, DetachingTheMiddleClientKeepsTheOthersInOrder) {
   EXPECT_EQ(Detach(c, window), S_OK);
 }
 
-TEST_F(Subclassing, DetachingAPairThatIsNotAttachedChangesNothing) {
+TEST_F(VlGSubclass, DetachingAPairThatIsNotAttachedChangesNothing) {
   auto a = MakeClient("a");
   auto b = MakeClient("b");
   ASSERT_EQ(Attach(a, window, kMessage), S_OK);
@@ -314,7 +316,7 @@ TEST_F(Subclassing, DetachingAPairThatIsNotAttachedChangesNothing) {
   EXPECT_EQ(Detach(a, window, kMessage), S_OK);
 }
 
-TEST_F(Subclassing, LastDetachRestoresTheFirstProcedureAndKeepsTheMessageCountAsZero) {
+TEST_F(VlGSubclass, LastDetachRestoresTheFirstProcedureAndKeepsTheMessageCountAsZero) {
   auto a = MakeClient("a");
   ASSERT_EQ(Attach(a, window), S_OK);
   ASSERT_EQ(Detach(a, window), S_OK);
@@ -330,7 +332,7 @@ TEST_F(Subclassing, LastDetachRestoresTheFirstProcedureAndKeepsTheMessageCountAs
   EXPECT_EQ(log, (Calls{"prev"}));
 }
 
-TEST_F(Subclassing, AttachingToADestroyedWindowRaises13083) {
+TEST_F(VlGSubclass, AttachingToADestroyedWindowRaises13083) {
   auto a = MakeClient("a");
   HWND gone = MakeWindow("VlcoreTestWindow");
   ASSERT_TRUE(DestroyWindow(gone));
@@ -345,7 +347,7 @@ TEST_F(Subclassing, AttachingToADestroyedWindowRaises13083) {
   }
 }
 
-TEST_F(Subclassing, AttachingANullClientIsRefused) {
+TEST_F(VlGSubclass, AttachingANullClientIsRefused) {
   HRESULT hr = subclass->AttachMessage(nullptr, Handle(window), kMessage);
   EXPECT_TRUE(FAILED(hr));
   EXPECT_EQ(ErrorOf(hr).number(), 91);
@@ -356,7 +358,7 @@ TEST_F(Subclassing, AttachingANullClientIsRefused) {
 // A client that sends a message to another subclassed window from inside its WindowProc finds
 // its own message and previous procedure in place afterwards, and so answers MsgResponse for
 // its own message.
-TEST_F(Subclassing, NestedDispatchLeavesTheOuterDispatchItsState) {
+TEST_F(VlGSubclass, NestedDispatchLeavesTheOuterDispatchItsState) {
   auto outer = MakeClient("outer");
   auto inner = MakeClient("inner");
   outer->onMessage = [&] {
@@ -377,7 +379,7 @@ TEST_F(Subclassing, NestedDispatchLeavesTheOuterDispatchItsState) {
   EXPECT_EQ(Detach(inner, otherWindow, kOtherMessage), S_OK);
 }
 
-TEST_F(Subclassing, CurrentMessageAndCallOldWindowProcFollowTheDispatch) {
+TEST_F(VlGSubclass, CurrentMessageAndCallOldWindowProcFollowTheDispatch) {
   auto a = MakeClient("a");
   LONG seen = 0;
   a->onMessage = [&] {
@@ -394,7 +396,7 @@ TEST_F(Subclassing, CurrentMessageAndCallOldWindowProcFollowTheDispatch) {
   EXPECT_EQ(Detach(a, window), S_OK);
 }
 
-TEST_F(Subclassing, ClientDetachingItselfDuringDispatchLetsTheOthersHaveTheMessage) {
+TEST_F(VlGSubclass, ClientDetachingItselfDuringDispatchLetsTheOthersHaveTheMessage) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrConsume, 2);
   auto c = MakeClient("c", emrConsume, 3);
@@ -411,7 +413,7 @@ TEST_F(Subclassing, ClientDetachingItselfDuringDispatchLetsTheOthersHaveTheMessa
   EXPECT_EQ(Procedure(window), &FirstProcedure);
 }
 
-TEST_F(Subclassing, FirstClientDetachingItselfStillHasThePreviousProcedureRunOnce) {
+TEST_F(VlGSubclass, FirstClientDetachingItselfStillHasThePreviousProcedureRunOnce) {
   auto a = MakeClient("a", emrPreprocess, 1);
   auto b = MakeClient("b", emrPostProcess, 2);
   ASSERT_EQ(Attach(a, window), S_OK);
@@ -422,7 +424,7 @@ TEST_F(Subclassing, FirstClientDetachingItselfStillHasThePreviousProcedureRunOnc
   EXPECT_EQ(Detach(b, window), S_OK);
 }
 
-TEST_F(Subclassing, ClientDetachedByAnotherDuringDispatchIsSkipped) {
+TEST_F(VlGSubclass, ClientDetachedByAnotherDuringDispatchIsSkipped) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrConsume, 2);
   auto c = MakeClient("c", emrPostProcess, 3);
@@ -437,7 +439,7 @@ TEST_F(Subclassing, ClientDetachedByAnotherDuringDispatchIsSkipped) {
   EXPECT_EQ(Detach(b, window), S_OK);
 }
 
-TEST_F(Subclassing, ClientAttachedDuringDispatchWaitsForTheNextMessage) {
+TEST_F(VlGSubclass, ClientAttachedDuringDispatchWaitsForTheNextMessage) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrConsume, 2);
   ASSERT_EQ(Attach(a, window), S_OK);
@@ -455,7 +457,7 @@ TEST_F(Subclassing, ClientAttachedDuringDispatchWaitsForTheNextMessage) {
   EXPECT_EQ(Detach(b, window), S_OK);
 }
 
-TEST_F(Subclassing, FailingClientDoesNotStopTheDispatch) {
+TEST_F(VlGSubclass, FailingClientDoesNotStopTheDispatch) {
   auto a = MakeClient("a", emrConsume, 1);
   auto b = MakeClient("b", emrPostProcess, 2);
   a->failure = E_FAIL;
@@ -479,7 +481,7 @@ LRESULT CALLBACK ForeignProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 // Someone subclasses the window after the library did; the library's last detach must not cut
 // that procedure out, and the chain below it must keep working.
-TEST_F(Subclassing, LastDetachLeavesAProcedureInstalledLaterInPlace) {
+TEST_F(VlGSubclass, LastDetachLeavesAProcedureInstalledLaterInPlace) {
   auto a = MakeClient("a", emrPostProcess, 1);
   ASSERT_EQ(Attach(a, window), S_OK);
   const WNDPROC shared = Procedure(window);
@@ -511,7 +513,28 @@ TEST_F(Subclassing, LastDetachLeavesAProcedureInstalledLaterInPlace) {
   EXPECT_EQ(Properties(window).count(HandleText(window)), 0u);
 }
 
-TEST_F(Subclassing, LateBoundMembersWorkByName) {
+// The program may let go of every library object while a window stays subclassed: the window
+// procedure is the library's code, so the library must not be unloaded under it.
+TEST_F(VlGSubclass, SubclassedWindowKeepsTheLibraryLoaded) {
+  const std::string library = LibraryPath();
+  auto a = MakeClient("a", emrPostProcess, 1);
+  ASSERT_EQ(Attach(a, window), S_OK);
+  subclass.reset();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(library.c_str()), 1);
+  EXPECT_EQ(Send(window), kPreviousResult);
+  EXPECT_EQ(log, (Calls{"a", "prev"}));
+
+  subclass = Create<vlGSubclass>(CLSID_vlGSubclass);
+  ASSERT_TRUE(subclass);
+  EXPECT_EQ(Detach(a, window), S_OK);
+  EXPECT_EQ(Procedure(window), &FirstProcedure);
+  subclass.reset();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(ptest_com_is_server_loaded(library.c_str()), 0);
+}
+
+TEST_F(VlGSubclass, LateBoundMembersWorkByName) {
   ComPtr<IDispatch> dispatch = subclass.as<IDispatch>();
   ASSERT_TRUE(dispatch);
   auto id = [&](const char* name) {
@@ -547,7 +570,7 @@ TEST_F(Subclassing, LateBoundMembersWorkByName) {
   EXPECT_EQ(Procedure(window), &FirstProcedure);
 }
 
-TEST_F(Subclassing, LateBoundErrorCarriesNumberSourceAndDescription) {
+TEST_F(VlGSubclass, LateBoundErrorCarriesNumberSourceAndDescription) {
   ComPtr<IDispatch> dispatch = subclass.as<IDispatch>();
   ASSERT_TRUE(dispatch);
   auto a = MakeClient("a");
@@ -567,7 +590,7 @@ TEST_F(Subclassing, LateBoundErrorCarriesNumberSourceAndDescription) {
   EXPECT_EQ(error.description(), "Invalid window");
 }
 
-TEST_F(Subclassing, EveryInstanceReachesTheSameState) {
+TEST_F(VlGSubclass, EveryInstanceReachesTheSameState) {
   ComPtr<vlGSubclass> second = Create<vlGSubclass>(CLSID_vlGSubclass);
   ASSERT_TRUE(second);
   auto a = MakeClient("a", emrConsume, 4);

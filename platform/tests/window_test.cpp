@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing.h"
@@ -534,4 +535,32 @@ TEST(Atoms, GlobalAtomsAndRegisteredMessages) {
   EXPECT_GE(m, 0xC000u);
   EXPECT_EQ(RegisterWindowMessageA("QUORVEL_MESSAGE"), m);
   EXPECT_NE(RegisterWindowMessageA("Other_Message"), m);
+}
+
+TEST(WindowLifetime, ThreadThatEndsTakesItsWindowsAndHooks) {
+  HWND made = nullptr;
+  std::thread worker([&] {
+    made = make_top_level("worker");
+    SetWindowsHookExA(WH_KEYBOARD, [](int c, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, c, w, l); },
+                      nullptr, GetCurrentThreadId());
+  });
+  worker.join();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(IsWindow(made));
+  EXPECT_EQ(ptest_window_count(), 0);
+}
+
+TEST(WindowDefaults, CloseDestroysAndRedrawSwitchesVisibility) {
+  HWND h = make_top_level("d", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  clear_log();
+  SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(message_log().size() == 1u);  // no show or position messages
+  SendMessageA(h, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(SendMessageA(h, WM_QUERYENDSESSION, 0, 0), TRUE);
+  EXPECT_EQ(SendMessageA(h, WM_ERASEBKGND, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(h, WM_NOTIFYFORMAT, 0, NF_QUERY), NFR_ANSI);
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(h));
 }

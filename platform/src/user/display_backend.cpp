@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "gdi/display.h"
+
 namespace platform::user {
 namespace {
 
@@ -27,7 +29,13 @@ std::unique_ptr<DisplayBackend> choose_backend() {
 void register_display_backend(DisplayBackendFactory factory) { factories().push_back(std::move(factory)); }
 
 DisplayBackend& display() {
-  static std::unique_ptr<DisplayBackend> backend = choose_backend();
+  static std::unique_ptr<DisplayBackend> backend = [] {
+    auto chosen = choose_backend();
+    // The graphics side reports the same screen in its metrics.
+    RECT screen = chosen->screen_rect();
+    gdi::set_display_geometry(SIZE{screen.right - screen.left, screen.bottom - screen.top}, chosen->work_area());
+    return chosen;
+  }();
   return *backend;
 }
 

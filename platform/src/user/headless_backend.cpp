@@ -1,6 +1,6 @@
-// The headless display: a virtual 1280 x 1024 screen whose bottom strip is kept for a task bar,
-// so the work area is smaller than the screen as on a desktop. Windows are recorded, nothing is
-// shown; waiting is a poll on the thread's wake descriptor.
+// The headless display: a virtual 1280 x 1024 screen without desktop bars, so its work area is
+// the whole screen (the graphics side's default too). Windows are recorded, nothing is shown;
+// waiting is a poll on the thread's wake descriptor.
 #include <poll.h>
 
 #include <map>
@@ -14,13 +14,12 @@ namespace {
 
 constexpr LONG kScreenWidth = 1280;
 constexpr LONG kScreenHeight = 1024;
-constexpr LONG kTaskBarHeight = 30;
 
 class HeadlessBackend final : public DisplayBackend {
  public:
   const char* name() const override { return "headless"; }
   RECT screen_rect() const override { return RECT{0, 0, kScreenWidth, kScreenHeight}; }
-  RECT work_area() const override { return RECT{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight}; }
+  RECT work_area() const override { return RECT{0, 0, kScreenWidth, kScreenHeight}; }
 
   DisplayWindowId create_window(const DisplayWindowInfo& info) override {
     std::lock_guard<std::mutex> lock(mutex_);

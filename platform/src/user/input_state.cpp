@@ -130,15 +130,6 @@ PLATFORM_API BOOL SetCursorPos(int X, int Y) {
   return TRUE;
 }
 
-PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor) {
-  ThreadState& t = thread_state();
-  HCURSOR old = t.cursor;
-  t.cursor = hCursor;
-  return old;
-}
-
-PLATFORM_API HCURSOR GetCursor(void) { return thread_state().cursor; }
-
 PLATFORM_API HWND GetCapture(void) {
   HWND h = capture_window();
   Window* w = find_window(h);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "user/system_metrics.h"
 #include "user/window_pos.h"
 
 namespace platform::user {
@@ -10,11 +9,11 @@ namespace {
 
 int frame_width(DWORD style, DWORD ex_style) {
   int b = 0;
-  if (style & WS_THICKFRAME) b = kSizingFrameWidth;
-  else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) b = kDialogFrameWidth;
-  else if (style & WS_BORDER) b = kBorderWidth;
-  if (ex_style & WS_EX_CLIENTEDGE) b += kEdgeWidth;
-  if (ex_style & WS_EX_STATICEDGE) b += kBorderWidth;
+  if (style & WS_THICKFRAME) b = GetSystemMetrics(SM_CXFRAME);
+  else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) b = GetSystemMetrics(SM_CXDLGFRAME);
+  else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
+  if (ex_style & WS_EX_CLIENTEDGE) b += GetSystemMetrics(SM_CXEDGE);
+  if (ex_style & WS_EX_STATICEDGE) b += GetSystemMetrics(SM_CXBORDER);
   return b;
 }
 
@@ -31,9 +30,10 @@ NonClientLayout nonclient_layout(DWORD style, DWORD ex_style, bool has_menu, int
   int f = l.frame;
   int top = f;
   if ((style & WS_CAPTION) == WS_CAPTION) {
-    int h = (ex_style & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight;
+    bool tool = ex_style & WS_EX_TOOLWINDOW;
+    int h = GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
     l.caption = RECT{f, top, width - f, top + h - 1};
-    int button_w = (ex_style & WS_EX_TOOLWINDOW) ? h - 3 : kCaptionButtonWidth - 2;
+    int button_w = GetSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE) - 2;
     int button_h = h - 5;
     int by = top + 2;
     int right = width - f - 2;
@@ -50,9 +50,11 @@ NonClientLayout nonclient_layout(DWORD style, DWORD ex_style, bool has_menu, int
     top += h;
   }
   if (has_menu) {
-    l.menu_bar = RECT{f, top, width - f, top + kMenuBarHeight};
-    top += kMenuBarHeight;
+    int menu = GetSystemMetrics(SM_CYMENU);
+    l.menu_bar = RECT{f, top, width - f, top + menu};
+    top += menu;
   }
+  const int kScrollBarSize = GetSystemMetrics(SM_CXVSCROLL);
   RECT client{f, top, width - f, height - f};
   if ((style & WS_VSCROLL) && client.right - client.left >= kScrollBarSize) {
     l.vertical_scroll = RECT{client.right - kScrollBarSize, client.top, client.right, client.bottom};

@@ -22,6 +22,8 @@ State state_of(const Window& w) {
 }
 
 RECT minimized_rect(const Window& w) {
+  const int kMinimizedWidth = GetSystemMetrics(SM_CXMINIMIZED);
+  const int kMinimizedHeight = GetSystemMetrics(SM_CYMINIMIZED);
   if (w.min_position.x != -1 || w.min_position.y != -1)
     return RECT{w.min_position.x, w.min_position.y, w.min_position.x + kMinimizedWidth,
                 w.min_position.y + kMinimizedHeight};

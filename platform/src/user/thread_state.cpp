@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/display_backend.h"
+#include "user/hooks.h"
 #include "user/input_state.h"
 #include "user/window.h"
 #include "user/window_tree.h"
@@ -35,6 +36,7 @@ ThreadState::~ThreadState() {
     unlink_window(*w);
   }
   for (HWND h : mine) remove_window(h);
+  drop_thread_hooks(thread_id);
   unregister_queue(thread_id);
 }
 

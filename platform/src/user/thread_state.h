@@ -64,7 +64,6 @@ struct ThreadState {
   // Alt (or F10) went down and no other key since: its release opens the menu bar.
   bool menu_key_alone = false;
 
-  HCURSOR cursor{};
   bool in_thread_teardown = false;
 };
 
