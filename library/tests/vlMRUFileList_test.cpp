@@ -68,7 +68,7 @@ void StoreNumber(const std::string& name, LONG number) {
   Store(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number));
 }
 
-class MRUFileList : public RegisteredLibrary {
+class VlMRUFileList : public RegisteredLibrary {
  protected:
   ComPtr<vlMRUFileList> NewList(LONG maxFileCount) {
     ComPtr<vlMRUFileList> list = Create<vlMRUFileList>(CLSID_vlMRUFileList);
@@ -141,7 +141,7 @@ class MRUFileList : public RegisteredLibrary {
 
 using Paths = std::vector<std::string>;
 
-TEST_F(MRUFileList, NewListHasNoRoomAndRefusesEveryIndex) {
+TEST_F(VlMRUFileList, NewListHasNoRoomAndRefusesEveryIndex) {
   ComPtr<vlMRUFileList> list = NewList(0);
   ASSERT_TRUE(list);
   EXPECT_EQ(Max(list.get()), 0);
@@ -159,7 +159,7 @@ TEST_F(MRUFileList, NewListHasNoRoomAndRefusesEveryIndex) {
   EXPECT_EQ(Count(list.get()), 0);
 }
 
-TEST_F(MRUFileList, AddingMovesToTheFrontAndAFullListLosesItsOldest) {
+TEST_F(VlMRUFileList, AddingMovesToTheFrontAndAFullListLosesItsOldest) {
   ComPtr<vlMRUFileList> list = NewList(3);
   ASSERT_TRUE(list);
   Add(list.get(), "/pages/A.htm");
@@ -181,7 +181,7 @@ TEST_F(MRUFileList, AddingMovesToTheFrontAndAFullListLosesItsOldest) {
   EXPECT_EQ(Count(list.get()), 3);
 }
 
-TEST_F(MRUFileList, FileExistsTellsOnlyWhetherAnEntryHoldsAPath) {
+TEST_F(VlMRUFileList, FileExistsTellsOnlyWhetherAnEntryHoldsAPath) {
   ComPtr<vlMRUFileList> list = NewList(3);
   ASSERT_TRUE(list);
   Add(list.get(), "/no/such/file/anywhere.htm");
@@ -193,7 +193,7 @@ TEST_F(MRUFileList, FileExistsTellsOnlyWhetherAnEntryHoldsAPath) {
   EXPECT_EQ(list->get_MenuCaption(4, Bstr().put()), kSubscriptOutOfRange);
 }
 
-TEST_F(MRUFileList, MaxFileCountKeepsWhatFitsAndCutsTheCountInUse) {
+TEST_F(VlMRUFileList, MaxFileCountKeepsWhatFitsAndCutsTheCountInUse) {
   ComPtr<vlMRUFileList> list = NewList(5);
   ASSERT_TRUE(list);
   for (const char* path : {"/p/1", "/p/2", "/p/3", "/p/4", "/p/5"}) Add(list.get(), path);
@@ -225,7 +225,7 @@ struct CaptionCase {
   std::string caption;
 };
 
-TEST_F(MRUFileList, MenuCaptionShortensLongPathsAtASlash) {
+TEST_F(VlMRUFileList, MenuCaptionShortensLongPathsAtASlash) {
   const std::string thirtyTwo = "/home/ada/pages/2024/indexes.htm";
   ASSERT_EQ(thirtyTwo.size(), 32u);
   std::string wide = "/srv/";
@@ -258,7 +258,7 @@ TEST_F(MRUFileList, MenuCaptionShortensLongPathsAtASlash) {
   }
 }
 
-TEST_F(MRUFileList, SavedListIsStoredAndLoadsBack) {
+TEST_F(VlMRUFileList, SavedListIsStoredAndLoadsBack) {
   ComPtr<vlMRUFileList> list = NewList(3);
   ASSERT_TRUE(list);
   // An earlier, longer list left a value behind.
@@ -296,7 +296,7 @@ TEST_F(MRUFileList, SavedListIsStoredAndLoadsBack) {
   EXPECT_EQ(Caption(loaded.get(), 2), "&2)  /pages/100% done.htm");
 }
 
-TEST_F(MRUFileList, EmptyListSavesItsCountsOnly) {
+TEST_F(VlMRUFileList, EmptyListSavesItsCountsOnly) {
   ComPtr<vlMRUFileList> list = NewList(3);
   ASSERT_TRUE(list);
   EXPECT_TRUE(Save(list.get(), SettingsRegistry().get()));
@@ -308,7 +308,7 @@ TEST_F(MRUFileList, EmptyListSavesItsCountsOnly) {
   EXPECT_EQ(Count(loaded.get()), 0);
 }
 
-TEST_F(MRUFileList, LoadWithoutAStoredListChangesNothing) {
+TEST_F(VlMRUFileList, LoadWithoutAStoredListChangesNothing) {
   ComPtr<vlMRUFileList> list = NewList(2);
   ASSERT_TRUE(list);
   Add(list.get(), "/pages/kept.htm");
@@ -337,7 +337,7 @@ struct CorruptCase {
   Paths loaded;
 };
 
-TEST_F(MRUFileList, DamagedStoredListStillLoadsAndSavesSoundly) {
+TEST_F(VlMRUFileList, DamagedStoredListStillLoadsAndSavesSoundly) {
   const std::vector<CorruptCase> cases = {
       {"count above the maximum", 3, 5, 3, {"/f/1", "/f/2", "/f/3"}},
       {"maximum above the cap", 1000000, 2, vlMRUFileListMaxCapacity, {"/f/1", "/f/2"}},
@@ -372,7 +372,7 @@ TEST_F(MRUFileList, DamagedStoredListStillLoadsAndSavesSoundly) {
   }
 }
 
-TEST_F(MRUFileList, UnreadableStoreReportsFailureAndKeepsWhatWasRead) {
+TEST_F(VlMRUFileList, UnreadableStoreReportsFailureAndKeepsWhatWasRead) {
   StoreNumber("MaxCount", 3);
   StoreText("Count", "many");
   ComPtr<vlMRUFileList> list = NewList(0);
@@ -383,7 +383,7 @@ TEST_F(MRUFileList, UnreadableStoreReportsFailureAndKeepsWhatWasRead) {
   EXPECT_FALSE(Load(list.get(), nullptr));
 }
 
-TEST_F(MRUFileList, SaveThatCannotWriteReportsFailure) {
+TEST_F(VlMRUFileList, SaveThatCannotWriteReportsFailure) {
   ptest_registry_set_readonly(HKEY_CURRENT_USER, kSettingsKey, TRUE);
   ComPtr<vlMRUFileList> list = NewList(3);
   ASSERT_TRUE(list);
@@ -409,7 +409,7 @@ HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<V
                         nullptr);
 }
 
-TEST_F(MRUFileList, MembersWorkLateBoundByName) {
+TEST_F(VlMRUFileList, MembersWorkLateBoundByName) {
   ComPtr<vlMRUFileList> list = NewList(0);
   ASSERT_TRUE(list);
   ComPtr<IDispatch> d = list.as<IDispatch>();

@@ -170,7 +170,7 @@ HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<V
                         nullptr);
 }
 
-class Registry : public RegisteredLibrary {
+class VlRegistry : public RegisteredLibrary {
  protected:
   void SetUp() override {
     RegisteredLibrary::SetUp();
@@ -208,7 +208,7 @@ class Registry : public RegisteredLibrary {
   }
 };
 
-TEST_F(Registry, StartsWithEveryFieldZeroOrEmpty) {
+TEST_F(VlRegistry, StartsWithEveryFieldZeroOrEmpty) {
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(r);
   ERegistryClassConstants root = vlHKEY_USERS;
@@ -240,7 +240,7 @@ struct WriteCase {
   LONG typeAfterRead;
 };
 
-TEST_F(Registry, ValueWriteChoosesTheTypeAndBytesAndReadsBack) {
+TEST_F(VlRegistry, ValueWriteChoosesTheTypeAndBytesAndReadsBack) {
   const std::vector<WriteCase> cases = {
       {"plain text", vlREG_SZ, Variant("C:\\Temp"), Stored{REG_SZ, "C:\\Temp\0"s},
        "BSTR C:\\Temp", vlREG_SZ},
@@ -301,7 +301,7 @@ struct ReadCase {
   std::string read;
 };
 
-TEST_F(Registry, ValueReadReturnsEachStoredTypeAndSetsValueType) {
+TEST_F(VlRegistry, ValueReadReturnsEachStoredTypeAndSetsValueType) {
   const std::vector<ReadCase> cases = {
       {"text", REG_SZ, "abc\0"s, "BSTR abc"},
       {"empty value", REG_SZ, "", "BSTR "},
@@ -335,7 +335,7 @@ TEST_F(Registry, ValueReadReturnsEachStoredTypeAndSetsValueType) {
   }
 }
 
-TEST_F(Registry, MissingValueOrKeyReturnsDefaultAndLeavesValueType) {
+TEST_F(VlRegistry, MissingValueOrKeyReturnsDefaultAndLeavesValueType) {
   MakeKey(kSection);
   for (const char* section : {kSection, "Software\\Vorlane\\NoSuchKey"}) {
     SCOPED_TRACE(section);
@@ -350,7 +350,7 @@ TEST_F(Registry, MissingValueOrKeyReturnsDefaultAndLeavesValueType) {
   EXPECT_FALSE(KeyThere("Software\\Vorlane\\NoSuchKey"));
 }
 
-TEST_F(Registry, DefaultValueOfTheKeyIsTheEmptyValueName) {
+TEST_F(VlRegistry, DefaultValueOfTheKeyIsTheEmptyValueName) {
   ComPtr<vlRegistry> r = NewRegistry(kSection, "");
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_SZ), S_OK);
@@ -361,7 +361,7 @@ TEST_F(Registry, DefaultValueOfTheKeyIsTheEmptyValueName) {
   EXPECT_EQ(Describe(Read(r.get())), "BSTR default text");
 }
 
-TEST_F(Registry, KeysAreTestedCreatedAndDeleted) {
+TEST_F(VlRegistry, KeysAreTestedCreatedAndDeleted) {
   const std::string path = std::string(kSection) + "\\A\\B";
   ComPtr<vlRegistry> r = NewRegistry(path);
   ASSERT_TRUE(r);
@@ -378,7 +378,7 @@ TEST_F(Registry, KeysAreTestedCreatedAndDeleted) {
   EXPECT_TRUE(KeyThere(std::string(kSection) + "\\A"));
 }
 
-TEST_F(Registry, DeleteValueRemovesOnlyThatValue) {
+TEST_F(VlRegistry, DeleteValueRemovesOnlyThatValue) {
   Store(kSection, "Gone", REG_SZ, "x\0"s);
   Store(kSection, "Kept", REG_SZ, "y\0"s);
   ComPtr<vlRegistry> r = NewRegistry(kSection, "gone");
@@ -416,7 +416,7 @@ HRESULT RunWriteText(vlRegistry* r) {
   return r->put_Value(Variant("new text"));
 }
 
-TEST_F(Registry, FailuresRaise26001WithTheirTexts) {
+TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
   const std::string locked = "Software\\Vorlane\\Locked";
   MakeKey(locked);
   MakeKey(std::string(kSection) + "\\Parent\\Child");
@@ -464,7 +464,7 @@ TEST_F(Registry, FailuresRaise26001WithTheirTexts) {
   EXPECT_TRUE(StoredValue(kSection, "Present"));
 }
 
-TEST_F(Registry, RootKeyOfClassesShowsAsNegativeDecimal) {
+TEST_F(VlRegistry, RootKeyOfClassesShowsAsNegativeDecimal) {
   ptest_registry_set_readonly(HKEY_CLASSES_ROOT, ".locked", TRUE);
   ComPtr<vlRegistry> r = NewRegistry(".locked", "", vlHKEY_CLASSES_ROOT);
   ASSERT_TRUE(r);
@@ -476,7 +476,7 @@ TEST_F(Registry, RootKeyOfClassesShowsAsNegativeDecimal) {
             "value: '12'");
 }
 
-TEST_F(Registry, BinaryWriteOfANonArrayRaises26001WithoutTexts) {
+TEST_F(VlRegistry, BinaryWriteOfANonArrayRaises26001WithoutTexts) {
   for (const Variant& given : {Variant("text"), Variant(LONG{3})}) {
     SCOPED_TRACE(Describe(given));
     ComPtr<vlRegistry> r = NewRegistry(kSection, "Binary");
@@ -491,7 +491,7 @@ TEST_F(Registry, BinaryWriteOfANonArrayRaises26001WithoutTexts) {
   }
 }
 
-TEST_F(Registry, RefusedWriteOfAnOpenedKeyRaisesNothing) {
+TEST_F(VlRegistry, RefusedWriteOfAnOpenedKeyRaisesNothing) {
   // The key opens for writing, but the value name is too long for the registry to take.
   ComPtr<vlRegistry> r = NewRegistry(kSection, std::string(20000, 'n'));
   ASSERT_TRUE(r);
@@ -500,7 +500,7 @@ TEST_F(Registry, RefusedWriteOfAnOpenedKeyRaisesNothing) {
   EXPECT_TRUE(KeyThere(kSection));
 }
 
-TEST_F(Registry, EveryMemberClosesTheKeysItOpensAlsoOnFailure) {
+TEST_F(VlRegistry, EveryMemberClosesTheKeysItOpensAlsoOnFailure) {
   Store(kSection, "Present", REG_SZ, "x\0"s);
   MakeKey(std::string(kSection) + "\\Sub");
   const uintptr_t slot = NextKeySlot();
@@ -552,7 +552,7 @@ TEST_F(Registry, EveryMemberClosesTheKeysItOpensAlsoOnFailure) {
   }
 }
 
-TEST_F(Registry, EnumerateValuesListsNamesFromOneInCreationOrder) {
+TEST_F(VlRegistry, EnumerateValuesListsNamesFromOneInCreationOrder) {
   Store(kSection, "Zeta", REG_SZ, "1\0"s);
   Store(kSection, "alpha", REG_DWORD, "\x01\x00\x00\x00"s);
   Store(kSection, "Mittelwert \xC3\xA4", REG_BINARY, "");
@@ -569,7 +569,7 @@ TEST_F(Registry, EnumerateValuesListsNamesFromOneInCreationOrder) {
             (std::vector<std::string>{"Zeta", "alpha", "Mittelwert \xC3\xA4"}));
 }
 
-TEST_F(Registry, EnumerateSectionsListsDirectSubKeysIncludingLongestNames) {
+TEST_F(VlRegistry, EnumerateSectionsListsDirectSubKeysIncludingLongestNames) {
   const std::string longest(255, 'k');
   for (const std::string& sub : {"beta"s, "Alpha"s, longest, "beta\\deeper"s})
     MakeKey(std::string(kSection) + "\\" + sub);
@@ -585,7 +585,7 @@ TEST_F(Registry, EnumerateSectionsListsDirectSubKeysIncludingLongestNames) {
   EXPECT_EQ(Names(names.array), (std::vector<std::string>{"Alpha", "beta", longest}));
 }
 
-TEST_F(Registry, EnumerationsOfAnEmptyKeyGiveAnErasedArray) {
+TEST_F(VlRegistry, EnumerationsOfAnEmptyKeyGiveAnErasedArray) {
   MakeKey(kSection);
   ComPtr<vlRegistry> r = NewRegistry(kSection);
   ASSERT_TRUE(r);
@@ -603,7 +603,7 @@ TEST_F(Registry, EnumerationsOfAnEmptyKeyGiveAnErasedArray) {
   }
 }
 
-TEST_F(Registry, EnumerationsOfAMissingKeyReportFailure) {
+TEST_F(VlRegistry, EnumerationsOfAMissingKeyReportFailure) {
   ComPtr<vlRegistry> r = NewRegistry("Software\\Vorlane\\NoSuchKey");
   ASSERT_TRUE(r);
   for (bool sections : {false, true}) {
@@ -620,7 +620,7 @@ TEST_F(Registry, EnumerationsOfAMissingKeyReportFailure) {
   }
 }
 
-TEST_F(Registry, EnumerateSectionsRaisesItsOwnNumberForAFailureInside) {
+TEST_F(VlRegistry, EnumerateSectionsRaisesItsOwnNumberForAFailureInside) {
   MakeKey(std::string(kSection) + "\\Sub");
   ComPtr<vlRegistry> r = NewRegistry(kSection);
   ASSERT_TRUE(r);
@@ -641,7 +641,7 @@ TEST_F(Registry, EnumerateSectionsRaisesItsOwnNumberForAFailureInside) {
   ASSERT_EQ(SafeArrayUnlock(names.array), S_OK);
 }
 
-TEST_F(Registry, CreateEXEAssociationRegistersTheFileType) {
+TEST_F(VlRegistry, CreateEXEAssociationRegistersTheFileType) {
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_SZ), S_OK);
@@ -666,7 +666,7 @@ TEST_F(Registry, CreateEXEAssociationRegistersTheFileType) {
   EXPECT_EQ(value.str(), "");
 }
 
-TEST_F(Registry, CreateEXEAssociationWithoutIconOrWithoutTextType) {
+TEST_F(VlRegistry, CreateEXEAssociationWithoutIconOrWithoutTextType) {
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_SZ), S_OK);
@@ -693,7 +693,7 @@ TEST_F(Registry, CreateEXEAssociationWithoutIconOrWithoutTextType) {
   }
 }
 
-TEST_F(Registry, MembersWorkLateBoundByName) {
+TEST_F(VlRegistry, MembersWorkLateBoundByName) {
   Store(kSection, "First", REG_SZ, "1\0"s);
   Store(kSection, "Second", REG_SZ, "2\0"s);
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);

@@ -83,7 +83,7 @@ class TextVariable {
 constexpr const char* kApp = "Quorvel TESH";
 constexpr const char* kAppKey = "Software\\Vorlane\\Quorvel TESH";
 
-class UtilGeneral : public RegisteredLibrary {
+class VlUtilGeneral : public RegisteredLibrary {
  protected:
   void SetUp() override {
     RegisteredLibrary::SetUp();
@@ -112,7 +112,7 @@ class UtilGeneral : public RegisteredLibrary {
   ComPtr<vlUtilGeneral> util;
 };
 
-TEST_F(UtilGeneral, VersionTextNamesCompanyProductRuntimeAndVersion) {
+TEST_F(VlUtilGeneral, VersionTextNamesCompanyProductRuntimeAndVersion) {
   Bstr version;
   ASSERT_EQ(util->extractVersion(version.put()), S_OK);
   const std::string text = version.str();
@@ -124,12 +124,12 @@ TEST_F(UtilGeneral, VersionTextNamesCompanyProductRuntimeAndVersion) {
   EXPECT_NE(text.find("Runtime"), std::string::npos) << text;
 }
 
-TEST_F(UtilGeneral, ValueNeverWrittenReadsEmptyAndCreatesNoKey) {
+TEST_F(VlUtilGeneral, ValueNeverWrittenReadsEmptyAndCreatesNoKey) {
   EXPECT_EQ(Get("StandardAuthor"), "");
   EXPECT_FALSE(KeyThere(kAppKey));
 }
 
-TEST_F(UtilGeneral, WrittenTextIsAStringValueOfTheApplicationKey) {
+TEST_F(VlUtilGeneral, WrittenTextIsAStringValueOfTheApplicationKey) {
   ASSERT_EQ(Set("StandardAuthor", "Ada Lovelace"), S_OK);
   std::optional<Stored> stored = StoredValue(kAppKey, "StandardAuthor");
   ASSERT_TRUE(stored);
@@ -139,7 +139,7 @@ TEST_F(UtilGeneral, WrittenTextIsAStringValueOfTheApplicationKey) {
   EXPECT_EQ(Get("standardauthor"), "Ada Lovelace") << "value names ignore case";
 }
 
-TEST_F(UtilGeneral, EmptyTextIsStoredAsAnEmptyString) {
+TEST_F(VlUtilGeneral, EmptyTextIsStoredAsAnEmptyString) {
   ASSERT_EQ(Set("Charset", ""), S_OK);
   std::optional<Stored> stored = StoredValue(kAppKey, "Charset");
   ASSERT_TRUE(stored);
@@ -148,7 +148,7 @@ TEST_F(UtilGeneral, EmptyTextIsStoredAsAnEmptyString) {
   EXPECT_EQ(Get("Charset"), "");
 }
 
-TEST_F(UtilGeneral, ApplicationsKeepSeparateKeys) {
+TEST_F(VlUtilGeneral, ApplicationsKeepSeparateKeys) {
   ASSERT_EQ(Set("Location", "/opt/quorvel/quortesh", "Quorvel TESH"), S_OK);
   ASSERT_EQ(Set("Location", "/opt/tallyq/tallyq", "Tallyquill"), S_OK);
   EXPECT_EQ(Get("Location", "Quorvel TESH"), "/opt/quorvel/quortesh");
@@ -156,7 +156,7 @@ TEST_F(UtilGeneral, ApplicationsKeepSeparateKeys) {
   EXPECT_TRUE(KeyThere("Software\\Vorlane\\Tallyquill"));
 }
 
-TEST_F(UtilGeneral, TextWithPercentSignsReadsBackAsWritten) {
+TEST_F(VlUtilGeneral, TextWithPercentSignsReadsBackAsWritten) {
   ASSERT_TRUE(SetEnvironmentVariableA("VLTEST_NAME", "expanded"));
   ASSERT_EQ(Set("Description", "100% sure: %VLTEST_NAME% stays"), S_OK);
   std::optional<Stored> stored = StoredValue(kAppKey, "Description");
@@ -165,7 +165,7 @@ TEST_F(UtilGeneral, TextWithPercentSignsReadsBackAsWritten) {
   EXPECT_EQ(Get("Description"), "100% sure: %VLTEST_NAME% stays");
 }
 
-TEST_F(UtilGeneral, OtherStoredTypesReadAsText) {
+TEST_F(VlUtilGeneral, OtherStoredTypesReadAsText) {
   ASSERT_TRUE(SetEnvironmentVariableA("VLTEST_DIR", "/srv/pages"));
   Store(kAppKey, "Expand", REG_EXPAND_SZ, "%VLTEST_DIR%/help\0"s);
   Store(kAppKey, "Number", REG_DWORD, "\x2A\x00\x00\x00"s);
@@ -173,7 +173,7 @@ TEST_F(UtilGeneral, OtherStoredTypesReadAsText) {
   EXPECT_EQ(Get("Number"), "42");
 }
 
-TEST_F(UtilGeneral, FailedKeyCreationRaises26001) {
+TEST_F(VlUtilGeneral, FailedKeyCreationRaises26001) {
   ptest_registry_set_readonly(HKEY_CURRENT_USER, "Software\\Vorlane\\Locked", TRUE);
   HRESULT hr = Set("Name", "v", "Locked");
   ASSERT_EQ(hr, static_cast<HRESULT>(0x800A0000u | 26001u));
@@ -198,7 +198,7 @@ HRESULT CallByName(IDispatch* object, const char* name, std::vector<Variant> arg
                         nullptr, nullptr);
 }
 
-TEST_F(UtilGeneral, MembersWorkLateBoundByName) {
+TEST_F(VlUtilGeneral, MembersWorkLateBoundByName) {
   ComPtr<IDispatch> d = util.as<IDispatch>();
   ASSERT_TRUE(d);
   Variant result;
