@@ -6,6 +6,7 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
+#include "runtime/strings.h"
 
 #include <algorithm>
 #include <string_view>
@@ -26,14 +27,6 @@ constexpr size_t kMaxCaptionTail = 33;
 constexpr char kPathSeparator = '/';
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
-// Paths compare as the list has always compared them, without regard to case (ASCII letters;
-// other bytes as they are).
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return upper(x) == upper(y); });
-}
 
 // A long path loses its front up to a "/": the last assignment of the scan from the end wins,
 // so the tail kept starts at the leftmost "/" within the last 33 characters, or at the
@@ -116,9 +109,11 @@ HRESULT vlMRUFileList::get_MenuCaption(LONG iIndex, BSTR* caption) {
 HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
   return runtime::com::boundary([&] {
     const std::string_view name = bstr_view(sfileName);
+    // Entries compare in upper case, as the list has always compared them.
+    const std::string wanted = runtime::UCase(name);
     LONG position = 0;
     for (LONG i = 1; i <= m_lFileCount && position == 0; ++i)
-      if (SameIgnoringCase(Entry(i), name)) position = i;
+      if (runtime::UCase(Entry(i)) == wanted) position = i;
     if (position == 0) {
       if (m_lFileCount < m_lMaxFileCount) ++m_lFileCount;
       position = m_lFileCount;  // a full list loses its oldest entry
