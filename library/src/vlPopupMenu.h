@@ -1,0 +1,20 @@
+// An owner-drawn popup menu of keyed items.
+// Creatable; its members come with the class.
+#pragma once
+
+#include "vlcore/vlPopupMenu.h"
+#include "vlcore/vlcore_ids.h"
+
+#include "runtime/com/dispatch.h"
+#include "runtime/com/object.h"
+
+namespace vlcore {
+
+class vlPopupMenu final : public runtime::com::Object<vlPopupMenu, _vlPopupMenu> {
+ public:
+  static constexpr CLSID clsid = CLSID_vlPopupMenu;
+
+  static const runtime::com::DispatchTable<vlPopupMenu>& dispatch_table();
+};
+
+}  // namespace vlcore

@@ -1,0 +1,17 @@
+// Test control of the window manager: pumping messages and reading state that tests check.
+#pragma once
+
+#include "winuser.h"
+
+// Runs PeekMessage(PM_REMOVE) / TranslateMessage / DispatchMessage on the calling thread until
+// no message is left, timers that are due included (advance the virtual clock first with
+// ptest_advance_clock). A WM_QUIT met on the way is put back (PostQuitMessage with its code) and
+// ends the pump. Returns the number of messages dispatched. A window that never validates its
+// update area would produce WM_PAINT forever: the pump stops after kMaxPumpedMessages (100000).
+PLATFORM_API int ptest_pump_messages(void);
+// The number of live windows of the process, the desktop and message roots not counted.
+PLATFORM_API int ptest_window_count(void);
+// Whether the window has an update area that will produce WM_PAINT.
+PLATFORM_API BOOL ptest_window_needs_paint(HWND hwnd);
+// The display back end in use ("headless" in tests).
+PLATFORM_API const char* ptest_display_backend_name(void);
