@@ -19,7 +19,7 @@ struct Axis {
 
 // A rectangle given by origin and signed extent, as the blit functions take it.
 Axis axis(int origin, int extent) {
-  if (extent < 0) return Axis{origin + extent + 1, -extent, true};
+  if (extent < 0) return Axis{origin + extent, -extent, true};
   return Axis{origin, extent, false};
 }
 
