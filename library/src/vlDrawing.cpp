@@ -99,8 +99,8 @@ void DrawGlyphMasked(HDC hdc, const RECT& rect, UINT type, UINT state) {
   if (!t_glyphs.dc || t_glyphs.width < width || t_glyphs.height < height) {
     if (!BuildGlyphCache(width, height)) return;
   }
-  // The cache may be larger than this glyph and still hold the last one.
-  PatBlt(t_glyphs.dc, 0, 0, width, height, WHITENESS);
+  // A menu mark is drawn black on white over the whole rectangle, so the part of a larger
+  // cache that is copied never holds the last glyph.
   RECT glyph{0, 0, width, height};
   DrawFrameControl(t_glyphs.dc, &glyph, type, state);
   SetBkColor(hdc, kWhite);
