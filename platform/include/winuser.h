@@ -5,6 +5,8 @@
 
 #include "wintypes.h"
 #include "winerror.h"
+// Rectangles, system metrics and parameters, cursors and drawing: the graphics side of user32.
+#include "winuser_draw.h"
 
 // ---- Callback types ------------------------------------------------------------------------
 
@@ -19,9 +21,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // ---- Resource and atom helpers ---------------------------------------------------------------
 
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
-#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
-#define MAKEINTRESOURCE MAKEINTRESOURCEA
 
 // ---- Special window handles ------------------------------------------------------------------
 
@@ -868,90 +867,6 @@ typedef CWPRETSTRUCT* LPCWPRETSTRUCT;
 #define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 #define GET_KEYSTATE_WPARAM(w) (LOWORD(w))
 
-// ---- System metrics and parameters -----------------------------------------------------------
-
-#define SM_CXSCREEN 0
-#define SM_CYSCREEN 1
-#define SM_CXVSCROLL 2
-#define SM_CYHSCROLL 3
-#define SM_CYCAPTION 4
-#define SM_CXBORDER 5
-#define SM_CYBORDER 6
-#define SM_CXDLGFRAME 7
-#define SM_CYDLGFRAME 8
-#define SM_CYVTHUMB 9
-#define SM_CXHTHUMB 10
-#define SM_CXICON 11
-#define SM_CYICON 12
-#define SM_CXCURSOR 13
-#define SM_CYCURSOR 14
-#define SM_CYMENU 15
-#define SM_CXFULLSCREEN 16
-#define SM_CYFULLSCREEN 17
-#define SM_CYKANJIWINDOW 18
-#define SM_MOUSEPRESENT 19
-#define SM_CYVSCROLL 20
-#define SM_CXHSCROLL 21
-#define SM_DEBUG 22
-#define SM_SWAPBUTTON 23
-#define SM_CXMIN 28
-#define SM_CYMIN 29
-#define SM_CXSIZE 30
-#define SM_CYSIZE 31
-#define SM_CXFRAME 32
-#define SM_CYFRAME 33
-#define SM_CXMINTRACK 34
-#define SM_CYMINTRACK 35
-#define SM_CXDOUBLECLK 36
-#define SM_CYDOUBLECLK 37
-#define SM_CXICONSPACING 38
-#define SM_CYICONSPACING 39
-#define SM_MENUDROPALIGNMENT 40
-#define SM_CMOUSEBUTTONS 43
-#define SM_CXFIXEDFRAME SM_CXDLGFRAME
-#define SM_CYFIXEDFRAME SM_CYDLGFRAME
-#define SM_CXSIZEFRAME SM_CXFRAME
-#define SM_CYSIZEFRAME SM_CYFRAME
-#define SM_CXEDGE 45
-#define SM_CYEDGE 46
-#define SM_CXMINSPACING 47
-#define SM_CYMINSPACING 48
-#define SM_CXSMICON 49
-#define SM_CYSMICON 50
-#define SM_CYSMCAPTION 51
-#define SM_CXSMSIZE 52
-#define SM_CYSMSIZE 53
-#define SM_CXMENUSIZE 54
-#define SM_CYMENUSIZE 55
-#define SM_ARRANGE 56
-#define SM_CXMINIMIZED 57
-#define SM_CYMINIMIZED 58
-#define SM_CXMAXTRACK 59
-#define SM_CYMAXTRACK 60
-#define SM_CXMAXIMIZED 61
-#define SM_CYMAXIMIZED 62
-#define SM_NETWORK 63
-#define SM_CLEANBOOT 67
-#define SM_CXDRAG 68
-#define SM_CYDRAG 69
-#define SM_SHOWSOUNDS 70
-#define SM_CXMENUCHECK 71
-#define SM_CYMENUCHECK 72
-#define SM_SLOWMACHINE 73
-#define SM_MIDEASTENABLED 74
-#define SM_MOUSEWHEELPRESENT 75
-#define SM_XVIRTUALSCREEN 76
-#define SM_YVIRTUALSCREEN 77
-#define SM_CXVIRTUALSCREEN 78
-#define SM_CYVIRTUALSCREEN 79
-#define SM_CMONITORS 80
-#define SM_SAMEDISPLAYFORMAT 81
-
-#define SPI_GETWORKAREA 0x0030
-#define SPI_GETWHEELSCROLLLINES 0x0068
-#define SPI_GETKEYBOARDCUES 0x100A
-#define SPI_GETFLATMENU 0x1022
-
 // ---- Classes ---------------------------------------------------------------------------------
 
 PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
@@ -1048,23 +963,9 @@ PLATFORM_API BOOL IsZoomed(HWND hWnd);
 PLATFORM_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 PLATFORM_API BOOL IsWindowEnabled(HWND hWnd);
 
-PLATFORM_API int GetSystemMetrics(int nIndex);
-PLATFORM_API BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 PLATFORM_API UINT GetDoubleClickTime(void);
 PLATFORM_API BOOL SetDoubleClickTime(UINT uInterval);
 
-// Rectangle helpers.
-PLATFORM_API BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-PLATFORM_API BOOL SetRectEmpty(LPRECT lprc);
-PLATFORM_API BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
-PLATFORM_API BOOL InflateRect(LPRECT lprc, int dx, int dy);
-PLATFORM_API BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-PLATFORM_API BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-PLATFORM_API BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-PLATFORM_API BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-PLATFORM_API BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
-PLATFORM_API BOOL IsRectEmpty(const RECT* lprc);
-PLATFORM_API BOOL PtInRect(const RECT* lprc, POINT pt);
 
 // ---- Painting state (update areas; GDI draws) ------------------------------------------------
 
@@ -1127,8 +1028,6 @@ PLATFORM_API BOOL SetKeyboardState(LPBYTE lpKeyState);
 PLATFORM_API UINT MapVirtualKeyA(UINT uCode, UINT uMapType);
 PLATFORM_API BOOL GetCursorPos(LPPOINT lpPoint);
 PLATFORM_API BOOL SetCursorPos(int X, int Y);
-PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor);
-PLATFORM_API HCURSOR GetCursor(void);
 PLATFORM_API HWND SetCapture(HWND hWnd);
 PLATFORM_API BOOL ReleaseCapture(void);
 PLATFORM_API HWND GetCapture(void);

@@ -1,0 +1,236 @@
+// DefWindowProcA: what a window does with a message its own procedure passes on.
+#include <algorithm>
+#include <cstring>
+
+#include "user/nonclient.h"
+#include "user/paint_state.h"
+#include "user/thread_state.h"
+#include "user/window.h"
+#include "user/window_pos.h"
+#include "user/window_text.h"
+#include "user/window_tree.h"
+#include "winbase.h"
+
+namespace platform::user {
+namespace {
+
+HWND parent_of_child(const Window& w) {
+  if (!(w.style & WS_CHILD)) return HWND{};
+  Window* parent = find_window(w.parent);
+  return parent && !parent->is_root ? parent->handle : HWND{};
+}
+
+LRESULT on_nc_create(HWND hwnd, LPARAM lParam) {
+  auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+  if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) store_window_text(hwnd, cs->lpszName);
+  return TRUE;
+}
+
+LRESULT on_nc_calc_size(Window& w, WPARAM wParam, LPARAM lParam) {
+  if (!lParam) return 0;
+  RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  *rect = default_client_rect(w, *rect);
+  return 0;
+}
+
+LRESULT on_get_text(Window& w, WPARAM wParam, LPARAM lParam) {
+  auto* buffer = reinterpret_cast<char*>(lParam);
+  if (!buffer || wParam == 0) return 0;
+  size_t n = std::min(w.text.size(), static_cast<size_t>(wParam - 1));
+  std::memcpy(buffer, w.text.data(), n);
+  buffer[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT on_window_pos_changing(HWND hwnd, Window& w, LPARAM lParam) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (!wp || (wp->flags & SWP_NOSIZE) || (w.style & WS_MINIMIZE) || !wants_min_max_info(w.style)) return 0;
+  MINMAXINFO info = min_max_info(hwnd);
+  if (w.style & WS_MAXIMIZE) return 0;
+  wp->cx = std::clamp<int>(wp->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  wp->cy = std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+  return 0;
+}
+
+LRESULT on_window_pos_changed(HWND hwnd, LPARAM lParam) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (!wp) return 0;
+  bool size = !(wp->flags & SWP_NOCLIENTSIZE) || (wp->flags & SWP_STATECHANGED);
+  bool move = !(wp->flags & SWP_NOCLIENTMOVE);
+  send_size_and_move(hwnd, size, move);
+  return 0;
+}
+
+LRESULT on_mouse_activate(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A child asks its parent first; the parent's answer stands when it gives one.
+  if (HWND parent = parent_of_child(w)) {
+    LRESULT answer = SendMessageA(parent, msg, wParam, lParam);
+    if (answer) return answer;
+  }
+  return MA_ACTIVATE;
+}
+
+LRESULT on_set_cursor(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (HWND parent = parent_of_child(w))
+    if (SendMessageA(parent, msg, wParam, lParam)) return TRUE;
+  short hit = static_cast<short>(LOWORD(lParam));
+  if (hit == HTCLIENT && w.window_class->cursor) {
+    SetCursor(w.window_class->cursor);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+HWND top_level_window_of(HWND hwnd) {
+  HWND top = top_level_of(hwnd);
+  return top ? top : hwnd;
+}
+
+LRESULT on_sys_command(HWND hwnd, WPARAM wParam) {
+  switch (wParam & 0xFFF0) {
+    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
+    default: break;
+  }
+  return 0;
+}
+
+bool alt_in(LPARAM lParam) { return (lParam & (1 << 29)) != 0; }
+
+LRESULT on_sys_key_down(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  ThreadState& t = thread_state();
+  bool repeat = (lParam & (1 << 30)) != 0;
+  if (wParam == VK_MENU || wParam == VK_F10) {
+    if (!repeat) t.menu_key_alone = true;
+  } else {
+    t.menu_key_alone = false;
+  }
+  if (wParam == VK_F4 && alt_in(lParam) && !repeat)
+    SendMessageA(top_level_window_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
+LRESULT on_sys_key_up(HWND hwnd, WPARAM wParam) {
+  ThreadState& t = thread_state();
+  bool alone = t.menu_key_alone;
+  t.menu_key_alone = false;
+  if (alone && (wParam == VK_MENU || wParam == VK_F10))
+    SendMessageA(top_level_window_of(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return 0;
+}
+
+LRESULT on_sys_char(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (alt_in(lParam) && wParam != VK_TAB && wParam != VK_ESCAPE)
+    SendMessageA(top_level_window_of(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+  return 0;
+}
+
+LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit) {
+  switch (hit) {
+    case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
+    case HTMAXBUTTON:
+      SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      break;
+  }
+  return 0;
+}
+
+LRESULT on_nc_double_click(HWND hwnd, Window& w, WPARAM hit) {
+  if (hit == HTCAPTION && (w.style & WS_MAXIMIZEBOX) && (w.style & WS_THICKFRAME))
+    SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, 0);
+  return 0;
+}
+
+LRESULT on_set_redraw(Window& w, WPARAM wParam) {
+  // Redraw is switched with the visible bit and nothing else, so nothing moves.
+  if (wParam) {
+    w.style |= WS_VISIBLE;
+    invalidate_window(w, nullptr, true);
+  } else {
+    w.style &= ~WS_VISIBLE;
+  }
+  return 0;
+}
+
+LRESULT on_set_icon(Window& w, WPARAM wParam, LPARAM lParam) {
+  HICON& slot = wParam == ICON_BIG ? w.icon_big : w.icon_small;
+  HICON old = slot;
+  slot = reinterpret_cast<HICON>(lParam);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT on_get_icon(Window& w, WPARAM wParam) {
+  if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(w.icon_big);
+  if (wParam == ICON_SMALL) return reinterpret_cast<LRESULT>(w.icon_small);
+  return reinterpret_cast<LRESULT>(w.icon_small ? w.icon_small : w.icon_big);
+}
+
+LRESULT pass_to_parent(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (HWND parent = parent_of_child(w)) return SendMessageA(parent, msg, wParam, lParam);
+  return 0;
+}
+
+}  // namespace
+}  // namespace platform::user
+
+using namespace platform::user;
+
+PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = find_window(hWnd);
+  if (!w) return 0;
+  switch (Msg) {
+    case WM_NCCREATE: return on_nc_create(hWnd, lParam);
+    case WM_NCCALCSIZE: return on_nc_calc_size(*w, wParam, lParam);
+    case WM_NCHITTEST: return default_hit_test(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCACTIVATE: return TRUE;
+    case WM_SETTEXT: return set_window_text_internal(hWnd, reinterpret_cast<LPCSTR>(lParam)) ? TRUE : FALSE;
+    case WM_GETTEXT: return on_get_text(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
+    // Painting: until the painter draws, a paint only validates and nothing is erased.
+    case WM_PAINT: validate_window(*w, nullptr); return 0;
+    case WM_ERASEBKGND: return 0;
+    case WM_NCPAINT: return 0;
+    case WM_WINDOWPOSCHANGING: return on_window_pos_changing(hWnd, *w, lParam);
+    case WM_WINDOWPOSCHANGED: return on_window_pos_changed(hWnd, lParam);
+    case WM_GETMINMAXINFO: return 0;
+    case WM_MOUSEACTIVATE: return on_mouse_activate(*w, Msg, wParam, lParam);
+    case WM_SETCURSOR: return on_set_cursor(*w, Msg, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
+      return 0;
+    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam);
+    case WM_SYSKEYDOWN: return on_sys_key_down(hWnd, wParam, lParam);
+    case WM_KEYDOWN:
+      thread_state().menu_key_alone = false;
+      return 0;
+    case WM_SYSKEYUP: case WM_KEYUP: return on_sys_key_up(hWnd, wParam);
+    case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam);
+    case WM_NCLBUTTONDBLCLK: return on_nc_double_click(hWnd, *w, wParam);
+    case WM_CANCELMODE:
+      if (GetCapture() == hWnd) ReleaseCapture();
+      return 0;
+    case WM_SETREDRAW: return on_set_redraw(*w, wParam);
+    case WM_SETICON: return on_set_icon(*w, wParam, lParam);
+    case WM_GETICON: return on_get_icon(*w, wParam);
+    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
+      return pass_to_parent(*w, Msg, wParam, lParam);
+    case WM_NOTIFYFORMAT: return lParam == NF_QUERY ? NFR_ANSI : 0;
+    case WM_SHOWWINDOW: case WM_CHILDACTIVATE: case WM_ENABLE: case WM_PARENTNOTIFY:
+    case WM_NCDESTROY: case WM_DESTROY: case WM_CREATE:
+      return 0;
+  }
+  return 0;
+}
+
+PLATFORM_API LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                                     LPARAM lParam) {
+  if (!lpPrevWndFunc) return 0;
+  return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+}

@@ -1,0 +1,86 @@
+// The seam between the window manager and a display.
+//
+// The window manager keeps every window itself (tree, geometry, styles, focus); a display back end
+// only mirrors the top-level windows of the desktop (message-only windows and child windows never
+// reach it) and supplies input. The window manager calls:
+//   create_window  when a top-level window is created or becomes top-level (SetParent);
+//   destroy_window when it is destroyed or becomes a child;
+//   show_window / move_window after every change of visibility or of the window rectangle
+//                  (screen coordinates, frame included: the back end draws no frame of its own);
+//   set_title      when the text of a top-level window changes;
+//   restack        when the z-order of top-level windows changes (the id it goes below, 0 = top);
+//   present        when GDI has drawn into a top-level window's surface (not called yet: GDI owns
+//                  the surfaces and will call it with the pixels of the dirty rectangle).
+// The message loop calls process_events() (never blocks) each time it looks for messages, and
+// wait_events(wake_fd, timeout) when the thread has nothing to do: the back end returns when one
+// of its own events arrived, when wake_fd became readable (another thread posted a message) or
+// when the timeout (milliseconds, -1 for none) ran out.
+//
+// A back end turns its events into input through the functions of input_delivery.h, the same
+// road the test-control injection takes: deliver_key, deliver_char, deliver_mouse_move,
+// deliver_mouse_button, deliver_mouse_wheel, deliver_close_request, deliver_window_moved,
+// deliver_expose. All calls happen on the user-interface thread.
+//
+// Selection (display_backend.cpp): QUORVEL_DISPLAY=headless forces the headless back end; a
+// back end registered with register_display_backend() is tried, in order of registration, when
+// its probe accepts (an X11 back end probes DISPLAY); otherwise headless.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "winuser.h"
+
+namespace platform::user {
+
+using DisplayWindowId = uint64_t;  // 0 means none
+
+struct DisplayWindowInfo {
+  HWND hwnd{};
+  RECT rect{};  // screen coordinates, frame included
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND owner{};
+  std::string_view title;
+};
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  virtual const char* name() const = 0;
+
+  // The screen and the part of it that windows maximise into.
+  virtual RECT screen_rect() const = 0;
+  virtual RECT work_area() const = 0;
+
+  virtual DisplayWindowId create_window(const DisplayWindowInfo& info) = 0;
+  virtual void destroy_window(DisplayWindowId id) = 0;
+  virtual void show_window(DisplayWindowId id, bool visible) = 0;
+  virtual void move_window(DisplayWindowId id, const RECT& rect) = 0;
+  virtual void set_title(DisplayWindowId id, std::string_view title) = 0;
+  virtual void restack(DisplayWindowId id, DisplayWindowId below) = 0;
+  // Pixels are 32-bit premultiplied ARGB rows of `stride` bytes covering the whole window;
+  // `dirty` is the part that changed, in window coordinates.
+  virtual void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
+                       const RECT& dirty) = 0;
+  // The cursor was moved by the program (SetCursorPos); a real display warps its pointer.
+  virtual void warp_cursor(POINT screen) = 0;
+
+  virtual void process_events() = 0;
+  virtual void wait_events(int wake_fd, int timeout_ms) = 0;
+};
+
+// The back end of the process, chosen on first use.
+DisplayBackend& display();
+
+using DisplayBackendFactory = std::function<std::unique_ptr<DisplayBackend>()>;
+// Adds a back end that display() tries before the headless one. The factory returns nullptr when
+// its display is not there. Call it before the first window is created (a static initialiser in
+// the back end's own file is the usual place).
+void register_display_backend(DisplayBackendFactory factory);
+
+std::unique_ptr<DisplayBackend> make_headless_backend();
+
+}  // namespace platform::user
