@@ -111,7 +111,9 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
                          DWORD offset) {
   if (ppvBits) *ppvBits = nullptr;
   DibFormat f;
-  if (!pbmi || hSection || !parse_dib_header(reinterpret_cast<const uint8_t*>(pbmi), SIZE_MAX, f, usage) ||
+  // Only 24 and 32 bits are made, so a colour table is never read.
+  if (!pbmi || hSection || (pbmi->bmiHeader.biBitCount != 24 && pbmi->bmiHeader.biBitCount != 32) ||
+      !parse_dib_header(reinterpret_cast<const uint8_t*>(pbmi), SIZE_MAX, f, usage) ||
       (f.bits_pixel != 24 && f.bits_pixel != 32) ||
       (f.compression == BI_BITFIELDS && (f.masks[0] != 0xFF0000 || f.masks[1] != 0xFF00 || f.masks[2] != 0xFF))) {
     set_error(ERROR_INVALID_PARAMETER);
@@ -150,7 +152,7 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPB
   DibFormat f;
   BITMAPINFOHEADER saved = h;
   h.biClrUsed = 0;  // an output palette: its size follows from the depth
-  bool parsed = parse_dib_header(reinterpret_cast<const uint8_t*>(lpbmi), SIZE_MAX, f, usage);
+  bool parsed = parse_dib_header(reinterpret_cast<const uint8_t*>(lpbmi), SIZE_MAX, f, usage, false);
   h = saved;
   if (!parsed || f.compression != BI_RGB) return 0;
   h.biSizeImage = DWORD(f.image_bytes);

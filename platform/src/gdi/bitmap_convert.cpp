@@ -50,7 +50,7 @@ Pixel nearest(const std::vector<Pixel>& palette, Pixel p, size_t& index) {
 
 }  // namespace
 
-bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usage) {
+bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usage, bool read_palette) {
   if (usage != DIB_RGB_COLORS) return false;
   uint32_t header = 0;
   if (!data || !read_u32(data, size, 0, header)) return false;
@@ -118,7 +118,7 @@ bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usa
   }
   size_t palette_bytes = entries * entry_bytes;
   if (palette_at > size || size - palette_at < palette_bytes) return false;
-  if (f.bits_pixel <= 8) {
+  if (f.bits_pixel <= 8 && read_palette) {
     f.palette.resize(entries);
     for (size_t i = 0; i < entries; ++i) {
       const uint8_t* e = data + palette_at + i * entry_bytes;

@@ -28,8 +28,10 @@ struct DibFormat {
 };
 
 // Reads a bitmap header with its masks and palette from `data` (`size` bytes available).
-// `usage` DIB_PAL_COLORS is refused: there are no logical palettes.
-bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usage = DIB_RGB_COLORS);
+// `usage` DIB_PAL_COLORS is refused: there are no logical palettes. Without `read_palette` the
+// colour table is neither read nor checked (it is for the caller to fill in).
+bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usage = DIB_RGB_COLORS,
+                      bool read_palette = true);
 
 // Decodes the pixels of a parsed header into a top-down 32-bit image (palette colours resolved,
 // the alpha byte kept for 32-bit BI_RGB). nullptr when `size` bytes are too few.

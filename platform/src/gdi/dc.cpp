@@ -44,11 +44,15 @@ HandleTable<Dc>& dc_table() {
 
 Dc* find_dc(HDC hdc) { return dc_table().get(handle_value(hdc)); }
 
-Image* screen_image() {
-  static std::unique_ptr<Image> screen;
+cairo_surface_t* screen_surface() {
+  static cairo_surface_t* screen = nullptr;
   SIZE size = display_size();
-  if (!screen || screen->width() != size.cx || screen->height() != size.cy) screen = Image::create(size.cx, size.cy);
-  return screen.get();
+  if (!screen || cairo_image_surface_get_width(screen) != size.cx || cairo_image_surface_get_height(screen) != size.cy) {
+    // DCs that still draw on the old screen keep their own reference to it.
+    if (screen) cairo_surface_destroy(screen);
+    screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+  }
+  return screen;
 }
 
 HDC create_surface_dc(cairo_surface_t* surface, POINT origin, const Region& visible, HWND owner) {
@@ -90,14 +94,6 @@ Target::Target(Dc& dc) {
         view_ = bitmap->image->view();
         bounds = RECT{0, 0, view_.width, view_.height};
         visible = Region(bounds);
-      }
-      break;
-    }
-    case Dc::Kind::Display: {
-      Image* screen = screen_image();
-      if (screen) {
-        view_ = screen->view();
-        visible = Region(RECT{0, 0, view_.width, view_.height});
       }
       break;
     }
@@ -158,10 +154,6 @@ RECT dc_device_bounds(Dc& dc) {
       if (!b || !b->image) return RECT{0, 0, 0, 0};
       return RECT{0, 0, b->image->width(), b->image->height()};
     }
-    case Dc::Kind::Display: {
-      SIZE s = display_size();
-      return RECT{0, 0, s.cx, s.cy};
-    }
     case Dc::Kind::Surface: {
       RECT b = dc.visible.box();
       return RECT{b.left - dc.origin.x, b.top - dc.origin.y, b.right - dc.origin.x, b.bottom - dc.origin.y};
@@ -219,7 +211,9 @@ HDC CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const void* pd
     set_error(ERROR_INVALID_PARAMETER);  // no printers or other devices
     return nullptr;
   }
-  return add_dc(std::make_unique<Dc>(Dc::Kind::Display));
+  // The display DC is a surface DC over the screen image: the same path window DCs take.
+  SIZE size = display_size();
+  return create_surface_dc(screen_surface(), POINT{0, 0}, Region(RECT{0, 0, size.cx, size.cy}), nullptr);
 }
 
 BOOL DeleteDC(HDC hdc) {

@@ -1,6 +1,6 @@
-// Device contexts. A DC draws on pixels (a memory DC on its selected bitmap, the display DC on
-// the screen image, a surface DC on a cairo image surface) through an origin offset and a clip
-// region, in MM_TEXT logical coordinates.
+// Device contexts. A DC draws on pixels (a memory DC on its selected bitmap, a surface DC on a
+// cairo image surface: a window's, or the screen image for the display DC) through an origin
+// offset and a clip region, in MM_TEXT logical coordinates.
 //
 // Window painting seam: the window manager makes the DCs of GetDC, GetWindowDC and BeginPaint
 // with create_surface_dc over the top-level window's surface, with the origin at the client (or
@@ -48,7 +48,7 @@ struct DcAttributes {
 };
 
 struct Dc {
-  enum class Kind { Memory, Display, Surface };
+  enum class Kind { Memory, Surface };
   explicit Dc(Kind k) : kind(k) {}
   ~Dc();
   Dc(const Dc&) = delete;
@@ -74,8 +74,9 @@ HDC create_surface_dc(cairo_surface_t* surface, POINT origin, const Region& visi
 // Moves a surface DC's origin and replaces its visible region (surface pixels).
 bool set_surface_dc_geometry(HDC hdc, POINT origin, const Region& visible);
 HWND surface_dc_owner(HDC hdc);
-// The screen image the display DC draws on (created on first use).
-Image* screen_image();
+// The screen image the display DC draws on (created on first use; the display back end may
+// read it).
+cairo_surface_t* screen_surface();
 
 // Where one drawing operation lands: the pixels, the clip in surface pixels and the mapping of
 // logical coordinates. Marks a cairo surface as changed when it goes.

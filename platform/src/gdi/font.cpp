@@ -1,5 +1,7 @@
 #include "gdi/font.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,22 +26,39 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 constexpr char kMetricsSample[] = "Xg";
 constexpr char kAverageSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-PangoContext* text_context() {
-  static PangoContext* context = [] {
+// The one pango context every font and line uses. It goes at exit together with the font
+// caches of cairo and fontconfig, so that nothing of theirs outlives the process's last use.
+class TextContext {
+ public:
+  TextContext() {
     PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* c = pango_font_map_create_context(map);
+    context_ = pango_font_map_create_context(map);
     g_object_unref(map);  // the context keeps its own reference
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(c, options);
+    pango_cairo_context_set_font_options(context_, options);
     cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(c, 96);
-    pango_context_set_language(c, pango_language_from_string("en-us"));
-    return c;
-  }();
-  return context;
+    pango_cairo_context_set_resolution(context_, 96);
+    pango_context_set_language(context_, pango_language_from_string("en-us"));
+  }
+  ~TextContext() {
+    g_object_unref(context_);
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+  TextContext(const TextContext&) = delete;
+  TextContext& operator=(const TextContext&) = delete;
+  PangoContext* get() const { return context_; }
+
+ private:
+  PangoContext* context_;
+};
+
+PangoContext* text_context() {
+  static TextContext context;
+  return context.get();
 }
 
 // Length of the valid UTF-8 sequence at data[i], 0 when the byte does not start one.
