@@ -10,6 +10,7 @@
 #include "winreg.h"
 #endif
 #include "winres.h"
+#include "synchapi.h"
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif

@@ -268,3 +268,27 @@ TEST(ImageLoadSystem, SystemCursorsAndIconsAreSharedHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageLoadResource, CompiledBitmapOfTheProgram) {
+  // The test program's resources hold bitmap 49, an 8 x 8 checkerboard of white and light grey.
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  ASSERT_NE(program, nullptr);
+  HBITMAP plain = LoadBitmapA(program, MAKEINTRESOURCEA(49));
+  ASSERT_NE(plain, nullptr);
+  BITMAP bm;
+  GetObjectA(plain, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 8);
+  EXPECT_EQ(ptest_bitmap_pixel(plain, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(ptest_bitmap_pixel(plain, 1, 0), RGB(192, 192, 192));
+  DeleteObject(plain);
+  HBITMAP mapped = static_cast<HBITMAP>(LoadImageA(program, MAKEINTRESOURCEA(49), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  ASSERT_NE(mapped, nullptr);
+  EXPECT_EQ(ptest_bitmap_pixel(mapped, 1, 0), GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(ptest_bitmap_pixel(mapped, 0, 0), RGB(255, 255, 255));
+  DeleteObject(mapped);
+  EXPECT_EQ(LoadBitmapA(program, MAKEINTRESOURCEA(4949)), nullptr);
+}
+
+}  // namespace

@@ -91,7 +91,9 @@ HBITMAP bitmap_from_bytes(const uint8_t* data, size_t size, bool file, int cx, i
     return make_bitmap(std::move(png), 32, false, cx, cy, flags);
   }
   LoadedBitmap lb;
-  bool ok = file ? decode_bmp_file(data, size, flags, lb) : decode_packed_bitmap(data, size, flags, lb);
+  // Bitmap resources are packed bitmaps; the resource compiler may also keep a whole BMP file.
+  bool whole_file = file || (size >= 2 && data[0] == 'B' && data[1] == 'M');
+  bool ok = whole_file ? decode_bmp_file(data, size, flags, lb) : decode_packed_bitmap(data, size, flags, lb);
   if (!ok) {
     set_error(ERROR_INVALID_DATA);
     return nullptr;

@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "platform/testing_gdi.h"
+#include "winres.h"
 #include "winuser_draw.h"
 
 namespace platform::gdi {
 
 namespace {
-
-ResourceLookup& installed_lookup() {
-  static ResourceLookup lookup = nullptr;
-  return lookup;
-}
 
 // A resource name or type as a comparable key: "#n" for numbers, the upper-cased text otherwise.
 std::string key_of(LPCSTR name) {
@@ -39,15 +35,17 @@ std::map<Key, std::vector<uint8_t>>& test_resources() {
 
 std::optional<ResourceBytes> find_resource_bytes(HINSTANCE module, LPCSTR type, LPCSTR name) {
   if (!type || !name) return std::nullopt;
-  if (ResourceLookup lookup = installed_lookup())
-    if (auto found = lookup(module, type, name)) return found;
+  if (HRSRC info = FindResourceA(module, name, type)) {
+    HGLOBAL loaded = LoadResource(module, info);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    DWORD size = SizeofResource(module, info);
+    if (data && size) return ResourceBytes(static_cast<const uint8_t*>(data), size);
+  }
   auto& resources = test_resources();
   auto it = resources.find(Key{reinterpret_cast<uintptr_t>(module), key_of(type), key_of(name)});
   if (it == resources.end()) return std::nullopt;
   return ResourceBytes(it->second.data(), it->second.size());
 }
-
-void set_resource_lookup(ResourceLookup lookup) { installed_lookup() = lookup; }
 
 }  // namespace platform::gdi
 
