@@ -252,6 +252,7 @@ struct IFont : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE QueryTextMetrics(TEXTMETRICOLE* pTM) = 0;
   virtual HRESULT STDMETHODCALLTYPE AddRefHfont(HFONT hFont) = 0;
   virtual HRESULT STDMETHODCALLTYPE ReleaseHfont(HFONT hFont) = 0;
+  // Accepted and not kept: fonts are realised for the screen and scaled by SetRatio.
   virtual HRESULT STDMETHODCALLTYPE SetHdc(HDC hDC) = 0;
 
  protected:

@@ -19,9 +19,8 @@ HRESULT ids_of_names(std::span<const DispatchName> table, REFIID riid, LPOLESTR*
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   if (count == 0) return S_OK;
   if (!names || !ids) return E_POINTER;
-  HRESULT hr = S_OK;
   for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  for (UINT i = 1; i < count; ++i) hr = DISP_E_UNKNOWNNAME;
+  HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;  // the parameter names
   std::string_view wanted = names[0] ? std::string_view(names[0]) : std::string_view();
   for (const DispatchName& entry : table) {
     if (same_name(entry.name, wanted)) {

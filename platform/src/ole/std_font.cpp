@@ -266,10 +266,8 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     unsigned keep = hFont && hFont == font_ ? 1 : 0;
     return platform::ole::release_font(hFont, keep) ? S_OK : E_INVALIDARG;
   }
-  HRESULT STDMETHODCALLTYPE SetHdc(HDC hDC) override {
-    hdc_ = hDC;
-    return S_OK;
-  }
+  // Fonts are realised for the screen (and scaled by SetRatio), so the DC is not needed.
+  HRESULT STDMETHODCALLTYPE SetHdc(HDC) override { return S_OK; }
 
   // ---- IDispatch ----
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override {
@@ -381,7 +379,8 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     if (!arg.bstrVal) return;
     font_events_.notify_all([&](IUnknown* sink) {
       DISPPARAMS params{&arg, nullptr, 1, 0};
-      static_cast<IFontEventsDisp*>(sink)->Invoke(DISPID_FONT_CHANGED, IID_NULL, LOCALE_USER_DEFAULT,
+      // An event sink answers for a dispatch interface with its IDispatch.
+      static_cast<IDispatch*>(sink)->Invoke(DISPID_FONT_CHANGED, IID_NULL, LOCALE_USER_DEFAULT,
                                                    DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     });
     VariantClear(&arg);
@@ -461,7 +460,6 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
   LONG ratio_logical_;
   LONG ratio_himetric_ = platform::ole::kHimetricPerInch;
   HFONT font_ = nullptr;  // one hold in the held-font table
-  HDC hdc_ = nullptr;     // kept for callers that read it back; fonts are realised on the screen
   ConnectionPoint property_sinks_{*identity(), *this, IID_IPropertyNotifySink};
   ConnectionPoint font_events_{*identity(), *this, IID_IFontEventsDisp};
 };
