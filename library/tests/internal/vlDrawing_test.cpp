@@ -12,6 +12,8 @@ namespace vltest {
 namespace {
 
 using vlcore::DrawGlyphMasked;
+using vlcore::DrawListImage;
+using vlcore::DrawListImageDisabled;
 using vlcore::FillGradient;
 using vlcore::ReleaseGlyphCache;
 using vlcore::TileBlt;
@@ -19,6 +21,7 @@ using vlcore::TileBlt;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 COLORREF Grey(int level) { return RGB(level, level, level); }
 
@@ -147,7 +150,6 @@ TEST(DrawGlyphMasked, OnlyTheGlyphMarksTheTargetInItsTextColour) {
 }
 
 TEST(DrawGlyphMasked, KeepsTheBackgroundUnderTheGlyphsLightPixels) {
-  constexpr COLORREF kYellow = RGB(255, 255, 0);
   Canvas target(20, 20, kYellow);
   SetTextColor(target.dc, kBlack);
   DrawGlyphMasked(target.dc, RECT{2, 2, 18, 18}, DFC_MENU, DFCS_MENUCHECK);
@@ -208,6 +210,82 @@ TEST(ReleaseGlyphCache, FreesTheCacheOnceAndTheNextDrawMakesANewOne) {
   EXPECT_EQ(GetObjectType(later.dc), static_cast<DWORD>(OBJ_MEMDC));
   ReleaseGlyphCache();
   EXPECT_EQ(GetObjectType(later.bitmap), static_cast<DWORD>(OBJ_BITMAP));
+}
+
+// A masked 16 x 16 image list holding one opaque red icon.
+class RedList {
+ public:
+  RedList() : list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
+    Canvas colour(16, 16, kRed);
+    const std::vector<BYTE> opaque(2 * 16, 0);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, opaque.data());
+    HBITMAP image = CreateCompatibleBitmap(colour.dc, 16, 16);
+    {
+      HDC copy = CreateCompatibleDC(colour.dc);
+      HGDIOBJ old = SelectObject(copy, image);
+      BitBlt(copy, 0, 0, 16, 16, colour.dc, 0, 0, SRCCOPY);
+      SelectObject(copy, old);
+      DeleteDC(copy);
+    }
+    ICONINFO info{TRUE, 0, 0, mask, image};
+    HICON icon = CreateIconIndirect(&info);
+    ImageList_AddIcon(list, icon);
+    DestroyIcon(icon);
+    DeleteObject(image);
+    DeleteObject(mask);
+  }
+  ~RedList() { ImageList_Destroy(list); }
+  HIMAGELIST list;
+};
+
+int Channel(COLORREF c, int shift) { return (c >> shift) & 0xFF; }
+
+// Each channel of image x (100 - percent) % + with x percent %, within one step.
+void ExpectBlend(COLORREF got, COLORREF image, COLORREF with, int percent, const char* what) {
+  for (int shift : {0, 8, 16}) {
+    const int want = (Channel(image, shift) * (100 - percent) + Channel(with, shift) * percent) / 100;
+    EXPECT_NEAR(Channel(got, shift), want, 1) << what << " channel " << shift;
+  }
+}
+
+TEST(DrawListImage, DrawsTransparentlyAndBlendsWithTheHighlight) {
+  RedList red;
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    const char* what;
+    bool selected, blend25;
+    int percent;
+  };
+  const Case cases[] = {
+      {"plain", false, false, 0},
+      {"selected", true, false, 50},
+      {"blend 25", false, true, 25},
+      {"selected and blend 25", true, true, 50},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(20, 20, kWhite);
+    DrawListImage(canvas.dc, red.list, 0, 2, 2, c.selected, c.blend25);
+    ExpectBlend(canvas.At(10, 10), kRed, highlight, c.percent, c.what);
+    EXPECT_EQ(canvas.At(1, 1), kWhite) << c.what;
+    EXPECT_EQ(canvas.At(18, 18), kWhite) << c.what;
+  }
+}
+
+TEST(DrawListImageDisabled, EmbossesTheImageInItsSquareAndFreesTheCopy) {
+  RedList red;
+  const size_t icons = ptest_icon_count();
+  Canvas canvas(24, 24, kYellow);
+  DrawListImageDisabled(canvas.dc, red.list, 0, 2, 2, 16);
+  EXPECT_EQ(ptest_icon_count(), icons);
+  EXPECT_EQ(canvas.Count(kRed), 0);
+  EXPECT_EQ(canvas.Count(RECT{2, 2, 18, 18}, GetSysColor(COLOR_3DSHADOW)), 16 * 16);
+  EXPECT_EQ(canvas.At(18, 18), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(canvas.At(1, 1), kYellow);
+  // An image the list does not have draws nothing.
+  canvas.Fill(kYellow);
+  DrawListImageDisabled(canvas.dc, red.list, 3, 2, 2, 16);
+  EXPECT_EQ(canvas.Count(kYellow), 24 * 24);
+  EXPECT_EQ(ptest_icon_count(), icons);
 }
 
 }  // namespace
