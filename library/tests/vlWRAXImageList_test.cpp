@@ -416,7 +416,8 @@ TEST_F(ImageLists, NothingToAddGivesFalse) {
 }
 
 TEST_F(ImageLists, ABitmapIsTransparentWhereItHasItsTopLeftColour) {
-  HBITMAP bitmap = MakeBitmap(16, 16, [](int x, int y) { return x == 0 || y == 0 || x == 15 || y == 15 ? kMagenta : kRed; });
+  HBITMAP bitmap =
+      MakeBitmap(16, 16, [](int x, int y) { return x == 0 || y == 0 || x == 15 || y == 15 ? kMagenta : kRed; });
   VARIANT_BOOL added = VARIANT_FALSE;
   ASSERT_EQ(list->AddFromHandle(LongOf(bitmap), vlIMAGE_BMP, Key("m"), kNoColour, Missing(), &added), S_OK);
   ASSERT_EQ(added, VARIANT_TRUE);

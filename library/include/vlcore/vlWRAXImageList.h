@@ -88,11 +88,11 @@ struct _vlWRAXImageList : IDispatch {
   // key another image holds, or an image the list refuses.
   virtual HRESULT STDMETHODCALLTYPE AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vKey, LONG lBackColor,
                                                   VARIANT vKeyAfter, VARIANT_BOOL* added) = 0;
-  // Adds an IconSizeX by IconSizeY image copied from hdc at (LeftPixels, TopPixels), at most 16
-  // by 16 pixels of it and no further than the width and height of the picture box's Picture,
-  // over a background of lBackColor (an OLE colour; -1: the colour of the top-left pixel of the
-  // picture box's own hDC), which is also the mask colour. pic is the picture box, read late
-  // bound (hDC, Picture.Handle). -1 when added, 0 otherwise.
+  // Adds an IconSizeX by IconSizeY image copied from hdc at (LeftPixels, TopPixels), no further
+  // than the width and height of the picture box's Picture, over a background of lBackColor
+  // (an OLE colour; -1: the colour of the top-left pixel of the picture box's own hDC), which
+  // is also the mask colour. pic is the picture box, read late bound (hDC, Picture.Handle).
+  // Appends; -1 when added, 0 otherwise.
   virtual HRESULT STDMETHODCALLTYPE AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKey, LONG LeftPixels,
                                                       LONG TopPixels, LONG lBackColor, LONG* added) = 0;
   // The image-list handle; 0 without a list.
