@@ -79,6 +79,10 @@ PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
 PLATFORM_API int lstrlenA(LPCSTR lpString);
 PLATFORM_API LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
 
+// nNumber * nNumerator / nDenominator with a 64-bit product, rounded to the nearest integer
+// (halves away from zero); -1 when nDenominator is 0 or the result does not fit in an int.
+PLATFORM_API int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 // The login name of the user running the process.
 PLATFORM_API BOOL GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer);
 

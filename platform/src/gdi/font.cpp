@@ -26,8 +26,9 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 constexpr char kMetricsSample[] = "Xg";
 constexpr char kAverageSample[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// The one pango context every font and line uses. It goes at exit together with the font
-// caches of cairo and fontconfig, so that nothing of theirs outlives the process's last use.
+// The one pango context every font and line uses. It lives until the process ends: objects of
+// other modules may still hold fonts while static destructors run, so the font caches of pango,
+// cairo and fontconfig are never torn down (the sanitizer build suppresses what they keep).
 class TextContext {
  public:
   TextContext() {
@@ -42,11 +43,6 @@ class TextContext {
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context_, 96);
     pango_context_set_language(context_, pango_language_from_string("en-us"));
-  }
-  ~TextContext() {
-    g_object_unref(context_);
-    cairo_debug_reset_static_data();
-    FcFini();
   }
   TextContext(const TextContext&) = delete;
   TextContext& operator=(const TextContext&) = delete;

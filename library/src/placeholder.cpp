@@ -1,1 +1,0 @@
-namespace vlcore_placeholder { int unused = 0; }

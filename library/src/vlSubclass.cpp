@@ -1,0 +1,252 @@
+#include "vlSubclass.h"
+
+#include "vlErrors.h"
+
+#include "runtime/com/com_ptr.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace vlcore {
+namespace {
+
+struct ThreadState {
+  LONG currentMessage = 0;
+  WNDPROC currentPrevious = nullptr;
+};
+thread_local ThreadState t_subclass;
+
+// Windows whose procedure chain runs through this library's code, on any thread: while there
+// is one, the library must stay loaded.
+std::atomic<long> g_subclassedWindows{0};
+
+// Sets the per-thread state for one client's turn and puts back what it was afterwards, so
+// that a dispatch nested inside a client call leaves the outer dispatch's values in place.
+class ClientTurn {
+ public:
+  ClientTurn(LONG msg, WNDPROC previous) : saved_(t_subclass) {
+    t_subclass.currentMessage = msg;
+    t_subclass.currentPrevious = previous;
+  }
+  ClientTurn(const ClientTurn&) = delete;
+  ClientTurn& operator=(const ClientTurn&) = delete;
+  ~ClientTurn() { t_subclass = saved_; }
+
+ private:
+  ThreadState saved_;
+};
+
+using ClientRef = runtime::com::ComPtr<vlISubclass>;
+
+// The window properties that hold a subclassed window's state. H is the handle and M the
+// message number as decimal text, N an entry number:
+//   H          the previous window procedure
+//   "C" H      the number of client and message pairs attached to the window
+//   H#M"C"     the number of clients attached for message M (stays as 0 when it falls to 0)
+//   H#M#N      the Nth client of message M, a raw interface pointer (no reference held)
+class WindowState {
+ public:
+  explicit WindowState(HWND hwnd)
+      : hwnd_(hwnd), handle_(std::to_string(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)))) {}
+
+  WNDPROC previous() const { return reinterpret_cast<WNDPROC>(GetPropA(hwnd_, handle_.c_str())); }
+  bool hasPrevious() const { return GetPropA(hwnd_, handle_.c_str()) != nullptr; }
+  void setPrevious(WNDPROC proc) const {
+    if (!hasPrevious()) ++g_subclassedWindows;
+    SetPropA(hwnd_, handle_.c_str(), reinterpret_cast<HANDLE>(proc));
+  }
+  void removePrevious() const {
+    if (hasPrevious()) --g_subclassedWindows;
+    RemovePropA(hwnd_, handle_.c_str());
+  }
+
+  LONG attachments() const { return number(attachmentsName()); }
+  void setAttachments(LONG count) const { setNumber(attachmentsName(), count); }
+  void removeAttachments() const { RemovePropA(hwnd_, attachmentsName().c_str()); }
+  bool hasAttachments() const { return GetPropA(hwnd_, attachmentsName().c_str()) != nullptr; }
+
+  LONG clients(LONG msg) const { return number(clientsName(msg)); }
+  void setClients(LONG msg, LONG count) const { setNumber(clientsName(msg), count); }
+
+  vlISubclass* entry(LONG msg, LONG n) const {
+    return static_cast<vlISubclass*>(GetPropA(hwnd_, entryName(msg, n).c_str()));
+  }
+  void setEntry(LONG msg, LONG n, vlISubclass* client) const {
+    SetPropA(hwnd_, entryName(msg, n).c_str(), client);
+  }
+  void removeEntry(LONG msg, LONG n) const { RemovePropA(hwnd_, entryName(msg, n).c_str()); }
+
+  // The first entry number of msg holding client, or 0.
+  LONG find(LONG msg, vlISubclass* client) const {
+    const LONG count = clients(msg);
+    for (LONG n = 1; n <= count; ++n)
+      if (entry(msg, n) == client) return n;
+    return 0;
+  }
+
+ private:
+  std::string attachmentsName() const { return "C" + handle_; }
+  std::string clientsName(LONG msg) const { return handle_ + "#" + std::to_string(msg) + "C"; }
+  std::string entryName(LONG msg, LONG n) const {
+    return handle_ + "#" + std::to_string(msg) + "#" + std::to_string(n);
+  }
+  LONG number(const std::string& name) const {
+    return static_cast<LONG>(reinterpret_cast<LONG_PTR>(GetPropA(hwnd_, name.c_str())));
+  }
+  void setNumber(const std::string& name, LONG value) const {
+    SetPropA(hwnd_, name.c_str(), reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value)));
+  }
+
+  HWND hwnd_;
+  std::string handle_;
+};
+
+bool IsOurProcedure(HWND hwnd) {
+  return GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SubclassWindowProc);
+}
+
+LRESULT CallPrevious(WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!previous) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+}
+
+// A client whose call failed has reported its own error; the dispatch goes on as if it had
+// answered emrConsume and returned 0.
+EMsgResponse ResponseOf(const ClientRef& client) {
+  EMsgResponse response = emrConsume;
+  if (FAILED(client->get_MsgResponse(&response))) response = emrConsume;
+  return response;
+}
+
+}  // namespace
+
+void AttachClient(vlISubclass* client, HWND hwnd, LONG msg) {
+  if (!IsWindow(hwnd)) RaiseWindowProcError(kErrInvalidWindow);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process != GetCurrentProcessId()) RaiseWindowProcError(kErrExternalWindow);
+
+  const WindowState state(hwnd);
+  if (state.find(msg, client) != 0) RaiseWindowProcError(kErrAlreadyHandled);
+
+  LONG attachments = state.attachments();
+  if (attachments == 0) {
+    // A window whose last client left while another procedure was installed over ours still
+    // has us in its chain, with the previous procedure stored: it needs no second install,
+    // unless that procedure has since put the window's first procedure back by itself.
+    const bool chained = state.hasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) !=
+                                                    reinterpret_cast<LONG_PTR>(state.previous());
+    if (!chained) {
+      LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC,
+                                            reinterpret_cast<LONG_PTR>(&SubclassWindowProc));
+      if (previous == 0) RaiseWindowProcError(kErrCantSubclass);
+      state.setPrevious(reinterpret_cast<WNDPROC>(previous));
+    }
+    attachments = 1;
+  } else {
+    ++attachments;
+  }
+  state.setAttachments(attachments);
+
+  const LONG count = state.clients(msg) + 1;
+  state.setClients(msg, count);
+  state.setEntry(msg, count, client);
+}
+
+void DetachClient(vlISubclass* client, HWND hwnd, LONG msg) {
+  const WindowState state(hwnd);
+  const LONG count = state.clients(msg);
+  if (count <= 0) return;
+  const LONG position = state.find(msg, client);
+  if (position == 0) return;
+
+  const LONG attachments = state.attachments();
+  if (attachments <= 1) {
+    // Put the previous procedure back only while ours is the window's procedure: one installed
+    // over ours later still calls ours, which then passes every message on to the stored
+    // previous procedure, and unhooks itself once it is on top again.
+    if (IsOurProcedure(hwnd)) {
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.previous()));
+      state.removePrevious();
+    }
+    state.removeAttachments();
+  } else {
+    state.setAttachments(attachments - 1);
+  }
+
+  for (LONG n = position + 1; n <= count; ++n) state.setEntry(msg, n - 1, state.entry(msg, n));
+  state.removeEntry(msg, count);
+  state.setClients(msg, count - 1);
+}
+
+LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WindowState state(hwnd);
+  const WNDPROC previous = state.previous();
+  const LONG message = static_cast<LONG>(msg);
+
+  if (!state.hasAttachments()) {
+    // No client is left: we are only reached through a procedure installed over ours.
+    if (previous && IsOurProcedure(hwnd)) {
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      state.removePrevious();
+    }
+    return CallPrevious(previous, hwnd, msg, wParam, lParam);
+  }
+
+  const LONG count = state.clients(message);
+  if (count <= 0) return CallPrevious(previous, hwnd, msg, wParam, lParam);
+
+  // The clients attached when the message arrived, in order. A client that is detached by the
+  // time its turn comes is skipped; clients attached meanwhile wait for the next message.
+  std::vector<vlISubclass*> clients;
+  clients.reserve(static_cast<size_t>(count));
+  for (LONG n = 1; n <= count; ++n)
+    if (vlISubclass* client = state.entry(message, n)) clients.push_back(client);
+
+  bool previousCalled = false;
+  bool anyCalled = false;
+  LRESULT result = 0;
+  ClientRef last;
+  for (vlISubclass* entry : clients) {
+    if (state.find(message, entry) == 0) continue;
+    ClientRef client(entry);
+    ClientTurn turn(message, previous);
+    if (!anyCalled) {
+      anyCalled = true;
+      if (ResponseOf(client) == emrPreprocess && !previousCalled) {
+        CallPrevious(previous, hwnd, msg, wParam, lParam);
+        previousCalled = true;
+      }
+    }
+    LONG_PTR answer = 0;
+    if (FAILED(client->WindowProc(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)), message,
+                                  static_cast<LONG_PTR>(wParam), lParam, &answer)))
+      answer = 0;
+    result = answer;
+    last = std::move(client);
+  }
+
+  if (!anyCalled) return CallPrevious(previous, hwnd, msg, wParam, lParam);
+
+  // The last client to run, asked after its WindowProc, decides post-processing.
+  bool post = false;
+  {
+    ClientTurn turn(message, previous);
+    post = ResponseOf(last) == emrPostProcess;
+  }
+  if (post && !previousCalled) result = CallPrevious(previous, hwnd, msg, wParam, lParam);
+  return result;
+}
+
+bool AnyWindowSubclassed() { return g_subclassedWindows.load() > 0; }
+
+LONG CurrentMessage() { return t_subclass.currentMessage; }
+
+LRESULT CallOldWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Before any message was handed to a client on this thread there is no procedure to call.
+  if (!t_subclass.currentPrevious) return 0;
+  return CallWindowProcA(t_subclass.currentPrevious, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace vlcore

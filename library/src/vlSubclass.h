@@ -1,0 +1,36 @@
+// The subclass module: one shared window procedure for every subclassed window, handing each
+// message to the clients attached for it. The per-window state lives in window properties of
+// the window; the current message and previous procedure are per thread.
+#pragma once
+
+#include "vlcore/vlISubclass.h"
+
+#include "windows.h"
+
+namespace vlcore {
+
+// Starts delivering message msg of hwnd to client, after the clients already attached for it.
+// Raises 13083 for a handle that is not a window, 13084 for a window of another process, 13082
+// when the client is already attached for that message and 13081 when the window cannot be
+// subclassed; a failed attach changes nothing.
+void AttachClient(vlISubclass* client, HWND hwnd, LONG msg);
+
+// Stops it. A pair that is not attached changes nothing.
+void DetachClient(vlISubclass* client, HWND hwnd, LONG msg);
+
+// The shared window procedure.
+LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Whether some window's procedure chain still runs through the library (a window that was
+// destroyed while subclassed counts for good).
+bool AnyWindowSubclassed();
+
+// The message being handed to a client on this thread (the last one handed, outside a
+// dispatch).
+LONG CurrentMessage();
+
+// Calls the previous procedure of the window whose message is being handed to a client on this
+// thread, whatever hwnd is.
+LRESULT CallOldWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace vlcore

@@ -1,0 +1,83 @@
+#include "library_fixture.h"
+
+#include "runtime/com/boundary.h"
+
+#include <climits>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vltest {
+
+std::string BinaryFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, static_cast<size_t>(n));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+std::string LibraryPath() { return BinaryFolder() + "/libvlcore.so"; }
+
+int RunRegsvr(const std::vector<std::string>& args) {
+  const std::string tool = BinaryFolder() + "/regsvr";
+  std::vector<std::string> owned{tool};
+  owned.insert(owned.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+runtime::Error ErrorOf(HRESULT hr) { return runtime::com::error_from_hresult(hr); }
+
+RegText ReadClassesRoot(const std::string& path, const char* name) {
+  RegText result;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return result;
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_SZ) {
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size) == ERROR_SUCCESS) {
+      data.resize(size);
+      while (!data.empty() && data.back() == '\0') data.pop_back();
+      result.found = true;
+      result.text = data;
+    }
+  }
+  RegCloseKey(key);
+  return result;
+}
+
+bool ClassesRootKeyExists(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::string GuidText(const GUID& guid) {
+  char text[39];
+  StringFromGUID2(guid, text, sizeof text);
+  return text;
+}
+
+void RegisteredLibrary::SetUp() {
+  ASSERT_EQ(RunRegsvr({LibraryPath()}), 0) << "registering " << LibraryPath();
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+}
+
+void RegisteredLibrary::TearDown() { CoUninitialize(); }
+
+}  // namespace vltest

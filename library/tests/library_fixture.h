@@ -1,0 +1,57 @@
+// Test support for the component library: registers libvlcore.so with the regsvr tool into the
+// test's own registry, initialises COM, and creates the library's classes by class identifier.
+#pragma once
+
+#include "vlcore.h"
+
+#include "runtime/com/com_ptr.h"
+#include "runtime/com/boundary.h"
+#include "runtime/error.h"
+
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vltest {
+
+// The folder of the test binary, where the build puts the library and the tools.
+std::string BinaryFolder();
+std::string LibraryPath();
+
+// Runs build/bin/regsvr with the arguments; returns its exit status (-1 when it did not run).
+int RunRegsvr(const std::vector<std::string>& args);
+
+// HRESULT of one of the library's own errors: the object-error base plus the number.
+constexpr HRESULT ObjectError(LONG number) { return runtime::kObjectErrorBase + number; }
+
+// The error a failed call stands for, with the thread's error object (which it consumes).
+runtime::Error ErrorOf(HRESULT hr);
+
+// A string value under HKEY_CLASSES_ROOT (name null: the default value); found is false when
+// the key or the value is missing.
+struct RegText {
+  bool found = false;
+  std::string text;
+};
+RegText ReadClassesRoot(const std::string& path, const char* name = nullptr);
+bool ClassesRootKeyExists(const std::string& path);
+std::string GuidText(const GUID& guid);
+
+class RegisteredLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  template <class I>
+  runtime::com::ComPtr<I> Create(REFCLSID clsid) {
+    runtime::com::ComPtr<I> object;
+    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object.put()));
+    EXPECT_EQ(hr, S_OK) << "creating " << GuidText(clsid);
+    return object;
+  }
+};
+
+}  // namespace vltest

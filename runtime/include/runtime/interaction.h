@@ -1,0 +1,51 @@
+// Environ$, Shell and DoEvents.
+//
+//   runtime::Environ("HOME")                                        -> "/home/ann"
+//   runtime::Shell("/usr/bin/tallyq", {"/home/ann/index.htm"}, runtime::vbNormalFocus)
+//
+// Shell starts a program with an argument vector (posix_spawn), never through a shell, so no
+// character of an argument is ever interpreted.
+#pragma once
+
+#include <wintypes.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+// The value of a variable ("" when there is none; names compare without regard to ASCII case).
+std::string Environ(std::string_view name);
+// The n-th entry of the environment (from 1) as "NAME=value"; "" beyond the last. n < 1 raises 5.
+std::string Environ(LONG n);
+
+enum VbAppWinStyle : int {
+  vbHide = 0,
+  vbNormalFocus = 1,
+  vbMinimizedFocus = 2,
+  vbMaximizedFocus = 3,
+  vbNormalNoFocus = 4,
+  vbMinimizedNoFocus = 6,
+};
+
+// Starts `program` with `arguments` (argv[1] on) and returns its process id at once, without
+// waiting for it; the runtime reaps the process when it ends. A program without a "/" is looked
+// up in PATH. A program that is missing raises 53 "File not found", one that may not be run 70
+// "Permission denied", one that is no program 5. The style is checked (another value raises 5)
+// but does not reach the program: an outside program on this system decides itself how it shows
+// its windows.
+DWORD Shell(std::string_view program, const std::vector<std::string>& arguments = {},
+            VbAppWinStyle style = vbMinimizedFocus);
+
+// Lets the messages that are waiting be handled (the window manager's pump; see
+// set_do_events_pump). The default pump dispatches the thread's waiting messages.
+void DoEvents();
+
+// The message pump DoEvents runs: a function that takes and dispatches the thread's waiting
+// messages (PeekMessageA with PM_REMOVE, TranslateMessage, DispatchMessageA) until none is left.
+// The forms runtime installs it once the window manager is there; nullptr removes it.
+using DoEventsPump = void (*)();
+void set_do_events_pump(DoEventsPump pump);
+
+}  // namespace runtime
