@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "paint/default_paint.h"
+#include "user/display_backend.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
 #include "user/thread_state.h"
@@ -129,7 +130,13 @@ LRESULT on_sys_char(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit) {
+LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
+  bool movable = hit == HTCAPTION && !(w.style & WS_MAXIMIZE);
+  bool sizable = hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w.style & WS_THICKFRAME) && !(w.style & WS_MAXIMIZE);
+  if ((movable || sizable) && w.display_id) {
+    display().begin_move_size(w.display_id, static_cast<int>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+  }
   switch (hit) {
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
@@ -237,7 +244,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
       return 0;
     case WM_SYSKEYUP: case WM_KEYUP: return on_sys_key_up(hWnd, wParam);
     case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
-    case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam);
+    case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK: return on_nc_double_click(hWnd, *w, wParam);
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();

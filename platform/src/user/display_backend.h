@@ -73,6 +73,10 @@ class DisplayBackend {
   // Returns once the display has carried out every request so far, with the events they caused
   // waiting for process_events (the test control's way to take a real display's answers).
   virtual void sync() {}
+  // The user pressed the left button on the caption (HTCAPTION) or a sizing border (HTLEFT ...
+  // HTBOTTOMRIGHT) of a top-level window: a display whose window manager moves and sizes windows
+  // takes over and answers true; the outcome arrives through deliver_window_moved.
+  virtual bool begin_move_size(DisplayWindowId id, int hit, POINT screen) { return false; }
 };
 
 // The back end of the process, chosen on first use.

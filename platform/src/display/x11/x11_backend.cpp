@@ -153,6 +153,7 @@ class X11Backend final : public user::DisplayBackend {
   void process_events() override;
   void wait_events(int wake_fd, int timeout_ms) override;
   void sync() override;
+  bool begin_move_size(DisplayWindowId id, int hit, POINT screen) override;
 
  private:
   explicit X11Backend(Display* dpy);
@@ -184,6 +185,7 @@ class X11Backend final : public user::DisplayBackend {
   RECT work_{};
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
+  Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
   // Windows of several threads may come and go while one thread reads events.
   std::recursive_mutex mutex_;
@@ -233,6 +235,23 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+
+  // Whether a window manager moves and sizes windows on request.
+  Atom supported = XInternAtom(dpy_, "_NET_SUPPORTED", True);
+  Atom moveresize = XInternAtom(dpy_, "_NET_WM_MOVERESIZE", True);
+  if (supported != None && moveresize != None) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, root_, supported, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32) {
+      auto* atoms = reinterpret_cast<Atom*>(data);
+      if (std::find(atoms, atoms + count, moveresize) != atoms + count) net_wm_moveresize_ = moveresize;
+    }
+    if (data) XFree(data);
+  }
 
   // The desktop bars a window manager announces stay out of the work area.
   Atom workarea = XInternAtom(dpy_, "_NET_WORKAREA", True);
@@ -823,6 +842,40 @@ void X11Backend::wait_events(int wake_fd, int timeout_ms) {
 void X11Backend::sync() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (alive()) XSync(dpy_, False);
+}
+
+bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {
+  // The window manager's directions: the corners and sides clockwise from the top left, 8 moves.
+  struct Direction {
+    int hit;
+    long direction;
+  };
+  const Direction directions[] = {{HTTOPLEFT, 0}, {HTTOP, 1},        {HTTOPRIGHT, 2}, {HTRIGHT, 3}, {HTBOTTOMRIGHT, 4},
+                                  {HTBOTTOM, 5},  {HTBOTTOMLEFT, 6}, {HTLEFT, 7},     {HTCAPTION, 8}};
+  long direction = -1;
+  for (const Direction& d : directions)
+    if (d.hit == hit) direction = d.direction;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    XWin* x = find(id);
+    if (!x || x->override_redirect || direction < 0 || net_wm_moveresize_ == None || !alive()) return false;
+    XUngrabPointer(dpy_, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = x->window;
+    ev.xclient.message_type = net_wm_moveresize_;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = screen.x;
+    ev.xclient.data.l[1] = screen.y;
+    ev.xclient.data.l[2] = direction;
+    ev.xclient.data.l[3] = Button1;
+    ev.xclient.data.l[4] = 1;  // asked by an application
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy_);
+  }
+  // The window manager keeps the button's release to itself.
+  user::deliver_mouse_button(0, false, screen);
+  return true;
 }
 
 // Tried before the headless display whenever DISPLAY names an X server.
