@@ -115,3 +115,23 @@ TEST(PaintFrame, ScrollBarsAndSizeBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintFrame, BordersShowTheSizingCursors) {
+  struct Case {
+    int hit;
+    LPCSTR cursor;
+  };
+  const Case cases[] = {{HTLEFT, IDC_SIZEWE},       {HTBOTTOM, IDC_SIZENS},      {HTTOPLEFT, IDC_SIZENWSE},
+                        {HTBOTTOMLEFT, IDC_SIZENESW}, {HTCAPTION, IDC_ARROW}};
+  HWND h = make_window(client_brush(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80);
+  for (const Case& c : cases) {
+    SetCursor(nullptr);
+    SendMessageA(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(c.hit, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.hit;
+  }
+  DestroyWindow(h);
+}
+
+}  // namespace

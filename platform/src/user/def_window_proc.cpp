@@ -76,10 +76,21 @@ LRESULT on_set_cursor(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HWND parent = parent_of_child(w))
     if (SendMessageA(parent, msg, wParam, lParam)) return TRUE;
   short hit = static_cast<short>(LOWORD(lParam));
-  if (hit == HTCLIENT && w.window_class->cursor) {
+  if (hit == HTCLIENT) {
+    if (!w.window_class->cursor) return FALSE;
     SetCursor(w.window_class->cursor);
     return TRUE;
   }
+  // The frame shows which way a border sizes the window; the rest of it shows the arrow.
+  LPCSTR shape = IDC_ARROW;
+  switch (hit) {
+    case HTLEFT: case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTTOP: case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    case HTERROR: case HTNOWHERE: case HTTRANSPARENT: return FALSE;
+  }
+  SetCursor(LoadCursorA(nullptr, shape));
   return FALSE;
 }
 
