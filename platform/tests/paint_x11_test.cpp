@@ -90,7 +90,7 @@ std::vector<Logged> g_log;
 LRESULT CALLBACK logging_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_SYSCOMMAND:
-    case WM_CLOSE:
+    case WM_CLOSE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_MOUSEWHEEL:
       g_log.push_back(Logged{msg, wParam});
       break;
   }
@@ -215,6 +215,33 @@ TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
       {WM_KEYDOWN, 'A'},       {WM_CHAR, 'A'},    {WM_KEYUP, 'A'},    {WM_KEYUP, VK_SHIFT},
       {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}, {WM_SYSCOMMAND, SC_KEYMENU}};
   EXPECT_EQ(got, want);
+
+  // Buttons and the wheel, at root coordinates inside the client area.
+  g_log.clear();
+  for (unsigned button : {Button1, Button3, Button4}) {
+    XEvent ev{};
+    ev.xbutton.display = test_dpy_;
+    ev.xbutton.window = xwin;
+    ev.xbutton.root = DefaultRootWindow(test_dpy_);
+    ev.xbutton.same_screen = True;
+    ev.xbutton.button = button;
+    ev.xbutton.x_root = middle.x;
+    ev.xbutton.y_root = middle.y;
+    ev.xbutton.type = ButtonPress;
+    XSendEvent(test_dpy_, xwin, True, ButtonPressMask, &ev);
+    if (button == Button1) {
+      ev.xbutton.type = ButtonRelease;
+      XSendEvent(test_dpy_, xwin, True, ButtonReleaseMask, &ev);
+    }
+  }
+  XFlush(test_dpy_);
+  ASSERT_TRUE(settle(test_dpy_, [] { return g_log.size() >= 4; }));
+  ASSERT_EQ(g_log.size(), 4u);
+  EXPECT_EQ(g_log[0].message, UINT(WM_LBUTTONDOWN));
+  EXPECT_EQ(g_log[1].message, UINT(WM_LBUTTONUP));
+  EXPECT_EQ(g_log[2].message, UINT(WM_RBUTTONDOWN));
+  EXPECT_EQ(g_log[3].message, UINT(WM_MOUSEWHEEL));
+  EXPECT_EQ(short(HIWORD(g_log[3].wParam)), WHEEL_DELTA);
 
   // The close box of the window manager asks the window to close.
   XEvent close{};
