@@ -11,7 +11,7 @@
 namespace platform {
 
 enum class HandleKind : uint32_t {
-  Window = 1, Menu, Hook, Timer, Key, Dc, GdiObject, Icon, ImageList, Module, Kernel, Cursor,
+  Window = 1, Menu, Hook, Timer, Key, Dc, GdiObject, Icon, ImageList, Module, Kernel, Cursor, RemoteWindow,
 };
 
 template <class T>

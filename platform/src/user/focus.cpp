@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "user/remote_window.h"
 #include "user/thread_state.h"
 #include "user/window.h"
 #include "user/window_pos.h"
@@ -176,6 +177,7 @@ PLATFORM_API HWND SetActiveWindow(HWND hWnd) {
 }
 
 PLATFORM_API BOOL SetForegroundWindow(HWND hWnd) {
+  if (is_remote_window(hWnd)) return remote_set_foreground(hWnd);
   Window* w = get_user_window(hWnd);
   if (!w) return FALSE;
   HWND top = top_level_of(hWnd);

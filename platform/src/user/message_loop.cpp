@@ -10,6 +10,7 @@
 #include "user/input_delivery.h"
 #include "user/input_state.h"
 #include "user/paint_state.h"
+#include "user/remote_window.h"
 #include "user/send_message.h"
 #include "user/thread_state.h"
 #include "user/timers.h"
@@ -146,7 +147,7 @@ void wait_for_messages() {
     if (clock_is_virtual()) timeout = std::min(timeout, kVirtualClockPollMs);
   }
   if (timeout == 0) return;
-  display().wait_events(t.queue->wake_fd(), timeout);
+  display().wait_events(remote_wait_fd(t.queue->wake_fd()), timeout);
 }
 
 }  // namespace platform::user
@@ -175,6 +176,7 @@ PLATFORM_API BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     thread_state();
     return PostThreadMessageA(GetCurrentThreadId(), Msg, wParam, lParam);
   }
+  if (is_remote_window(hWnd)) return remote_post_message(hWnd, Msg, wParam, lParam);
   if (carries_pointer(Msg)) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return FALSE;

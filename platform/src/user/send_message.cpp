@@ -7,6 +7,7 @@
 #include "kernel/clock.h"
 #include "user/display_backend.h"
 #include "user/hooks.h"
+#include "user/remote_window.h"
 #include "user/thread_state.h"
 #include "user/window.h"
 #include "user/window_tree.h"
@@ -68,7 +69,7 @@ bool send_to_other_thread(Window& w, UINT msg, WPARAM wParam, LPARAM lParam, UIN
     }
     me.queue->clear_wake();
     if (sm->done) break;
-    display().wait_events(me.queue->wake_fd(), kReplyPollMs);
+    display().wait_events(remote_wait_fd(me.queue->wake_fd()), kReplyPollMs);
   }
   *result = sm->result;
   return true;
@@ -105,6 +106,8 @@ void process_sent_messages() {
     t.received.pop_back();
     if (!sm->notify) reply(*sm, result);
   }
+  // Requests of other processes are served at the same points as messages of other threads.
+  serve_remote_requests();
 }
 
 }  // namespace platform::user
@@ -115,6 +118,11 @@ PLATFORM_API LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPa
   if (hWnd == HWND_BROADCAST) {
     for (HWND h : broadcast_targets()) SendMessageA(h, Msg, wParam, lParam);
     return 0;
+  }
+  if (is_remote_window(hWnd)) {
+    LRESULT result = 0;
+    remote_send_message(hWnd, Msg, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
+    return result;
   }
   Window* w = get_window(hWnd);
   if (!w) return 0;
@@ -129,6 +137,12 @@ PLATFORM_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPA
                                          UINT fuFlags, UINT uTimeout, DWORD_PTR* lpdwResult) {
   if (hWnd == HWND_BROADCAST) {
     for (HWND h : broadcast_targets()) SendMessageTimeoutA(h, Msg, wParam, lParam, fuFlags, uTimeout, nullptr);
+    return TRUE;
+  }
+  if (is_remote_window(hWnd)) {
+    LRESULT result = 0;
+    if (!remote_send_message(hWnd, Msg, wParam, lParam, fuFlags, uTimeout, &result)) return 0;
+    if (lpdwResult) *lpdwResult = static_cast<DWORD_PTR>(result);
     return TRUE;
   }
   Window* w = get_window(hWnd);

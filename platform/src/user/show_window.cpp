@@ -3,6 +3,7 @@
 
 #include "user/display_backend.h"
 #include "user/focus.h"
+#include "user/remote_window.h"
 #include "user/system_metrics.h"
 #include "user/thread_state.h"
 #include "user/window.h"
@@ -164,6 +165,10 @@ PLATFORM_API BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 PLATFORM_API BOOL IsWindowVisible(HWND hWnd) {
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    return info && (info->style & WS_VISIBLE);
+  }
   UserLock lock(user_mutex());
   Window* w = find_window(hWnd);
   if (!w) return FALSE;
@@ -173,11 +178,19 @@ PLATFORM_API BOOL IsWindowVisible(HWND hWnd) {
 }
 
 PLATFORM_API BOOL IsIconic(HWND hWnd) {
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    return info && (info->style & WS_MINIMIZE);
+  }
   Window* w = find_window(hWnd);
   return w && (w->style & WS_MINIMIZE);
 }
 
 PLATFORM_API BOOL IsZoomed(HWND hWnd) {
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    return info && (info->style & WS_MAXIMIZE);
+  }
   Window* w = find_window(hWnd);
   return w && (w->style & WS_MAXIMIZE);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "user/atoms.h"
+#include "user/remote_window.h"
 #include "user/user_lock.h"
 #include "user/window.h"
 #include "winbase.h"
@@ -183,13 +184,20 @@ PLATFORM_API BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCL
 }
 
 PLATFORM_API int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
-  Window* w = get_window(hWnd);
-  if (!w) return 0;
+  std::optional<RemoteWindowInfo> remote;
+  Window* w = nullptr;
+  if (is_remote_window(hWnd)) {
+    remote = remote_window_info(hWnd);
+    if (!remote) return 0;
+  } else {
+    w = get_window(hWnd);
+    if (!w) return 0;
+  }
   if (!lpClassName || nMaxCount <= 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  const std::string& name = w->window_class->name;
+  const std::string& name = remote ? remote->class_name : w->window_class->name;
   size_t n = std::min(name.size(), static_cast<size_t>(nMaxCount - 1));
   name.copy(lpClassName, n);
   lpClassName[n] = 0;

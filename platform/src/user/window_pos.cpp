@@ -7,6 +7,7 @@
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/paint_state.h"
+#include "user/remote_window.h"
 #include "user/send_message.h"
 #include "user/system_metrics.h"
 #include "user/thread_state.h"
@@ -108,6 +109,8 @@ void create_display_window(Window& w) {
   if (!parent || parent != desktop_window()) return;
   DisplayWindowInfo info{w.handle, window_rect_on_screen(w), w.style, w.ex_style, w.owner, w.text};
   w.display_id = display().create_window(info);
+  // From its first top-level window on, the process is reachable by the user's other processes.
+  remote_server_start();
 }
 
 void restack_display_window(Window& w) {

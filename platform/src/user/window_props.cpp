@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "user/atoms.h"
+#include "user/remote_window.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -60,6 +61,9 @@ PLATFORM_API BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData) {
 }
 
 PLATFORM_API HANDLE GetPropA(HWND hWnd, LPCSTR lpString) {
+  // Another process's window answers with the number stored there; only a property that holds
+  // a number (not a handle or an address of that process) means anything here.
+  if (is_remote_window(hWnd)) return remote_get_prop(hWnd, lpString);
   Window* w = get_window(hWnd);
   if (!w) return HANDLE{};
   PropertyName name;

@@ -1,3 +1,4 @@
+#include "user/remote_window.h"
 #include "user/window.h"
 
 #include "user/display_backend.h"
@@ -113,6 +114,7 @@ int window_count() {
 PLATFORM_API HWND GetDesktopWindow(void) { return platform::user::desktop_window()->handle; }
 
 PLATFORM_API BOOL IsWindow(HWND hWnd) {
+  if (platform::user::is_remote_window(hWnd)) return platform::user::remote_window_info(hWnd).has_value();
   return platform::user::find_window(hWnd) != nullptr;
 }
 

@@ -2,7 +2,10 @@
 // WM_GETTEXTLENGTH so that a window that keeps its own text answers for it.
 #include "user/window_text.h"
 
+#include <algorithm>
+
 #include "user/display_backend.h"
+#include "user/remote_window.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -32,6 +35,14 @@ PLATFORM_API BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
 
 PLATFORM_API int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
   if (lpString && nMaxCount > 0) lpString[0] = 0;
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    if (!info || !lpString || nMaxCount <= 0) return 0;
+    size_t n = std::min(info->text.size(), static_cast<size_t>(nMaxCount - 1));
+    info->text.copy(lpString, n);
+    lpString[n] = 0;
+    return static_cast<int>(n);
+  }
   if (!get_window(hWnd)) return 0;
   if (!lpString || nMaxCount <= 0) return 0;
   return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
@@ -39,6 +50,10 @@ PLATFORM_API int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
 }
 
 PLATFORM_API int GetWindowTextLengthA(HWND hWnd) {
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    return info ? static_cast<int>(info->text.size()) : 0;
+  }
   if (!get_window(hWnd)) return 0;
   return static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0));
 }

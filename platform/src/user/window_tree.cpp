@@ -5,6 +5,7 @@
 
 #include "user/atoms.h"
 #include "user/focus.h"
+#include "user/remote_window.h"
 #include "user/thread_state.h"
 #include "user/window_pos.h"
 #include "winbase.h"
@@ -226,6 +227,9 @@ PLATFORM_API BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
     if (!IsWindow(h)) continue;
     if (!lpEnumFunc(h, lParam)) return FALSE;
   }
+  // The user's other processes follow, after every window of this one.
+  for (HWND h : remote_top_level_windows())
+    if (!lpEnumFunc(h, lParam)) return FALSE;
   return TRUE;
 }
 
@@ -266,6 +270,12 @@ PLATFORM_API BOOL EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM l
 }
 
 PLATFORM_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+  if (is_remote_window(hWnd)) {
+    auto info = remote_window_info(hWnd);
+    if (!info) return 0;
+    if (lpdwProcessId) *lpdwProcessId = info->process_id;
+    return info->thread_id;
+  }
   UserLock lock(user_mutex());
   Window* w = get_window(hWnd);
   if (!w) return 0;
