@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ struct RegText {
 RegText ReadClassesRoot(const std::string& path, const char* name = nullptr);
 bool ClassesRootKeyExists(const std::string& path);
 std::string GuidText(const GUID& guid);
+
+// What the registry holds for a value, read past the library.
+struct Stored {
+  DWORD type = REG_NONE;
+  std::string bytes;
+};
+std::optional<Stored> StoredValue(const std::string& section, const std::string& name,
+                                  HKEY root = HKEY_CURRENT_USER);
+// Writes a value under HKEY_CURRENT_USER\<section>, creating the key; fails the test otherwise.
+void Store(const std::string& section, const std::string& name, DWORD type, const std::string& bytes);
 
 class RegisteredLibrary : public ::testing::Test {
  protected:

@@ -25,39 +25,10 @@ using namespace std::string_literals;
 constexpr const char* kSettingsKey = "Software\\Vorlane\\Quorvel TESH";
 constexpr HRESULT kSubscriptOutOfRange = static_cast<HRESULT>(0x800A0009u);
 
-struct Stored {
-  DWORD type = REG_NONE;
-  std::string bytes;
-};
-
-std::optional<Stored> StoredValue(const std::string& name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return std::nullopt;
-  Stored stored;
-  DWORD size = 0;
-  std::optional<Stored> result;
-  if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type, nullptr, &size) ==
-      ERROR_SUCCESS) {
-    stored.bytes.assign(size, '\0');
-    if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type,
-                         reinterpret_cast<BYTE*>(stored.bytes.data()), &size) == ERROR_SUCCESS)
-      result = stored;
-  }
-  RegCloseKey(key);
-  return result;
-}
+std::optional<Stored> StoredValue(const std::string& name) { return vltest::StoredValue(kSettingsKey, name); }
 
 void Store(const std::string& name, DWORD type, const std::string& bytes) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name.c_str(), 0, type,
-                           reinterpret_cast<const BYTE*>(bytes.data()),
-                           static_cast<DWORD>(bytes.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  vltest::Store(kSettingsKey, name, type, bytes);
 }
 
 void StoreText(const std::string& name, const std::string& text) {

@@ -61,44 +61,6 @@ Variant Bytes(std::vector<BYTE> bytes) {
   return v;
 }
 
-// What the registry holds for a value, read past the library.
-struct Stored {
-  DWORD type = REG_NONE;
-  std::string bytes;
-};
-
-std::optional<Stored> StoredValue(const std::string& section, const std::string& name,
-                                  HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return std::nullopt;
-  Stored stored;
-  DWORD size = 0;
-  std::optional<Stored> result;
-  if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type, nullptr, &size) ==
-      ERROR_SUCCESS) {
-    stored.bytes.assign(size, '\0');
-    if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type,
-                         reinterpret_cast<BYTE*>(stored.bytes.data()), &size) == ERROR_SUCCESS)
-      result = stored;
-  }
-  RegCloseKey(key);
-  return result;
-}
-
-void Store(const std::string& section, const std::string& name, DWORD type,
-           const std::string& bytes) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name.c_str(), 0, type,
-                           reinterpret_cast<const BYTE*>(bytes.data()),
-                           static_cast<DWORD>(bytes.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
 void MakeKey(const std::string& section, HKEY root = HKEY_CURRENT_USER) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(root, section.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
