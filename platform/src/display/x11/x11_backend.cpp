@@ -281,8 +281,12 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 }
 
 X11Backend::~X11Backend() {
-  // The windows go with the connection; after a lost connection there is nothing to close.
-  if (lost_ || g_io_error) return;
+  // The windows go with the connection. After a lost connection Xlib sends nothing more; only
+  // the GC's own memory is left to give back.
+  if (lost_ || g_io_error) {
+    XFreeGC(dpy_, gc_);
+    return;
+  }
   for (auto& [win, x] : windows_)
     if (x.ic) XDestroyIC(x.ic);
   if (im_) XCloseIM(im_);
