@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/system_classes.h"
 #include "user/atoms.h"
 #include "user/remote_window.h"
 #include "user/user_lock.h"
@@ -90,12 +91,23 @@ LPCSTR menu_name_of(const WindowClass& c) {
 
 }  // namespace
 
-std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
-  if (!name) return nullptr;
+namespace {
+
+std::shared_ptr<WindowClass> find_registered(LPCSTR name, HINSTANCE instance) {
   UserLock lock(user_mutex());
   if (auto c = find_exact(name, instance)) return c;
   if (auto c = find_global(name)) return c;
   if (instance) return find_exact(name, HINSTANCE{});
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<WindowClass> find_class(LPCSTR name, HINSTANCE instance) {
+  if (!name) return nullptr;
+  if (auto c = find_registered(name, instance)) return c;
+  // The platform's own classes exist from the start; they are registered when first asked for.
+  if (controls::ensure_system_class(name)) return find_registered(name, instance);
   return nullptr;
 }
 
