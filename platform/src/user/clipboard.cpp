@@ -163,6 +163,13 @@ void clipboard_lost_to_display() {
   if (owner && IsWindow(owner)) SendMessageA(owner, WM_DESTROYCLIPBOARD, 0, 0);
 }
 
+std::optional<std::string> clipboard_text_for_display() {
+  Clipboard& c = clipboard();
+  std::unique_lock lock(c.mutex);
+  if (c.foreign) return std::nullopt;
+  return source_text(c, lock);
+}
+
 void clipboard_window_destroyed(HWND hwnd) {
   Clipboard& c = clipboard();
   std::unique_lock lock(c.mutex);
@@ -199,10 +206,9 @@ PLATFORM_API BOOL CloseClipboard(void) {
   c.open_window = HWND{};
   c.changed = false;
   if (!changed || c.foreign) return TRUE;
-  std::optional<std::string> text = source_text(c, lock);
   lock.unlock();
   // Other programs of the display see what this process put here from now on.
-  display().offer_clipboard_text(text ? *text : std::string());
+  display().claim_clipboard();
   return TRUE;
 }
 

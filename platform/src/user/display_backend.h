@@ -80,9 +80,10 @@ class DisplayBackend {
   // takes over and answers true; the outcome arrives through deliver_window_moved.
   virtual bool begin_move_size(DisplayWindowId id, int hit, POINT screen) { return false; }
 
-  // The clipboard of the display (user/clipboard.h). The process has put text on its clipboard:
-  // a display with a clipboard shared among programs claims it and offers the text to them.
-  virtual void offer_clipboard_text(std::string_view) {}
+  // The clipboard of the display (user/clipboard.h). The process has put something on its
+  // clipboard: a display with a clipboard shared among programs claims it and, when one of them
+  // asks, answers with clipboard_text_for_display().
+  virtual void claim_clipboard() {}
   // Whether another program holds the display's clipboard, and its text (bounded in size);
   // nullopt when there is none or it cannot be had as text.
   virtual bool foreign_clipboard_present() { return false; }
