@@ -754,6 +754,7 @@ void run(Tracker& t) {
       idle_told = false;
       continue;
     }
+    idle_told = false;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       t.ended = true;
