@@ -332,14 +332,15 @@ void execute_command(Tracker& t, const MenuItem& it, bool system, LPARAM point) 
   t.ended = true;
 }
 
-// Opens the popup of the selected bar entry; a bar item without a popup is a command.
-bool open_bar_entry(Tracker& t, bool select_first) {
+// Opens the popup of the selected bar entry; a bar item without a popup is a command, chosen
+// when `choose` says the user asked for it (Return, Down, its access key) rather than passed by.
+bool open_bar_entry(Tracker& t, bool select_first, bool choose = true) {
   if (t.bar_selected == kNone) return false;
   bool system = false;
   HMENU sub = entry_menu(t, t.bar_selected, &system);
   if (!sub) {
     Menu* bar = laid_out_bar(t.bar_window);
-    if (bar && t.bar_selected >= 0 && select_first) {
+    if (bar && t.bar_selected >= 0 && choose) {
       const MenuItem& it = bar->items[size_t(t.bar_selected)];
       if (executable(it)) execute_command(t, it, false, 0);
     }
@@ -360,7 +361,7 @@ void step_bar(Tracker& t, int step, bool reopen, bool select_first) {
   int n = static_cast<int>(t.entries.size());
   index = ((index + step) % n + n) % n;
   select_bar(t, t.entries[size_t(index)], false);
-  if (reopen) open_bar_entry(t, select_first);
+  if (reopen) open_bar_entry(t, select_first, false);
 }
 
 int bar_entry_at(Tracker& t, POINT screen) {
@@ -454,7 +455,7 @@ void on_left(Tracker& t) {
 void on_up_down(Tracker& t, int step) {
   Level* lv = deepest(t);
   if (!lv) {
-    if (is_bar(t)) open_bar_entry(t, true);
+    if (is_bar(t)) open_bar_entry(t, true, false);
     return;
   }
   Menu* m = find_menu(lv->menu);
@@ -598,7 +599,7 @@ void on_mouse_move(Tracker& t, POINT screen) {
     // Over another bar item while a popup is open, that item's popup takes its place.
     if (entry != kNone && entry != t.bar_selected && !t.levels.empty()) {
       select_bar(t, entry, true);
-      open_bar_entry(t, false);
+      open_bar_entry(t, false, false);
     }
     return;
   }
@@ -639,7 +640,7 @@ void on_button_down(Tracker& t, POINT screen, bool right) {
       return;
     }
     select_bar(t, entry, true);
-    open_bar_entry(t, false);
+    open_bar_entry(t, false, false);  // a command item is chosen when the button comes up
     return;
   }
   // A click anywhere else ends the menu; the click itself goes no further.
@@ -808,7 +809,7 @@ void start_bar(Tracker& t) {
       return;
     }
     select_bar(t, entry, true);
-    open_bar_entry(t, false);
+    open_bar_entry(t, false, false);
     return;
   }
   if (r.access_char) {
