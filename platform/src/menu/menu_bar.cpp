@@ -128,6 +128,12 @@ bool on_menu_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 void on_cancel_mode(HWND hwnd) { cancel_menu_mode(hwnd); }
 
+bool check_creation_menu(HMENU menu) { return !menu || get_menu(menu) != nullptr; }
+
+void attach_bar(HWND hwnd, HMENU menu) {
+  if (Menu* m = find_menu(menu)) m->bar_window = hwnd;
+}
+
 }  // namespace platform::menu
 
 using namespace platform::menu;

@@ -53,7 +53,16 @@ bool is_bar(const Tracker& t) { return t.bar_window != HWND{}; }
 
 // ---- Items --------------------------------------------------------------------------------
 
-bool selectable(const MenuItem& it) { return !item_is_separator(it); }
+// The item at a position, or nullptr when the menu or the position is gone (a handler of a
+// notification may have changed the menu meanwhile).
+const MenuItem* item_at(HMENU menu, int position) {
+  Menu* m = find_menu(menu);
+  if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return nullptr;
+  return &m->items[size_t(position)];
+}
+
+// Separators, owner-drawn ones too, are never highlighted.
+bool selectable(const MenuItem& it) { return !(it.type & MFT_SEPARATOR); }
 
 bool executable(const MenuItem& it) { return selectable(it) && !item_disabled(it); }
 
@@ -270,12 +279,10 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
 bool open_submenu(Tracker& t, size_t level, bool select_first) {
   close_levels_from(t, level + 1);
   Level& lv = t.levels[level];
-  Menu* m = find_menu(lv.menu);
-  if (!m || lv.selected < 0) return false;
-  const MenuItem& it = m->items[size_t(lv.selected)];
-  if (!it.submenu || item_disabled(it)) return false;
-  RECT anchor = item_on_screen(lv.window, it.rect);
-  return open_level(t, it.submenu, lv.selected, Where::Submenu, anchor, select_first);
+  const MenuItem* it = item_at(lv.menu, lv.selected);
+  if (!it || !it->submenu || item_disabled(*it)) return false;
+  RECT anchor = item_on_screen(lv.window, it->rect);
+  return open_level(t, it->submenu, lv.selected, Where::Submenu, anchor, select_first);
 }
 
 // ---- The bar ------------------------------------------------------------------------------
@@ -385,20 +392,20 @@ Level* deepest(Tracker& t) { return t.levels.empty() ? nullptr : &t.levels.back(
 
 // The item in the next column (step +1) or the previous one (-1) nearest to the selected one.
 int column_neighbour(const Menu& m, int selected, int step) {
-  if (selected < 0) return kNone;
+  if (selected < 0 || selected >= static_cast<int>(m.items.size())) return kNone;
   const RECT& from = m.items[size_t(selected)].rect;
   int best = kNone;
   long best_distance = 0;
-  long target_left = kNone;
+  long target_left = 0;
   for (size_t i = 0; i < m.items.size(); ++i) {
     const RECT& r = m.items[i].rect;
     bool beyond = step > 0 ? r.left >= from.right : r.right <= from.left;
     if (!beyond || !selectable(m.items[i])) continue;
     // The nearest column first, then the row nearest to the selected one's.
     long column = step > 0 ? r.left : -r.right;
-    if (target_left != kNone && column > target_left) continue;
+    if (best != kNone && column > target_left) continue;
     long distance = std::abs(r.top - from.top);
-    if (target_left == kNone || column < target_left || distance < best_distance) {
+    if (best == kNone || column < target_left || distance < best_distance) {
       target_left = column;
       best = static_cast<int>(i);
       best_distance = distance;
@@ -416,9 +423,8 @@ void on_right(Tracker& t) {
   Menu* m = find_menu(lv->menu);
   if (!m) return;
   size_t level = t.levels.size() - 1;
-  if (lv->selected >= 0) {
-    const MenuItem& it = m->items[size_t(lv->selected)];
-    if (it.submenu && !item_disabled(it)) {
+  if (const MenuItem* it = item_at(lv->menu, lv->selected)) {
+    if (it->submenu && !item_disabled(*it)) {
       open_submenu(t, level, true);
       return;
     }
@@ -471,15 +477,13 @@ void choose_selected(Tracker& t, bool by_mouse, LPARAM point) {
     if (is_bar(t)) open_bar_entry(t, true);
     return;
   }
-  Menu* m = find_menu(lv->menu);
-  if (!m || lv->selected < 0) return;
-  const MenuItem& it = m->items[size_t(lv->selected)];
-  if (!executable(it)) return;
-  if (it.submenu) {
+  const MenuItem* it = item_at(lv->menu, lv->selected);
+  if (!it || !executable(*it)) return;
+  if (it->submenu) {
     open_submenu(t, t.levels.size() - 1, !by_mouse);
     return;
   }
-  execute_command(t, it, lv->system, point);
+  execute_command(t, *it, lv->system, point);
 }
 
 void on_escape(Tracker& t) {
@@ -605,7 +609,8 @@ void on_mouse_move(Tracker& t, POINT screen) {
   }
   size_t level = size_t(h.level);
   Level& lv = t.levels[level];
-  if (h.item == kNone || !selectable(find_menu(lv.menu)->items[size_t(h.item)])) {
+  const MenuItem* under = item_at(lv.menu, h.item);
+  if (!under || !selectable(*under)) {
     if (level + 1 == t.levels.size()) select_in_level(t, level, kNone, true);
     return;
   }
@@ -616,8 +621,8 @@ void on_mouse_move(Tracker& t, POINT screen) {
   }
   close_levels_from(t, level + 1);
   select_in_level(t, level, h.item, true);
-  const MenuItem& it = find_menu(lv.menu)->items[size_t(h.item)];
-  if (it.submenu && !item_disabled(it)) SetTimer(lv.window, kShowTimer, show_delay(), nullptr);
+  const MenuItem* it = item_at(t.levels[level].menu, h.item);
+  if (it && it->submenu && !item_disabled(*it)) SetTimer(t.levels[level].window, kShowTimer, show_delay(), nullptr);
 }
 
 void on_button_down(Tracker& t, POINT screen, bool right) {
@@ -628,8 +633,8 @@ void on_button_down(Tracker& t, POINT screen, bool right) {
     if (h.item == kNone) return;
     close_levels_from(t, level + 1);
     select_in_level(t, level, h.item, true);
-    const MenuItem& it = find_menu(t.levels[level].menu)->items[size_t(h.item)];
-    if (it.submenu && !item_disabled(it)) open_submenu(t, level, false);
+    const MenuItem* it = item_at(t.levels[level].menu, h.item);
+    if (it && it->submenu && !item_disabled(*it)) open_submenu(t, level, false);
     return;
   }
   int entry = bar_entry_at(t, screen);
@@ -655,10 +660,12 @@ void on_button_up(Tracker& t, POINT screen, bool right) {
     if (h.item == kNone) return;
     size_t level = size_t(h.level);
     if (t.levels[level].selected != h.item) return;
-    const MenuItem& it = find_menu(t.levels[level].menu)->items[size_t(h.item)];
-    if (it.submenu || !executable(it)) return;
+    const MenuItem* it = item_at(t.levels[level].menu, h.item);
+    if (!it || it->submenu || !executable(*it)) return;
+    MenuItem chosen = *it;
+    bool system = t.levels[level].system;
     close_levels_from(t, level + 1);
-    execute_command(t, it, t.levels[level].system, point);
+    execute_command(t, chosen, system, point);
     return;
   }
   int entry = bar_entry_at(t, screen);
