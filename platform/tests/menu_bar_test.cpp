@@ -227,3 +227,28 @@ TEST_F(MenuBar, HiliteMenuItemMarksABarItem) {
   ASSERT_TRUE(HiliteMenuItem(owner, bar, 1, MF_BYPOSITION | MF_UNHILITE));
   EXPECT_EQ(ptest_window_frame_pixel(owner, item.left - wr.left + 1, item.top - wr.top + 1), GetSysColor(COLOR_MENU));
 }
+
+TEST_F(MenuBar, ClickOnTheWindowMenuButtonDropsTheWindowMenuBelowIt) {
+  RECT wr{};
+  GetWindowRect(owner, &wr);
+  POINT icon{wr.left + 10, wr.top + 10};
+  ASSERT_EQ(SendMessageA(owner, WM_NCHITTEST, 0, MAKELPARAM(icon.x, icon.y)), HTSYSMENU);
+  HMENU system = GetSystemMenu(owner, FALSE);
+  HMENU shown{};
+  RECT popup{};
+  script().on_idle = [&](int n) {
+    if (n == 0) {
+      shown = reinterpret_cast<HMENU>(SendMessageA(ptest_active_menu_window(), MN_GETHMENU, 0, 0));
+      popup = active_popup_rect();
+      RECT close = popup_item_rect(shown, 6);
+      POINT p{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+      ptest_inject_mouse_move(p.x, p.y);
+      ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+    }
+  };
+  ptest_inject_click(PTEST_BUTTON_LEFT, icon.x, icon.y);
+  ptest_pump_messages();
+  EXPECT_EQ(shown, system);
+  EXPECT_GT(popup.top, icon.y);
+  EXPECT_FALSE(IsWindow(owner));  // Close was chosen: WM_SYSCOMMAND SC_CLOSE destroyed the window
+}

@@ -452,3 +452,35 @@ TEST_F(MenuLoop, ItemsAreDrawnInTheSystemColours) {
   EXPECT_EQ(plain_pixel, GetSysColor(COLOR_MENU));
   EXPECT_GT(check_pixels, 5);  // the check mark
 }
+
+TEST_F(MenuLoop, RecursiveTrackingRunsInsideAndGivesTheOuterLoopItsMouseBack) {
+  HMENU outer = make_simple_menu();
+  HMENU inner = make_simple_menu();
+  UINT inner_result = 99;
+  HWND capture_after = nullptr;
+  script().on_idle = [&](int n) {
+    if (n == 0) {
+      ptest_inject_key_press(VK_DOWN);
+      ptest_inject_key_press(VK_RETURN);
+      inner_result = static_cast<UINT>(TrackPopupMenuEx(inner, TPM_RETURNCMD | TPM_RECURSE, 400, 400, owner, nullptr));
+    } else if (n == 1) {
+      capture_after = GetCapture();
+      ptest_inject_key_press(VK_UP);
+      ptest_inject_key_press(VK_RETURN);
+    }
+  };
+  EXPECT_EQ(track(outer), 4u);
+  EXPECT_EQ(inner_result, 1u);
+  EXPECT_NE(capture_after, nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(MenuLoop, DestroyingTheMenuWhileShownEndsTheLoop) {
+  HMENU menu = make_simple_menu();
+  script().on_idle = [&](int) {
+    DestroyMenu(menu);
+    PostMessageA(owner, WM_NULL, 0, 0);
+  };
+  EXPECT_EQ(track(menu), 0u);
+  EXPECT_EQ(FindWindowA("#32768", nullptr), HWND{});
+}

@@ -750,6 +750,8 @@ void handle_message(Tracker& t, MSG& msg) {
 void run(Tracker& t) {
   bool idle_told = false;
   while (!should_end(t)) {
+    // A loop nested with TPM_RECURSE takes the capture away; it comes back here.
+    ensure_capture(t);
     MSG msg;
     if (!PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) {
       if (!idle_told) {
