@@ -30,6 +30,7 @@ struct Level {
   HWND window{};
   int selected = kNone;
   bool system = false;  // a window menu (MF_SYSMENU in the notifications)
+  HWND system_of{};     // the window whose window menu it is: its commands go to that window
 };
 
 struct Tracker {
@@ -43,7 +44,7 @@ struct Tracker {
   HWND active_at_start{};
   bool ended = false;
   UINT command = 0;
-  bool command_system = false;
+  HWND command_system_of{};  // set when the command is a window menu's: WM_SYSCOMMAND goes there
   LPARAM command_point = 0;
 };
 
@@ -128,8 +129,10 @@ void select_in_level(Tracker& t, size_t level, int position, bool by_mouse) {
   if (lv.selected >= 0) send_menu_select(t, lv.menu, lv.selected, lv.system, by_mouse);
 }
 
+// The first popup holds the mouse, or the bar's window while only the bar is selected; a
+// TrackPopupMenu loop whose last popup closes is ending and lets the capture go with it.
 void ensure_capture(Tracker& t) {
-  HWND target = !t.levels.empty() ? t.levels.front().window : (t.bar_window ? t.bar_window : t.owner);
+  HWND target = !t.levels.empty() ? t.levels.front().window : t.bar_window;
   if (target && GetCapture() != target) SetCapture(target);
 }
 
@@ -265,7 +268,7 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
                                 at.y, m->size.cx, m->size.cy, t.owner, HMENU{}, HINSTANCE{}, nullptr);
   if (!window) return false;
   SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(handle_value(menu)));
-  t.levels.push_back(Level{menu, window, kNone, system});
+  t.levels.push_back(Level{menu, window, kNone, system, m->system_menu_of});
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   UpdateWindow(window);
   ensure_capture(t);
@@ -332,9 +335,9 @@ RECT entry_rect_on_screen(Tracker& t, int entry) {
   return r;
 }
 
-void execute_command(Tracker& t, const MenuItem& it, bool system, LPARAM point) {
+void execute_command(Tracker& t, const MenuItem& it, HWND system_of, LPARAM point) {
   t.command = it.id;
-  t.command_system = system;
+  t.command_system_of = system_of;
   t.command_point = point;
   t.ended = true;
 }
@@ -349,7 +352,7 @@ bool open_bar_entry(Tracker& t, bool select_first, bool choose = true) {
     Menu* bar = laid_out_bar(t.bar_window);
     if (bar && t.bar_selected >= 0 && choose) {
       const MenuItem& it = bar->items[size_t(t.bar_selected)];
-      if (executable(it)) execute_command(t, it, false, 0);
+      if (executable(it)) execute_command(t, it, HWND{}, 0);
     }
     return false;
   }
@@ -483,7 +486,7 @@ void choose_selected(Tracker& t, bool by_mouse, LPARAM point) {
     open_submenu(t, t.levels.size() - 1, !by_mouse);
     return;
   }
-  execute_command(t, *it, lv->system, point);
+  execute_command(t, *it, lv->system_of, point);
 }
 
 void on_escape(Tracker& t) {
@@ -663,16 +666,16 @@ void on_button_up(Tracker& t, POINT screen, bool right) {
     const MenuItem* it = item_at(t.levels[level].menu, h.item);
     if (!it || it->submenu || !executable(*it)) return;
     MenuItem chosen = *it;
-    bool system = t.levels[level].system;
+    HWND system_of = t.levels[level].system_of;
     close_levels_from(t, level + 1);
-    execute_command(t, chosen, system, point);
+    execute_command(t, chosen, system_of, point);
     return;
   }
   int entry = bar_entry_at(t, screen);
   if (entry >= 0 && entry == t.bar_selected && t.levels.empty()) {
     Menu* bar = laid_out_bar(t.bar_window);
     if (bar && !bar->items[size_t(entry)].submenu && executable(bar->items[size_t(entry)]))
-      execute_command(t, bar->items[size_t(entry)], false, point);
+      execute_command(t, bar->items[size_t(entry)], HWND{}, point);
   }
 }
 
@@ -784,7 +787,7 @@ void finish(Tracker& t) {
     if (IsWindow(t.bar_window)) redraw_bar(t.bar_window);
   }
   HWND capture = GetCapture();
-  if (capture && (capture == t.owner || capture == t.bar_window)) ReleaseCapture();
+  if (capture && capture == t.bar_window) ReleaseCapture();
   if (IsWindow(t.owner)) {
     SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessageA(t.owner, WM_EXITMENULOOP, t.request.popup_call ? TRUE : FALSE, 0);
@@ -858,9 +861,13 @@ UINT run_menu_loop(const TrackRequest& request, bool* ok) {
   finish(t);
   UINT command = t.command;
   bool notify = !(request.flags & (TPM_RETURNCMD | TPM_NONOTIFY));
-  if (command && notify && IsWindow(t.owner)) {
-    if (t.command_system) PostMessageA(t.owner, WM_SYSCOMMAND, command, t.command_point);
-    else PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  if (command && notify) {
+    // A window menu's command goes to its window (a maximised MDI child's menu shown in the
+    // frame's bar closes the child, not the frame); any other to the owner.
+    if (t.command_system_of && IsWindow(t.command_system_of))
+      PostMessageA(t.command_system_of, WM_SYSCOMMAND, command, t.command_point);
+    else if (!t.command_system_of && IsWindow(t.owner))
+      PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   }
   return command;
 }
