@@ -484,3 +484,35 @@ TEST_F(MenuLoop, DestroyingTheMenuWhileShownEndsTheLoop) {
   EXPECT_EQ(track(menu), 0u);
   EXPECT_EQ(FindWindowA("#32768", nullptr), HWND{});
 }
+
+TEST_F(MenuLoop, DisabledTextIsEtchedAndSubmenusShowAnArrow) {
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 9, "x");
+  HMENU menu = make_simple_menu();
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Sub");
+  int grey = 0, light = 0, arrow = 0, arrow_elsewhere = 0;
+  script().on_idle = [&](int) {
+    HWND popup = ptest_active_menu_window();
+    RECT wr{};
+    GetWindowRect(popup, &wr);
+    auto local = [&](RECT r) {
+      OffsetRect(&r, -wr.left, -wr.top);
+      return r;
+    };
+    RECT grey_item = local(popup_item_rect(menu, 3));
+    grey = ptest_count_window_pixels(popup, &grey_item, GetSysColor(COLOR_GRAYTEXT));
+    light = ptest_count_window_pixels(popup, &grey_item, GetSysColor(COLOR_3DHILIGHT));
+    RECT opener = local(popup_item_rect(menu, 5));
+    RECT arrow_box{opener.right - GetSystemMetrics(SM_CXMENUCHECK) - 2, opener.top, opener.right, opener.bottom};
+    arrow = ptest_count_window_pixels(popup, &arrow_box, GetSysColor(COLOR_MENUTEXT));
+    RECT plain = local(popup_item_rect(menu, 0));
+    RECT plain_box{plain.right - GetSystemMetrics(SM_CXMENUCHECK) - 2, plain.top, plain.right, plain.bottom};
+    arrow_elsewhere = ptest_count_window_pixels(popup, &plain_box, GetSysColor(COLOR_MENUTEXT));
+    EndMenu();
+  };
+  track(menu);
+  EXPECT_GT(grey, 5);
+  EXPECT_GT(light, 5);
+  EXPECT_GT(arrow, 3);
+  EXPECT_EQ(arrow_elsewhere, 0);
+}
