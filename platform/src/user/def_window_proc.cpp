@@ -4,6 +4,7 @@
 
 #include "controls/control_hooks.h"
 #include "paint/default_paint.h"
+#include "menu/menu_hooks.h"
 #include "user/display_backend.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
@@ -161,6 +162,10 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
     case HTMAXBUTTON:
       SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
       break;
+    // The menu bar and the window-menu button open their menus; the hit code rides along.
+    case HTMENU: case HTSYSMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
+      break;
   }
   return 0;
 }
@@ -234,6 +239,8 @@ using namespace platform::user;
 PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(hWnd);
   if (!w) return 0;
+  // The menu keys and clicks (SC_KEYMENU, SC_MOUSEMENU) run the menu loop of the bar.
+  if (Msg == WM_SYSCOMMAND && platform::menu::on_menu_sys_command(hWnd, wParam, lParam)) return 0;
   switch (Msg) {
     case WM_NCCREATE: return on_nc_create(hWnd, lParam);
     case WM_NCCALCSIZE: return on_nc_calc_size(*w, wParam, lParam);
@@ -278,6 +285,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
       return 0;
     }
     case WM_CANCELMODE:
+      platform::menu::on_cancel_mode(hWnd);
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
     case WM_SETREDRAW: return on_set_redraw(*w, wParam);
