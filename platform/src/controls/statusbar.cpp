@@ -403,7 +403,13 @@ void drag_to(HWND hwnd, StatusBar& bar, LPARAM lParam) {
 
 LRESULT on_mouse_move(HWND hwnd, StatusBar& bar, WPARAM wParam, LPARAM lParam) {
   if (bar.drag.active) {
-    drag_to(hwnd, bar, lParam);
+    // Without the button held the drag is over.
+    if (!(wParam & MK_LBUTTON)) {
+      bar.drag.active = false;
+      ReleaseCapture();
+    } else {
+      drag_to(hwnd, bar, lParam);
+    }
     return 0;
   }
   if (style_of(hwnd) & SBARS_TOOLTIPS) {
