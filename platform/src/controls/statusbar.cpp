@@ -57,7 +57,7 @@ struct StatusBar {
   StatusTip tip;
 };
 
-thread_local StateTable<StatusBar> t_bars;
+ControlStates<StatusBar>& states() { return control_states<StatusBar>(); }
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
@@ -444,8 +444,8 @@ LRESULT on_create(HWND hwnd, StatusBar& bar, LPARAM lParam) {
 }
 
 LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) t_bars.create(hwnd);
-  StatusBar* bar = t_bars.find(hwnd);
+  if (msg == WM_NCCREATE) states().create(hwnd);
+  StatusBar* bar = states().find(hwnd);
   if (!bar) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE: return on_create(hwnd, *bar, lParam);
@@ -491,7 +491,7 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *bar, reinterpret_cast<HDC>(wParam));
     case WM_DESTROY: bar->tip.close(); break;
-    case WM_NCDESTROY: t_bars.erase(hwnd); break;
+    case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
