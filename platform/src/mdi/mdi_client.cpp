@@ -56,6 +56,8 @@ LRESULT on_create(HWND client, LPARAM lParam) {
     c.window_menu = static_cast<HMENU>(ccs->hWindowMenu);
     c.first_child_id = ccs->idFirstChild;
   }
+  c.scroll_bars = static_cast<DWORD>(GetWindowLongA(client, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -89,6 +91,7 @@ LRESULT on_mdi_create(HWND client, MdiClient& c, LPARAM lParam) {
   else if (minimize) ShowWindow(document, SW_SHOWMINNOACTIVE);
   else ShowWindow(document, SW_SHOW);
   if (IsWindow(document)) activate_document(client, document);
+  recalc_scroll(client);
   return IsWindow(document) ? reinterpret_cast<LRESULT>(document) : 0;
 }
 
@@ -96,6 +99,7 @@ LRESULT on_mdi_destroy(HWND client, MdiClient& c, HWND document) {
   if (!is_document(c, document)) return 0;
   document_going(client, document);
   DestroyWindow(document);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -154,6 +158,7 @@ LRESULT on_size(HWND client, MdiClient& c) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   arrange_icons(client);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -186,6 +191,8 @@ LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_PARENTNOTIFY: return on_parent_notify(hwnd, *c, wParam, lParam);
     case WM_SIZE: return on_size(hwnd, *c);
     case WM_SETFOCUS: return on_set_focus(*c);
+    case WM_HSCROLL: return scroll_client(hwnd, SB_HORZ, wParam);
+    case WM_VSCROLL: return scroll_client(hwnd, SB_VERT, wParam);
     case WM_NCACTIVATE:
       // The frame's activation shows on the active document's caption.
       if (c->active && IsWindow(c->active)) SendMessageA(c->active, WM_NCACTIVATE, wParam, lParam);
