@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "controls/control_paint.h"
 #include "controls/control_state.h"
 #include "controls/statusbar_paint.h"
 #include "controls/statusbar_tip.h"
@@ -67,9 +68,7 @@ SIZE client_size(HWND hwnd) {
   return SIZE{c.right, c.bottom};
 }
 
-HFONT font_of(const StatusBar& bar) {
-  return bar.font ? bar.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT font_of(const StatusBar& bar) { return control_font(bar.font); }
 
 int bar_height(HWND hwnd, const StatusBar& bar) {
   int text = 0;
@@ -191,10 +190,14 @@ void paint_part(HWND hwnd, HDC hdc, const Part& part, RECT r, UINT item) {
 void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  HBRUSH ground = bar.background == CLR_DEFAULT ? GetSysColorBrush(COLOR_3DFACE) : CreateSolidBrush(bar.background);
-  FillRect(hdc, &client, ground);
-  if (bar.background != CLR_DEFAULT) DeleteObject(ground);
-  HGDIOBJ old_font = SelectObject(hdc, font_of(bar));
+  if (bar.background == CLR_DEFAULT) {
+    fill_sys(hdc, client, COLOR_3DFACE);
+  } else {
+    HBRUSH ground = CreateSolidBrush(bar.background);
+    FillRect(hdc, &client, ground);
+    DeleteObject(ground);
+  }
+  SelectInDc font(hdc, font_of(bar));
   RECT r;
   if (bar.simple_mode) {
     part_rect(hwnd, bar, SB_SIMPLEID, &r);
@@ -204,7 +207,6 @@ void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
       if (part_rect(hwnd, bar, static_cast<int>(i), &r) && r.right > r.left)
         paint_part(hwnd, hdc, bar.parts[i], r, static_cast<UINT>(i));
   }
-  SelectObject(hdc, old_font);
   if (grip_shown(hwnd)) {
     RECT g = grip_rect(hwnd);
     DrawFrameControl(hdc, &g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
