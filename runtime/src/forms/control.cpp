@@ -26,10 +26,13 @@ Control::Control(Container& container, std::string_view name, std::string_view t
 }
 
 Control::~Control() {
-  // The form destroys the windows before its members go; this only unhooks the object.
+  // The form destroys the windows before its members go; a window still there goes now.
   if (hwnd_) {
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
-    RemovePropA(hwnd_, internal::kControlProperty);
+    HWND hwnd = hwnd_;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
+    RemovePropA(hwnd, internal::kControlProperty);
+    hwnd_ = nullptr;
+    DestroyWindow(hwnd);
   }
   container_->remove_child(*this);
   form_.unregister_control(*this);
@@ -115,6 +118,25 @@ void Control::SetTabIndex(int index) {
   auto& order = form_.tab_order();
   std::erase(order, this);
   order.insert(order.begin() + std::min<size_t>(static_cast<size_t>(index), order.size()), this);
+}
+
+void Control::copy_design_from(const Control& model) {
+  left_ = model.left_;
+  top_ = model.top_;
+  width_ = model.width_;
+  height_ = model.height_;
+  visible_ = false;
+  enabled_ = model.enabled_;
+  tab_stop_ = model.tab_stop_;
+  font_ = model.font_;
+  fore_color_ = model.fore_color_;
+  back_color_ = model.back_color_;
+  mouse_pointer_ = model.mouse_pointer_;
+  tag_ = model.tag_;
+}
+
+void Control::attach_loaded() {
+  if (form_.IsLoaded() && !hwnd_) create_window(container_->container_window());
 }
 
 HWND Control::hWnd() {

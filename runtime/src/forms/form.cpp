@@ -460,13 +460,14 @@ void Form::ZOrder(int position) {
 }
 
 void Form::publish(std::string name, std::function<com::Variant()> get, std::function<void(const VARIANT&)> put) {
-  Published entry{std::move(name), std::move(get), std::move(put)};
-  if (late_members_built()) {
-    late_members().add({entry.name, [g = entry.get](com::Args&) { return g(); },
-                        entry.put ? [p = entry.put](com::Args&, const VARIANT& v) { p(v); }
-                                  : std::function<void(com::Args&, const VARIANT&)>()});
-  }
-  published_.push_back(std::move(entry));
+  LateMember member{std::move(name), [g = std::move(get)](com::Args&) { return g(); }, nullptr};
+  if (put) member.put = [p = std::move(put)](com::Args&, const VARIANT& v) { p(v); };
+  publish_member(std::move(member));
+}
+
+void Form::publish_member(LateMember member) {
+  if (late_members_built()) late_members().add(member);
+  published_.push_back(std::move(member));
 }
 
 void Form::register_control(Control& control) {
@@ -796,10 +797,7 @@ void Form::define_members(LateMembers& m) {
     if (c->Index() >= 0) continue;
     m.method(c->Name(), [c](com::Args&) { return com::Variant(c->dispatch()); });
   }
-  for (const Published& p : published_) {
-    m.add({p.name, [g = p.get](com::Args&) { return g(); },
-           p.put ? [pp = p.put](com::Args&, const VARIANT& v) { pp(v); } : std::function<void(com::Args&, const VARIANT&)>()});
-  }
+  for (const LateMember& p : published_) m.add(p);
 }
 
 Form* form_from_window(HWND hwnd) {

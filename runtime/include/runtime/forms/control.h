@@ -128,6 +128,12 @@ class Control : public RuntimeObject {
   virtual int align() const { return 0; }
   // Places a docked control at a pixel rectangle of its container.
   void place_docked(RECT pixels);
+  // A control array element loaded at run time: takes the model's properties (geometry,
+  // enabled state, font, colours; hidden until shown) and gets its window when the form is
+  // loaded; detach_loaded takes the window down before the element goes.
+  virtual void copy_design_from(const Control& model);
+  void attach_loaded();
+  void detach_loaded() { destroy_window(); }
   // A control that holds other controls (PictureBox, Frame) answers itself.
   virtual Container* as_container() { return nullptr; }
 

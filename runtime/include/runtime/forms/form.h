@@ -138,6 +138,8 @@ class Form : public RuntimeObject, public Container {
   // Makes a member reachable by name (late binding): a field or property of the program's form.
   void publish(std::string name, std::function<com::Variant()> get,
                std::function<void(const VARIANT&)> put = nullptr);
+  // The same for a member with arguments (a control array answers its elements by index).
+  void publish_member(LateMember member);
 
   // ---- For the runtime ----
   Form& form() override { return *this; }
@@ -254,12 +256,7 @@ class Form : public RuntimeObject, public Container {
   std::vector<Control*> all_controls_;
   std::vector<Control*> tab_order_;
   std::vector<Menu*> menus_;
-  struct Published {
-    std::string name;
-    std::function<com::Variant()> get;
-    std::function<void(const VARIANT&)> put;
-  };
-  std::vector<Published> published_;
+  std::vector<LateMember> published_;
 };
 
 // The form a window belongs to (the form's own window or any window inside it), innermost
