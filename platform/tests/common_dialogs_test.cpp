@@ -245,3 +245,140 @@ TEST(CommonDialogs, FileTitleAnswersSizeOrInvalid) {
   EXPECT_LT(GetFileTitleA("*.html", buffer, sizeof buffer), 0);
   EXPECT_LT(GetFileTitleA("", buffer, sizeof buffer), 0);
 }
+
+TEST(CommonDialogs, ColourDialogReturnsTheColourAndUpdatesCustomColoursInPlace) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.rgbResult = RGB(1, 2, 3);
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_ANYCOLOR;
+  COLORREF defined[16];
+  for (int i = 0; i < 16; ++i) defined[i] = RGB(i, 0, 0);
+  ptest_script_choose_color(RGB(10, 20, 30), defined);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(10, 20, 30));
+  EXPECT_EQ(custom[15], RGB(15, 0, 0));
+  // Without the define-custom part the user cannot change them.
+  cc.Flags |= CC_PREVENTFULLOPEN;
+  COLORREF other[16] = {};
+  ptest_script_choose_color(RGB(9, 9, 9), other);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(custom[15], RGB(15, 0, 0));
+  // A cancel leaves the colour as it was.
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_EQ(cc.rgbResult, RGB(9, 9, 9));
+}
+
+TEST(CommonDialogs, ColourDialogChecksItsRecord) {
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc - 1;
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+  cc.lStructSize = sizeof cc;
+  EXPECT_FALSE(ChooseColorA(&cc));  // no custom colours
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
+
+TEST(CommonDialogs, ColourDialogPicksTheClickedCell) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.lpCustColors = custom;
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void*) {
+        // The first basic colour cell, then Enter.
+        POINT p{12, 24};
+        ClientToScreen(dialog, &p);
+        ptest_inject_click(0, p.x, p.y);
+        ptest_inject_key_press(VK_RETURN);
+      },
+      nullptr);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(255, 128, 128));
+}
+
+TEST(CommonDialogs, FontDialogFillsTheLogFontSizeAndType) {
+  LOGFONTA lf{};
+  lf.lfHeight = -13;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+  ptest_script_choose_font("dejavu sans mono", 120, FW_BOLD, TRUE, TRUE, FALSE, RGB(0, 0, 255));
+  ASSERT_TRUE(ChooseFontA(&cf));
+  EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans Mono");
+  EXPECT_EQ(lf.lfHeight, -16);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE | ITALIC_FONTTYPE);
+  EXPECT_EQ(cf.rgbColors, RGB(0, 0, 255));
+  EXPECT_GT(last().listed, 0);
+}
+
+TEST(CommonDialogs, FontDialogKeepsSizesInsideTheLimit) {
+  LOGFONTA lf{};
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE | CF_FORCEFONTEXIST;
+  cf.nSizeMin = 8;
+  cf.nSizeMax = 12;
+  ptest_script_choose_font("DejaVu Sans", 200, FW_NORMAL, FALSE, TRUE, FALSE, 0);
+  ptest_script_choose_font("No Such Face", 100, FW_NORMAL, FALSE, FALSE, FALSE, 0);
+  ptest_script_choose_font("DejaVu Sans", 100, FW_NORMAL, FALSE, TRUE, FALSE, 0);
+  ASSERT_TRUE(ChooseFontA(&cf));
+  EXPECT_EQ(last().refused, 2);
+  EXPECT_EQ(cf.iPointSize, 100);
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | REGULAR_FONTTYPE);
+  EXPECT_EQ(lf.lfUnderline, 0);  // no effects part
+}
+
+TEST(CommonDialogs, FontDialogArgumentErrors) {
+  LOGFONTA lf{};
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE;
+  cf.nSizeMin = 12;
+  cf.nSizeMax = 8;
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CFERR_MAXLESSTHANMIN));
+  cf.Flags = CF_PRINTERFONTS;  // and no printer device context
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CFERR_NOFONTS));
+  cf.Flags = CF_SCREENFONTS;
+  cf.lpLogFont = nullptr;
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
+
+TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDC;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  EXPECT_NE(std::string(last().last_prompt).find("No printers"), std::string::npos);
+  EXPECT_EQ(pd.hDC, nullptr);
+  pd.Flags = PD_NOWARNING;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_STREQ(last().last_prompt, "");
+  pd.lStructSize = 66;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+
+  PAGESETUPDLGA psd{};
+  psd.lStructSize = sizeof psd;
+  psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+  EXPECT_FALSE(PageSetupDlgA(&psd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  psd.Flags = PSD_ENABLEPAGESETUPHOOK;
+  EXPECT_FALSE(PageSetupDlgA(&psd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
+}

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "dialogs/customisation.h"
 #include "dialogs/extended_error.h"
 #include "dialogs/file_filter.h"
 #include "dialogs/file_names.h"
@@ -208,24 +209,18 @@ class FileDialog final : public ModalDialog {
   std::string chosen_;
 };
 
-// Windows' answer for a template or hook it cannot find; the platform has no dialog templates
-// and does not call hook procedures.
-DWORD unsupported_customisation(const OPENFILENAMEA& ofn) {
-  if (ofn.Flags & OFN_ENABLEHOOK) return ofn.lpfnHook ? CDERR_DIALOGFAILURE : CDERR_NOHOOK;
-  if (ofn.Flags & OFN_ENABLETEMPLATEHANDLE) return ofn.hInstance ? CDERR_LOADRESFAILURE : CDERR_NOTEMPLATE;
-  if (ofn.Flags & OFN_ENABLETEMPLATE) {
-    if (!ofn.hInstance) return CDERR_NOHINSTANCE;
-    return ofn.lpTemplateName ? CDERR_FINDRESFAILURE : CDERR_NOTEMPLATE;
-  }
-  return 0;
-}
-
 DWORD check_arguments(const OPENFILENAMEA* ofn) {
   if (!ofn) return CDERR_INITIALIZATION;
   if (ofn->lStructSize != sizeof(OPENFILENAMEA) && ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A)
     return CDERR_STRUCTSIZE;
-  if (ofn->hwndOwner && !IsWindow(ofn->hwndOwner)) return CDERR_DIALOGFAILURE;
-  if (DWORD error = unsupported_customisation(*ofn)) return error;
+  if (DWORD error = owner_error(ofn->hwndOwner)) return error;
+  const Customisation asked{(ofn->Flags & OFN_ENABLEHOOK) != 0,
+                            reinterpret_cast<const void*>(ofn->lpfnHook),
+                            (ofn->Flags & OFN_ENABLETEMPLATE) != 0,
+                            ofn->lpTemplateName,
+                            (ofn->Flags & OFN_ENABLETEMPLATEHANDLE) != 0,
+                            ofn->hInstance};
+  if (DWORD error = customisation_error(asked)) return error;
   if (!ofn->lpstrFile || ofn->nMaxFile == 0) return CDERR_INITIALIZATION;
   // The initial name must end inside the buffer the caller declared.
   const void* end = std::memchr(ofn->lpstrFile, '\0', ofn->nMaxFile);
