@@ -257,6 +257,13 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK: return on_nc_double_click(hWnd, *w, wParam);
+    case WM_RBUTTONUP: {
+      // The right button's release asks for the context menu, at the screen point.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hWnd, &pt);
+      SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
+      return 0;
+    }
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
