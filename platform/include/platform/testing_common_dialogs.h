@@ -50,6 +50,8 @@ struct PTEST_COMMON_DIALOG {
   DWORD filter_index;       // the filter pair it came up with (open and save)
   int refused;              // answers it refused (checks failed, pattern, folder)
   int listed;               // entries its file or font list showed last
+  char initial_name[4096];  // the name it came up with in its file-name or face box
+  LONG initial_height;      // font: the LOGFONT height it came up with (0 without one)
 };
 PLATFORM_API BOOL ptest_last_common_dialog(struct PTEST_COMMON_DIALOG* info);
 // Entry i (0-based) of the list the last dialog showed ("[name]" for a folder), into buffer.

@@ -65,6 +65,8 @@ class FontDialog final : public ModalDialog {
     std::vector<std::string> names;
     for (const gdi::FontFamilyInfo& f : families_) names.push_back(f.name);
     set_record_list(std::move(names));
+    set_record_text(last_dialog().initial_name, face_);
+    if (cf_.Flags & CF_INITTOLOGFONTSTRUCT) last_dialog().initial_height = cf_.lpLogFont->lfHeight;
   }
 
   void on_ok() override {

@@ -78,6 +78,7 @@ class FileDialog final : public ModalDialog {
   void on_create() override {
     PTEST_COMMON_DIALOG& record = last_dialog();
     set_record_text(record.initial_dir, folder_);
+    set_record_text(record.initial_name, name_);
     record.filter_index = filter_index_;
     refresh_list();
   }
