@@ -194,7 +194,10 @@ void ProgressBar::CreateProgressWindow() {
   SIZE size = ProgressWindowSize();
   m_hWndProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", style, 0, 0, size.cx, size.cy, window(), nullptr,
                                    runtime::App().hInstance(), nullptr);
-  if (m_hWndProgress) SendMessageA(m_hWndProgress, PBM_SETPOS, static_cast<WPARAM>(m_lPosition), 0);
+  if (!m_hWndProgress) return;
+  SendMessageA(m_hWndProgress, PBM_SETPOS, static_cast<WPARAM>(m_lPosition), 0);
+  // The window's own step is 10; StepIt moves by the Step the control reports.
+  SendMessageA(m_hWndProgress, PBM_SETSTEP, static_cast<WPARAM>(m_lStep), 0);
 }
 
 void ProgressBar::DestroyProgressWindow() {
