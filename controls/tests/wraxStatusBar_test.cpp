@@ -1,6 +1,8 @@
 #include "wraxStatusBar.h"
 
 #include "runtime/app.h"
+#include "runtime/date_time.h"
+#include "runtime/format.h"
 #include "runtime/error.h"
 #include "runtime/forms/forms.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -463,6 +466,172 @@ TEST(wraxStatusBar, InADesignerThereIsNoStatusWindowOnlyAPlaceholder) {
   EXPECT_GT(edge, 0) << "drawn as a status bar part";
   EXPECT_GT(text, 0) << "with the control's name";
   form->Unload();
+}
+
+// Counts the paints of a status window.
+struct PaintSpy {
+  static inline int paints = 0;
+  static inline WNDPROC original = nullptr;
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) ++paints;
+    return CallWindowProcA(original, hwnd, msg, wParam, lParam);
+  }
+  static void attach(HWND hwnd) {
+    paints = 0;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+  }
+};
+
+RECT part_rect(HWND status, int part) {
+  RECT r{};
+  SendMessageA(status, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+int text_pixels(HWND status, int part) {
+  RECT r = part_rect(status, part);
+  return ptest_count_window_pixels(status, &r, GetSysColor(COLOR_BTNTEXT));
+}
+
+POINT screen_point(HWND hwnd, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
+class DrawnPanelsTest : public StatusBarTest {
+ protected:
+  void SetUp() override {
+    ptest_use_virtual_clock(TRUE);
+    for (UINT vk : {VK_CAPITAL, VK_NUMLOCK}) ptest_set_key_state(vk, FALSE, FALSE);
+    StatusBarTest::SetUp();
+  }
+};
+
+TEST_F(DrawnPanelsTest, AKeyStatePanelIsGreyedWhileItsKeyIsOffAndFollowsTheKey) {
+  bar().AddPanel(0, "", "", -1, 100);
+  bar().AddPanel(wraxStatusBar::kStyleCaps);
+  bar().AddPanel(wraxStatusBar::kStyleNum);
+  ptest_pump_messages();
+  RECT caps = part_rect(status(), 1);
+  EXPECT_EQ(text_pixels(status(), 1), 0) << "off: drawn embossed and greyed";
+  int shadow_off = ptest_count_window_pixels(status(), &caps, GetSysColor(COLOR_BTNSHADOW));
+  ptest_set_key_state(VK_CAPITAL, FALSE, TRUE);
+  ptest_advance_clock(250);
+  ptest_pump_messages();
+  EXPECT_GT(text_pixels(status(), 1), 0) << "toggled on: normal text";
+  EXPECT_LT(ptest_count_window_pixels(status(), &caps, GetSysColor(COLOR_BTNSHADOW)), shadow_off)
+      << "the greyed text's shadow is gone";
+  EXPECT_EQ(text_pixels(status(), 2), 0) << "NUM is still off";
+  // Held down counts as on too.
+  ptest_set_key_state(VK_CAPITAL, FALSE, FALSE);
+  ptest_set_key_state(VK_NUMLOCK, TRUE, FALSE);
+  ptest_advance_clock(250);
+  ptest_pump_messages();
+  EXPECT_EQ(text_pixels(status(), 1), 0);
+  EXPECT_GT(text_pixels(status(), 2), 0);
+  ptest_set_key_state(VK_NUMLOCK, FALSE, FALSE);
+}
+
+TEST_F(DrawnPanelsTest, ATickWithoutAChangeRepaintsNothing) {
+  bar().AddPanel(wraxStatusBar::kStyleNum);
+  ptest_pump_messages();
+  PaintSpy::attach(status());
+  ptest_advance_clock(250);
+  ptest_pump_messages();
+  EXPECT_EQ(PaintSpy::paints, 0);
+  ptest_set_key_state(VK_NUMLOCK, FALSE, TRUE);
+  ptest_advance_clock(250);
+  ptest_pump_messages();
+  EXPECT_EQ(PaintSpy::paints, 1) << "the change is drawn at once";
+  EXPECT_FALSE(ptest_window_needs_paint(status()));
+  ptest_set_key_state(VK_NUMLOCK, FALSE, FALSE);
+}
+
+TEST_F(DrawnPanelsTest, AClockPanelShowsTheDateASpaceAndTheTime) {
+  bar().AddPanel(wraxStatusBar::kStyleDateTime);
+  std::string expected = runtime::Format(runtime::Now(), "Medium Date") + " " +
+                         runtime::Format(runtime::Now(), "Short Time");
+  EXPECT_EQ(bar().PanelText(1), expected);
+  EXPECT_TRUE(bar().PanelFitToContents(1));
+}
+
+TEST_F(DrawnPanelsTest, OnlyAnOwnerDrawnPanelRaisesDrawItem) {
+  struct Drawn {
+    LONG panel;
+    RECT rect;
+  };
+  std::vector<Drawn> drawn;
+  bar().DrawItem.connect([&](HDC dc, LONG panel, LONG l, LONG t, LONG r, LONG b) {
+    EXPECT_TRUE(dc);
+    drawn.push_back({panel, RECT{l, t, r, b}});
+  });
+  bar().AddPanel(wraxStatusBar::kStyleCaps);
+  bar().AddPanel(wraxStatusBar::kStyleOwnerDraw, "", "", -1, 80, false, false, 5, "od");
+  drawn.clear();
+  InvalidateRect(status(), nullptr, TRUE);
+  ptest_pump_messages();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].panel, 2);
+  RECT part = part_rect(status(), 1);
+  EXPECT_GE(drawn[0].rect.left, part.left);
+  EXPECT_LE(drawn[0].rect.right, part.right);
+  EXPECT_GT(drawn[0].rect.right, drawn[0].rect.left);
+}
+
+TEST_F(DrawnPanelsTest, ClicksNameThePanelTheButtonAndThePointInTwips) {
+  bar().AddPanel(0, "", "", -1, 100);
+  bar().AddPanel(0, "", "", -1, 100);
+  struct Clicked {
+    LONG panel;
+    float x, y;
+    LONG button;
+    bool twice;
+  };
+  std::vector<Clicked> clicks;
+  bar().Click.connect([&](LONG i, float x, float y, LONG b) { clicks.push_back({i, x, y, b, false}); });
+  bar().DblClick.connect([&](LONG i, float x, float y, LONG b) { clicks.push_back({i, x, y, b, true}); });
+  RECT second = part_rect(status(), 1);
+  POINT at = screen_point(status(), second.left + 10, second.top + 3);
+  ptest_inject_click(PTEST_BUTTON_LEFT, at.x, at.y);
+  ptest_pump_messages();
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].panel, 2);
+  EXPECT_FLOAT_EQ(clicks[0].x, (second.left + 10) * 15.0f);
+  EXPECT_FLOAT_EQ(clicks[0].y, (second.top + 3) * 15.0f);
+  EXPECT_EQ(clicks[0].button, 1);
+  EXPECT_FALSE(clicks[0].twice);
+  // Between two parts no panel is hit.
+  clicks.clear();
+  POINT gap = screen_point(status(), part_rect(status(), 0).right, second.top + 3);
+  ptest_advance_clock(1000);
+  ptest_inject_click(PTEST_BUTTON_RIGHT, gap.x, gap.y);
+  ptest_pump_messages();
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].panel, 0);
+  EXPECT_EQ(clicks[0].button, 2);
+  // A right double click.
+  clicks.clear();
+  ptest_advance_clock(1000);
+  ptest_inject_click(PTEST_BUTTON_RIGHT, at.x, at.y);
+  ptest_inject_click(PTEST_BUTTON_RIGHT, at.x, at.y);
+  ptest_pump_messages();
+  auto twice = std::find_if(clicks.begin(), clicks.end(), [](const Clicked& c) { return c.twice; });
+  ASSERT_NE(twice, clicks.end());
+  EXPECT_EQ(twice->panel, 2);
+  EXPECT_EQ(twice->button, 2);
+  EXPECT_EQ(std::count_if(clicks.begin(), clicks.end(), [](const Clicked& c) { return c.twice; }), 1);
+}
+
+TEST_F(DrawnPanelsTest, TheTimerEventIsNeverRaised) {
+  int timers = 0;
+  bar().Timer.connect([&] { ++timers; });
+  bar().AddPanel(wraxStatusBar::kStyleTime);
+  for (int i = 0; i < 8; ++i) {
+    ptest_advance_clock(250);
+    ptest_pump_messages();
+  }
+  EXPECT_EQ(timers, 0);
 }
 
 }  // namespace
