@@ -23,6 +23,9 @@ struct World {
   std::vector<Logged> log;
   std::vector<MDICREATESTRUCTA> created;  // what each document's WM_CREATE was handed
   DWORD client_style = 0;
+  // What the frame's non-client calculations saw: the active document and its maximised state,
+  // as a frame that shows the document's caption buttons itself asks.
+  std::vector<std::pair<HWND, BOOL>> frame_calcs;
 };
 
 World& world() {
@@ -57,6 +60,14 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return world().client ? 0 : -1;
   }
   if (logged_kind(msg)) world().log.push_back(Logged{hwnd, msg, wParam, lParam});
+  if (msg == WM_NCCALCSIZE && wParam && world().client) {
+    LRESULT r = DefFrameProcA(hwnd, world().client, msg, wParam, lParam);
+    BOOL maximized = FALSE;
+    HWND active = reinterpret_cast<HWND>(
+        SendMessageA(world().client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+    world().frame_calcs.emplace_back(active, maximized);
+    return r;
+  }
   return DefFrameProcA(hwnd, world().client, msg, wParam, lParam);
 }
 
@@ -277,6 +288,39 @@ TEST_F(Mdi, MaximisedDocumentFillsTheClientAndTheStateFollowsMdiNext) {
   GetClientRect(a, &dc);
   EXPECT_EQ(dc.right, s.cx);
   EXPECT_EQ(dc.bottom, s.cy);
+}
+
+TEST_F(Mdi, TheFrameRecalculatesItsFrameWhenTheMaximisedDocumentChanges) {
+  HWND a = create("A"), b = create("B");
+  world().frame_calcs.clear();
+  SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(b), 0);
+  ASSERT_FALSE(world().frame_calcs.empty());
+  EXPECT_EQ(world().frame_calcs.back(), std::make_pair(b, TRUE));
+  world().frame_calcs.clear();
+  SendMessageA(client, WM_MDINEXT, 0, 0);
+  ASSERT_FALSE(world().frame_calcs.empty());
+  EXPECT_EQ(world().frame_calcs.back(), std::make_pair(a, TRUE));
+  // A new icon of the maximised document shows at once.
+  world().frame_calcs.clear();
+  SendMessageA(a, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+  EXPECT_EQ(world().frame_calcs.size(), 1u);
+  world().frame_calcs.clear();
+  SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+  ASSERT_FALSE(world().frame_calcs.empty());
+  EXPECT_EQ(world().frame_calcs.back(), std::make_pair(a, FALSE));
+  // Activating another document while none is maximised leaves the frame alone.
+  world().frame_calcs.clear();
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(b), 0);
+  EXPECT_TRUE(world().frame_calcs.empty());
+}
+
+TEST_F(Mdi, DestroyingTheFrameTakesTheDocumentsWithoutActivatingThem) {
+  HWND a = create("A"), b = create("B");
+  world().log.clear();
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_FALSE(IsWindow(b));
+  for (const Logged& l : world().log) EXPECT_NE(l.msg, static_cast<UINT>(WM_MDIACTIVATE));
 }
 
 TEST_F(Mdi, MaximisedDocumentHidesItsCaptionInThePixels) {

@@ -174,6 +174,12 @@ PLATFORM_API LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
       if ((c = client_state(client)) && c->active == hWnd) update_frame_title(client);
       return done;
     }
+    case WM_SETICON: {
+      // The frame shows a maximised document's icon where its menu bar or caption buttons are.
+      LRESULT previous = DefWindowProcA(hWnd, uMsg, wParam, lParam);
+      if ((c = client_state(client)) && c->active == hWnd && IsZoomed(hWnd)) update_frame_title(client, true);
+      return previous;
+    }
     case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hWnd), 0); return 0;
     case WM_SETFOCUS:
       if (c->active != hWnd) activate_document(client, hWnd);

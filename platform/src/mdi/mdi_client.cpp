@@ -190,6 +190,11 @@ LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       // The frame's activation shows on the active document's caption.
       if (c->active && IsWindow(c->active)) SendMessageA(c->active, WM_NCACTIVATE, wParam, lParam);
       break;
+    case WM_DESTROY:
+      // The documents go with the client; none of them is activated on the way.
+      c->closing = true;
+      c->active = HWND{};
+      break;
     case WM_NCDESTROY: t_clients.erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -264,7 +269,7 @@ HWND neighbour_document(HWND client, HWND from, bool previous) {
 void document_going(HWND client, HWND document) {
   MdiClient* c = t_clients.find(client);
   if (!c || !is_document(*c, document)) return;
-  if (c->active == document) {
+  if (c->active == document && !c->closing) {
     HWND next = neighbour_document(client, document, false);
     activate_document(client, next == document ? HWND{} : next);
     if (!(c = t_clients.find(client))) return;
@@ -279,10 +284,17 @@ void document_going(HWND client, HWND document) {
   update_frame_title(client);
 }
 
-void update_frame_title(HWND client) {
+void update_frame_title(HWND client, bool force) {
   MdiClient* c = t_clients.find(client);
-  if (!c || !IsWindow(c->frame)) return;
+  if (!c || !IsWindow(c->frame) || c->closing) return;
   bool maximized = c->active && IsWindow(c->active) && IsZoomed(c->active);
+  HWND shown = maximized ? c->active : HWND{};
+  if (shown != c->shown_maximized || (force && shown)) {
+    c->shown_maximized = shown;
+    SetWindowPos(c->frame, HWND{}, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!(c = t_clients.find(client))) return;
+  }
   if (maximized) {
     if (!c->title_composed) c->frame_title = text_of(c->frame);
     c->title_composed = true;

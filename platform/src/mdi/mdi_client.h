@@ -20,7 +20,11 @@ struct MdiClient {
   // The frame's own caption while a maximised document adds " - [title]" to it.
   std::string frame_title;
   bool title_composed = false;
+  // The document the frame last showed as maximised, so that the frame recalculates its
+  // non-client area (where a menu bar or the program's caption buttons show it) on a change.
+  HWND shown_maximized{};
   int next_cascade = 0;
+  bool closing = false;  // the client is being destroyed with its documents
 };
 
 // The client's state; nullptr when the window is not an "MDIClient".
@@ -39,8 +43,9 @@ HWND neighbour_document(HWND client, HWND from, bool previous);
 // child ids close up, the frame's caption loses its title.
 void document_going(HWND client, HWND document);
 // Shows "Frame - [Document]" while the active document is maximised, the frame's own caption
-// otherwise.
-void update_frame_title(HWND client);
+// otherwise, and has the frame recalculate its non-client area when the maximised document
+// changes (or `force`).
+void update_frame_title(HWND client, bool force = false);
 // Sets the frame's own caption (DefFrameProcA's WM_SETTEXT), keeping the document's part.
 bool set_frame_title(HWND client, LPCSTR text);
 
