@@ -230,3 +230,28 @@ TEST(EditSelectionTest, ContextMenuGreysWhatCannotBeDoneAndCarriesOutTheChoice) 
   EXPECT_EQ(g_menu.enabled, want);
   EXPECT_EQ(selection_of(w.edit), Sel(0, 7));
 }
+
+TEST(EditSelectionTest, RepaintAfterEditsMatchesAFreshControl) {
+  // Only the rows a change touches are painted again: what is seen must still be the text.
+  for (DWORD style : {DWORD(ES_MULTILINE | ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
+    EditWindow edited(style, "first line\r\nsecond line of words\r\nthird", 120, 100);
+    send(edited.edit, EM_SETSEL, 5, 5);
+    type("\r more words to wrap");
+    press(VK_DOWN);
+    press(VK_BACK);
+    press(VK_BACK);
+    type("xy\r");
+    std::string text = text_of(edited.edit);
+    SetFocus(edited.parent);
+    EditWindow fresh(style, text.c_str(), 120, 100);
+    SetFocus(fresh.parent);
+    ptest_pump_messages();
+    RECT client{};
+    GetClientRect(edited.edit, &client);
+    size_t n = size_t(client.right * client.bottom);
+    std::vector<COLORREF> a(n), b(n);
+    ASSERT_TRUE(ptest_window_pixels(edited.edit, &client, a.data(), n));
+    ASSERT_TRUE(ptest_window_pixels(fresh.edit, &client, b.data(), n));
+    EXPECT_TRUE(a == b) << "style " << style;
+  }
+}
