@@ -189,3 +189,69 @@ TEST(EditSelectionTest, VerticalScrollBarFollowsTheViewAndScrolls) {
   EXPECT_EQ(si.nPos, int(send(w.edit, EM_GETFIRSTVISIBLELINE)));
   EXPECT_GT(si.nPos, 0);
 }
+
+namespace {
+
+struct MenuSeen {
+  bool shown = false;
+  std::vector<std::pair<UINT, bool>> enabled;  // (id, enabled) of the items with an id
+};
+MenuSeen g_menu;
+WNDPROC g_edit_proc = nullptr;
+
+LRESULT CALLBACK watch_menu(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ENTERIDLE && !g_menu.shown) {
+    g_menu.shown = true;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(ptest_active_menu_window(), MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      UINT id = GetMenuItemID(menu, i);
+      if (id && id != UINT(-1)) g_menu.enabled.emplace_back(id, !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED));
+    }
+    ptest_inject_key_press('A');  // Select &All
+  }
+  return CallWindowProcA(g_edit_proc, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(EditSelectionTest, ContextMenuGreysWhatCannotBeDoneAndCarriesOutTheChoice) {
+  EditWindow w(ES_AUTOHSCROLL, "one two");
+  g_edit_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(w.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch_menu)));
+  put_clipboard_text("paste me");
+  send(w.edit, EM_SETSEL, 0, 3);
+  POINT p = point_of(w.edit, 5);
+  ClientToScreen(w.edit, &p);
+  ptest_inject_click(PTEST_BUTTON_RIGHT, p.x, p.y + 2);
+  ptest_pump_messages();
+  ASSERT_TRUE(g_menu.shown);
+  std::vector<std::pair<UINT, bool>> want{{WM_UNDO, false}, {WM_CUT, true},  {WM_COPY, true},
+                                          {WM_PASTE, true}, {WM_CLEAR, true}, {EM_SETSEL, true}};
+  EXPECT_EQ(g_menu.enabled, want);
+  EXPECT_EQ(selection_of(w.edit), Sel(0, 7));
+}
+
+TEST(EditSelectionTest, RepaintAfterEditsMatchesAFreshControl) {
+  // Only the rows a change touches are painted again: what is seen must still be the text.
+  for (DWORD style : {DWORD(ES_MULTILINE | ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
+    EditWindow edited(style, "first line\r\nsecond line of words\r\nthird", 120, 100);
+    send(edited.edit, EM_SETSEL, 5, 5);
+    type("\r more words to wrap");
+    press(VK_DOWN);
+    press(VK_BACK);
+    press(VK_BACK);
+    type("xy\r");
+    std::string text = text_of(edited.edit);
+    SetFocus(edited.parent);
+    EditWindow fresh(style, text.c_str(), 120, 100);
+    SetFocus(fresh.parent);
+    ptest_pump_messages();
+    RECT client{};
+    GetClientRect(edited.edit, &client);
+    size_t n = size_t(client.right * client.bottom);
+    std::vector<COLORREF> a(n), b(n);
+    ASSERT_TRUE(ptest_window_pixels(edited.edit, &client, a.data(), n));
+    ASSERT_TRUE(ptest_window_pixels(fresh.edit, &client, b.data(), n));
+    EXPECT_TRUE(a == b) << "style " << style;
+  }
+}

@@ -142,6 +142,28 @@ bool text_from_clipboard(HWND owner, std::string& out) {
   return ok;
 }
 
+// Only the rows a change touched are painted again: from its paragraph's first line to the
+// end of the paragraph it ends in, or to the bottom when lines came or went or the view moved.
+void invalidate_change(const EditState& st, const TextChange& change, bool to_bottom) {
+  RECT client{};
+  GetClientRect(st.hwnd, &client);
+  if (!st.multiline()) {
+    InvalidateRect(st.hwnd, nullptr, FALSE);
+    return;
+  }
+  size_t first = st.layout.line_of(change.pos);
+  while (first > 0 && st.layout.line(first - 1).break_len == 0) --first;
+  size_t last = st.layout.line_of(change.pos + change.inserted);
+  while (last + 1 < st.layout.line_count() && st.layout.line(last).break_len == 0) ++last;
+  auto row_top = [&](size_t line) {
+    return st.format.top + (long(line) - long(st.first_line)) * st.line_height;
+  };
+  RECT r = client;
+  r.top = std::max<long>(client.top, row_top(first));
+  if (!to_bottom) r.bottom = std::min<long>(client.bottom, row_top(last + 1));
+  if (r.top < r.bottom) InvalidateRect(st.hwnd, &r, FALSE);
+}
+
 }  // namespace
 
 void replace_selection(EditState& st, std::string_view text, bool undoable, bool typing) {
@@ -159,14 +181,15 @@ void replace_selection(EditState& st, std::string_view text, bool undoable, bool
     notify(st, EN_MAXTEXT);
   }
   if (insert.empty() && a == b) return;
+  size_t lines_before = st.layout.line_count();
   TextChange change = st.buffer.replace(a, b - a, insert, undoable, typing);
   st.layout.update(st.text(), change, measurer(st));
   st.anchor = st.caret = a + insert.size();
   st.modified = true;
   st.goal_x = -1;
-  scroll_to_caret(st);
+  bool scrolled = scroll_to_caret(st);
   notify(st, EN_UPDATE);
-  InvalidateRect(st.hwnd, nullptr, FALSE);
+  invalidate_change(st, change, scrolled || lines_before != st.layout.line_count());
   UpdateWindow(st.hwnd);
   update_scroll_bars(st);
   place_caret(st);
@@ -350,15 +373,16 @@ LRESULT on_clear(EditState& st) {
 LRESULT on_undo(EditState& st) {
   if (!st.buffer.can_undo()) return FALSE;
   size_t a = 0, b = 0;
+  size_t lines_before = st.layout.line_count();
   TextChange change = st.buffer.undo(a, b);
   st.layout.update(st.text(), change, measurer(st));
   st.anchor = a;
   st.caret = b;
   st.modified = true;
   st.goal_x = -1;
-  scroll_to_caret(st);
+  bool scrolled = scroll_to_caret(st);
   notify(st, EN_UPDATE);
-  InvalidateRect(st.hwnd, nullptr, FALSE);
+  invalidate_change(st, change, scrolled || lines_before != st.layout.line_count());
   UpdateWindow(st.hwnd);
   update_scroll_bars(st);
   place_caret(st);

@@ -1,0 +1,61 @@
+// How the "EDIT" control keeps up with a large text: setting megabytes of text, then typing,
+// deleting and moving in the middle of it, with and without word wrap. Runs headless.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "windows.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kKeystrokes = 200;
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void run(const char* name, DWORD style, const std::string& text) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "EditBenchParent";
+  RegisterClassA(&wc);
+  HWND parent = CreateWindowExA(0, "EditBenchParent", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 0, 0, 600, 440, parent,
+                              nullptr, nullptr, nullptr);
+  SetFocus(edit);
+  SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+  auto start = std::chrono::steady_clock::now();
+  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  double set_ms = ms_since(start);
+  LRESULT middle = SendMessageA(edit, EM_LINEINDEX, SendMessageA(edit, EM_GETLINECOUNT, 0, 0) / 2, 0);
+  SendMessageA(edit, EM_SETSEL, WPARAM(middle), LPARAM(middle));
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_CHAR, i % 40 == 39 ? '\r' : 'a' + i % 26, 1);
+  double type_ms = ms_since(start);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_CHAR, '\b', 1);
+  double delete_ms = ms_since(start);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_KEYDOWN, i % 2 ? VK_DOWN : VK_RIGHT, 1);
+  double move_ms = ms_since(start);
+  std::printf("%-10s %6.1f MB: WM_SETTEXT %8.1f ms, per key: type %.3f ms, backspace %.3f ms, move %.3f ms\n",
+              name, double(text.size()) / 1e6, set_ms, type_ms / kKeystrokes, delete_ms / kKeystrokes,
+              move_ms / kKeystrokes);
+  DestroyWindow(parent);
+}
+
+}  // namespace
+
+int main() {
+  setenv("QUORVEL_DISPLAY", "headless", 1);
+  std::string text;
+  for (int i = 0; i < kLines; ++i)
+    text += "<meta name=\"keywords\" content=\"line " + std::to_string(i) + " of a large page\">\r\n";
+  run("no wrap", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, text);
+  run("word wrap", ES_MULTILINE | ES_AUTOVSCROLL, text);
+  return 0;
+}
