@@ -37,10 +37,14 @@ int set_window_scroll_info(HWND hwnd, int bar, const SCROLLINFO& si, BOOL redraw
   if (si.fMask & (SIF_RANGE | SIF_PAGE)) {
     bool needed = scroll_range_needed(d);
     if (needed) {
-      if (si.fMask & SIF_DISABLENOSCROLL) d.disabled_arrows = ESB_ENABLE_BOTH;
+      if ((si.fMask & SIF_DISABLENOSCROLL) || d.disabled_for_range) {
+        d.disabled_arrows = ESB_ENABLE_BOTH;
+        d.disabled_for_range = false;
+      }
       show_window_bars(hwnd, style_bit(bar), true);
     } else if (si.fMask & SIF_DISABLENOSCROLL) {
       d.disabled_arrows = ESB_DISABLE_BOTH;
+      d.disabled_for_range = true;
       show_window_bars(hwnd, style_bit(bar), true);
     } else {
       show_window_bars(hwnd, style_bit(bar), false);
@@ -191,6 +195,7 @@ PLATFORM_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (wSBflags != SB_BOTH && static_cast<int>(wSBflags) != bar) continue;
     ScrollBarData& d = bars->bars[bar];
+    d.disabled_for_range = false;
     if (d.disabled_arrows == wArrows) continue;
     d.disabled_arrows = wArrows;
     changed = true;
