@@ -195,9 +195,9 @@ PLATFORM_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (wSBflags != SB_BOTH && static_cast<int>(wSBflags) != bar) continue;
     ScrollBarData& d = bars->bars[bar];
-    d.disabled_for_range = false;
     if (d.disabled_arrows == wArrows) continue;
     d.disabled_arrows = wArrows;
+    d.disabled_for_range = false;
     changed = true;
     redraw_scroll_bar(hWnd, bar);
   }
