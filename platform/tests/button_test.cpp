@@ -283,3 +283,19 @@ TEST_F(ButtonTest, GroupBoxLetsTheMouseThroughAndRepaintsOnText) {
   ptest_pump_messages();
   EXPECT_EQ(ptest_count_window_pixels(group, &caption, GetSysColor(COLOR_WINDOWTEXT)), 0);
 }
+
+TEST_F(ButtonTest, PushLikeCheckBoxLatchesAndImagesReplaceTheText) {
+  HWND like = button(BS_AUTOCHECKBOX, "Like", 700, 10, 10, 80, 26, BS_PUSHLIKE);
+  // Unchecked it is a raised push button; checked it stays sunk in.
+  COLORREF raised = ptest_window_pixel(like, 0, 0);
+  EXPECT_EQ(raised, GetSysColor(COLOR_3DHILIGHT));
+  SendMessageA(like, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessageA(like, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_NE(ptest_window_pixel(like, 0, 0), raised);
+  HWND pic = button(BS_PUSHBUTTON, "", 701, 10, 50, 48, 48, BS_ICON);
+  HICON icon = LoadIconA(nullptr, IDI_EXCLAMATION);
+  EXPECT_EQ(SendMessageA(pic, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)), 0);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(pic, BM_GETIMAGE, IMAGE_ICON, 0)), icon);
+  EXPECT_EQ(SendMessageA(pic, BM_SETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(SendMessageA(pic, BM_SETIMAGE, 7, 0), 0);  // no such image type
+}

@@ -178,6 +178,11 @@ TEST_F(ScrollBarTest, UselessRangeHidesTheBarAndDisableNoScrollKeepsItDisabled) 
   SetScrollInfo(h, SB_VERT, &si, TRUE);
   EXPECT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_VSCROLL);
   EXPECT_FALSE(EnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH));
+  // A useful range later enables it again, with or without the flag.
+  si = info(SIF_PAGE, 0, 0, 10);
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  EXPECT_FALSE(EnableScrollBar(h, SB_VERT, ESB_ENABLE_BOTH));
+  EXPECT_TRUE(EnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH));
   EXPECT_TRUE(EnableScrollBar(h, SB_VERT, ESB_ENABLE_BOTH));
   EXPECT_FALSE(EnableScrollBar(h, SB_VERT, ESB_ENABLE_BOTH));
   // ShowScrollBar switches both bars through the style.

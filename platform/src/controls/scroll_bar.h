@@ -17,6 +17,7 @@ struct ScrollBarData {
   int track_pos = 0;
   bool tracking = false;                // the thumb is being dragged: it is drawn at track_pos
   UINT disabled_arrows = ESB_ENABLE_BOTH;
+  bool disabled_for_range = false;      // SIF_DISABLENOSCROLL disabled it, a useful range enables it
   int pressed_part = 0;                 // a ScrollPart while the mouse holds it
 };
 

@@ -37,10 +37,14 @@ int set_window_scroll_info(HWND hwnd, int bar, const SCROLLINFO& si, BOOL redraw
   if (si.fMask & (SIF_RANGE | SIF_PAGE)) {
     bool needed = scroll_range_needed(d);
     if (needed) {
-      if (si.fMask & SIF_DISABLENOSCROLL) d.disabled_arrows = ESB_ENABLE_BOTH;
+      if ((si.fMask & SIF_DISABLENOSCROLL) || d.disabled_for_range) {
+        d.disabled_arrows = ESB_ENABLE_BOTH;
+        d.disabled_for_range = false;
+      }
       show_window_bars(hwnd, style_bit(bar), true);
     } else if (si.fMask & SIF_DISABLENOSCROLL) {
       d.disabled_arrows = ESB_DISABLE_BOTH;
+      d.disabled_for_range = true;
       show_window_bars(hwnd, style_bit(bar), true);
     } else {
       show_window_bars(hwnd, style_bit(bar), false);
@@ -193,6 +197,7 @@ PLATFORM_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows) {
     ScrollBarData& d = bars->bars[bar];
     if (d.disabled_arrows == wArrows) continue;
     d.disabled_arrows = wArrows;
+    d.disabled_for_range = false;
     changed = true;
     redraw_scroll_bar(hWnd, bar);
   }
