@@ -516,3 +516,37 @@ TEST_F(MenuLoop, DisabledTextIsEtchedAndSubmenusShowAnArrow) {
   EXPECT_GT(arrow, 3);
   EXPECT_EQ(arrow_elsewhere, 0);
 }
+
+TEST_F(MenuLoop, OwnerMayFillTheMenuWhenItOpens) {
+  HMENU menu = CreatePopupMenu();
+  script().on_message = [&](UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(wParam) == menu && GetMenuItemCount(menu) == 0) {
+      AppendMenuA(menu, MF_STRING, 61, "&First");
+      AppendMenuA(menu, MF_STRING, 62, "&Second");
+    }
+  };
+  keys({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(track(menu), 62u);
+}
+
+TEST_F(MenuLoop, OwnerChangingTheMenuWhileItMeasuresAndDrawsIsSafe) {
+  HMENU menu = CreatePopupMenu();
+  for (UINT id = 1; id <= 3; ++id) AppendMenuA(menu, MF_OWNERDRAW, id, nullptr);
+  int grown = 0;
+  script().on_message = [&](UINT msg, WPARAM, LPARAM) {
+    // Each answer makes the item list grow, so it moves in memory under the menu code.
+    if ((msg == WM_MEASUREITEM || msg == WM_DRAWITEM) && grown < 40) {
+      for (int k = 0; k < 8; ++k) AppendMenuA(menu, MF_STRING, 100 + static_cast<UINT>(grown), "x");
+      ++grown;
+    }
+    if (msg == WM_DRAWITEM && grown == 40) {
+      RemoveMenu(menu, 0, MF_BYPOSITION);
+      ++grown;
+    }
+  };
+  keys({VK_DOWN, VK_DOWN});
+  script().on_idle = [&](int) { EndMenu(); };
+  track(menu);
+  EXPECT_GT(grown, 3);
+  EXPECT_TRUE(IsMenu(menu));
+}
