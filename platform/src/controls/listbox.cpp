@@ -38,6 +38,7 @@ struct ListBoxState {
   bool redraw = true;
   HWND combo{};  // a drop-down list reports there
   bool scroll_bar = false;
+  bool hovering = false;  // a dropped list's selection follows the mouse
 };
 
 ControlStates<ListBoxState>& states() { return control_states<ListBoxState>(); }
@@ -66,7 +67,7 @@ bool starts_with_nocase(const std::string& text, const std::string& prefix) {
 
 void notify(HWND hwnd, const ListBoxState& s, int code) {
   if (s.combo) {
-    if (code == LBN_SELCHANGE) SendMessageA(s.combo, kComboListNotify, kListSelChange, reinterpret_cast<LPARAM>(hwnd));
+    if (code == LBN_SELCHANGE) SendMessageA(s.combo, kComboListNotify, kListSelChange, s.hovering ? 1 : 0);
     return;
   }
   bool always = code == LBN_SETFOCUS || code == LBN_KILLFOCUS || code == LBN_ERRSPACE;
@@ -444,7 +445,9 @@ LRESULT on_button_down(HWND hwnd, ListBoxState& s, LPARAM lParam) {
       return 0;
     }
     s.tracking = true;
+    s.hovering = true;
     user_select(hwnd, s, i, false, false, false);
+    s.hovering = false;
     return 0;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -467,7 +470,9 @@ LRESULT on_mouse_move(HWND hwnd, ListBoxState& s, LPARAM lParam) {
   if (style & LBS_MULTIPLESEL) {
     set_caret(hwnd, s, i);
   } else if (i != (multi(style) ? s.caret : s.selected)) {
+    s.hovering = s.combo != HWND{};
     user_select(hwnd, s, i, false, (style & LBS_EXTENDEDSEL) != 0, false);
+    s.hovering = false;
   }
   return 0;
 }
@@ -562,11 +567,12 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
   const Item& it = s.items[static_cast<size_t>(i)];
   bool focus_here = s.focused && i == s.caret;
   if (owner_drawn(style)) {
-    DRAWITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(s.combo ? s.combo : hwnd)), static_cast<UINT>(i),
+    DRAWITEMSTRUCT dis{static_cast<UINT>(s.combo ? ODT_COMBOBOX : ODT_LISTBOX),
+                       static_cast<UINT>(GetDlgCtrlID(s.combo ? s.combo : hwnd)), static_cast<UINT>(i),
                        ODA_DRAWENTIRE,
                        (it.selected ? ODS_SELECTED : 0u) | (focus_here ? ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
-                       hwnd, hdc, r, it.data};
+                       s.combo ? s.combo : hwnd, hdc, r, it.data};
     if (HWND parent = GetParent(s.combo ? s.combo : hwnd))
       SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     return;
@@ -692,7 +698,12 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: return on_double_click(hwnd, s, lParam);
     case WM_MOUSEMOVE: return on_mouse_move(hwnd, s, lParam);
     case WM_LBUTTONUP: return on_button_up(hwnd, s, lParam);
-    case WM_CAPTURECHANGED: if (!s.combo) s.tracking = false; return 0;
+    case WM_CAPTURECHANGED:
+      s.tracking = false;
+      // A dropped list that loses the mouse to someone else closes without a choice.
+      if (s.combo && reinterpret_cast<HWND>(lParam) != hwnd)
+        SendMessageA(s.combo, kComboListNotify, kListCancel, reinterpret_cast<LPARAM>(hwnd));
+      return 0;
     case WM_KEYDOWN: return on_key_down(hwnd, s, wParam);
     case WM_CHAR: return on_char(hwnd, s, wParam);
     case WM_VSCROLL: return on_vscroll(hwnd, s, wParam);

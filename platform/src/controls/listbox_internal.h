@@ -9,7 +9,7 @@ namespace platform::controls {
 
 // Sent by a "ComboLBox" to its combo box: wParam is kListChoose (a click inside chose the item
 // under it), kListCancel (a press outside the list and the combo box), or kListSelChange (the
-// selection moved while dropped).
+// selection moved; lParam 1 when it followed the mouse over the dropped list).
 constexpr UINT kComboListNotify = WM_USER + 0x3F0;
 constexpr WPARAM kListChoose = 1;
 constexpr WPARAM kListCancel = 2;
