@@ -71,10 +71,6 @@ void ProgressBar::SetSmooth(bool value) {
 
 void ProgressBar::SetBorderStyle(LONG value) {
   if (value == m_lBorderStyle) return;
-  SetBorderStyleValue(value);
-}
-
-void ProgressBar::SetBorderStyleValue(LONG value) {
   m_lBorderStyle = value;
   HWND own = window();
   if (own) set_ex_style_bit(own, WS_EX_CLIENTEDGE, value == kBorderClient);
@@ -88,23 +84,15 @@ void ProgressBar::SetBorderStyleValue(LONG value) {
 
 void ProgressBar::SetBackColor(OLE_COLOR value) {
   if (static_cast<LONG>(value) == m_lBackColor) return;
-  SetBackColorValue(static_cast<LONG>(value));
-}
-
-void ProgressBar::SetBackColorValue(LONG value) {
-  m_lBackColor = value;
-  if (m_hWndProgress) SendMessageA(m_hWndProgress, CCM_SETBKCOLOR, 0, TranslateColor(value));
+  m_lBackColor = static_cast<LONG>(value);
+  if (m_hWndProgress) SendMessageA(m_hWndProgress, CCM_SETBKCOLOR, 0, TranslateColor(m_lBackColor));
   PropertyChanged("BackColor");
 }
 
 void ProgressBar::SetForeColor(OLE_COLOR value) {
   if (static_cast<LONG>(value) == m_lForeColor) return;
-  SetForeColorValue(static_cast<LONG>(value));
-}
-
-void ProgressBar::SetForeColorValue(LONG value) {
-  m_lForeColor = value;
-  if (m_hWndProgress) SendMessageA(m_hWndProgress, PBM_SETBARCOLOR, 0, TranslateColor(value));
+  m_lForeColor = static_cast<LONG>(value);
+  if (m_hWndProgress) SendMessageA(m_hWndProgress, PBM_SETBARCOLOR, 0, TranslateColor(m_lForeColor));
   PropertyChanged("ForeColor");
 }
 

@@ -62,9 +62,6 @@ class ProgressBar : public runtime::forms::UserControl {
   void RecreateProgressWindow();
   // The bar's size in pixels from the control's client size in twips.
   SIZE ProgressWindowSize() const;
-  void SetBorderStyleValue(LONG value);
-  void SetBackColorValue(LONG value);
-  void SetForeColorValue(LONG value);
 
   HWND m_hWndProgress = nullptr;
   LONG m_lBackColor = 0;

@@ -4,6 +4,7 @@
 #include "runtime/date_time.h"
 #include "runtime/format.h"
 #include "runtime/error.h"
+#include "runtime/forms/user_control.h"
 #include "runtime/forms/forms.h"
 
 #include <commctrl.h>
@@ -27,10 +28,44 @@ using runtime::com::Variant;
 
 constexpr int kClientWidth = 400;  // pixels: 6000 twips
 
+// Stands in for the common-controls image-list control: it makes its list when it first draws.
+class ucImageList : public UserControl {
+ public:
+  ucImageList(Container& container, std::string_view name) : UserControl(container, name, "ImageList") {}
+  ~ucImageList() override {
+    if (list) ImageList_Destroy(list);
+  }
+  HIMAGELIST list = nullptr;
+  int draws = 0;
+  bool broken = false;
+
+ private:
+  void define_members(LateMembers& m) override {
+    UserControl::define_members(m);
+    // ListImages(1) answers an object whose Draw makes the list; here the control itself.
+    m.method("ListImages", [this](runtime::com::Args&) { return Variant(dispatch()); });
+    m.method("Draw", [this](runtime::com::Args&) {
+      ++draws;
+      if (!list) {
+        list = ImageList_Create(24, 24, ILC_COLOR32, 1, 1);
+        HBITMAP image = CreateBitmap(24, 24, 1, 32, nullptr);
+        ImageList_Add(list, image, nullptr);
+        DeleteObject(image);
+      }
+      return Variant();
+    });
+    m.property<LONG>("hImageList", [this] {
+      if (broken) runtime::raise(91);
+      return static_cast<LONG>(reinterpret_cast<LONG_PTR>(list));
+    });
+  }
+};
+
 class frmMain : public Form {
  public:
   frmMain() : Form("frmMain") { SetClientSize(6000, 4500); }
   wraxStatusBar wraxStatus{*this, "wraxStatus"};
+  ucImageList imlIcons{*this, "imlIcons"};
 };
 
 class frmSaved : public Form {
@@ -466,6 +501,22 @@ TEST(wraxStatusBar, InADesignerThereIsNoStatusWindowOnlyAPlaceholder) {
   EXPECT_GT(edge, 0) << "drawn as a status bar part";
   EXPECT_GT(text, 0) << "with the control's name";
   form->Unload();
+}
+
+TEST_F(StatusBarTest, AnImageListControlHandsOverTheListItDrawsFirst) {
+  ucImageList& control = form->imlIcons;
+  bar().SetImageList(Variant(control.dispatch()));
+  EXPECT_EQ(control.draws, 1);
+  ASSERT_TRUE(control.list);
+  bar().AddPanel(0, "", "", 0, 100);
+  bar().AddPanel(0, "", "", -1, 50);
+  EXPECT_EQ(bar().PanelWidth(1), 124) << "the icon room is the list's icon width";
+  EXPECT_TRUE(bar().PanelhIcon(1));
+  // A control whose list cannot be read leaves no list and raises nothing.
+  control.broken = true;
+  EXPECT_EQ(raised([&] { bar().SetImageList(Variant(control.dispatch())); }).number, 0);
+  bar().SetPanelIdealWidth(1, 0);
+  EXPECT_EQ(bar().PanelWidth(1), 100);
 }
 
 // Counts the paints of a status window.
