@@ -145,6 +145,7 @@ TEST(CommonDialogs, TypedPatternRefiltersAndFolderIsEntered) {
 TEST(CommonDialogs, MustExistRefusesAMissingFileAndTakesTheNextAnswer) {
   Pages pages;
   FileRequest request(pages.root, OFN_FILEMUSTEXIST);
+  ptest_message_box_script(IDOK);
   ptest_script_open_file_dialog("missing.html", 0, 0);
   ptest_script_open_file_dialog("b.html", 0, 0);
   ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
@@ -152,11 +153,15 @@ TEST(CommonDialogs, MustExistRefusesAMissingFileAndTakesTheNextAnswer) {
   PTEST_COMMON_DIALOG info = last();
   EXPECT_EQ(info.refused, 1);
   EXPECT_NE(std::string(info.last_prompt).find("File not found"), std::string::npos);
+  HWND box_owner{};
+  ASSERT_TRUE(ptest_last_message_box(nullptr, 0, nullptr, 0, nullptr, &box_owner, nullptr));
+  EXPECT_EQ(box_owner, info.hwnd);  // over the dialog
 }
 
 TEST(CommonDialogs, PathMustExistRefusesAMissingFolder) {
   Pages pages;
   FileRequest request(pages.root, OFN_PATHMUSTEXIST);
+  ptest_message_box_script(IDOK);
   ptest_script_open_file_dialog("nowhere/new.html", 0, 0);
   EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
   EXPECT_EQ(CommDlgExtendedError(), 0u);  // no answer left: cancelled
@@ -182,10 +187,27 @@ TEST(CommonDialogs, SaveAddsDefaultExtensionAndFlagsADifferentOne) {
 TEST(CommonDialogs, OverwritePromptAsksBeforeReplacing) {
   Pages pages;
   FileRequest request(pages.root, OFN_OVERWRITEPROMPT);
+  // No keeps the dialog up; Yes takes the name.
+  ptest_message_box_script(IDNO);
+  ptest_message_box_script(IDYES);
   ptest_script_open_file_dialog("b.html", 0, 0);
-  ptest_script_dialog_cancel();
-  GetSaveFileNameA(&request.ofn);
-  EXPECT_NE(std::string(last().last_prompt).find("b.html already exists"), std::string::npos);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("b.html"));
+  EXPECT_EQ(last().refused, 1);
+  EXPECT_EQ(ptest_message_box_count(), 2);
+  char text[256];
+  char caption[64];
+  UINT style = 0;
+  ASSERT_TRUE(ptest_last_message_box(text, sizeof text, caption, sizeof caption, &style, nullptr, nullptr));
+  EXPECT_NE(std::string(text).find("b.html already exists"), std::string::npos);
+  EXPECT_STREQ(caption, "Confirm Save As");
+  EXPECT_EQ(style & 0xF, static_cast<UINT>(MB_YESNO));
+  // Without the flag nothing is asked.
+  FileRequest quiet(pages.root);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&quiet.ofn));
+  EXPECT_EQ(ptest_message_box_count(), 2);
 }
 
 TEST(CommonDialogs, NameLongerThanTheBufferIsRefusedWithTheSizeNeeded) {
@@ -329,6 +351,8 @@ TEST(CommonDialogs, FontDialogKeepsSizesInsideTheLimit) {
   cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE | CF_FORCEFONTEXIST;
   cf.nSizeMin = 8;
   cf.nSizeMax = 12;
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   ptest_script_choose_font("DejaVu Sans", 200, FW_NORMAL, FALSE, TRUE, FALSE, 0);
   ptest_script_choose_font("No Such Face", 100, FW_NORMAL, FALSE, FALSE, FALSE, 0);
   ptest_script_choose_font("DejaVu Sans", 100, FW_NORMAL, FALSE, TRUE, FALSE, 0);
@@ -362,6 +386,7 @@ TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
   PRINTDLGA pd{};
   pd.lStructSize = sizeof pd;
   pd.Flags = PD_RETURNDC;
+  ptest_message_box_script(IDOK);
   EXPECT_FALSE(PrintDlgA(&pd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
   EXPECT_NE(std::string(last().last_prompt).find("No printers"), std::string::npos);
@@ -376,6 +401,7 @@ TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
   PAGESETUPDLGA psd{};
   psd.lStructSize = sizeof psd;
   psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+  ptest_message_box_script(IDOK);
   EXPECT_FALSE(PageSetupDlgA(&psd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
   psd.Flags = PSD_ENABLEPAGESETUPHOOK;
