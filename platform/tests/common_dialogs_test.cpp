@@ -408,3 +408,99 @@ TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
   EXPECT_FALSE(PageSetupDlgA(&psd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
 }
+
+namespace {
+void type_text(const char* text) {
+  for (const char* p = text; *p; ++p) ptest_inject_char(static_cast<unsigned char>(*p));
+}
+}  // namespace
+
+TEST(CommonDialogs, TypedNameAndEnterChooseTheFile) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_FILEMUSTEXIST);
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void*) {
+        // The focus starts in the file-name box.
+        char cls[32] = {};
+        GetClassNameA(GetFocus(), cls, sizeof cls);
+        EXPECT_STREQ(cls, "Edit");
+        EXPECT_EQ(GetParent(GetFocus()), dialog);
+        type_text("c.asp");
+        ptest_inject_key_press(VK_RETURN);
+      },
+      nullptr);
+  ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("c.asp"));
+  ptest_clear_dialog_scripts();
+}
+
+// The dialog's own loop gives the test its turns while it waits for input.
+struct Turns {
+  int step = 0;
+  int before = -1;
+  int after = -1;
+  std::string folder;
+};
+
+TEST(CommonDialogs, TypedPatternRefiltersTheListWindow) {
+  Pages pages;
+  FileRequest request(pages.root);
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND list = GetDlgItem(dialog, 1003);
+        switch (t->step++) {
+          case 0:
+            t->before = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            type_text("*.txt");
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          case 1:
+            t->after = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            ptest_inject_key_press(VK_ESCAPE);
+            break;
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.before, 3);  // [sub], A.HTM, b.html
+  EXPECT_EQ(turns.after, 2);   // [sub], notes.txt
+  EXPECT_EQ(turns.step, 2);
+}
+
+TEST(CommonDialogs, EnterInTheListEntersAFolderAndUpReturns) {
+  Pages pages;
+  FileRequest request(pages.root);
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND list = GetDlgItem(dialog, 1003);
+        switch (t->step++) {
+          case 0:
+            SendMessageA(list, LB_SETCURSEL, 0, 0);  // [sub]
+            SetFocus(list);
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          case 1: {
+            char text[4096] = {};
+            GetWindowTextA(GetDlgItem(dialog, 1001), text, sizeof text);
+            t->folder = text;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
+            ptest_inject_key_press(VK_ESCAPE);
+            break;
+          }
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.folder, pages.path("sub"));
+  EXPECT_STREQ(last().folder, pages.root.c_str());
+}
