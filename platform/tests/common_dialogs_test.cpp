@@ -504,3 +504,39 @@ TEST(CommonDialogs, EnterInTheListEntersAFolderAndUpReturns) {
   EXPECT_EQ(turns.folder, pages.path("sub"));
   EXPECT_STREQ(last().folder, pages.root.c_str());
 }
+
+TEST(CommonDialogs, DefineCustomColoursPartAddsTheTypedColour) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.lpCustColors = custom;
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        switch (t->step++) {
+          case 0:
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);  // Define Custom Colors
+            SetFocus(GetDlgItem(dialog, 1003));                              // Red
+            SendMessageA(GetDlgItem(dialog, 1003), EM_SETSEL, 0, -1);
+            type_text("200");
+            break;
+          case 1: {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            t->after = r.right - r.left;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);  // Add
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            break;
+          }
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.after, 455);
+  EXPECT_EQ(cc.rgbResult, RGB(200, 0, 0));
+  EXPECT_EQ(custom[0], RGB(200, 0, 0));
+}
