@@ -540,3 +540,39 @@ TEST(CommonDialogs, DefineCustomColoursPartAddsTheTypedColour) {
   EXPECT_EQ(cc.rgbResult, RGB(200, 0, 0));
   EXPECT_EQ(custom[0], RGB(200, 0, 0));
 }
+
+TEST(CommonDialogs, FontDialogStyleListChosenWithKeys) {
+  LOGFONTA lf{};
+  lf.lfHeight = -16;  // 12 points
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND styles = GetDlgItem(dialog, 1002);
+        switch (t->step++) {
+          case 0:
+            t->before = static_cast<int>(SendMessageA(styles, LB_GETCURSEL, 0, 0));
+            SetFocus(styles);
+            ptest_inject_key_press(VK_DOWN);
+            ptest_inject_key_press(VK_DOWN);
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  ASSERT_TRUE(ChooseFontA(&cf));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.before, 0);  // Regular
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 0);
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE);
+}
