@@ -409,3 +409,21 @@ TEST_F(CommonDialogTest, DialogHookWithoutTargetAnswersEmpty) {
 
 }  // namespace
 }  // namespace vltest
+
+namespace vltest {
+namespace {
+
+TEST_F(CommonDialogTest, LongFaceNameIsCutAndKeepsItsTerminator) {
+  const std::string longName(40, 'F');
+  ComPtr<IDispatch> font = MakeFont(longName.c_str(), 100000);
+  LONG printerDC = -1, owner = -1, color = 0, minSize = 0, maxSize = 0, flags = 0;
+  VARIANT_BOOL result = VARIANT_TRUE;
+  ptest_script_dialog_cancel();
+  ASSERT_EQ(dialog->VBChooseFont(font.get(), &printerDC, &owner, &color, &minSize, &maxSize, &flags, &result), S_OK);
+  PTEST_COMMON_DIALOG info{};
+  ASSERT_TRUE(ptest_last_common_dialog(&info));
+  EXPECT_EQ(std::string(info.initial_name), std::string(LF_FACESIZE - 1, 'F'));
+}
+
+}  // namespace
+}  // namespace vltest
