@@ -576,3 +576,18 @@ TEST(CommonDialogs, FontDialogStyleListChosenWithKeys) {
   EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans");
   EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE);
 }
+
+TEST(CommonDialogs, EmptyTitleAndDefaultExtensionCountAsNone) {
+  Pages pages;
+  FileRequest request(pages.root);
+  request.ofn.lpstrTitle = "";
+  request.ofn.lpstrDefExt = "";
+  ptest_script_open_file_dialog("c.asp", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_STREQ(last().title, "Save As");
+  EXPECT_FALSE(request.ofn.Flags & OFN_EXTENSIONDIFFERENT);
+  ptest_script_open_file_dialog("noext", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("noext"));
+  EXPECT_EQ(request.ofn.nFileExtension, pages.path("noext").size());  // at the terminator
+}

@@ -368,7 +368,7 @@ bool write_result(OPENFILENAMEA& ofn, const FileDialog& dialog) {
   }
   ofn.nFilterIndex = dialog.filter_index();
   ofn.Flags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT);
-  if (ofn.lpstrDefExt) {
+  if (ofn.lpstrDefExt && *ofn.lpstrDefExt) {
     const std::string_view extension =
         ofn.nFileExtension ? std::string_view(path).substr(ofn.nFileExtension) : std::string_view{};
     if (!same_without_case(extension, ofn.lpstrDefExt)) ofn.Flags |= OFN_EXTENSIONDIFFERENT;
@@ -393,7 +393,8 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
     return FALSE;
   }
   begin_dialog_record(save ? "save" : "open");
-  std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
+  // No title, or an empty one, gives the dialog its own.
+  std::string title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
   FileDialog dialog(*ofn, save, std::move(title));
   const bool confirmed = dialog.run();
   if (!dialog.created()) {
