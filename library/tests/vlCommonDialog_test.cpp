@@ -60,6 +60,7 @@ class CommonDialogTest : public RegisteredLibrary {
   }
   void TearDown() override {
     ptest_clear_dialog_scripts();
+    EXPECT_EQ(ptest_message_box_script_left(), 0);
     dialog = nullptr;
     RegisteredLibrary::TearDown();
   }
@@ -204,8 +205,9 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
   EXPECT_TRUE(a.flags & OFN_HIDEREADONLY);
   EXPECT_TRUE(a.flags & OFN_OVERWRITEPROMPT);
 
+  ptest_message_box_script(IDNO);
   ptest_script_open_file_dialog("index.html", 1, 0);
-  Save(a);
+  EXPECT_FALSE(Save(a));
   PTEST_COMMON_DIALOG info{};
   ASSERT_TRUE(ptest_last_common_dialog(&info));
   EXPECT_NE(std::string(info.last_prompt).find("already exists"), std::string::npos);
@@ -371,6 +373,8 @@ TEST_F(CommonDialogTest, ConfirmedFontGoesIntoTheFontObject) {
 TEST_F(CommonDialogTest, PrintAndPageSetupFailuresAreToldFromCancels) {
   LONG hdc = 0;
   VARIANT_BOOL result = VARIANT_TRUE;
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   ASSERT_EQ(dialog->VBPrintDlg(&hdc, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, &result),
             S_OK);
@@ -401,6 +405,24 @@ TEST_F(CommonDialogTest, DialogHookWithoutTargetAnswersEmpty) {
   Variant result(1);
   ASSERT_EQ(dialog->DialogHook(0, 0x0110, 0, 0, result.put()), S_OK);
   EXPECT_EQ(result.vt, VT_EMPTY);
+}
+
+}  // namespace
+}  // namespace vltest
+
+namespace vltest {
+namespace {
+
+TEST_F(CommonDialogTest, LongFaceNameIsCutAndKeepsItsTerminator) {
+  const std::string longName(40, 'F');
+  ComPtr<IDispatch> font = MakeFont(longName.c_str(), 100000);
+  LONG printerDC = -1, owner = -1, color = 0, minSize = 0, maxSize = 0, flags = 0;
+  VARIANT_BOOL result = VARIANT_TRUE;
+  ptest_script_dialog_cancel();
+  ASSERT_EQ(dialog->VBChooseFont(font.get(), &printerDC, &owner, &color, &minSize, &maxSize, &flags, &result), S_OK);
+  PTEST_COMMON_DIALOG info{};
+  ASSERT_TRUE(ptest_last_common_dialog(&info));
+  EXPECT_EQ(std::string(info.initial_name), std::string(LF_FACESIZE - 1, 'F'));
 }
 
 }  // namespace

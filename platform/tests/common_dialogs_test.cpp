@@ -145,6 +145,7 @@ TEST(CommonDialogs, TypedPatternRefiltersAndFolderIsEntered) {
 TEST(CommonDialogs, MustExistRefusesAMissingFileAndTakesTheNextAnswer) {
   Pages pages;
   FileRequest request(pages.root, OFN_FILEMUSTEXIST);
+  ptest_message_box_script(IDOK);
   ptest_script_open_file_dialog("missing.html", 0, 0);
   ptest_script_open_file_dialog("b.html", 0, 0);
   ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
@@ -152,11 +153,15 @@ TEST(CommonDialogs, MustExistRefusesAMissingFileAndTakesTheNextAnswer) {
   PTEST_COMMON_DIALOG info = last();
   EXPECT_EQ(info.refused, 1);
   EXPECT_NE(std::string(info.last_prompt).find("File not found"), std::string::npos);
+  HWND box_owner{};
+  ASSERT_TRUE(ptest_last_message_box(nullptr, 0, nullptr, 0, nullptr, &box_owner, nullptr));
+  EXPECT_EQ(box_owner, info.hwnd);  // over the dialog
 }
 
 TEST(CommonDialogs, PathMustExistRefusesAMissingFolder) {
   Pages pages;
   FileRequest request(pages.root, OFN_PATHMUSTEXIST);
+  ptest_message_box_script(IDOK);
   ptest_script_open_file_dialog("nowhere/new.html", 0, 0);
   EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
   EXPECT_EQ(CommDlgExtendedError(), 0u);  // no answer left: cancelled
@@ -182,10 +187,27 @@ TEST(CommonDialogs, SaveAddsDefaultExtensionAndFlagsADifferentOne) {
 TEST(CommonDialogs, OverwritePromptAsksBeforeReplacing) {
   Pages pages;
   FileRequest request(pages.root, OFN_OVERWRITEPROMPT);
+  // No keeps the dialog up; Yes takes the name.
+  ptest_message_box_script(IDNO);
+  ptest_message_box_script(IDYES);
   ptest_script_open_file_dialog("b.html", 0, 0);
-  ptest_script_dialog_cancel();
-  GetSaveFileNameA(&request.ofn);
-  EXPECT_NE(std::string(last().last_prompt).find("b.html already exists"), std::string::npos);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("b.html"));
+  EXPECT_EQ(last().refused, 1);
+  EXPECT_EQ(ptest_message_box_count(), 2);
+  char text[256];
+  char caption[64];
+  UINT style = 0;
+  ASSERT_TRUE(ptest_last_message_box(text, sizeof text, caption, sizeof caption, &style, nullptr, nullptr));
+  EXPECT_NE(std::string(text).find("b.html already exists"), std::string::npos);
+  EXPECT_STREQ(caption, "Confirm Save As");
+  EXPECT_EQ(style & 0xF, static_cast<UINT>(MB_YESNO));
+  // Without the flag nothing is asked.
+  FileRequest quiet(pages.root);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&quiet.ofn));
+  EXPECT_EQ(ptest_message_box_count(), 2);
 }
 
 TEST(CommonDialogs, NameLongerThanTheBufferIsRefusedWithTheSizeNeeded) {
@@ -329,6 +351,8 @@ TEST(CommonDialogs, FontDialogKeepsSizesInsideTheLimit) {
   cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE | CF_FORCEFONTEXIST;
   cf.nSizeMin = 8;
   cf.nSizeMax = 12;
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   ptest_script_choose_font("DejaVu Sans", 200, FW_NORMAL, FALSE, TRUE, FALSE, 0);
   ptest_script_choose_font("No Such Face", 100, FW_NORMAL, FALSE, FALSE, FALSE, 0);
   ptest_script_choose_font("DejaVu Sans", 100, FW_NORMAL, FALSE, TRUE, FALSE, 0);
@@ -362,6 +386,7 @@ TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
   PRINTDLGA pd{};
   pd.lStructSize = sizeof pd;
   pd.Flags = PD_RETURNDC;
+  ptest_message_box_script(IDOK);
   EXPECT_FALSE(PrintDlgA(&pd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
   EXPECT_NE(std::string(last().last_prompt).find("No printers"), std::string::npos);
@@ -376,9 +401,193 @@ TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
   PAGESETUPDLGA psd{};
   psd.lStructSize = sizeof psd;
   psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+  ptest_message_box_script(IDOK);
   EXPECT_FALSE(PageSetupDlgA(&psd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
   psd.Flags = PSD_ENABLEPAGESETUPHOOK;
   EXPECT_FALSE(PageSetupDlgA(&psd));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
+}
+
+namespace {
+void type_text(const char* text) {
+  for (const char* p = text; *p; ++p) ptest_inject_char(static_cast<unsigned char>(*p));
+}
+}  // namespace
+
+TEST(CommonDialogs, TypedNameAndEnterChooseTheFile) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_FILEMUSTEXIST);
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void*) {
+        // The focus starts in the file-name box.
+        char cls[32] = {};
+        GetClassNameA(GetFocus(), cls, sizeof cls);
+        EXPECT_STREQ(cls, "Edit");
+        EXPECT_EQ(GetParent(GetFocus()), dialog);
+        type_text("c.asp");
+        ptest_inject_key_press(VK_RETURN);
+      },
+      nullptr);
+  ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("c.asp"));
+  ptest_clear_dialog_scripts();
+}
+
+// The dialog's own loop gives the test its turns while it waits for input.
+struct Turns {
+  int step = 0;
+  int before = -1;
+  int after = -1;
+  std::string folder;
+};
+
+TEST(CommonDialogs, TypedPatternRefiltersTheListWindow) {
+  Pages pages;
+  FileRequest request(pages.root);
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND list = GetDlgItem(dialog, 1003);
+        switch (t->step++) {
+          case 0:
+            t->before = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            type_text("*.txt");
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          case 1:
+            t->after = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            ptest_inject_key_press(VK_ESCAPE);
+            break;
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.before, 3);  // [sub], A.HTM, b.html
+  EXPECT_EQ(turns.after, 2);   // [sub], notes.txt
+  EXPECT_EQ(turns.step, 2);
+}
+
+TEST(CommonDialogs, EnterInTheListEntersAFolderAndUpReturns) {
+  Pages pages;
+  FileRequest request(pages.root);
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND list = GetDlgItem(dialog, 1003);
+        switch (t->step++) {
+          case 0:
+            SendMessageA(list, LB_SETCURSEL, 0, 0);  // [sub]
+            SetFocus(list);
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          case 1: {
+            char text[4096] = {};
+            GetWindowTextA(GetDlgItem(dialog, 1001), text, sizeof text);
+            t->folder = text;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
+            ptest_inject_key_press(VK_ESCAPE);
+            break;
+          }
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.folder, pages.path("sub"));
+  EXPECT_STREQ(last().folder, pages.root.c_str());
+}
+
+TEST(CommonDialogs, DefineCustomColoursPartAddsTheTypedColour) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.lpCustColors = custom;
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        switch (t->step++) {
+          case 0:
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);  // Define Custom Colors
+            SetFocus(GetDlgItem(dialog, 1003));                              // Red
+            SendMessageA(GetDlgItem(dialog, 1003), EM_SETSEL, 0, -1);
+            type_text("200");
+            break;
+          case 1: {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            t->after = r.right - r.left;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);  // Add
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            break;
+          }
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.after, 455);
+  EXPECT_EQ(cc.rgbResult, RGB(200, 0, 0));
+  EXPECT_EQ(custom[0], RGB(200, 0, 0));
+}
+
+TEST(CommonDialogs, FontDialogStyleListChosenWithKeys) {
+  LOGFONTA lf{};
+  lf.lfHeight = -16;  // 12 points
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  Turns turns;
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* context) {
+        auto* t = static_cast<Turns*>(context);
+        HWND styles = GetDlgItem(dialog, 1002);
+        switch (t->step++) {
+          case 0:
+            t->before = static_cast<int>(SendMessageA(styles, LB_GETCURSEL, 0, 0));
+            SetFocus(styles);
+            ptest_inject_key_press(VK_DOWN);
+            ptest_inject_key_press(VK_DOWN);
+            ptest_inject_key_press(VK_RETURN);
+            break;
+          default:
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        }
+      },
+      &turns);
+  ASSERT_TRUE(ChooseFontA(&cf));
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(turns.before, 0);  // Regular
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 0);
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE);
+}
+
+TEST(CommonDialogs, EmptyTitleAndDefaultExtensionCountAsNone) {
+  Pages pages;
+  FileRequest request(pages.root);
+  request.ofn.lpstrTitle = "";
+  request.ofn.lpstrDefExt = "";
+  ptest_script_open_file_dialog("c.asp", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_STREQ(last().title, "Save As");
+  EXPECT_FALSE(request.ofn.Flags & OFN_EXTENSIONDIFFERENT);
+  ptest_script_open_file_dialog("noext", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("noext"));
+  EXPECT_EQ(request.ofn.nFileExtension, pages.path("noext").size());  // at the terminator
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
 
 #include "dialogs/customisation.h"
 #include "dialogs/extended_error.h"
@@ -24,10 +26,22 @@ constexpr int kBasicRows = 6;
 constexpr POINT kCustomOrigin{8, 185};
 constexpr int kCustomRows = 2;
 constexpr int kCustomCount = 16;
+constexpr int kIdDefine = 1001;
+constexpr int kIdAdd = 1002;
+constexpr int kIdRed = 1003;
+constexpr int kIdGreen = 1004;
+constexpr int kIdBlue = 1005;
+constexpr RECT kPreview{236, 20, 444, 120};
+constexpr int kMaxComponent = 255;
+constexpr int kComponentDigits = 3;
 
 constexpr COLORREF rgb(int r, int g, int b) {
   return static_cast<COLORREF>(r | (g << 8) | (b << 16));
 }
+
+constexpr int red_of(COLORREF c) { return static_cast<int>(c & 0xFF); }
+constexpr int green_of(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int blue_of(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // The basic colours, row by row.
 constexpr std::array<COLORREF, kColumns * kBasicRows> kBasicColours = {
@@ -74,12 +88,89 @@ class ColorDialog final : public ModalDialog {
 
  private:
   bool can_define() const { return !(cc_.Flags & CC_PREVENTFULLOPEN); }
+  bool starts_full() const { return (cc_.Flags & CC_FULLOPEN) && can_define(); }
+
+  void on_create() override {
+    add_control("STATIC", "&Basic colors:", SS_LEFT, RECT{8, 4, 216, 18}, -1);
+    add_control("STATIC", "&Custom colors:", SS_LEFT, RECT{8, 169, 216, 183}, -1);
+    define_ = add_control("BUTTON", "&Define Custom Colors >>",
+                          BS_PUSHBUTTON | WS_TABSTOP | (can_define() && !starts_full() ? 0 : WS_DISABLED),
+                          RECT{8, 236, 216, 259}, kIdDefine);
+    HWND ok = add_control("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{8, 266, 72, 289}, IDOK);
+    add_control("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, RECT{80, 266, 144, 289}, IDCANCEL);
+    set_initial_focus(ok);
+    if (starts_full()) open_define_part();
+  }
+
+  // The define-custom part: the colour in hand, its red, green and blue, and the button that
+  // puts it into the custom colours.
+  void open_define_part() {
+    if (full_) return;
+    full_ = true;
+    EnableWindow(define_, FALSE);
+    resize(kFullSize);
+    const char* labels[] = {"&Red:", "&Green:", "Bl&ue:"};
+    const int ids[] = {kIdRed, kIdGreen, kIdBlue};
+    for (int i = 0; i < 3; ++i) {
+      const int y = 140 + i * 28;
+      add_control("STATIC", labels[i], SS_LEFT, RECT{236, y + 3, 290, y + 19}, -1);
+      component_[i] = add_control("EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{290, y, 340, y + 21}, ids[i]);
+      SendMessageA(component_[i], EM_LIMITTEXT, kComponentDigits, 0);
+    }
+    add_control("BUTTON", "&Add to Custom Colors", BS_PUSHBUTTON | WS_TABSTOP, RECT{236, 266, 444, 289}, kIdAdd);
+    show_components();
+  }
+
+  void show_components() {
+    if (!full_) return;
+    const int values[] = {red_of(color_), green_of(color_), blue_of(color_)};
+    updating_ = true;
+    for (int i = 0; i < 3; ++i) SetWindowTextA(component_[i], std::to_string(values[i]).c_str());
+    updating_ = false;
+    InvalidateRect(hwnd(), &kPreview, FALSE);
+  }
+
+  void read_components() {
+    int values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      char text[8] = {};
+      GetWindowTextA(component_[i], text, sizeof text);
+      values[i] = std::min(kMaxComponent, std::atoi(text));
+    }
+    color_ = rgb(values[0], values[1], values[2]);
+    InvalidateRect(hwnd(), &kPreview, FALSE);
+  }
+
+  void add_custom() {
+    custom_[next_custom_] = color_;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    next_custom_ = (next_custom_ + 1) % custom_.size();
+  }
+
+  bool on_command(WPARAM wp, LPARAM) override {
+    const int id = LOWORD(wp);
+    const int code = HIWORD(wp);
+    if (id == kIdDefine && code == BN_CLICKED) {
+      open_define_part();
+      return true;
+    }
+    if (id == kIdAdd && code == BN_CLICKED) {
+      add_custom();
+      return true;
+    }
+    if ((id == kIdRed || id == kIdGreen || id == kIdBlue) && code == EN_CHANGE) {
+      if (!updating_) read_components();
+      return true;
+    }
+    return false;
+  }
 
   void on_ok() override { end(true); }
 
   void on_paint(HDC dc) override {
     for (int i = 0; i < static_cast<int>(kBasicColours.size()); ++i) paint_cell(dc, cell_rect(kBasicOrigin, i), kBasicColours[static_cast<size_t>(i)]);
     for (int i = 0; i < kCustomCount; ++i) paint_cell(dc, cell_rect(kCustomOrigin, i), custom_[static_cast<size_t>(i)]);
+    if (full_) paint_cell(dc, kPreview, color_);
   }
 
   static void paint_cell(HDC dc, RECT r, COLORREF colour) {
@@ -91,10 +182,15 @@ class ColorDialog final : public ModalDialog {
   }
 
   void on_click(POINT p) override {
-    if (int i = cell_at(kBasicOrigin, static_cast<int>(kBasicColours.size()), p); i >= 0)
+    if (int i = cell_at(kBasicOrigin, static_cast<int>(kBasicColours.size()), p); i >= 0) {
       color_ = kBasicColours[static_cast<size_t>(i)];
-    else if (int j = cell_at(kCustomOrigin, kCustomCount, p); j >= 0)
+    } else if (int j = cell_at(kCustomOrigin, kCustomCount, p); j >= 0) {
       color_ = custom_[static_cast<size_t>(j)];
+      next_custom_ = static_cast<size_t>(j);  // Add replaces the custom colour picked
+    } else {
+      return;
+    }
+    show_components();
   }
 
   void on_double_click(POINT p) override {
@@ -121,6 +217,11 @@ class ColorDialog final : public ModalDialog {
   CHOOSECOLORA& cc_;
   COLORREF color_;
   std::array<COLORREF, kCustomCount> custom_{};
+  size_t next_custom_ = 0;
+  bool full_ = false;
+  bool updating_ = false;
+  HWND define_{};
+  HWND component_[3]{};
 };
 
 DWORD check_arguments(const CHOOSECOLORA* cc) {

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -24,6 +25,16 @@ constexpr int kScreenDpi = 96;
 constexpr int kPointsPerInch = 72;
 constexpr INT kDefaultPointSize = 100;  // tenths
 constexpr LONG kBoldWeight = FW_BOLD;
+constexpr int kIdFace = 1001;
+constexpr int kIdStyle = 1002;
+constexpr int kIdSize = 1003;
+constexpr int kIdStrikeOut = 1004;
+constexpr int kIdUnderline = 1005;
+constexpr RECT kSampleRect{178, 190, 422, 260};
+constexpr char kSampleText[] = "AaBbYyZz";
+constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// The style list, in order: bold and italic bits of each entry.
+constexpr const char* kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 
 // Tenths of a point from a LOGFONT height (pixels; negative for the character height).
 INT point_size_of(LONG height) {
@@ -64,9 +75,100 @@ class FontDialog final : public ModalDialog {
   void on_create() override {
     std::vector<std::string> names;
     for (const gdi::FontFamilyInfo& f : families_) names.push_back(f.name);
+    build_controls(names);
     set_record_list(std::move(names));
     set_record_text(last_dialog().initial_name, face_);
     if (cf_.Flags & CF_INITTOLOGFONTSTRUCT) last_dialog().initial_height = cf_.lpLogFont->lfHeight;
+  }
+
+  // Face, style and size lists, OK and Cancel, the effects when asked for, and the sample.
+  void build_controls(const std::vector<std::string>& names) {
+    add_control("STATIC", "&Font:", SS_LEFT, RECT{8, 6, 170, 22}, -1);
+    face_list_ = add_control("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT,
+                             RECT{8, 24, 170, 170}, kIdFace);
+    for (const std::string& n : names) SendMessageA(face_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    add_control("STATIC", "Font st&yle:", SS_LEFT, RECT{178, 6, 290, 22}, -1);
+    style_list_ = add_control("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT,
+                              RECT{178, 24, 290, 170}, kIdStyle);
+    for (const char* style : kStyles) SendMessageA(style_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+    add_control("STATIC", "&Size:", SS_LEFT, RECT{298, 6, 350, 22}, -1);
+    size_list_ = add_control("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT,
+                             RECT{298, 24, 350, 170}, kIdSize);
+    for (int points : kSizes) {
+      if ((cf_.Flags & CF_LIMITSIZE) && (points < cf_.nSizeMin || points > cf_.nSizeMax)) continue;
+      sizes_.push_back(points);
+      SendMessageA(size_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(points).c_str()));
+    }
+    HWND ok = add_control("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{358, 24, 422, 47}, IDOK);
+    add_control("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, RECT{358, 52, 422, 75}, IDCANCEL);
+    if (cf_.Flags & CF_EFFECTS) {
+      strike_box_ = add_control("BUTTON", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 190, 170, 208}, kIdStrikeOut);
+      underline_box_ = add_control("BUTTON", "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 212, 170, 230}, kIdUnderline);
+      SendMessageA(strike_box_, BM_SETCHECK, strike_out_ ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageA(underline_box_, BM_SETCHECK, underline_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    add_control("STATIC", "Sample", SS_LEFT, RECT{178, 174, 290, 188}, -1);
+    show_selection();
+    set_initial_focus(ok);
+  }
+
+  // The lists show the face, style and size in hand.
+  void show_selection() {
+    const LRESULT face = SendMessageA(face_list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(face_.c_str()));
+    SendMessageA(face_list_, LB_SETCURSEL, face >= 0 ? face : static_cast<WPARAM>(-1), 0);
+    const int style = (weight_ >= kBoldWeight ? 2 : 0) + (italic_ ? 1 : 0);
+    SendMessageA(style_list_, LB_SETCURSEL, static_cast<WPARAM>(style), 0);
+    const INT points = (point_size_ + 5) / 10;
+    WPARAM size_index = static_cast<WPARAM>(-1);
+    for (size_t i = 0; i < sizes_.size(); ++i)
+      if (sizes_[i] == points) size_index = i;
+    SendMessageA(size_list_, LB_SETCURSEL, size_index, 0);
+  }
+
+  bool on_command(WPARAM wp, LPARAM) override {
+    const int id = LOWORD(wp);
+    if (HIWORD(wp) != LBN_SELCHANGE && HIWORD(wp) != BN_CLICKED) return false;
+    if (id == kIdFace) {
+      const LRESULT i = SendMessageA(face_list_, LB_GETCURSEL, 0, 0);
+      if (i >= 0 && static_cast<size_t>(i) < families_.size()) face_ = families_[static_cast<size_t>(i)].name;
+    } else if (id == kIdStyle) {
+      const LRESULT i = SendMessageA(style_list_, LB_GETCURSEL, 0, 0);
+      if (i >= 0) {
+        weight_ = i >= 2 ? kBoldWeight : FW_NORMAL;
+        italic_ = (i % 2) == 1;
+      }
+    } else if (id == kIdSize) {
+      const LRESULT i = SendMessageA(size_list_, LB_GETCURSEL, 0, 0);
+      if (i >= 0 && static_cast<size_t>(i) < sizes_.size()) point_size_ = sizes_[static_cast<size_t>(i)] * 10;
+    } else if (id == kIdStrikeOut) {
+      strike_out_ = SendMessageA(strike_box_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    } else if (id == kIdUnderline) {
+      underline_ = SendMessageA(underline_box_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    } else {
+      return false;
+    }
+    InvalidateRect(hwnd(), &kSampleRect, TRUE);
+    return true;
+  }
+
+  void on_paint(HDC dc) override {
+    RECT frame = kSampleRect;
+    DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    LOGFONTA lf{};
+    lf.lfHeight = height_of(point_size_);
+    lf.lfWeight = weight_;
+    lf.lfItalic = italic_ ? 1 : 0;
+    lf.lfUnderline = underline_ ? 1 : 0;
+    lf.lfStrikeOut = strike_out_ ? 1 : 0;
+    std::memcpy(lf.lfFaceName, face_.data(), std::min<size_t>(face_.size(), LF_FACESIZE - 1));
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (cf_.Flags & CF_EFFECTS) ? color_ : GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextA(dc, kSampleText, -1, &frame, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
   }
 
   void on_ok() override {
@@ -124,6 +226,12 @@ class FontDialog final : public ModalDialog {
 
   CHOOSEFONTA& cf_;
   std::vector<gdi::FontFamilyInfo> families_;
+  std::vector<int> sizes_;
+  HWND face_list_{};
+  HWND style_list_{};
+  HWND size_list_{};
+  HWND strike_box_{};
+  HWND underline_box_{};
   std::string face_;
   INT point_size_ = kDefaultPointSize;
   LONG weight_ = FW_NORMAL;

@@ -24,6 +24,13 @@ namespace {
 
 // The size of the dialog at 96 dpi; callers centre it by placing its owner.
 constexpr SIZE kFileDialogSize{427, 287};
+constexpr int kIdFolder = 1001;
+constexpr int kIdUp = 1002;
+constexpr int kIdList = 1003;
+constexpr int kIdName = 1004;
+constexpr int kIdType = 1005;
+constexpr int kIdReadOnly = 1006;
+constexpr char kFolderMark[] = "[";
 
 bool same_without_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -80,10 +87,99 @@ class FileDialog final : public ModalDialog {
     set_record_text(record.initial_dir, folder_);
     set_record_text(record.initial_name, name_);
     record.filter_index = filter_index_;
+    build_controls();
     refresh_list();
   }
 
-  void on_ok() override { submit(name_); }
+  // Look in (a path line and Up), the list, the name box with the default button, the type
+  // list with Cancel, and the read-only box unless hidden; the tab order follows.
+  void build_controls() {
+    add_control("STATIC", "Look in:", SS_LEFT, RECT{8, 11, 68, 27}, -1);
+    folder_line_ = add_control("STATIC", "", SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS, RECT{70, 11, 360, 27}, kIdFolder);
+    add_control("BUTTON", "&Up", BS_PUSHBUTTON | WS_TABSTOP, RECT{368, 7, 413, 30}, kIdUp);
+    list_ = add_control("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+                        RECT{8, 36, 413, 166}, kIdList);
+    add_control("STATIC", "File &name:", SS_LEFT, RECT{8, 176, 90, 192}, -1);
+    name_box_ = add_control("EDIT", name_.c_str(), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{92, 173, 322, 194},
+                            kIdName);
+    add_control("BUTTON", save_ ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{330, 172, 413, 195}, IDOK);
+    add_control("STATIC", "Files of &type:", SS_LEFT, RECT{8, 204, 90, 220}, -1);
+    type_box_ = add_control("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, RECT{92, 201, 322, 330},
+                            kIdType);
+    for (const FileFilter& f : filters_) SendMessageA(type_box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+    if (filter_index_ >= 1) SendMessageA(type_box_, CB_SETCURSEL, filter_index_ - 1, 0);
+    add_control("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, RECT{330, 200, 413, 223}, IDCANCEL);
+    if (!(ofn_.Flags & OFN_HIDEREADONLY)) {
+      read_only_box_ = add_control("BUTTON", "Open as &read-only", BS_AUTOCHECKBOX | WS_TABSTOP,
+                                   RECT{92, 228, 322, 246}, kIdReadOnly);
+      SendMessageA(read_only_box_, BM_SETCHECK, read_only_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    set_initial_focus(name_box_);
+  }
+
+  std::string name_text() const {
+    if (!name_box_) return name_;
+    const int length = GetWindowTextLengthA(name_box_);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(name_box_, text.data(), length + 1)));
+    return text;
+  }
+
+  void set_name_text(const std::string& text) {
+    name_ = text;
+    if (name_box_) SetWindowTextA(name_box_, text.c_str());
+  }
+
+  // The entry selected in the list, null for none.
+  const FolderEntry* selected_entry() const {
+    if (!list_) return nullptr;
+    const LRESULT i = SendMessageA(list_, LB_GETCURSEL, 0, 0);
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size()) return nullptr;
+    return &entries_[static_cast<size_t>(i)];
+  }
+
+  void on_ok() override {
+    // Enter in the list opens the folder selected there; anywhere else it takes the name box.
+    if (list_ && GetFocus() == list_) {
+      if (const FolderEntry* e = selected_entry(); e && e->folder) {
+        enter_folder(resolved_path(folder_, e->name));
+        return;
+      }
+    }
+    submit(name_text());
+  }
+
+  bool on_command(WPARAM wp, LPARAM) override {
+    const int id = LOWORD(wp);
+    const int code = HIWORD(wp);
+    if (id == kIdUp && code == BN_CLICKED) {
+      enter_folder(std::string(folder_of(folder_).empty() ? "/" : folder_of(folder_)));
+      return true;
+    }
+    if (id == kIdList && code == LBN_SELCHANGE) {
+      if (const FolderEntry* e = selected_entry(); e && !e->folder) set_name_text(e->name);
+      return true;
+    }
+    if (id == kIdList && code == LBN_DBLCLK) {
+      if (const FolderEntry* e = selected_entry()) {
+        if (e->folder)
+          enter_folder(resolved_path(folder_, e->name));
+        else
+          submit(e->name);
+      }
+      return true;
+    }
+    if (id == kIdType && code == CBN_SELCHANGE) {
+      const LRESULT i = SendMessageA(type_box_, CB_GETCURSEL, 0, 0);
+      if (i >= 0) choose_filter(static_cast<DWORD>(i) + 1);
+      return true;
+    }
+    if (id == kIdReadOnly && code == BN_CLICKED) {
+      read_only_ = SendMessageA(read_only_box_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      return true;
+    }
+    return false;
+  }
 
   void apply_answer(const ScriptedAnswer& answer) override {
     if (answer.kind == AnswerKind::Cancel) {
@@ -94,10 +190,16 @@ class FileDialog final : public ModalDialog {
       refuse();
       return;
     }
-    if (answer.filter_index != 0 && answer.filter_index <= filters_.size()) choose_filter(answer.filter_index);
-    if (!(ofn_.Flags & OFN_HIDEREADONLY)) read_only_ = (answer.flags & OFN_READONLY) != 0;
-    name_ = answer.path;
-    submit(name_);
+    if (answer.filter_index != 0 && answer.filter_index <= filters_.size()) {
+      if (type_box_) SendMessageA(type_box_, CB_SETCURSEL, answer.filter_index - 1, 0);
+      choose_filter(answer.filter_index);
+    }
+    if (!(ofn_.Flags & OFN_HIDEREADONLY)) {
+      read_only_ = (answer.flags & OFN_READONLY) != 0;
+      if (read_only_box_) SendMessageA(read_only_box_, BM_SETCHECK, read_only_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    set_name_text(answer.path);
+    submit(answer.path);
   }
 
   std::string_view patterns() const {
@@ -120,7 +222,12 @@ class FileDialog final : public ModalDialog {
     entries_ = list_folder(folder_, patterns(), (ofn_.Flags & OFN_FORCESHOWHIDDEN) != 0);
     std::vector<std::string> shown;
     shown.reserve(entries_.size());
-    for (const FolderEntry& e : entries_) shown.push_back(e.folder ? "[" + e.name + "]" : e.name);
+    for (const FolderEntry& e : entries_) shown.push_back(e.folder ? kFolderMark + e.name + "]" : e.name);
+    if (list_) {
+      SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+      for (const std::string& text : shown) SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (folder_line_) SetWindowTextA(folder_line_, folder_.c_str());
     set_record_text(last_dialog().folder, folder_);
     set_record_list(std::move(shown));
   }
@@ -154,14 +261,14 @@ class FileDialog final : public ModalDialog {
       custom_pattern_ = std::string(file_title_of(text));
       filter_index_ = 0;
       refresh_list();
-      name_.clear();
+      set_name_text(custom_pattern_);
       refuse();
       return;
     }
     std::string path = resolved_path(folder_, text);
     if (is_folder(path)) {
       enter_folder(path);
-      name_.clear();
+      set_name_text("");
       refuse();
       return;
     }
@@ -208,6 +315,11 @@ class FileDialog final : public ModalDialog {
   std::string name_;
   std::vector<FolderEntry> entries_;
   std::string chosen_;
+  HWND folder_line_{};
+  HWND list_{};
+  HWND name_box_{};
+  HWND type_box_{};
+  HWND read_only_box_{};
 };
 
 DWORD check_arguments(const OPENFILENAMEA* ofn) {
@@ -256,7 +368,7 @@ bool write_result(OPENFILENAMEA& ofn, const FileDialog& dialog) {
   }
   ofn.nFilterIndex = dialog.filter_index();
   ofn.Flags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT);
-  if (ofn.lpstrDefExt) {
+  if (ofn.lpstrDefExt && *ofn.lpstrDefExt) {
     const std::string_view extension =
         ofn.nFileExtension ? std::string_view(path).substr(ofn.nFileExtension) : std::string_view{};
     if (!same_without_case(extension, ofn.lpstrDefExt)) ofn.Flags |= OFN_EXTENSIONDIFFERENT;
@@ -281,7 +393,8 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
     return FALSE;
   }
   begin_dialog_record(save ? "save" : "open");
-  std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
+  // No title, or an empty one, gives the dialog its own.
+  std::string title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
   FileDialog dialog(*ofn, save, std::move(title));
   const bool confirmed = dialog.run();
   if (!dialog.created()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/modal_loop.h"
+
 
 namespace platform::dialogs {
 namespace {
@@ -69,6 +71,7 @@ bool ModalDialog::run() {
   record.owner_disabled = owner_ && !IsWindowEnabled(owner_);
   ShowWindow(hwnd_, SW_SHOW);
   SetActiveWindow(hwnd_);
+  if (initial_focus_) SetFocus(initial_focus_);
   notify_dialog_shown(hwnd_);
 
   while (!done_) {
@@ -80,12 +83,15 @@ bool ModalDialog::run() {
         end(false);
         break;
       }
+      // Tab, Enter and Esc work as in every dialog: Enter is IDOK, Esc IDCANCEL.
+      if (IsDialogMessageA(hwnd_, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
       continue;
     }
     if (!scripted) {
-      WaitMessage();
+      // The owner hears that its dialog is idle, a test gets its turn, then the thread waits.
+      controls::modal_loop_idle(hwnd_, MSGF_DIALOGBOX, owner_);
       continue;
     }
     if (std::optional<ScriptedAnswer> answer = next_scripted_answer())
@@ -105,6 +111,20 @@ bool ModalDialog::run() {
 void ModalDialog::end(bool confirmed) {
   confirmed_ = confirmed;
   done_ = true;
+}
+
+HWND ModalDialog::add_control(const char* window_class, const char* text, DWORD style, RECT r, int id) {
+  HWND control = CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), HINSTANCE{}, nullptr);
+  if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  return control;
+}
+
+void ModalDialog::resize(SIZE size) {
+  size_ = size;
+  SetWindowPos(hwnd_, HWND{}, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(hwnd_, &last_dialog().rect);
 }
 
 LRESULT CALLBACK ModalDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -151,6 +171,14 @@ LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
       on_double_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))});
       return 0;
     case WM_COMMAND:
+      if (LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) {
+        on_ok();
+        return 0;
+      }
+      if (LOWORD(wp) == IDCANCEL && HIWORD(wp) == BN_CLICKED) {
+        end(false);
+        return 0;
+      }
       if (on_command(wp, lp)) return 0;
       break;
   }

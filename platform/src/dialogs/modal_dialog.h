@@ -27,6 +27,11 @@ class ModalDialog {
 
   void end(bool confirmed);
   const std::string& title() const { return title_; }
+  // A child control in the dialog's font, in the tab order of creation.
+  HWND add_control(const char* window_class, const char* text, DWORD style, RECT r, int id);
+  // The control that gets the focus when the dialog comes up.
+  void set_initial_focus(HWND control) { initial_focus_ = control; }
+  void resize(SIZE size);
 
   // Builds the content once the window exists.
   virtual void on_create() {}
@@ -49,6 +54,7 @@ class ModalDialog {
   std::string title_;
   SIZE size_;
   HWND hwnd_{};
+  HWND initial_focus_{};
   bool created_ = false;
   bool done_ = false;
   bool confirmed_ = false;
