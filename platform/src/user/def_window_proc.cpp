@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/control_hooks.h"
+#include "menu/menu_hooks.h"
 #include "paint/default_paint.h"
 #include "user/display_backend.h"
 #include "user/nonclient.h"
@@ -101,6 +102,7 @@ HWND top_level_window_of(HWND hwnd) {
 }
 
 LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (menu::on_menu_sys_command(hwnd, wParam, lParam)) return 0;
   switch (wParam & 0xFFF0) {
     case SC_HSCROLL: case SC_VSCROLL:
       platform::controls::track_window_scroll_bar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
@@ -110,7 +112,6 @@ LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
     default: break;
   }
   return 0;
@@ -157,6 +158,10 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
     case HTHSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam); break;
     case HTVSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam); break;
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    // The menu bar and the window-menu button open their menus; the hit code rides along.
+    case HTMENU: case HTSYSMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
+      break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case HTMAXBUTTON:
       SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
@@ -271,6 +276,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(platform::controls::default_control_brush(reinterpret_cast<HDC>(wParam), Msg));
     case WM_CANCELMODE:
+      platform::menu::on_cancel_mode(hWnd);
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
     case WM_SETREDRAW: return on_set_redraw(*w, wParam);

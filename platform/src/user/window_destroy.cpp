@@ -3,6 +3,7 @@
 // last the handles go: timers, queued messages, properties and the display window with them.
 #include <algorithm>
 
+#include "menu/menu_hooks.h"
 #include "paint/window_changes.h"
 #include "user/display_backend.h"
 #include "user/focus.h"
@@ -47,6 +48,8 @@ void free_tree(HWND hwnd) {
   w->display_id = 0;
   paint::window_going_away(hwnd);
   w->props.clear();
+  menu::forget_window_menus(hwnd, (w->style & WS_CHILD) ? HMENU{} : reinterpret_cast<HMENU>(w->id));
+  if (!(w = find_window(hwnd))) return;
   unlink_window(*w);
   // Windows this one owned (if any survived) lose their owner.
   for (HWND o : owned_windows_of(hwnd))
