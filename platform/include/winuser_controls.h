@@ -441,3 +441,19 @@ PLATFORM_API int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uT
 #define MessageBox MessageBoxA
 // Plays no sound here; the call is recorded (ptest_message_beep_count in testing_dialogs.h).
 PLATFORM_API BOOL MessageBeep(UINT uType);
+
+// ---- Dialog windows --------------------------------------------------------------------------
+
+// The window extra bytes a dialog class reserves for DWLP_MSGRESULT, DWLP_DLGPROC and DWLP_USER.
+#ifndef DLGWINDOWEXTRA
+#define DLGWINDOWEXTRA 30
+#endif
+// The name of the system's dialog class; its procedure is DefDlgProcA.
+#define DIALOG_CLASS_NAME "#32770"
+
+// The procedure of dialog windows: the DLGPROC at DWLP_DLGPROC sees each message first (TRUE
+// means handled, its result in DWLP_MSGRESULT); otherwise the dialog's defaults: DM_GETDEFID and
+// DM_SETDEFID, WM_CLOSE as IDCANCEL, WM_NEXTDLGCTL, the focus kept across deactivation, the
+// WM_CTLCOLORDLG background.
+PLATFORM_API LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+#define DefDlgProc DefDlgProcA

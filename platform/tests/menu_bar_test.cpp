@@ -227,3 +227,65 @@ TEST_F(MenuBar, HiliteMenuItemMarksABarItem) {
   ASSERT_TRUE(HiliteMenuItem(owner, bar, 1, MF_BYPOSITION | MF_UNHILITE));
   EXPECT_EQ(ptest_window_frame_pixel(owner, item.left - wr.left + 1, item.top - wr.top + 1), GetSysColor(COLOR_MENU));
 }
+
+TEST_F(MenuBar, ClickOnTheWindowMenuButtonDropsTheWindowMenuBelowIt) {
+  RECT wr{};
+  GetWindowRect(owner, &wr);
+  POINT icon{wr.left + 10, wr.top + 10};
+  ASSERT_EQ(SendMessageA(owner, WM_NCHITTEST, 0, MAKELPARAM(icon.x, icon.y)), HTSYSMENU);
+  HMENU system = GetSystemMenu(owner, FALSE);
+  HMENU shown{};
+  RECT popup{};
+  script().on_idle = [&](int n) {
+    if (n == 0) {
+      shown = reinterpret_cast<HMENU>(SendMessageA(ptest_active_menu_window(), MN_GETHMENU, 0, 0));
+      popup = active_popup_rect();
+      RECT close = popup_item_rect(shown, 6);
+      POINT p{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+      ptest_inject_mouse_move(p.x, p.y);
+      ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+    }
+  };
+  ptest_inject_click(PTEST_BUTTON_LEFT, icon.x, icon.y);
+  ptest_pump_messages();
+  EXPECT_EQ(shown, system);
+  EXPECT_GT(popup.top, icon.y);
+  EXPECT_FALSE(IsWindow(owner));  // Close was chosen: WM_SYSCOMMAND SC_CLOSE destroyed the window
+}
+
+TEST_F(MenuBar, AnotherWindowsMenuInTheBarSendsItsCommandsToThatWindow) {
+  // As an MDI frame shows a maximised child: its window menu first, its buttons at the right.
+  HWND child = CreateWindowExA(WS_EX_MDICHILD, "MenuOwner", "child", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                               10, 10, 100, 80, owner, nullptr, nullptr, nullptr);
+  HMENU child_menu = GetSystemMenu(child, FALSE);
+  ASSERT_EQ(GetMenuItemCount(child_menu), 9);  // an MDI child's menu has Next
+  EXPECT_EQ(GetMenuItemID(child_menu, 8), static_cast<UINT>(SC_NEXTWINDOW));
+  ASSERT_TRUE(InsertMenuA(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, reinterpret_cast<UINT_PTR>(child_menu),
+                          reinterpret_cast<LPCSTR>(HBMMENU_SYSTEM)));
+  MENUITEMINFOA data{};
+  data.cbSize = sizeof data;
+  data.fMask = MIIM_DATA;
+  data.dwItemData = reinterpret_cast<ULONG_PTR>(child);
+  ASSERT_TRUE(SetMenuItemInfoA(bar, 0, TRUE, &data));
+  ASSERT_TRUE(AppendMenuA(bar, MF_BITMAP | MF_RIGHTJUSTIFY, SC_CLOSE, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_CLOSE)));
+  ASSERT_TRUE(DrawMenuBar(owner));
+  RECT wr{};
+  GetWindowRect(owner, &wr);
+  RECT close_button = bar_item(4);
+  EXPECT_EQ(wr.right - close_button.right, GetSystemMetrics(SM_CXFRAME));
+  EXPECT_GT(close_button.left, bar_item(3).right);
+
+  script().on_idle = [&](int n) {
+    if (n != 0) return;
+    RECT close = popup_item_rect(child_menu, 6);
+    POINT p = centre(close);
+    ptest_inject_mouse_move(p.x, p.y);
+    ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+  };
+  POINT p = centre(bar_item(0));
+  ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+  ptest_pump_messages();
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_TRUE(IsWindow(owner));
+  EXPECT_TRUE(commands().empty());
+}

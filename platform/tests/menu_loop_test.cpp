@@ -452,3 +452,101 @@ TEST_F(MenuLoop, ItemsAreDrawnInTheSystemColours) {
   EXPECT_EQ(plain_pixel, GetSysColor(COLOR_MENU));
   EXPECT_GT(check_pixels, 5);  // the check mark
 }
+
+TEST_F(MenuLoop, RecursiveTrackingRunsInsideAndGivesTheOuterLoopItsMouseBack) {
+  HMENU outer = make_simple_menu();
+  HMENU inner = make_simple_menu();
+  UINT inner_result = 99;
+  HWND capture_after = nullptr;
+  script().on_idle = [&](int n) {
+    if (n == 0) {
+      ptest_inject_key_press(VK_DOWN);
+      ptest_inject_key_press(VK_RETURN);
+      inner_result = static_cast<UINT>(TrackPopupMenuEx(inner, TPM_RETURNCMD | TPM_RECURSE, 400, 400, owner, nullptr));
+    } else if (n == 1) {
+      capture_after = GetCapture();
+      ptest_inject_key_press(VK_UP);
+      ptest_inject_key_press(VK_RETURN);
+    }
+  };
+  EXPECT_EQ(track(outer), 4u);
+  EXPECT_EQ(inner_result, 1u);
+  EXPECT_NE(capture_after, nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(MenuLoop, DestroyingTheMenuWhileShownEndsTheLoop) {
+  HMENU menu = make_simple_menu();
+  script().on_idle = [&](int) {
+    DestroyMenu(menu);
+    PostMessageA(owner, WM_NULL, 0, 0);
+  };
+  EXPECT_EQ(track(menu), 0u);
+  EXPECT_EQ(FindWindowA("#32768", nullptr), HWND{});
+}
+
+TEST_F(MenuLoop, DisabledTextIsEtchedAndSubmenusShowAnArrow) {
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 9, "x");
+  HMENU menu = make_simple_menu();
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Sub");
+  int grey = 0, light = 0, arrow = 0, arrow_elsewhere = 0;
+  script().on_idle = [&](int) {
+    HWND popup = ptest_active_menu_window();
+    RECT wr{};
+    GetWindowRect(popup, &wr);
+    auto local = [&](RECT r) {
+      OffsetRect(&r, -wr.left, -wr.top);
+      return r;
+    };
+    RECT grey_item = local(popup_item_rect(menu, 3));
+    grey = ptest_count_window_pixels(popup, &grey_item, GetSysColor(COLOR_GRAYTEXT));
+    light = ptest_count_window_pixels(popup, &grey_item, GetSysColor(COLOR_3DHILIGHT));
+    RECT opener = local(popup_item_rect(menu, 5));
+    RECT arrow_box{opener.right - GetSystemMetrics(SM_CXMENUCHECK) - 2, opener.top, opener.right, opener.bottom};
+    arrow = ptest_count_window_pixels(popup, &arrow_box, GetSysColor(COLOR_MENUTEXT));
+    RECT plain = local(popup_item_rect(menu, 0));
+    RECT plain_box{plain.right - GetSystemMetrics(SM_CXMENUCHECK) - 2, plain.top, plain.right, plain.bottom};
+    arrow_elsewhere = ptest_count_window_pixels(popup, &plain_box, GetSysColor(COLOR_MENUTEXT));
+    EndMenu();
+  };
+  track(menu);
+  EXPECT_GT(grey, 5);
+  EXPECT_GT(light, 5);
+  EXPECT_GT(arrow, 3);
+  EXPECT_EQ(arrow_elsewhere, 0);
+}
+
+TEST_F(MenuLoop, OwnerMayFillTheMenuWhenItOpens) {
+  HMENU menu = CreatePopupMenu();
+  script().on_message = [&](UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(wParam) == menu && GetMenuItemCount(menu) == 0) {
+      AppendMenuA(menu, MF_STRING, 61, "&First");
+      AppendMenuA(menu, MF_STRING, 62, "&Second");
+    }
+  };
+  keys({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(track(menu), 62u);
+}
+
+TEST_F(MenuLoop, OwnerChangingTheMenuWhileItMeasuresAndDrawsIsSafe) {
+  HMENU menu = CreatePopupMenu();
+  for (UINT id = 1; id <= 3; ++id) AppendMenuA(menu, MF_OWNERDRAW, id, nullptr);
+  int grown = 0;
+  script().on_message = [&](UINT msg, WPARAM, LPARAM) {
+    // Each answer makes the item list grow, so it moves in memory under the menu code.
+    if ((msg == WM_MEASUREITEM || msg == WM_DRAWITEM) && grown < 40) {
+      for (int k = 0; k < 8; ++k) AppendMenuA(menu, MF_STRING, 100 + static_cast<UINT>(grown), "x");
+      ++grown;
+    }
+    if (msg == WM_DRAWITEM && grown == 40) {
+      RemoveMenu(menu, 0, MF_BYPOSITION);
+      ++grown;
+    }
+  };
+  keys({VK_DOWN, VK_DOWN});
+  script().on_idle = [&](int) { EndMenu(); };
+  track(menu);
+  EXPECT_GT(grown, 3);
+  EXPECT_TRUE(IsMenu(menu));
+}

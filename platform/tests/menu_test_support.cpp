@@ -21,6 +21,7 @@ bool noted(UINT m) {
 LRESULT CALLBACK owner_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   OwnerScript& s = g_script;
   if (noted(msg)) s.notes.push_back(Note{msg, wParam, lParam});
+  if (s.on_message) s.on_message(msg, wParam, lParam);
   switch (msg) {
     case WM_ENTERIDLE: {
       int n = s.idle_count++;

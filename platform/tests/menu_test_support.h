@@ -22,6 +22,8 @@ struct OwnerScript {
   // hang.
   std::function<void(int)> on_idle;
   LRESULT menu_char_answer = 0;
+  // Called first for every message the owner gets.
+  std::function<void(UINT, WPARAM, LPARAM)> on_message;
   SIZE measure{60, 20};
   COLORREF owner_fill = RGB(0, 128, 0);
   std::vector<Note> notes;

@@ -23,7 +23,7 @@ bool message_waiting() {
 }  // namespace
 
 void modal_loop_idle(HWND modal, UINT msgf, HWND owner) {
-  if (owner && IsWindow(owner)) SendMessageA(owner, WM_ENTERIDLE, msgf, reinterpret_cast<LPARAM>(modal));
+  if (owner && IsWindow(owner)) SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(modal));
   IdleHook hook = idle_hook();
   if (hook.proc) {
     // The test moves the clock or injects input; the loop looks again instead of waiting,

@@ -6,9 +6,9 @@
 
 namespace platform::controls {
 
-// Called by a modal loop when no message waits. `owner` gets WM_ENTERIDLE(msgf, modal) when it is
-// given; the test's idle procedure (ptest_set_modal_idle_proc) runs next; then, without a test's procedure, the
-// thread waits for a message.
+// Called by a modal loop when no message waits. `owner`, when given, gets
+// WM_ENTERIDLE(MSGF_DIALOGBOX, modal) as the owner of a dialog does; the test's idle procedure
+// (ptest_set_modal_idle_proc) runs next with `msgf`; without one the thread waits for a message.
 void modal_loop_idle(HWND modal, UINT msgf, HWND owner);
 
 }  // namespace platform::controls

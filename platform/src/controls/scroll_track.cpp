@@ -99,14 +99,12 @@ void drag_thumb(Tracker& t, POINT screen) {
   send_scroll_request(t.hwnd, t.bar, SB_THUMBTRACK, pos);
 }
 
-HWND idle_owner(const Tracker& t) { return t.bar == SB_CTL ? GetParent(t.hwnd) : HWND{}; }
-
 void run_loop(Tracker& t) {
   for (;;) {
     if (!IsWindow(t.hwnd) || GetCapture() != t.hwnd) return;
     MSG m;
     if (!PeekMessageA(&m, HWND{}, 0, 0, PM_REMOVE)) {
-      modal_loop_idle(t.hwnd, MSGF_SCROLLBAR, idle_owner(t));
+      modal_loop_idle(t.hwnd, MSGF_SCROLLBAR, HWND{});
       continue;
     }
     if (m.message == WM_QUIT) {

@@ -122,7 +122,9 @@ bool on_menu_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (has_system) track_bar(hwnd, true, false, POINT{}, 0);
     return true;
   }
-  if (has_bar || has_system) track_bar(hwnd, !has_bar, false, POINT{}, ch);
+  // Without a bar, Alt, F10 and Alt with a key do nothing: no invisible menu mode takes the
+  // keyboard from a window that draws a menu bar of its own (a toolbar, say).
+  if (has_bar) track_bar(hwnd, false, false, POINT{}, ch);
   return true;
 }
 

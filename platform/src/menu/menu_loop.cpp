@@ -16,6 +16,7 @@
 
 #include "menu/menu_bar.h"
 #include "menu/menu_draw.h"
+#include "menu/menu_placement.h"
 
 namespace platform::menu {
 namespace {
@@ -23,13 +24,13 @@ namespace {
 constexpr UINT_PTR kShowTimer = 0xF00D;   // opens a submenu the mouse rests on
 constexpr int kSystemEntry = -2;          // the window-menu button among the bar's entries
 constexpr int kNone = -1;
-constexpr int kSubmenuOverlap = kPopupBorder;
 
 struct Level {
   HMENU menu{};
   HWND window{};
   int selected = kNone;
   bool system = false;  // a window menu (MF_SYSMENU in the notifications)
+  HWND system_of{};     // the window whose window menu it is: its commands go to that window
 };
 
 struct Tracker {
@@ -43,7 +44,7 @@ struct Tracker {
   HWND active_at_start{};
   bool ended = false;
   UINT command = 0;
-  bool command_system = false;
+  HWND command_system_of{};  // set when the command is a window menu's: WM_SYSCOMMAND goes there
   LPARAM command_point = 0;
 };
 
@@ -128,8 +129,10 @@ void select_in_level(Tracker& t, size_t level, int position, bool by_mouse) {
   if (lv.selected >= 0) send_menu_select(t, lv.menu, lv.selected, lv.system, by_mouse);
 }
 
+// The first popup holds the mouse, or the bar's window while only the bar is selected; a
+// TrackPopupMenu loop whose last popup closes is ending and lets the capture go with it.
 void ensure_capture(Tracker& t) {
-  HWND target = !t.levels.empty() ? t.levels.front().window : (t.bar_window ? t.bar_window : t.owner);
+  HWND target = !t.levels.empty() ? t.levels.front().window : t.bar_window;
   if (target && GetCapture() != target) SetCapture(target);
 }
 
@@ -151,78 +154,10 @@ void close_levels_from(Tracker& t, size_t from) {
   }
 }
 
-RECT screen_area() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
-bool overlaps(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Keeps a span [start, start + size) inside [lo, hi): flipped to end at `flip_end` when it runs
-// over the far side and there is room there, otherwise shifted inside.
-int fit_span(int start, int size, int lo, int hi, int flip_end, bool may_flip) {
-  if (start + size > hi) start = (may_flip && flip_end - size >= lo) ? flip_end - size : hi - size;
-  return std::max(start, lo);
-}
-
-// Where TrackPopupMenu shows a menu of `size`: the alignment flags about the point, the
-// excluded rectangle kept clear (TPM_VERTICAL: above or below it first; TPM_HORIZONTAL: beside
-// it), and the whole menu inside the screen.
-POINT place_popup(const TrackRequest& r, SIZE size) {
-  RECT screen = screen_area();
-  int x = r.at.x, y = r.at.y;
-  if (r.flags & TPM_CENTERALIGN) x -= size.cx / 2;
-  else if (r.flags & TPM_RIGHTALIGN) x -= size.cx;
-  if (r.flags & TPM_VCENTERALIGN) y -= size.cy / 2;
-  else if (r.flags & TPM_BOTTOMALIGN) y -= size.cy;
-  RECT menu{x, y, x + size.cx, y + size.cy};
-  if (r.has_exclude && overlaps(menu, r.exclude)) {
-    const RECT& ex = r.exclude;
-    if (r.flags & TPM_VERTICAL) {
-      if (ex.bottom + size.cy <= screen.bottom) y = ex.bottom;
-      else if (ex.top - size.cy >= screen.top) y = ex.top - size.cy;
-      else y = (screen.bottom - ex.bottom >= ex.top - screen.top) ? ex.bottom : ex.top - size.cy;
-      x = fit_span(x, size.cx, screen.left, screen.right, 0, false);
-      y = std::clamp<int>(y, screen.top, std::max<int>(screen.top, screen.bottom - size.cy));
-    } else {
-      if (ex.right + size.cx <= screen.right) x = ex.right;
-      else if (ex.left - size.cx >= screen.left) x = ex.left - size.cx;
-      else x = (screen.right - ex.right >= ex.left - screen.left) ? ex.right : ex.left - size.cx;
-      y = fit_span(y, size.cy, screen.top, screen.bottom, 0, false);
-      x = std::clamp<int>(x, screen.left, std::max<int>(screen.left, screen.right - size.cx));
-    }
-    return POINT{x, y};
-  }
-  // Without a rectangle to keep clear, a menu that runs over an edge opens to the other side of
-  // the point when there is room there.
-  x = fit_span(x, size.cx, screen.left, screen.right, r.at.x, true);
-  y = fit_span(y, size.cy, screen.top, screen.bottom, r.at.y, true);
-  return POINT{x, y};
-}
-
 RECT item_on_screen(HWND window, const RECT& r) {
   RECT wr{};
   GetWindowRect(window, &wr);
   return RECT{wr.left + r.left, wr.top + r.top, wr.left + r.right, wr.top + r.bottom};
-}
-
-// Where a submenu opens: beside its item, to the right when it fits, else to the left.
-POINT place_submenu(const RECT& item, const RECT& parent, SIZE size) {
-  RECT screen = screen_area();
-  int x = parent.right - kSubmenuOverlap;
-  if (x + size.cx > screen.right) x = parent.left - size.cx + kSubmenuOverlap;
-  x = std::clamp<int>(x, screen.left, std::max<int>(screen.left, screen.right - size.cx));
-  int y = item.top - kPopupBorder;
-  if (y + size.cy > screen.bottom) y = screen.bottom - size.cy;
-  return POINT{x, std::max<int>(y, screen.top)};
-}
-
-// Where a bar item's popup drops: below the item, above it when there is no room below.
-POINT place_drop_down(const RECT& item, SIZE size) {
-  RECT screen = screen_area();
-  int y = item.bottom;
-  if (y + size.cy > screen.bottom && item.top - size.cy >= screen.top) y = item.top - size.cy;
-  int x = std::clamp<int>(item.left, screen.left, std::max<int>(screen.left, screen.right - size.cx));
-  return POINT{x, std::max<int>(y, screen.top)};
 }
 
 int first_selectable(const Menu& m, int from, int step) {
@@ -252,7 +187,7 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
   layout_popup(*m, t.owner);
   POINT at{};
   switch (where) {
-    case Where::Popup: at = place_popup(t.request, m->size); break;
+    case Where::Popup: at = place_popup(t.request.at, t.request.flags, t.request.has_exclude ? &t.request.exclude : nullptr, m->size); break;
     case Where::Submenu: {
       RECT parent{};
       GetWindowRect(t.levels.back().window, &parent);
@@ -265,7 +200,7 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
                                 at.y, m->size.cx, m->size.cy, t.owner, HMENU{}, HINSTANCE{}, nullptr);
   if (!window) return false;
   SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(handle_value(menu)));
-  t.levels.push_back(Level{menu, window, kNone, system});
+  t.levels.push_back(Level{menu, window, kNone, system, m->system_menu_of});
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   UpdateWindow(window);
   ensure_capture(t);
@@ -332,9 +267,9 @@ RECT entry_rect_on_screen(Tracker& t, int entry) {
   return r;
 }
 
-void execute_command(Tracker& t, const MenuItem& it, bool system, LPARAM point) {
+void execute_command(Tracker& t, const MenuItem& it, HWND system_of, LPARAM point) {
   t.command = it.id;
-  t.command_system = system;
+  t.command_system_of = system_of;
   t.command_point = point;
   t.ended = true;
 }
@@ -349,7 +284,7 @@ bool open_bar_entry(Tracker& t, bool select_first, bool choose = true) {
     Menu* bar = laid_out_bar(t.bar_window);
     if (bar && t.bar_selected >= 0 && choose) {
       const MenuItem& it = bar->items[size_t(t.bar_selected)];
-      if (executable(it)) execute_command(t, it, false, 0);
+      if (executable(it)) execute_command(t, it, HWND{}, 0);
     }
     return false;
   }
@@ -483,7 +418,7 @@ void choose_selected(Tracker& t, bool by_mouse, LPARAM point) {
     open_submenu(t, t.levels.size() - 1, !by_mouse);
     return;
   }
-  execute_command(t, *it, lv->system, point);
+  execute_command(t, *it, lv->system_of, point);
 }
 
 void on_escape(Tracker& t) {
@@ -663,16 +598,16 @@ void on_button_up(Tracker& t, POINT screen, bool right) {
     const MenuItem* it = item_at(t.levels[level].menu, h.item);
     if (!it || it->submenu || !executable(*it)) return;
     MenuItem chosen = *it;
-    bool system = t.levels[level].system;
+    HWND system_of = t.levels[level].system_of;
     close_levels_from(t, level + 1);
-    execute_command(t, chosen, system, point);
+    execute_command(t, chosen, system_of, point);
     return;
   }
   int entry = bar_entry_at(t, screen);
   if (entry >= 0 && entry == t.bar_selected && t.levels.empty()) {
     Menu* bar = laid_out_bar(t.bar_window);
     if (bar && !bar->items[size_t(entry)].submenu && executable(bar->items[size_t(entry)]))
-      execute_command(t, bar->items[size_t(entry)], false, point);
+      execute_command(t, bar->items[size_t(entry)], HWND{}, point);
   }
 }
 
@@ -750,6 +685,8 @@ void handle_message(Tracker& t, MSG& msg) {
 void run(Tracker& t) {
   bool idle_told = false;
   while (!should_end(t)) {
+    // A loop nested with TPM_RECURSE takes the capture away; it comes back here.
+    ensure_capture(t);
     MSG msg;
     if (!PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) {
       if (!idle_told) {
@@ -782,7 +719,7 @@ void finish(Tracker& t) {
     if (IsWindow(t.bar_window)) redraw_bar(t.bar_window);
   }
   HWND capture = GetCapture();
-  if (capture && (capture == t.owner || capture == t.bar_window)) ReleaseCapture();
+  if (capture && capture == t.bar_window) ReleaseCapture();
   if (IsWindow(t.owner)) {
     SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessageA(t.owner, WM_EXITMENULOOP, t.request.popup_call ? TRUE : FALSE, 0);
@@ -856,9 +793,13 @@ UINT run_menu_loop(const TrackRequest& request, bool* ok) {
   finish(t);
   UINT command = t.command;
   bool notify = !(request.flags & (TPM_RETURNCMD | TPM_NONOTIFY));
-  if (command && notify && IsWindow(t.owner)) {
-    if (t.command_system) PostMessageA(t.owner, WM_SYSCOMMAND, command, t.command_point);
-    else PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  if (command && notify) {
+    // A window menu's command goes to its window (a maximised MDI child's menu shown in the
+    // frame's bar closes the child, not the frame); any other to the owner.
+    if (t.command_system_of && IsWindow(t.command_system_of))
+      PostMessageA(t.command_system_of, WM_SYSCOMMAND, command, t.command_point);
+    else if (!t.command_system_of && IsWindow(t.owner))
+      PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   }
   return command;
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "controls/control_hooks.h"
-#include "menu/menu_hooks.h"
 #include "paint/default_paint.h"
+#include "menu/menu_hooks.h"
 #include "user/display_backend.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
@@ -102,7 +102,6 @@ HWND top_level_window_of(HWND hwnd) {
 }
 
 LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  if (menu::on_menu_sys_command(hwnd, wParam, lParam)) return 0;
   switch (wParam & 0xFFF0) {
     case SC_HSCROLL: case SC_VSCROLL:
       platform::controls::track_window_scroll_bar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
@@ -112,6 +111,7 @@ LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
     default: break;
   }
   return 0;
@@ -158,13 +158,13 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
     case HTHSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam); break;
     case HTVSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam); break;
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    // The menu bar and the window-menu button open their menus; the hit code rides along.
-    case HTMENU: case HTSYSMENU:
-      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
-      break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case HTMAXBUTTON:
       SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      break;
+    // The menu bar and the window-menu button open their menus; the hit code rides along.
+    case HTMENU: case HTSYSMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
       break;
   }
   return 0;
@@ -239,6 +239,8 @@ using namespace platform::user;
 PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(hWnd);
   if (!w) return 0;
+  // The menu keys and clicks (SC_KEYMENU, SC_MOUSEMENU) run the menu loop of the bar.
+  if (Msg == WM_SYSCOMMAND && platform::menu::on_menu_sys_command(hWnd, wParam, lParam)) return 0;
   switch (Msg) {
     case WM_NCCREATE: return on_nc_create(hWnd, lParam);
     case WM_NCCALCSIZE: return on_nc_calc_size(*w, wParam, lParam);
@@ -275,6 +277,13 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(platform::controls::default_control_brush(reinterpret_cast<HDC>(wParam), Msg));
+    case WM_RBUTTONUP: {
+      // The right button's release asks for the context menu, at the screen point.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hWnd, &pt);
+      SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
+      return 0;
+    }
     case WM_CANCELMODE:
       platform::menu::on_cancel_mode(hWnd);
       if (GetCapture() == hWnd) ReleaseCapture();

@@ -5,6 +5,8 @@
 
 #include "menu/menu_hooks.h"
 #include "paint/window_changes.h"
+#include "user/caret.h"
+#include "user/clipboard.h"
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/input_state.h"
@@ -34,6 +36,8 @@ void free_tree(HWND hwnd) {
   for (HWND child : children_of(hwnd)) free_tree(child);
   Window* w = find_window(hwnd);
   if (!w) return;
+  caret_owner_gone(hwnd);
+  clipboard_window_destroyed(hwnd);
   kill_window_timers(hwnd);
   release_capture_of(hwnd);
   forget_foreground(hwnd);

@@ -1,0 +1,112 @@
+#include "runtime/forms/frame.h"
+
+#include "form_window.h"
+#include "runtime/error.h"
+#include "runtime/forms/form.h"
+
+#include <wingdi.h>
+#include <winuser.h>
+
+namespace runtime::forms {
+namespace {
+
+constexpr char kFrameClass[] = "QuorvelFrame";
+constexpr int kCaptionIndent = 8;  // pixels from the left edge to the caption
+
+}  // namespace
+
+Frame::Frame(Container& container, std::string_view name) : Control(container, name, "Frame") {
+  SetTabStop(false);
+  SetBackColor(0x8000000Fu);  // vbButtonFace
+  SetForeColor(0x80000012u);  // vbButtonText
+}
+
+LPCSTR Frame::window_class() const {
+  internal::register_runtime_class(kFrameClass, &DefWindowProcA);
+  return kFrameClass;
+}
+
+void Frame::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (HWND hwnd = window()) {
+    SetWindowTextA(hwnd, caption_.c_str());
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+}
+
+void Frame::SetBorderStyle(int style) {
+  if (style < 0 || style > 1) raise(380);
+  border_style_ = style;
+  if (HWND hwnd = window()) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Frame::after_create() { create_child_windows(window()); }
+void Frame::before_destroy() { destroy_child_windows(); }
+
+void Frame::paint() {
+  HWND hwnd = window();
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  if (border_style_ == 1) {
+    RECT edge = client;
+    edge.top += tm.tmHeight / 2;
+    DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+  }
+  if (!caption_.empty()) {
+    RECT text{kCaptionIndent, 0, client.right - kCaptionIndent, tm.tmHeight};
+    DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_CALCRECT);
+    RECT behind = text;
+    InflateRect(&behind, 2, 0);
+    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
+    FillRect(dc, &behind, brush);
+    DeleteObject(brush);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+    DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE);
+  }
+  SelectObject(dc, old_font);
+  draw_windowless_children(dc);
+  EndPaint(hwnd, &ps);
+}
+
+bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r{};
+      GetClientRect(window(), &r);
+      HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
+      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+      DeleteObject(brush);
+      result = 1;
+      return true;
+    }
+    case WM_PAINT:
+      paint();
+      result = 0;
+      return true;
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM:
+      result = SendMessageA(form().window(), msg, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Frame::define_members(LateMembers& m) {
+  Control::define_members(m);
+  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<LONG>("BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
+  m.set_default("Caption");
+}
+
+}  // namespace runtime::forms
