@@ -590,6 +590,46 @@ TEST_F(Mdi, ScrollBarsReachADocumentPastTheEdgeAndScrollItBack) {
   EXPECT_EQ(s.cy, full.cy);
 }
 
+std::vector<std::string> menu_texts(HMENU menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) {
+      out.push_back("-");
+      continue;
+    }
+    char text[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    bool checked = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+    out.push_back(std::string(text) + (checked ? " *" : ""));
+  }
+  return out;
+}
+
+TEST_F(Mdi, TheWindowMenuListsTheDocumentsAndItsCommandsActivateThem) {
+  HMENU window_menu = CreatePopupMenu();
+  AppendMenuA(window_menu, MF_STRING, 1, "&Cascade");
+  SendMessageA(client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(window_menu));
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade"}));
+  HWND a = create("A"), b = create("B");
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade", "-", "&1 A", "&2 B *"}));
+  EXPECT_EQ(GetMenuItemID(window_menu, 2), 100u);
+  SendMessageA(frame, WM_COMMAND, GetMenuItemID(window_menu, 2), 0);
+  EXPECT_EQ(active(), a);
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade", "-", "&1 A *", "&2 B"}));
+  SetWindowTextA(b, "Bee");
+  SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade", "-", "&1 Bee *"}));
+  DestroyWindow(b);
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade"}));
+  // The list moves to a new window menu.
+  HWND c = create("C");
+  HMENU other = CreatePopupMenu();
+  SendMessageA(client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(other));
+  EXPECT_EQ(menu_texts(window_menu), (std::vector<std::string>{"&Cascade"}));
+  EXPECT_EQ(menu_texts(other), (std::vector<std::string>{"&1 C *"}));
+  (void)c;
+}
+
 TEST(MdiAllChildStyles, DocumentsKeepTheirStylesAndAHiddenOneWaitsToBeShown) {
   register_classes();
   world() = World{};

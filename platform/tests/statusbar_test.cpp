@@ -35,6 +35,7 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_NOTIFY: {
       auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      if (hdr->hwndFrom != log().bar) return 0;
       Notice n{hdr->code, 0, {}};
       if (hdr->code == NM_CLICK || hdr->code == NM_RCLICK || hdr->code == NM_DBLCLK || hdr->code == NM_RDBLCLK) {
         auto* mouse = reinterpret_cast<NMMOUSE*>(lParam);
@@ -46,7 +47,7 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case WM_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-      log().draws.push_back(*dis);
+      if (dis->hwndItem == log().bar) log().draws.push_back(*dis);
       FillRect(dis->hDC, &dis->rcItem, GetSysColorBrush(COLOR_HIGHLIGHT));
       return TRUE;
     }

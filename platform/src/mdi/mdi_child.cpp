@@ -63,9 +63,19 @@ LRESULT on_sys_command(HWND hwnd, HWND client, WPARAM wParam, LPARAM lParam) {
       SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
       return 0;
     case SC_KEYMENU:
+      // Alt+hyphen opens the document's own window menu; the menu bar is the frame's.
+      if (lParam == '-') {
+        track_document_menu(hwnd, document_menu_place(client, hwnd));
+      } else if (MdiClient* c = client_state(client)) {
+        SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
+      }
+      return 0;
     case SC_MOUSEMENU:
-      // The menu bar is the frame's.
-      if (MdiClient* c = client_state(client)) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
+      if ((wParam & 0x000F) == HTSYSMENU) {
+        track_document_menu(hwnd, document_menu_place(client, hwnd));
+      } else if (MdiClient* c = client_state(client)) {
+        SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
+      }
       return 0;
   }
   return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);
@@ -174,6 +184,7 @@ PLATFORM_API LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     case WM_SETTEXT: {
       LRESULT done = DefWindowProcA(hWnd, uMsg, wParam, lParam);
       if ((c = client_state(client)) && c->active == hWnd) update_frame_title(client);
+      else refresh_window_menu(client);
       return done;
     }
     case WM_SETICON: {

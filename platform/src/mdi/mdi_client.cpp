@@ -134,11 +134,24 @@ LRESULT on_restore(MdiClient& c, HWND document) {
   return 0;
 }
 
-LRESULT on_set_menu(MdiClient& c, WPARAM wParam, LPARAM lParam) {
-  HMENU previous = c.frame_menu;
-  if (wParam) c.frame_menu = reinterpret_cast<HMENU>(wParam);
-  if (lParam) c.window_menu = reinterpret_cast<HMENU>(lParam);
+// The frame's menu bar, the window menu, or both, change; the document list moves along.
+LRESULT on_set_menu(HWND client, MdiClient& c, WPARAM wParam, LPARAM lParam) {
+  HMENU previous = GetMenu(c.frame);
+  if (lParam) {
+    clear_window_menu(c);
+    c.window_menu = reinterpret_cast<HMENU>(lParam);
+  }
+  if (wParam) {
+    c.frame_menu = reinterpret_cast<HMENU>(wParam);
+    SetMenu(c.frame, c.frame_menu);
+  }
+  refresh_window_menu(client);
   return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT on_refresh_menu(HWND client, MdiClient& c) {
+  refresh_window_menu(client);
+  return reinterpret_cast<LRESULT>(GetMenu(c.frame));
 }
 
 // A press anywhere in a document (its controls included) makes it the active one.
@@ -186,8 +199,8 @@ LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_MDICASCADE: return cascade_documents(hwnd, static_cast<UINT>(wParam));
     case WM_MDITILE: return tile_documents(hwnd, static_cast<UINT>(wParam));
     case WM_MDIICONARRANGE: arrange_icons(hwnd); return 0;
-    case WM_MDISETMENU: return on_set_menu(*c, wParam, lParam);
-    case WM_MDIREFRESHMENU: return reinterpret_cast<LRESULT>(c->frame_menu);
+    case WM_MDISETMENU: return on_set_menu(hwnd, *c, wParam, lParam);
+    case WM_MDIREFRESHMENU: return on_refresh_menu(hwnd, *c);
     case WM_PARENTNOTIFY: return on_parent_notify(hwnd, *c, wParam, lParam);
     case WM_SIZE: return on_size(hwnd, *c);
     case WM_SETFOCUS: return on_set_focus(*c);
@@ -292,6 +305,7 @@ void document_going(HWND client, HWND document) {
 }
 
 void update_frame_title(HWND client, bool force) {
+  refresh_window_menu(client);
   MdiClient* c = states().find(client);
   if (!c || !IsWindow(c->frame) || c->closing) return;
   bool maximized = c->active && IsWindow(c->active) && IsZoomed(c->active);

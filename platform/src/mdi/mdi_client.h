@@ -25,6 +25,7 @@ struct MdiClient {
   HWND shown_maximized{};
   int next_cascade = 0;
   bool closing = false;  // the client is being destroyed with its documents
+  bool list_separator = false;  // the window menu got a separator before the documents
   DWORD scroll_bars = 0;  // WS_HSCROLL, WS_VSCROLL: the bars the client was made with
 };
 
@@ -57,6 +58,14 @@ void place_icon(HWND client, HWND document);
 UINT arrange_icons(HWND client);
 UINT cascade_documents(HWND client, UINT how);
 UINT tile_documents(HWND client, UINT how);
+
+// The documents listed in the window menu, the active one checked.
+void refresh_window_menu(HWND client);
+void clear_window_menu(MdiClient& c);
+// A document's window menu at a screen point; the chosen command goes to it as WM_SYSCOMMAND.
+void track_document_menu(HWND document, POINT screen);
+// Where a document's window menu opens: below its icon, or at the client's corner when maximised.
+POINT document_menu_place(HWND client, HWND document);
 
 // Sets the client's scroll bars to reach over every document (none while one is maximised).
 void recalc_scroll(HWND client);

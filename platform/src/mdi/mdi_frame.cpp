@@ -86,6 +86,12 @@ PLATFORM_API LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPA
       case WM_SETFOCUS: SetFocus(hWndMDIClient); return 0;
       case WM_SIZE: return on_size(hWnd, hWndMDIClient);
       case WM_SYSCOMMAND:
+        // Alt+hyphen reaches the frame from wherever the focus is: it opens the active
+        // document's window menu.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == '-' && c->active && IsWindow(c->active)) {
+          track_document_menu(c->active, document_menu_place(hWndMDIClient, c->active));
+          return 0;
+        }
         if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) {
           SendMessageA(hWndMDIClient, WM_MDINEXT, 0, (wParam & 0xFFF0) == SC_PREVWINDOW);
           return 0;
