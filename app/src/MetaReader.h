@@ -1,0 +1,41 @@
+// The reading half of the META engine: a plain character scan of a page's text (not an HTML
+// parser) that finds the title and the values of the content-type, description, keywords,
+// author and robots META tags. At every "<" it compares a fixed number of the following
+// characters, without regard to ASCII case, with a fixed set of tag beginnings:
+//
+//   title>                                                          the title
+//   meta http-equiv="content-type" content="text/html; charset=iso-8859-1">   the charset box
+//   meta name="description"   meta name="keywords"   meta name="author"   meta name="robots"
+//
+// A META value is what follows the next content=" (searched from the tag's "<" on, not bounded
+// by the tag) up to the next double quote, with &quot; read back as a double quote; a repeated
+// tag appends its value to the one found before. The title is everything after <title> up to
+// the next "<". Positions are not limited: tags anywhere in the page are read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MetaTags {
+  std::string sTitle;
+  bool bCharset = false;
+  std::string sDescription;
+  std::string sKeywords;
+  std::string sAuthor;
+  std::string sRobots;
+};
+
+// True when the page has a HEAD start tag: "<head>" or "<head" and a blank, in any case.
+bool HasHeadSection(std::string_view page);
+
+// Scans the page. A value whose closing double quote never comes raises kErrPageUnfinishedValue:
+// its text cannot be told from the rest of the page, and a save would lose it. A tag with no
+// content=" after it has no value.
+MetaTags ReadMetaTags(std::string_view page);
+
+enum class RobotsWord { NoIndex, NoFollow, NoImageIndex, NoImageClick };
+
+// The robots words that occur in the value, in the order in which they occur (compared
+// without case; noindex does not occur inside noimageindex).
+std::vector<RobotsWord> RobotsWords(std::string_view robots);

@@ -1,0 +1,36 @@
+// Reading a page file whole and replacing a file atomically.
+//
+// A page is read byte for byte (nothing is converted: line ends and bytes that are not UTF-8
+// stay as they are) in time linear in its size. A file is replaced by writing a temporary file
+// in the same folder, flushing it to the disk and renaming it over the old one, so that a
+// failure or a crash leaves the old file or the new one, never a torn one.
+//
+// Failures raise the runtime's file errors: 52 (empty name), 53 "File not found", 61 "Disk
+// full", 70 "Permission denied", 75 "Path/File access error", 76 "Path not found", and
+// kErrPageNotText for a file that holds zero bytes.
+#pragma once
+
+#include "wintypes.h"
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Called with the progress value of each line read: 1, 2, ... up to 1500, where it stays.
+using LineProgress = std::function<void(LONG)>;
+inline constexpr LONG kProgressMax = 1500;
+
+// Reads the file through a runtime file number (kept in g_lFileNumber while it is open).
+std::string ReadPageFile(std::string_view path, const LineProgress& progress = {});
+
+// The permission bits of an existing file (symbolic links followed), nullopt when it is not
+// there.
+std::optional<mode_t> FileMode(std::string_view path);
+
+// Replaces (or creates) the file with `bytes`. The new file gets `mode` when given, else the
+// mode of the file it replaces, else the usual mode of a new file. A symbolic link is followed:
+// the file it names is replaced, the link stays.
+void WriteFileAtomically(std::string_view path, std::string_view bytes, std::optional<mode_t> mode = std::nullopt);

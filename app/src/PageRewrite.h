@@ -1,0 +1,35 @@
+// The writing half of the META engine: a page's text with its old META tags of the known names
+// taken out and a new META block put right after its HEAD start tag.
+//
+// The copy runs up to the HEAD end tag; the text after it is copied unchanged. On the way:
+//   - the first HEAD start tag ("<head>", or "<head" with attributes, in any case) is written
+//     with the tag name in capitals and followed by the block; later ones only get capitals;
+//   - a META tag of one of these names is dropped, together with the line end (and the blanks
+//     after it) that directly precede it, so that a tag that stood on a line of its own leaves
+//     no empty line: description, keywords, distribution, orvex, author, formatter, robots
+//     (the name exactly, in any case), and a content-type tag whose charset the block writes
+//     back (see below);
+//   - the HEAD end tag is written with the tag name in capitals.
+// Every other byte is copied as it is: line ends, bytes that are not UTF-8, other tags.
+//
+// A content-type tag is dropped only when it declares charset ISO-8859-1 and either is exactly
+// the tag the reader recognises (so the document's charset box showed it and now decides), or
+// the block writes the charset line. A declaration of any other charset stays.
+//
+// The block's lines end the way the page's lines do: with the first line end after the HEAD
+// start tag (or the first of the page; CR LF in a page of one line).
+#pragma once
+
+#include "MetaBlock.h"
+
+#include <string>
+#include <string_view>
+
+// The rewritten page. A page without a HEAD start tag before its HEAD end tag raises
+// kErrPageNoHeadSection and nothing is written: its tags would go without the block.
+std::string RewritePage(std::string_view page, const MetaBlockValues& values);
+
+// The backup file of a page: the path with everything from the first "." of its file name (the
+// part after the last "/") replaced by ".bak"; ".bak" appended to a file name without a ".".
+// Blanks around the path are trimmed first.
+std::string BackupPath(std::string_view path);

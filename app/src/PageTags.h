@@ -1,0 +1,40 @@
+// The few tag shapes that the META reader and the page rewrite both look for in a page's
+// text. Positions are byte offsets from 0; `lt` is the offset of a "<".
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline constexpr size_t kNoTag = std::string_view::npos;
+
+// True when the bytes at `pos` equal `pattern` with ASCII letters compared without case; a
+// shorter remainder never matches.
+bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern);
+
+// The offset of the ">" that ends the tag opened at `lt`: the first ">" outside double- or
+// single-quoted attribute values. A quote that never closes falls back to the first ">" after
+// `lt`. kNoTag when no ">" follows.
+class TagEndFinder {
+ public:
+  explicit TagEndFinder(std::string_view text) : m_text(text) {}
+  size_t End(size_t lt);
+
+ private:
+  std::string_view m_text;
+  // Once a quote has run to the end of the text, later tags take the first ">" at once, so
+  // that a page of broken quotes is not scanned to its end once per tag.
+  bool m_bQuotesBroken = false;
+};
+
+// A HEAD start tag at `lt`: "<head" in any case followed by ">" or by a blank (space, tab, line
+// end, form feed) and the rest of the tag. "<header" and "<heading" are no HEAD start tags.
+// The offset of its ">", or kNoTag.
+size_t HeadStartTagEnd(std::string_view text, size_t lt, TagEndFinder& ends);
+// A HEAD end tag at `lt`: "</head" in any case, blanks, ">". The offset of its ">", or kNoTag.
+size_t HeadEndTagEnd(std::string_view text, size_t lt);
+
+// True when the text holds a HEAD start tag anywhere.
+bool HasHeadStartTag(std::string_view text);
+
+// The length of the line end at `pos` (CR LF 2, lone CR or lone LF 1), 0 when none is there.
+size_t LineEndAt(std::string_view text, size_t pos);

@@ -1,0 +1,6 @@
+#include "Variabler.h"
+
+VariablerState& Variabler() {
+  thread_local VariablerState state;
+  return state;
+}

@@ -1,0 +1,153 @@
+// The META reader: the HEAD test, the title and the values of the known META tags, the robots
+// words.
+#include "AppErrors.h"
+#include "MetaReader.h"
+#include "app_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace apptest {
+namespace {
+
+struct ReaderCase {
+  const char* what;
+  std::string page;
+  MetaTags expected;
+};
+
+MetaTags Tags(std::string title, bool charset, std::string description, std::string keywords, std::string author,
+              std::string robots) {
+  return MetaTags{std::move(title), charset, std::move(description), std::move(keywords), std::move(author),
+                  std::move(robots)};
+}
+
+void ExpectTags(const MetaTags& got, const MetaTags& expected, const char* what) {
+  EXPECT_EQ(got.sTitle, expected.sTitle) << what;
+  EXPECT_EQ(got.bCharset, expected.bCharset) << what;
+  EXPECT_EQ(got.sDescription, expected.sDescription) << what;
+  EXPECT_EQ(got.sKeywords, expected.sKeywords) << what;
+  EXPECT_EQ(got.sAuthor, expected.sAuthor) << what;
+  EXPECT_EQ(got.sRobots, expected.sRobots) << what;
+}
+
+TEST(MetaReader, PagesGiveTheirTitleAndValues) {
+  const ReaderCase cases[] = {
+      {"every tag",
+       "<html><head><title>Home</title>\r\n"
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
+       "<meta name=\"description\" content=\"About us\">\r\n<meta name=\"keywords\" content=\"a, b\">\r\n"
+       "<meta name=\"author\" content=\"Ann\">\r\n<meta name=\"robots\" content=\"noindex\">\r\n</head></html>",
+       Tags("Home", true, "About us", "a, b", "Ann", "noindex")},
+      {"tags in capitals, value case kept", "<HEAD><META NAME=\"KEYWORDS\" CONTENT=\"a, B\"></HEAD>",
+       Tags("", false, "", "a, B", "", "")},
+      {"a repeated tag appends its value",
+       "<head><meta name=\"description\" content=\"A\"><meta name=\"description\" content=\"B\"></head>",
+       Tags("", false, "AB", "", "", "")},
+      {"a tag without content takes the next content marker",
+       "<head><meta name=\"description\"><meta name=\"author\" content=\"X\"></head>",
+       Tags("", false, "X", "", "X", "")},
+      {"a tag without any content marker after it has no value", "<head><meta name=\"robots\"></head>",
+       Tags("", false, "", "", "", "")},
+      {"content before name is not recognised", "<head><meta content=\"X\" name=\"description\"></head>",
+       Tags("", false, "", "", "", "")},
+      {"a longer name is another tag",
+       "<head><meta name=\"author\" content=\"Ann\"><meta name=\"author-email\" content=\"ann@x\"></head>",
+       Tags("", false, "", "", "Ann", "")},
+      {"another charset leaves the box clear",
+       "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"></head>",
+       Tags("", false, "", "", "", "")},
+      {"a slash before the end leaves the box clear",
+       "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\" /></head>",
+       Tags("", false, "", "", "", "")},
+      {"the charset tag counts wherever it stands",
+       "<head></head><body><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\"></body>",
+       Tags("", true, "", "", "", "")},
+      {"no title gives an empty one", "<head></head>", Tags("", false, "", "", "", "")},
+      {"line breaks stay in the title as they are", "<head><title>One\nTwo\r\nThree</title></head>",
+       Tags("One\nTwo\r\nThree", false, "", "", "", "")},
+      {"a second title is appended", "<head><title>A</title><title>B</title></head>",
+       Tags("AB", false, "", "", "", "")},
+      {"a title that no \"<\" ends runs to the end", "<head><title>Cut off", Tags("Cut off", false, "", "", "", "")},
+      {"&quot; is read back as a double quote", "<head><meta name=\"author\" content=\"Ann &quot;A&quot; B\">",
+       Tags("", false, "", "", "Ann \"A\" B", "")},
+      {"bytes that are not UTF-8 stay", "<head><title>Caf\xe9</title><meta name=\"author\" content=\"Ren\xe9\">",
+       Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
+  };
+  for (const ReaderCase& c : cases) ExpectTags(ReadMetaTags(c.page), c.expected, c.what);
+}
+
+TEST(MetaReader, FixturePagesGiveTheirValues) {
+  struct FixtureCase {
+    const char* file;
+    MetaTags expected;
+  };
+  const FixtureCase cases[] = {
+      {"tags_past_32k.html", Tags("Far title", false, "Far description", "far, away", "", "")},
+      {"latin1.html", Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
+      {"quote_in_value.html", Tags("", false, "A \"big\" page", "", "", "")},
+      {"line_ends_lf.html", Tags("T", false, "", "old", "", "")},
+      {"line_ends_cr.html", Tags("T", false, "", "old", "", "")},
+  };
+  for (const FixtureCase& c : cases) ExpectTags(ReadMetaTags(Fixture(c.file)), c.expected, c.file);
+}
+
+TEST(MetaReader, TagsFarPastThirtyTwoKilobytesAreRead) {
+  std::string page = "<head>" + std::string(70000, ' ') + "<title>Late</title><meta name=\"keywords\" content=\"";
+  page += std::string(40000, 'k') + "\"></head>";
+  const MetaTags tags = ReadMetaTags(page);
+  EXPECT_EQ(tags.sTitle, "Late");
+  EXPECT_EQ(tags.sKeywords, std::string(40000, 'k'));
+}
+
+TEST(MetaReader, ValueWithoutClosingQuoteFailsTheRead) {
+  try {
+    ReadMetaTags(Fixture("unfinished_value.html"));
+    FAIL() << "the unfinished value was taken";
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.number(), kErrPageUnfinishedValue);
+    EXPECT_EQ(e.source(), kSourceMetaReader);
+  }
+}
+
+TEST(MetaReader, HeadSectionNeedsARealHeadStartTag) {
+  struct Case {
+    const char* page;
+    bool head;
+  };
+  const Case cases[] = {
+      {"<html><head></head>", true},
+      {"<HTML><HEAD></HEAD>", true},
+      {"<html><Head lang=\"en\">", true},
+      {"<html><head\r\n>", true},
+      {"<html><header>Site</header>", false},
+      {"<html><heading>", false},
+      {"<html><head", false},
+      {"", false},
+      {"head>", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasHeadSection(c.page), c.head) << c.page;
+  EXPECT_FALSE(HasHeadSection(Fixture("header_only.html")));
+  EXPECT_TRUE(HasHeadSection(Fixture("head_attributes.html")));
+  EXPECT_FALSE(HasHeadSection(Fixture("no_head.html")));
+}
+
+TEST(MetaReader, RobotsWordsComeInTheOrderTheyStand) {
+  struct Case {
+    const char* robots;
+    std::vector<RobotsWord> words;
+  };
+  const Case cases[] = {
+      {"NOINDEX, NOFOLLOW", {RobotsWord::NoIndex, RobotsWord::NoFollow}},
+      {"noimageindex", {RobotsWord::NoImageIndex}},
+      {"nofollow,noimageclick,noindex", {RobotsWord::NoFollow, RobotsWord::NoImageClick, RobotsWord::NoIndex}},
+      {"all", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RobotsWords(c.robots), c.words) << c.robots;
+}
+
+}  // namespace
+}  // namespace apptest

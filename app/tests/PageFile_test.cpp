@@ -1,0 +1,162 @@
+// Reading a page whole and replacing a file in one step.
+#include "AppErrors.h"
+#include "PageFile.h"
+#include "app_fixture.h"
+
+#include "runtime/error.h"
+#include "runtime/error_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace apptest {
+namespace {
+
+using PageFile = EngineTest;
+
+LONG ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const runtime::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st{};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// The names in the folder, to see that no temporary file stays behind.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PageFile, ReadsEveryByteAsItIs) {
+  for (const char* name : {"latin1.html", "line_ends_mixed.html", "line_ends_cr.html", "tags_past_32k.html"})
+    EXPECT_EQ(ReadPageFile(FixturePath(name)), Fixture(name)) << name;
+}
+
+TEST_F(PageFile, ProgressCountsLinesUpTo1500) {
+  std::string page;
+  for (int i = 0; i < 2000; ++i) page += i % 3 == 0 ? "line\r\n" : (i % 3 == 1 ? "line\n" : "line\r");
+  WriteFileBytes(PathIn("long.html"), page);
+  std::vector<LONG> steps;
+  ReadPageFile(PathIn("long.html"), [&](LONG l) { steps.push_back(l); });
+  ASSERT_EQ(steps.size(), 1500u);
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], static_cast<LONG>(i + 1));
+}
+
+TEST_F(PageFile, ALineEndSplitBetweenTwoReadsIsOneLine) {
+  // The reads go in pieces of a megabyte: the CR is the last byte of the first piece.
+  std::string page(size_t{1} << 20, 'x');
+  page.back() = '\r';
+  page += "\nlast";
+  WriteFileBytes(PathIn("split.html"), page);
+  std::vector<LONG> steps;
+  EXPECT_EQ(ReadPageFile(PathIn("split.html"), [&](LONG l) { steps.push_back(l); }), page);
+  EXPECT_EQ(steps, (std::vector<LONG>{1, 2}));
+}
+
+TEST_F(PageFile, PagesThatCannotBeReadRaiseTheirError) {
+  WriteFileBytes(PathIn("binary.html"), std::string("<head>\0\1", 8));
+  std::filesystem::create_directory(PathIn("folder.html"));
+  struct Case {
+    std::string path;
+    LONG number;
+  };
+  const Case cases[] = {
+      {PathIn("missing.html"), runtime::kErrFileNotFound},
+      {PathIn("nofolder/page.html"), runtime::kErrPathNotFound},
+      {PathIn("folder.html"), runtime::kErrPathFileAccess},
+      {PathIn("binary.html"), kErrPageNotText},
+      {"", runtime::kErrBadFileNameOrNumber},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { ReadPageFile(c.path); }), c.number) << c.path;
+}
+
+TEST_F(PageFile, ReplacingKeepsTheModeAndLeavesNoTemporaryFile) {
+  const std::string page = PathIn("page.html");
+  WriteFileBytes(page, "old");
+  ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
+  WriteFileAtomically(page, "new bytes \xe9\r\n");
+  EXPECT_EQ(ReadFileBytes(page), "new bytes \xe9\r\n");
+  EXPECT_EQ(ModeOf(page), 0640u);
+  WriteFileAtomically(PathIn("given.html"), "x", 0600);
+  EXPECT_EQ(ModeOf(PathIn("given.html")), 0600u);
+  WriteFileAtomically(page, "again", 0604);
+  EXPECT_EQ(ModeOf(page), 0604u) << "a given mode wins";
+  EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"given.html", "page.html"}));
+}
+
+TEST_F(PageFile, ANewFileGetsTheUsualMode) {
+  const mode_t mask = ::umask(022);
+  WriteFileAtomically(PathIn("new.html"), "x");
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(PathIn("new.html")), 0644u);
+}
+
+TEST_F(PageFile, ASymbolicLinkStaysALink) {
+  WriteFileBytes(PathIn("real.html"), "old");
+  ASSERT_EQ(::symlink("real.html", PathIn("link.html").c_str()), 0);
+  WriteFileAtomically(PathIn("link.html"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(PathIn("link.html")));
+  EXPECT_EQ(ReadFileBytes(PathIn("real.html")), "new");
+}
+
+// The file size limit makes the write fail half-way, as a full disk does.
+TEST_F(PageFile, AFailedWriteLeavesTheOldFile) {
+  const std::string page = PathIn("page.html");
+  WriteFileBytes(page, "the old page");
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(page, std::string(100000, 'n')); });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(number, runtime::kErrDiskFull);
+  EXPECT_EQ(ReadFileBytes(page), "the old page");
+  EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"page.html"}));
+}
+
+TEST_F(PageFile, AReadOnlyFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  const std::string folder = PathIn("locked");
+  std::filesystem::create_directory(folder);
+  WriteFileBytes(folder + "/page.html", "the old page");
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(folder + "/page.html", "new"); });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(number, runtime::kErrPermissionDenied);
+  EXPECT_EQ(ReadFileBytes(folder + "/page.html"), "the old page");
+}
+
+TEST_F(PageFile, WritesThatCannotBeginRaiseTheirError) {
+  std::filesystem::create_directory(PathIn("folder.html"));
+  struct Case {
+    std::string path;
+    LONG number;
+  };
+  const Case cases[] = {
+      {PathIn("nofolder/page.html"), runtime::kErrPathNotFound},
+      {PathIn("folder.html"), runtime::kErrPathFileAccess},
+      {"", runtime::kErrBadFileNameOrNumber},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(c.path, "x"); }), c.number) << c.path;
+}
+
+}  // namespace
+}  // namespace apptest

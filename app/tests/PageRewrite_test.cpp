@@ -1,0 +1,176 @@
+// The page rewrite: which tags go, where the block goes, which bytes stay; the backup path.
+#include "AppErrors.h"
+#include "PageRewrite.h"
+#include "app_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace apptest {
+namespace {
+
+// The block of Keywords() with CR LF, LF and CR line ends.
+const std::string kBlock =
+    "\r\n<META name=\"keywords\" content=\"new\">\r\n<META name=\"distribution\" content=\"global\">"
+    "\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">";
+const std::string kBlockLF =
+    "\n<META name=\"keywords\" content=\"new\">\n<META name=\"distribution\" content=\"global\">"
+    "\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">";
+const std::string kBlockCR =
+    "\r<META name=\"keywords\" content=\"new\">\r<META name=\"distribution\" content=\"global\">"
+    "\r<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">";
+const std::string kCharsetLine = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">";
+const std::string kBlockWithCharset = "\r\n" + kCharsetLine + kBlock;
+
+MetaBlockValues Keywords(bool charset = false) {
+  MetaBlockValues v;
+  v.sKeywords = "new";
+  v.sVersion = "1.0a";
+  v.bCharset = charset;
+  return v;
+}
+
+struct RewriteCase {
+  const char* what;
+  std::string page;
+  MetaBlockValues values;
+  std::string expected;
+};
+
+void Check(const RewriteCase& c) { EXPECT_EQ(RewritePage(c.page, c.values), c.expected) << c.what; }
+
+TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
+  const RewriteCase cases[] = {
+      {"an old keywords line goes without leaving an empty line",
+       "<html>\r\n<head>\r\n<meta name=\"keywords\" content=\"old\">\r\n<title>T</title>\r\n</head>\r\n<body>\r\n"
+       "</body>\r\n</html>\r\n",
+       Keywords(),
+       "<html>\r\n<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n<body>\r\n</body>\r\n</html>\r\n"},
+      {"two tags on one line go, the text before them stays",
+       "<head>\r\nx <meta name=\"author\" content=\"a\"><META NAME=\"ROBOTS\" CONTENT=\"b\">\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\nx \r\n</HEAD>"},
+      {"tags of other names stay",
+       "<head>\r\n<meta name=\"generator\" content=\"g\">\r\n<meta http-equiv=\"refresh\" content=\"5\">\r\n"
+       "<meta name=\"author-email\" content=\"e\">\r\n</head>",
+       Keywords(),
+       "<HEAD>" + kBlock +
+           "\r\n<meta name=\"generator\" content=\"g\">\r\n<meta http-equiv=\"refresh\" content=\"5\">\r\n"
+           "<meta name=\"author-email\" content=\"e\">\r\n</HEAD>"},
+      {"a block of an earlier save is replaced",
+       "<HEAD>\r\n<META name=\"orvex\" content=\"o\">\r\n<META name=\"distribution\" content=\"global\">\r\n"
+       "<META name=\"FORMATTER\" content=\"Quorvel TESH 0.9a\">\r\n<title>T</title>\r\n</HEAD>",
+       Keywords(), "<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>"},
+      {"head tags in any case come out in capitals; after the head everything stays",
+       "<Head>\r\n</hEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n</HEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>"},
+      {"a second head start tag gets no second block", "<head>\r\n<head>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n<HEAD>\r\n</HEAD>"},
+      {"a head start tag with attributes gets the block after its \">\"", Fixture("head_attributes.html"),
+       Keywords(), "<html>\r\n<HEAD lang=\"en\">" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n</html>\r\n"},
+      {"blanks in the head end tag", "<head>\r\n<meta name=\"keywords\" content=\"x\">\r\n</head >\r\n"
+       "<meta name=\"keywords\" content=\"body\">", Keywords(),
+       "<HEAD>" + kBlock + "\r\n</HEAD >\r\n<meta name=\"keywords\" content=\"body\">"},
+      {"an indented tag goes with its line",
+       "<head>\r\n  <meta name=\"keywords\" content=\"old\">\r\n\t<title>T</title>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n\t<title>T</title>\r\n</HEAD>"},
+      {"a \">\" inside a quoted value is part of the tag",
+       "<head>\r\n<meta name=\"description\" content=\"a > b\">\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n</HEAD>"},
+      {"a tag that no \">\" ends stays with the text after it",
+       "<head>\r\n<meta name=\"author\" content=\"a\"\r\n", Keywords(),
+       "<HEAD>" + kBlock + "\r\n<meta name=\"author\" content=\"a\"\r\n"},
+      {"a page without line ends gets CR LF block lines", "<head></head>", Keywords(),
+       "<HEAD>" + kBlock + "</HEAD>"},
+      {"tags before the head start tag go too",
+       "<meta name=\"author\" content=\"a\">\r\n<head>\r\n</head>", Keywords(),
+       "\r\n<HEAD>" + kBlock + "\r\n</HEAD>"},
+  };
+  for (const RewriteCase& c : cases) Check(c);
+}
+
+TEST(PageRewrite, ContentTypeGoesOnlyWhenTheBlockWritesItsCharsetBack) {
+  const std::string reader =
+      "<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n</head>";
+  const std::string otherForm =
+      "<head>\r\n<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\" />\r\n</head>";
+  const RewriteCase cases[] = {
+      {"the reader's charset tag, box checked: the block writes it", reader, Keywords(true),
+       "<HEAD>" + kBlockWithCharset + "\r\n</HEAD>"},
+      {"the reader's charset tag, box cleared: the user took it out", reader, Keywords(false),
+       "<HEAD>" + kBlock + "\r\n</HEAD>"},
+      {"the same charset written otherwise, box checked: replaced", otherForm, Keywords(true),
+       "<HEAD>" + kBlockWithCharset + "\r\n</HEAD>"},
+      {"the same charset written otherwise, box cleared: kept", otherForm, Keywords(false),
+       "<HEAD>" + kBlock + "\r\n<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\" />\r\n"
+                           "</HEAD>"},
+      {"another charset stays", Fixture("other_charset.html"), Keywords(false),
+       "<html>\r\n<HEAD>" + kBlock +
+           "\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n</HEAD>\r\n</html>\r\n"},
+      {"another charset stays when the box is checked", Fixture("other_charset.html"), Keywords(true),
+       "<html>\r\n<HEAD>" + kBlockWithCharset +
+           "\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n</HEAD>\r\n</html>\r\n"},
+  };
+  for (const RewriteCase& c : cases) Check(c);
+}
+
+TEST(PageRewrite, LineEndsAndBytesTheSaveDoesNotTouchStay) {
+  const RewriteCase cases[] = {
+      {"LF page", Fixture("line_ends_lf.html"), Keywords(),
+       "<html>\n<HEAD>" + kBlockLF + "\n<title>T</title>\n</HEAD>\n<body>\n</body>\n</html>\n"},
+      {"CR page", Fixture("line_ends_cr.html"), Keywords(),
+       "<html>\r<HEAD>" + kBlockCR + "\r<title>T</title>\r</HEAD>\r<body>\r</body>\r</html>\r"},
+      {"mixed page: the block takes the line end after the head start tag", Fixture("line_ends_mixed.html"),
+       Keywords(), "<html>\r\n<HEAD>" + kBlockLF + "\r<title>T</title>\r\n</HEAD>\n<body>\r</body>\r\n</html>"},
+      {"Latin-1 page", Fixture("latin1.html"), Keywords(),
+       "<html>\r\n<HEAD>" + kBlock +
+           "\r\n<title>Caf\xe9</title>\r\n</HEAD>\r\n<body>\xe0 la carte \xff</body>\r\n</html>\r\n"},
+  };
+  for (const RewriteCase& c : cases) Check(c);
+}
+
+TEST(PageRewrite, AFieldWithAQuoteCannotBreakItsTag) {
+  MetaBlockValues values = Keywords();
+  values.sKeywords = "say \"hi\"";
+  EXPECT_EQ(RewritePage(Fixture("quote_in_value.html"), values),
+            "<html>\r\n<HEAD>\r\n<META name=\"keywords\" content=\"say &quot;hi&quot;\">\r\n"
+            "<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">"
+            "\r\n</HEAD>\r\n</html>\r\n");
+}
+
+TEST(PageRewrite, SavingTwiceGivesTheSameBytes) {
+  const std::string once = RewritePage(Fixture("latin1.html"), Keywords(true));
+  EXPECT_EQ(RewritePage(once, Keywords(true)), once);
+  const std::string lf = RewritePage(Fixture("line_ends_lf.html"), Keywords());
+  EXPECT_EQ(RewritePage(lf, Keywords()), lf);
+}
+
+TEST(PageRewrite, APageWithoutHeadStartTagIsRefused) {
+  for (const std::string& page : {Fixture("no_head.html"), Fixture("header_only.html"),
+                                  std::string("<html></head><head>"), std::string()}) {
+    try {
+      RewritePage(page, Keywords());
+      ADD_FAILURE() << "rewritten: " << page;
+    } catch (const runtime::Error& e) {
+      EXPECT_EQ(e.number(), kErrPageNoHeadSection) << page;
+    }
+  }
+}
+
+TEST(PageRewrite, BackupPathCutsTheFileNameAtItsFirstDot) {
+  struct Case {
+    const char* path;
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"/site/index.html", "/site/index.bak"},
+      {"/site/index.old.html", "/site/index.bak"},
+      {"/my.site/README", "/my.site/README.bak"},
+      {"  /site/page.htm  ", "/site/page.bak"},
+      {"page.php3", "page.bak"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BackupPath(c.path), c.backup) << c.path;
+}
+
+}  // namespace
+}  // namespace apptest
