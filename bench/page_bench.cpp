@@ -1,13 +1,13 @@
-// page_bench [megabytes]: reads, scans, rewrites and writes a generated page of the given size
-// (default 16 MB) and prints the time of each step, so that opening and saving can be seen to
-// grow linearly with the page: run it with 8, 16 and 32.
+// Opening and saving a page: the read, the META scan, the rewrite and the atomic write of
+// generated pages of 1 to 32 MB. Each reports its bytes per second and the fitted complexity,
+// which must stay O(N): a step that builds its text quadratically shows at once.
 #include "MetaBlock.h"
 #include "MetaReader.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
 
-#include <chrono>
-#include <cstdio>
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,70 +15,96 @@
 
 namespace {
 
-constexpr size_t kMegabyte = 1 << 20;
-constexpr int kDefaultMegabytes = 16;
+constexpr int64_t kMegabyte = 1 << 20;
 
-// A page whose head holds many old META tags and a long comment, and a long body of lines.
-std::string MakePage(size_t bytes) {
-  std::string page = "<html>\r\n<head>\r\n<title>Benchmark</title>\r\n";
+// A page whose head holds many old META tags (with a ">" inside a value) and whose body is many
+// lines of markup with bytes that are not UTF-8.
+std::string MakePage(int64_t bytes) {
+  std::string page = "<html>\r\n<head lang=\"en\">\r\n<title>Benchmark</title>\r\n";
   const std::string tags =
       "<meta name=\"keywords\" content=\"one, two, three\">\r\n<meta name=\"generator\" content=\"g\">\r\n"
-      "<meta name=\"description\" content=\"a > b\">\r\n";
-  while (page.size() < bytes / 4) page += tags;
+      "  <meta name=\"description\" content=\"a > b\">\r\n";
+  while (static_cast<int64_t>(page.size()) < bytes / 4) page += tags;
   page += "</head>\r\n<body>\r\n";
   const std::string line = "<p>Some text of the page, with <b>markup</b> and \xe9 bytes.</p>\r\n";
-  while (page.size() < bytes) page += line;
+  while (static_cast<int64_t>(page.size()) < bytes) page += line;
   page += "</body>\r\n</html>\r\n";
   return page;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+MetaBlockValues Values() {
+  MetaBlockValues values;
+  values.sKeywords = "new";
+  values.sAuthor = "Ann";
+  values.bNoFollow = true;
+  values.sVersion = "1.0a";
+  return values;
+}
+
+// A folder of its own for the files of one benchmark.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "page-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    m_sPath = pattern;
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() { std::filesystem::remove_all(m_sPath); }
+  std::string File(const char* name) const { return m_sPath + "/" + name; }
+
+ private:
+  std::string m_sPath;
+};
+
+void Finish(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.SetComplexityN(static_cast<int64_t>(bytes));
+}
+
+void BM_ReadPage(benchmark::State& state) {
+  Folder folder;
+  const std::string path = folder.File("page.html");
+  const std::string page = MakePage(state.range(0) * kMegabyte);
+  WriteFileAtomically(path, page);
+  for (auto _ : state) {
+    LONG last = 0;
+    benchmark::DoNotOptimize(ReadPageFile(path, [&](LONG l) { last = l; }));
+    benchmark::DoNotOptimize(last);
+  }
+  Finish(state, page.size());
+}
+
+void BM_ScanPage(benchmark::State& state) {
+  const std::string page = MakePage(state.range(0) * kMegabyte);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(HasHeadSection(page));
+    benchmark::DoNotOptimize(ReadMetaTags(page));
+  }
+  Finish(state, page.size());
+}
+
+void BM_RewritePage(benchmark::State& state) {
+  const std::string page = MakePage(state.range(0) * kMegabyte);
+  const MetaBlockValues values = Values();
+  for (auto _ : state) benchmark::DoNotOptimize(RewritePage(page, values));
+  Finish(state, page.size());
+}
+
+void BM_WritePage(benchmark::State& state) {
+  Folder folder;
+  const std::string path = folder.File("page.html");
+  const std::string page = RewritePage(MakePage(state.range(0) * kMegabyte), Values());
+  for (auto _ : state) WriteFileAtomically(path, page);
+  Finish(state, page.size());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int megabytes = argc > 1 ? std::atoi(argv[1]) : kDefaultMegabytes;
-  if (megabytes <= 0) {
-    std::fprintf(stderr, "usage: page_bench [megabytes]\n");
-    return 2;
-  }
-  std::string folder = (std::filesystem::temp_directory_path() / "page-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return 1;
-  const std::string path = folder + "/page.html";
-  const std::string page = MakePage(static_cast<size_t>(megabytes) * kMegabyte);
-  WriteFileAtomically(path, page);
+BENCHMARK(BM_ReadPage)->RangeMultiplier(4)->Range(1, 32)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ScanPage)->RangeMultiplier(4)->Range(1, 32)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RewritePage)->RangeMultiplier(4)->Range(1, 32)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WritePage)->RangeMultiplier(4)->Range(1, 32)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-  MetaBlockValues values;
-  values.sKeywords = "new";
-  values.sVersion = "1.0a";
-
-  auto start = std::chrono::steady_clock::now();
-  long lines = 0;
-  const std::string read = ReadPageFile(path, [&](LONG) { ++lines; });
-  const double readTime = SecondsSince(start);
-
-  start = std::chrono::steady_clock::now();
-  const bool head = HasHeadSection(read);
-  const MetaTags tags = ReadMetaTags(read);
-  const double scanTime = SecondsSince(start);
-
-  start = std::chrono::steady_clock::now();
-  const std::string rewritten = RewritePage(read, values);
-  const double rewriteTime = SecondsSince(start);
-
-  start = std::chrono::steady_clock::now();
-  WriteFileAtomically(path, rewritten);
-  const double writeTime = SecondsSince(start);
-
-  const double size = static_cast<double>(page.size()) / kMegabyte;
-  std::printf("page %.1f MB, %ld progress steps (head %s, %zu keyword bytes, %.1f MB out)\n", size, lines,
-              head ? "found" : "missing", tags.sKeywords.size(), static_cast<double>(rewritten.size()) / kMegabyte);
-  std::printf("read     %8.3f s  %8.1f MB/s\n", readTime, size / readTime);
-  std::printf("scan     %8.3f s  %8.1f MB/s\n", scanTime, size / scanTime);
-  std::printf("rewrite  %8.3f s  %8.1f MB/s\n", rewriteTime, size / rewriteTime);
-  std::printf("write    %8.3f s  %8.1f MB/s\n", writeTime, size / writeTime);
-  std::filesystem::remove_all(folder);
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -29,6 +29,8 @@ std::string QuoteAttribute(std::string_view text) {
   for (char c : text) {
     if (c == '"')
       quoted += "&quot;";
+    else if (c == '<')
+      quoted += "&lt;";
     else
       quoted += c;
   }

@@ -40,6 +40,7 @@ std::string MetaBlockPreviewText(const MetaBlockValues& values);
 // What a save puts after the HEAD start tag: every line preceded by `line_end`.
 std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end);
 
-// A field's text as an attribute value inside double quotes: a double quote becomes &quot;,
-// everything else stays as it is.
+// A field's text as an attribute value inside double quotes: a double quote becomes &quot; (it
+// would end the value) and a "<" becomes &lt; (it would end the tag for the next save);
+// everything else stays as it is. The reader reads both back.
 std::string QuoteAttribute(std::string_view text);

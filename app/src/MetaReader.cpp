@@ -15,7 +15,9 @@ constexpr std::string_view kKeywordsTag = "<meta name=\"keywords\"";
 constexpr std::string_view kAuthorTag = "<meta name=\"author\"";
 constexpr std::string_view kRobotsTag = "<meta name=\"robots\"";
 constexpr std::string_view kContentMarker = "content=\"";
+// What the block writes for a double quote and a "<" in a field.
 constexpr std::string_view kQuotEntity = "&quot;";
+constexpr std::string_view kLtEntity = "&lt;";
 
 // The value that follows the next content marker. The outer scan moves forward only, so the
 // last search is remembered: several tags without a marker of their own that share one later
@@ -61,6 +63,9 @@ class ValueFinder {
       if (raw.compare(i, kQuotEntity.size(), kQuotEntity) == 0) {
         value += '"';
         i += kQuotEntity.size();
+      } else if (raw.compare(i, kLtEntity.size(), kLtEntity) == 0) {
+        value += '<';
+        i += kLtEntity.size();
       } else {
         value += raw[i++];
       }

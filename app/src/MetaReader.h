@@ -8,9 +8,9 @@
 //   meta name="description"   meta name="keywords"   meta name="author"   meta name="robots"
 //
 // A META value is what follows the next content=" (searched from the tag's "<" on, not bounded
-// by the tag) up to the next double quote, with &quot; read back as a double quote; a repeated
-// tag appends its value to the one found before. The title is everything after <title> up to
-// the next "<". Positions are not limited: tags anywhere in the page are read.
+// by the tag) up to the next double quote, with &quot; and &lt; read back as the double quote
+// and the "<" that the block writes them for; a repeated tag appends its value to the one found
+// before. The title is everything after <title> up to the next "<". Positions are not limited: tags anywhere in the page are read.
 #pragma once
 
 #include <string>

@@ -15,6 +15,8 @@ constexpr size_t kHeadStartNameLength = 5;  // "<head"
 constexpr size_t kHeadEndNameLength = 6;    // "</head"
 constexpr std::string_view kDefaultLineEnd = "\r\n";
 constexpr std::string_view kBackupExtension = ".bak";
+// The most blanks and tabs before a dropped tag that go with its line.
+constexpr size_t kMaxIndent = 256;
 
 constexpr std::string_view kContentTypeTag = "<meta http-equiv=\"content-type\"";
 // The charset tag exactly as the reader recognises it.
@@ -66,10 +68,12 @@ bool MayBeReplacedTag(std::string_view page, size_t lt) {
 }
 
 // Takes off the end of the output the line end that directly precedes a dropped tag, and the
-// blanks and tabs between them; leaves the output alone when no line end is there.
+// blanks and tabs between them; leaves the output alone when no line end is there. Only so many
+// blanks are looked at, so that tags after a long run of blanks do not look at it again each.
 void DropPrecedingLineEnd(std::string& out) {
   size_t k = out.size();
-  while (k > 0 && (out[k - 1] == ' ' || out[k - 1] == '\t')) --k;
+  const size_t stop = k > kMaxIndent ? k - kMaxIndent : 0;
+  while (k > stop && (out[k - 1] == ' ' || out[k - 1] == '\t')) --k;
   if (k == 0) return;
   if (out[k - 1] == '\n') {
     --k;
@@ -95,14 +99,13 @@ std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
 std::string RewritePage(std::string_view page, const MetaBlockValues& values) {
   std::string out;
   out.reserve(page.size() + page.size() / 8 + 1024);
-  TagEndFinder ends(page);
   bool inserted = false;
   size_t pos = 0;
   while (pos < page.size()) {
     const size_t lt = page.find('<', pos);
     if (lt == std::string_view::npos) break;
     out.append(page, pos, lt - pos);
-    if (const size_t end = HeadStartTagEnd(page, lt, ends); end != kNoTag) {
+    if (const size_t end = HeadStartTagEnd(page, lt); end != kNoTag) {
       out += kUpperHeadStart;
       out.append(page, lt + kHeadStartNameLength, end + 1 - (lt + kHeadStartNameLength));
       if (!inserted) {
@@ -119,8 +122,8 @@ std::string RewritePage(std::string_view page, const MetaBlockValues& values) {
       break;
     }
     if (MayBeReplacedTag(page, lt)) {
-      // A tag that no ">" ends is kept, with everything after it.
-      const size_t end = ends.End(lt);
+      // An unfinished tag is kept, with everything after it.
+      const size_t end = TagEnd(page, lt);
       if (end != kNoTag && IsReplacedTag(page, lt, end, values.bCharset)) {
         DropPrecedingLineEnd(out);
         pos = end + 1;

@@ -10,7 +10,8 @@
 //     (the name exactly, in any case), and a content-type tag whose charset the block writes
 //     back (see below);
 //   - the HEAD end tag is written with the tag name in capitals.
-// Every other byte is copied as it is: line ends, bytes that are not UTF-8, other tags.
+// Every other byte is copied as it is: line ends, bytes that are not UTF-8, other tags. A tag
+// ends at its first ">" outside quoted values (see TagEnd); an unfinished tag is kept.
 //
 // A content-type tag is dropped only when it declares charset ISO-8859-1 and either is exactly
 // the tag the reader recognises (so the document's charset box showed it and now decides), or

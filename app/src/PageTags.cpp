@@ -1,7 +1,5 @@
 #include "PageTags.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::string_view kHeadStart = "<head";
@@ -20,17 +18,13 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern) {
   return true;
 }
 
-size_t TagEndFinder::End(size_t lt) {
-  auto first_close = [&]() -> size_t {
-    const size_t from = lt + 1;
-    if (from >= m_text.size()) return kNoTag;
-    const void* hit = std::memchr(m_text.data() + from, '>', m_text.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - m_text.data()) : kNoTag;
-  };
-  if (m_bQuotesBroken) return first_close();
+size_t TagEnd(std::string_view text, size_t lt) {
   char quote = 0;
-  for (size_t i = lt + 1; i < m_text.size(); ++i) {
-    const char c = m_text[i];
+  size_t first_close = kNoTag;
+  for (size_t i = lt + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') break;
+    if (c == '>' && first_close == kNoTag) first_close = i;
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
@@ -39,18 +33,16 @@ size_t TagEndFinder::End(size_t lt) {
       return i;
     }
   }
-  if (!quote) return kNoTag;
-  m_bQuotesBroken = true;
-  return first_close();
+  return first_close;
 }
 
-size_t HeadStartTagEnd(std::string_view text, size_t lt, TagEndFinder& ends) {
+size_t HeadStartTagEnd(std::string_view text, size_t lt) {
   if (!MatchesAt(text, lt, kHeadStart)) return kNoTag;
   const size_t after = lt + kHeadStart.size();
   if (after >= text.size()) return kNoTag;
   if (text[after] == '>') return after;
   if (!IsBlank(text[after])) return kNoTag;
-  return ends.End(lt);
+  return TagEnd(text, lt);
 }
 
 size_t HeadEndTagEnd(std::string_view text, size_t lt) {
@@ -61,9 +53,8 @@ size_t HeadEndTagEnd(std::string_view text, size_t lt) {
 }
 
 bool HasHeadStartTag(std::string_view text) {
-  TagEndFinder ends(text);
   for (size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 1))
-    if (HeadStartTagEnd(text, lt, ends) != kNoTag) return true;
+    if (HeadStartTagEnd(text, lt) != kNoTag) return true;
   return false;
 }
 

@@ -12,24 +12,16 @@ inline constexpr size_t kNoTag = std::string_view::npos;
 bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern);
 
 // The offset of the ">" that ends the tag opened at `lt`: the first ">" outside double- or
-// single-quoted attribute values. A quote that never closes falls back to the first ">" after
-// `lt`. kNoTag when no ">" follows.
-class TagEndFinder {
- public:
-  explicit TagEndFinder(std::string_view text) : m_text(text) {}
-  size_t End(size_t lt);
-
- private:
-  std::string_view m_text;
-  // Once a quote has run to the end of the text, later tags take the first ">" at once, so
-  // that a page of broken quotes is not scanned to its end once per tag.
-  bool m_bQuotesBroken = false;
-};
+// single-quoted attribute values, so that a value may hold a ">". A tag never runs past the next
+// "<": a quote still open there (or at the end of the text) is a broken one, and the tag ends at
+// its first ">". kNoTag when no ">" comes before the next "<": an unfinished tag. The scan never
+// passes the next "<", so scanning every tag of a page is linear in its size.
+size_t TagEnd(std::string_view text, size_t lt);
 
 // A HEAD start tag at `lt`: "<head" in any case followed by ">" or by a blank (space, tab, line
 // end, form feed) and the rest of the tag. "<header" and "<heading" are no HEAD start tags.
 // The offset of its ">", or kNoTag.
-size_t HeadStartTagEnd(std::string_view text, size_t lt, TagEndFinder& ends);
+size_t HeadStartTagEnd(std::string_view text, size_t lt);
 // A HEAD end tag at `lt`: "</head" in any case, blanks, ">". The offset of its ">", or kNoTag.
 size_t HeadEndTagEnd(std::string_view text, size_t lt);
 

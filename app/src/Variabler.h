@@ -49,7 +49,8 @@ struct VariablerState {
   HANDLE g_hMutex = nullptr;
   // The first instance's main window, found by a second instance.
   HWND g_hOtherWindow = nullptr;
-  // The settings object of the start-up, created on first use.
+  // The settings object of the start-up, created on first use. Main releases it before COM
+  // is uninitialised: the state itself lives until the thread ends, after the library is gone.
   runtime::com::ComPtr<vlUtilGeneral> g_cUtil;
 };
 

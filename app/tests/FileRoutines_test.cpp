@@ -359,6 +359,15 @@ TEST_F(FileRoutines, SaveAsOfANewDocumentHasThePageComponentMakeThePage) {
   EXPECT_FALSE(Variabler().g_bModified);
 }
 
+TEST_F(FileRoutines, SaveAsOfAWindowWithoutAFileMakesThePageEvenWithoutTheFlag) {
+  Routine_FileNew(Host());
+  Variabler().g_bNewPage = false;
+  Host().AnswerDialog(PathIn("new.html"));
+  EXPECT_TRUE(Routine_FileSaveAs(Host()));
+  EXPECT_TRUE(Host().m_messages.empty());
+  EXPECT_EQ(ReadFileBytes(PathIn("new.html")).rfind("<HTML>\r\n<HEAD>\r\n<META name=\"distribution\"", 0), 0u);
+}
+
 TEST_F(FileRoutines, SaveAsOfAPageWritesTheNewPathAndLeavesTheOldPage) {
   const std::string oldPath = PathIn("old.html");
   const std::string newPath = PathIn("copy.html");

@@ -54,8 +54,8 @@ TEST(MetaBlock, LinesFollowTheFieldsAndBoxes) {
       {"a double quote in a field is written as &quot;", Values("A \"big\" page", "", "O\"Neil"),
        {"<META name=\"description\" content=\"A &quot;big&quot; page\">",
         "<META name=\"author\" content=\"O&quot;Neil\">", kDistribution, kFormatter}},
-      {"other markup in a field stays", Values("a < b & c > d", "", ""),
-       {"<META name=\"description\" content=\"a < b & c > d\">", kDistribution, kFormatter}},
+      {"a \"<\" is written as &lt;, other markup stays", Values("a < b & c > d", "", ""),
+       {"<META name=\"description\" content=\"a &lt; b & c > d\">", kDistribution, kFormatter}},
   };
   for (const Case& c : cases) EXPECT_EQ(MetaBlockLines(c.values), c.lines) << c.what;
 }

@@ -71,8 +71,8 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
       {"a second title is appended", "<head><title>A</title><title>B</title></head>",
        Tags("AB", false, "", "", "", "")},
       {"a title that no \"<\" ends runs to the end", "<head><title>Cut off", Tags("Cut off", false, "", "", "", "")},
-      {"&quot; is read back as a double quote", "<head><meta name=\"author\" content=\"Ann &quot;A&quot; B\">",
-       Tags("", false, "", "", "Ann \"A\" B", "")},
+      {"&quot; and &lt; are read back", "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt;\">",
+       Tags("", false, "", "", "Ann \"A\" <B&gt; &amp;lt;", "")},
       {"bytes that are not UTF-8 stay", "<head><title>Caf\xe9</title><meta name=\"author\" content=\"Ren\xe9\">",
        Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
   };

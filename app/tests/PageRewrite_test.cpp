@@ -1,5 +1,6 @@
 // The page rewrite: which tags go, where the block goes, which bytes stay; the backup path.
 #include "AppErrors.h"
+#include "MetaReader.h"
 #include "PageRewrite.h"
 #include "app_fixture.h"
 
@@ -77,6 +78,12 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"a \">\" inside a quoted value is part of the tag",
        "<head>\r\n<meta name=\"description\" content=\"a > b\">\r\n</head>", Keywords(),
        "<HEAD>" + kBlock + "\r\n</HEAD>"},
+      {"a value whose closing quote is missing ends at the tag's \">\"",
+       "<head>\r\n<meta name=\"description\" content=\"abc>\r\n<title>T</title>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>"},
+      {"a tag whose \">\" would lie past the next tag is unfinished and stays",
+       "<head>\r\n<meta name=\"author\" content=\"a\"\r\n<title>T</title>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n<meta name=\"author\" content=\"a\"\r\n<title>T</title>\r\n</HEAD>"},
       {"a tag that no \">\" ends stays with the text after it",
        "<head>\r\n<meta name=\"author\" content=\"a\"\r\n", Keywords(),
        "<HEAD>" + kBlock + "\r\n<meta name=\"author\" content=\"a\"\r\n"},
@@ -136,6 +143,14 @@ TEST(PageRewrite, AFieldWithAQuoteCannotBreakItsTag) {
             "<html>\r\n<HEAD>\r\n<META name=\"keywords\" content=\"say &quot;hi&quot;\">\r\n"
             "<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">"
             "\r\n</HEAD>\r\n</html>\r\n");
+}
+
+TEST(PageRewrite, FieldsWithMarkupComeBackAsTheyWereTyped) {
+  MetaBlockValues values = Keywords();
+  values.sDescription = "x < y > z \"q\" & <b>";
+  const std::string once = RewritePage(Fixture("line_ends_lf.html"), values);
+  EXPECT_EQ(ReadMetaTags(once).sDescription, values.sDescription);
+  EXPECT_EQ(RewritePage(once, values), once) << "the next save drops the whole tag and writes it again";
 }
 
 TEST(PageRewrite, SavingTwiceGivesTheSameBytes) {

@@ -102,3 +102,119 @@ PLATFORM_API BOOL ImageList_GetImageInfo(HIMAGELIST himl, int i, IMAGEINFO* pIma
 PLATFORM_API COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
 PLATFORM_API COLORREF ImageList_GetBkColor(HIMAGELIST himl);
 PLATFORM_API BOOL ImageList_SetOverlayImage(HIMAGELIST himl, int iImage, int iOverlay);
+
+// ---- Messages and notifications shared by the common controls ----
+#include "winuser.h"
+
+#define CCM_FIRST 0x2000
+#define CCM_SETBKCOLOR (CCM_FIRST + 1)
+#define CCM_SETUNICODEFORMAT (CCM_FIRST + 5)
+#define CCM_GETUNICODEFORMAT (CCM_FIRST + 6)
+
+// Styles the bar controls (status bar, toolbar, rebar) share: where they dock in the parent.
+#define CCS_TOP 0x00000001L
+#define CCS_NOMOVEY 0x00000002L
+#define CCS_BOTTOM 0x00000003L
+#define CCS_NORESIZE 0x00000004L
+#define CCS_NOPARENTALIGN 0x00000008L
+#define CCS_ADJUSTABLE 0x00000020L
+#define CCS_NODIVIDER 0x00000040L
+#define CCS_VERT 0x00000080L
+
+// WM_NOTIFY codes every control may send (NMHDR.code).
+#define NM_FIRST (0U - 0U)
+#define NM_OUTOFMEMORY (NM_FIRST - 1)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+
+// The mouse notifications of the status bar and the toolbar: dwItemSpec names the part or button.
+struct NMMOUSE {
+  NMHDR hdr;
+  DWORD_PTR dwItemSpec;
+  DWORD_PTR dwItemData;
+  POINT pt;
+  LPARAM dwHitInfo;
+};
+typedef NMMOUSE* LPNMMOUSE;
+
+// ---- Progress bar ("msctls_progress32") ----
+#define PROGRESS_CLASSA "msctls_progress32"
+#define PROGRESS_CLASS PROGRESS_CLASSA
+
+#define PBS_SMOOTH 0x01
+#define PBS_VERTICAL 0x04
+
+#define PBM_SETRANGE (WM_USER + 1)    // lParam: MAKELPARAM(min, max), 16 bits each
+#define PBM_SETPOS (WM_USER + 2)      // returns the previous position
+#define PBM_DELTAPOS (WM_USER + 3)    // returns the previous position
+#define PBM_SETSTEP (WM_USER + 4)     // returns the previous step
+#define PBM_STEPIT (WM_USER + 5)      // wraps past the maximum; returns the previous position
+#define PBM_SETRANGE32 (WM_USER + 6)  // wParam min, lParam max; returns the previous range packed
+#define PBM_GETRANGE (WM_USER + 7)    // wParam TRUE: the low limit, FALSE: the high one
+#define PBM_GETPOS (WM_USER + 8)
+#define PBM_SETBARCOLOR (WM_USER + 9)  // CLR_DEFAULT: the highlight colour; returns the previous
+#define PBM_GETBKCOLOR (WM_USER + 14)
+#define PBM_GETBARCOLOR (WM_USER + 15)
+#define PBM_SETBKCOLOR CCM_SETBKCOLOR
+
+struct PBRANGE {
+  int iLow;
+  int iHigh;
+};
+typedef PBRANGE* PPBRANGE;
+
+// ---- Status bar ("msctls_statusbar32") ----
+#define STATUSCLASSNAMEA "msctls_statusbar32"
+#define STATUSCLASSNAME STATUSCLASSNAMEA
+
+#define SBARS_SIZEGRIP 0x0100
+#define SBARS_TOOLTIPS 0x0800
+#define SBT_TOOLTIPS 0x0800
+
+// Drawing types, in the high byte of the part word of SB_SETTEXTA (and of SB_GETTEXTA's result).
+#define SBT_OWNERDRAW 0x1000
+#define SBT_NOBORDERS 0x0100
+#define SBT_POPOUT 0x0200
+#define SBT_RTLREADING 0x0400
+#define SBT_NOTABPARSING 0x0800
+
+// The part that simple mode shows.
+#define SB_SIMPLEID 0x00ff
+
+#define SB_SETTEXTA (WM_USER + 1)
+#define SB_GETTEXTA (WM_USER + 2)        // LOWORD length, HIWORD type; owner-drawn: the item data
+#define SB_GETTEXTLENGTHA (WM_USER + 3)  // as SB_GETTEXTA without the copy
+#define SB_SETPARTS (WM_USER + 4)        // wParam count (1..256), lParam int right edges, -1 = to the end
+#define SB_GETPARTS (WM_USER + 6)        // returns the number of parts
+#define SB_GETBORDERS (WM_USER + 7)      // int[3]: horizontal, vertical, between parts
+#define SB_SETMINHEIGHT (WM_USER + 8)    // the least height of the drawing area; applies at WM_SIZE
+#define SB_SIMPLE (WM_USER + 9)
+#define SB_GETRECT (WM_USER + 10)
+#define SB_ISSIMPLE (WM_USER + 14)
+#define SB_SETICON (WM_USER + 15)
+#define SB_SETTIPTEXTA (WM_USER + 16)
+#define SB_GETTIPTEXTA (WM_USER + 18)    // wParam MAKEWPARAM(part, buffer size)
+#define SB_GETICON (WM_USER + 20)
+#define SB_SETBKCOLOR CCM_SETBKCOLOR     // returns the previous colour, CLR_DEFAULT for none
+#define SB_SETUNICODEFORMAT CCM_SETUNICODEFORMAT
+#define SB_GETUNICODEFORMAT CCM_GETUNICODEFORMAT
+#define SB_SETTEXT SB_SETTEXTA
+#define SB_GETTEXT SB_GETTEXTA
+#define SB_GETTEXTLENGTH SB_GETTEXTLENGTHA
+#define SB_SETTIPTEXT SB_SETTIPTEXTA
+#define SB_GETTIPTEXT SB_GETTIPTEXTA
+
+#define SBN_FIRST (0U - 880U)
+#define SBN_SIMPLEMODECHANGE (SBN_FIRST - 0)
+
+// Draws a status part's text and border as the status bar does (uFlags: the SBT_ types).
+PLATFORM_API void DrawStatusTextA(HDC hDC, LPCRECT lprc, LPCSTR pszText, UINT uFlags);
+#define DrawStatusText DrawStatusTextA
+// Creates a visible status bar child docked in the parent, with one part showing the text.
+PLATFORM_API HWND CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, UINT wID);
+#define CreateStatusWindow CreateStatusWindowA

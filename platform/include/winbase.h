@@ -86,5 +86,30 @@ PLATFORM_API int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // The login name of the user running the process.
 PLATFORM_API BOOL GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer);
 
+// Global memory. GMEM_MOVEABLE blocks are reached through a checked handle and GlobalLock;
+// GMEM_FIXED blocks are their own address, as on Windows. The clipboard takes moveable blocks.
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_NOCOMPACT 0x0010u
+#define GMEM_NODISCARD 0x0020u
+#define GMEM_ZEROINIT 0x0040u
+#define GMEM_MODIFY 0x0080u
+#define GMEM_DISCARDABLE 0x0100u
+#define GMEM_SHARE 0x2000u
+#define GMEM_DDESHARE 0x2000u
+#define GMEM_INVALID_HANDLE 0x8000u
+#define GMEM_LOCKCOUNT 0x00FFu
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+PLATFORM_API HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+PLATFORM_API HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags);
+PLATFORM_API HGLOBAL GlobalFree(HGLOBAL hMem);
+PLATFORM_API LPVOID GlobalLock(HGLOBAL hMem);
+PLATFORM_API BOOL GlobalUnlock(HGLOBAL hMem);
+PLATFORM_API SIZE_T GlobalSize(HGLOBAL hMem);
+PLATFORM_API UINT GlobalFlags(HGLOBAL hMem);
+PLATFORM_API HGLOBAL GlobalHandle(LPCVOID pMem);
+
 // Closes a kernel-object handle (mutexes, events, processes as they are added).
 PLATFORM_API BOOL CloseHandle(HANDLE hObject);

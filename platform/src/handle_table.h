@@ -12,6 +12,7 @@ namespace platform {
 
 enum class HandleKind : uint32_t {
   Window = 1, Menu, Hook, Timer, Key, Dc, GdiObject, Icon, ImageList, Module, Kernel, Cursor, RemoteWindow,
+  GlobalMemory,
 };
 
 template <class T>

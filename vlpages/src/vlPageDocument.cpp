@@ -13,12 +13,14 @@ namespace {
 constexpr const char* kSource = "vlpages.vlPageDocument";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The generator text stands inside double quotes.
+// The generator text stands inside double quotes: a quote would end it, a "<" start a tag.
 std::string Quoted(std::string_view text) {
   std::string quoted;
   for (char c : text) {
     if (c == '"')
       quoted += "&quot;";
+    else if (c == '<')
+      quoted += "&lt;";
     else
       quoted += c;
   }

@@ -24,3 +24,6 @@
 #if __has_include("platform/testing_dialogs.h")
 #include "platform/testing_dialogs.h"
 #endif
+#if __has_include("platform/testing_menu.h")
+#include "platform/testing_menu.h"
+#endif

@@ -4,6 +4,7 @@
 
 #include "gdi/caption.h"
 #include "gdi/objects.h"
+#include "menu/menu_hooks.h"
 #include "paint/window_dc.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
@@ -150,7 +151,7 @@ void paint_nonclient(HWND hwnd, HRGN region) {
   RECT inside = whole;
   draw_border(hdc, *w, l, active, inside);
   draw_caption(hdc, hwnd, *w, l, active);
-  fill(hdc, l.menu_bar, COLOR_MENU);
+  menu::paint_menu_bar(hwnd, hdc, l.menu_bar);
   draw_client_edges(hdc, *w, l, width, height);
   if (l.vertical_scroll.right > l.vertical_scroll.left) draw_scroll_bar(hdc, l.vertical_scroll, true);
   if (l.horizontal_scroll.right > l.horizontal_scroll.left) draw_scroll_bar(hdc, l.horizontal_scroll, false);

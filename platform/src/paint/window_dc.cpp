@@ -10,6 +10,7 @@
 #include "paint/screen_image.h"
 #include "paint/visible_region.h"
 #include "paint/window_surface.h"
+#include "user/caret.h"
 #include "user/paint_state.h"
 #include "user/window_pos.h"
 #include "winbase.h"
@@ -100,10 +101,14 @@ DWORD style_clip_flags(const Window& w) {
 }
 
 HDC make_window_dc(HWND hwnd, const WindowDcRequest& request) {
+  user::caret_dc_opened(hwnd);
   if (user::find_window(hwnd) == user::desktop_window()) compose_screen(gdi::screen_surface());
   Geometry g = geometry_of(hwnd, request);
   HDC hdc = gdi::create_surface_dc(g.surface, g.origin, g.visible, hwnd);
-  if (!hdc) return nullptr;
+  if (!hdc) {
+    user::caret_dc_closed(hwnd);
+    return nullptr;
+  }
   std::lock_guard<std::mutex> lock(dcs_mutex());
   window_dcs().push_back(WindowDc{hdc, hwnd, request});
   return hdc;
@@ -127,6 +132,7 @@ bool release_window_dc(HDC hdc) {
     if (top && top->surface.get() == dc->surface && !gdi::rect_empty(dirty)) present(*top, dirty);
   }
   DeleteDC(hdc);
+  user::caret_dc_closed(record.hwnd);
   return true;
 }
 

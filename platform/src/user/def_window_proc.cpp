@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "menu/menu_hooks.h"
 #include "paint/default_paint.h"
 #include "user/display_backend.h"
 #include "user/nonclient.h"
@@ -99,13 +100,13 @@ HWND top_level_window_of(HWND hwnd) {
   return top ? top : hwnd;
 }
 
-LRESULT on_sys_command(HWND hwnd, WPARAM wParam) {
+LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (menu::on_menu_sys_command(hwnd, wParam, lParam)) return 0;
   switch (wParam & 0xFFF0) {
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
     default: break;
   }
   return 0;
@@ -150,6 +151,10 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
   }
   switch (hit) {
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    // The menu bar and the window-menu button open their menus; the hit code rides along.
+    case HTMENU: case HTSYSMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
+      break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case HTMAXBUTTON:
       SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
@@ -248,7 +253,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
       return 0;
-    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam);
+    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hWnd, wParam, lParam);
     case WM_KEYDOWN:
       thread_state().menu_key_alone = false;
@@ -257,7 +262,15 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK: return on_nc_double_click(hWnd, *w, wParam);
+    case WM_RBUTTONUP: {
+      // The right button's release asks for the context menu, at the screen point.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hWnd, &pt);
+      SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
+      return 0;
+    }
     case WM_CANCELMODE:
+      platform::menu::on_cancel_mode(hWnd);
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
     case WM_SETREDRAW: return on_set_redraw(*w, wParam);

@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "winuser.h"
@@ -77,6 +79,15 @@ class DisplayBackend {
   // HTBOTTOMRIGHT) of a top-level window: a display whose window manager moves and sizes windows
   // takes over and answers true; the outcome arrives through deliver_window_moved.
   virtual bool begin_move_size(DisplayWindowId id, int hit, POINT screen) { return false; }
+
+  // The clipboard of the display (user/clipboard.h). The process has put something on its
+  // clipboard: a display with a clipboard shared among programs claims it and, when one of them
+  // asks, answers with clipboard_text_for_display().
+  virtual void claim_clipboard() {}
+  // Whether another program holds the display's clipboard, and its text (bounded in size);
+  // nullopt when there is none or it cannot be had as text.
+  virtual bool foreign_clipboard_present() { return false; }
+  virtual std::optional<std::string> read_foreign_clipboard() { return std::nullopt; }
 };
 
 // The back end of the process, chosen on first use.

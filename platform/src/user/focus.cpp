@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "user/caret.h"
 #include "user/remote_window.h"
 #include "user/thread_state.h"
 #include "user/window.h"
@@ -131,6 +132,7 @@ PLATFORM_API HWND SetFocus(HWND hWnd) {
     if (previous) {
       t.queue->focus = HWND{};
       if (IsWindow(previous)) SendMessageA(previous, WM_KILLFOCUS, 0, 0);
+      caret_owner_gone(previous);
     }
     return previous;
   }
@@ -153,6 +155,7 @@ PLATFORM_API HWND SetFocus(HWND hWnd) {
   if (old == hWnd) return previous;
   t.queue->focus = hWnd;
   if (old && IsWindow(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  if (old) caret_owner_gone(old);
   if (t.queue->focus != hWnd || !IsWindow(hWnd)) return previous;
   SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return previous;

@@ -140,6 +140,23 @@ void apply_button_to_thread(ThreadState& t, UINT m) {
   }
 }
 
+// A press in a child tells its parents first, each with the point in its own client coordinates,
+// while the windows it climbs through are children that take notices (the MDI client activates
+// the document pressed this way).
+void notify_parents_of_press(HWND hwnd, UINT m, POINT screen) {
+  if (m != WM_LBUTTONDOWN && m != WM_RBUTTONDOWN && m != WM_MBUTTONDOWN) return;
+  for (HWND child = hwnd; child;) {
+    Window* c = find_window(child);
+    if (!c || !(c->style & WS_CHILD) || (c->ex_style & WS_EX_NOPARENTNOTIFY)) break;
+    Window* parent = find_window(c->parent);
+    if (!parent || parent->is_root) break;
+    HWND next = parent->handle;
+    POINT p = client_origin_on_screen(*parent);
+    SendMessageA(next, WM_PARENTNOTIFY, MAKEWPARAM(m, 0), MAKELPARAM(screen.x - p.x, screen.y - p.y));
+    child = next;
+  }
+}
+
 }  // namespace
 
 bool deliver_key(UINT vk, bool down, UINT scan) {
@@ -233,6 +250,7 @@ InputVerdict process_input_message(InputMessage& in, bool remove) {
       eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
     }
   }
+  if (!captured && !eat && IsWindow(hwnd)) notify_parents_of_press(hwnd, m, in.msg.pt);
   if (!captured && IsWindow(hwnd) && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL)
     SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(in.hit_test, m));
   apply_button_to_thread(t, m);

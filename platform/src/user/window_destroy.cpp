@@ -3,7 +3,10 @@
 // last the handles go: timers, queued messages, properties and the display window with them.
 #include <algorithm>
 
+#include "menu/menu_hooks.h"
 #include "paint/window_changes.h"
+#include "user/caret.h"
+#include "user/clipboard.h"
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/input_state.h"
@@ -33,6 +36,8 @@ void free_tree(HWND hwnd) {
   for (HWND child : children_of(hwnd)) free_tree(child);
   Window* w = find_window(hwnd);
   if (!w) return;
+  caret_owner_gone(hwnd);
+  clipboard_window_destroyed(hwnd);
   kill_window_timers(hwnd);
   release_capture_of(hwnd);
   forget_foreground(hwnd);
@@ -47,6 +52,8 @@ void free_tree(HWND hwnd) {
   w->display_id = 0;
   paint::window_going_away(hwnd);
   w->props.clear();
+  menu::forget_window_menus(hwnd, (w->style & WS_CHILD) ? HMENU{} : reinterpret_cast<HMENU>(w->id));
+  if (!(w = find_window(hwnd))) return;
   unlink_window(*w);
   // Windows this one owned (if any survived) lose their owner.
   for (HWND o : owned_windows_of(hwnd))

@@ -7,6 +7,7 @@
 #include "runtime/forms/screen.h"
 
 #include <winbase.h>
+#include <wingdi.h>
 #include <winuser.h>
 
 #include <algorithm>
@@ -34,8 +35,21 @@ Control::~Control() {
     hwnd_ = nullptr;
     DestroyWindow(hwnd);
   }
+  if (back_brush_) DeleteObject(back_brush_);
   container_->remove_child(*this);
   form_.unregister_control(*this);
+}
+
+HBRUSH Control::back_brush() {
+  if (back_brush_ && back_brush_color_ != back_color_) {
+    DeleteObject(back_brush_);
+    back_brush_ = nullptr;
+  }
+  if (!back_brush_) {
+    back_brush_ = CreateSolidBrush(ole_color_to_rgb(back_color_));
+    back_brush_color_ = back_color_;
+  }
+  return back_brush_;
 }
 
 ULONG STDMETHODCALLTYPE Control::AddRef() { return form_.AddRef(); }
@@ -48,7 +62,7 @@ void Control::SetContainer(Container& container) {
   container_->add_child(*this);
   if (hwnd_) {
     SetParent(hwnd_, container_->container_window());
-    RECT r = pixel_rect();
+    RECT r = window_rect();
     MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   } else if (form_.IsLoaded()) {
     InvalidateRect(container_->container_window(), nullptr, TRUE);
@@ -69,7 +83,7 @@ void Control::Move(double left, double top, double width, double height) {
   width_ = width;
   height_ = height;
   if (hwnd_) {
-    RECT r = pixel_rect();
+    RECT r = window_rect();
     MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   } else if (windowless_) {
     invalidate();
@@ -217,7 +231,7 @@ void Control::create_window(HWND parent) {
   if (!windowless_) {
     LPCSTR cls = window_class();
     if (!cls) return;
-    RECT r = pixel_rect();
+    RECT r = window_rect();
     DWORD style = window_style() | WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0);
     if (!enabled_) style |= WS_DISABLED;
     static int next_id = kFirstControlId;

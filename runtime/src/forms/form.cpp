@@ -585,6 +585,12 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Control* c = control_from_window(reinterpret_cast<HWND>(lParam)))
         if (LRESULT brush = c->on_ctl_color(reinterpret_cast<HDC>(wParam))) return brush;
       return default_window_proc(hwnd, msg, wParam, lParam);
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item)
+        if (Control* c = control_from_window(item->hwndItem); c && c->on_draw_item(*item)) return TRUE;
+      return default_window_proc(hwnd, msg, wParam, lParam);
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

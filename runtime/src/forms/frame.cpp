@@ -19,7 +19,6 @@ Frame::Frame(Container& container, std::string_view name) : Control(container, n
   SetTabStop(false);
   SetBackColor(0x8000000Fu);  // vbButtonFace
   SetForeColor(0x80000012u);  // vbButtonText
-  caption_ = std::string(name);
 }
 
 LPCSTR Frame::window_class() const {

@@ -115,8 +115,10 @@ class Control : public RuntimeObject {
   virtual void draw(HDC dc) {}
   // A notification (WM_COMMAND code) of the control's window, as its parent received it.
   virtual void on_command(WORD code) {}
-  // A WM_DRAWITEM or WM_CTLCOLOR* the parent received for this control; 0 for the default.
+  // A WM_CTLCOLOR* the parent received for this control: the brush, 0 for the default.
   virtual LRESULT on_ctl_color(HDC dc) { return 0; }
+  // A WM_DRAWITEM the parent received for this control; true when drawn.
+  virtual bool on_draw_item(const DRAWITEMSTRUCT& item) { return false; }
   // The rectangle in the container's client area, in pixels.
   RECT pixel_rect() const;
   void set_index(int index) { index_ = index; }
@@ -143,6 +145,8 @@ class Control : public RuntimeObject {
   virtual DWORD window_style() const { return 0; }
   virtual DWORD window_ex_style() const { return 0; }
   virtual std::string window_text() const { return {}; }
+  // The window's rectangle in its parent (the control's; a drop-down combo adds its list).
+  virtual RECT window_rect() const { return pixel_rect(); }
   // Gives the properties to a new window / takes its state before it goes.
   virtual void after_create() {}
   virtual void before_destroy() {}
@@ -155,6 +159,8 @@ class Control : public RuntimeObject {
   void invalidate();
 
   void set_windowless(bool windowless) { windowless_ = windowless; }
+  // A solid brush of BackColor for WM_CTLCOLOR* answers, kept until the colour changes.
+  HBRUSH back_brush();
   void define_members(LateMembers& members) override;
 
  private:
@@ -180,6 +186,8 @@ class Control : public RuntimeObject {
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
+  HBRUSH back_brush_ = nullptr;
+  OLE_COLOR back_brush_color_ = 0;
 };
 
 // A COLORREF for an OLE colour (system colours through OleTranslateColor; black when the

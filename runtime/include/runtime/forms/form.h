@@ -165,6 +165,8 @@ class Form : public RuntimeObject, public Container {
   void register_menu(Menu& menu);
   void unregister_menu(Menu& menu);
   const std::vector<Menu*>& menus() const { return menus_; }
+  // A menu item changed: the menu bar is built again.
+  void menus_changed();
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;

@@ -1,0 +1,117 @@
+// Painting of the edit control: the parent picks the colours (WM_CTLCOLOREDIT, or
+// WM_CTLCOLORSTATIC while read-only or disabled), the system colours stand in when it answers 0;
+// only the lines in sight are measured and drawn, the selection in the highlight colours.
+#include <algorithm>
+
+#include "controls/edit_state.h"
+
+namespace platform::controls {
+namespace {
+
+struct Colors {
+  HBRUSH background{};
+  COLORREF text = 0;
+  COLORREF back = 0;
+};
+
+Colors ask_parent_for_colors(const EditState& st, HDC dc) {
+  bool enabled = IsWindowEnabled(st.hwnd);
+  bool quiet = st.read_only() || !enabled;
+  UINT message = quiet ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(quiet ? COLOR_3DFACE : COLOR_WINDOW));
+  HWND parent = GetParent(st.hwnd);
+  LRESULT answer = parent ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc),
+                                         reinterpret_cast<LPARAM>(st.hwnd))
+                          : 0;
+  Colors c;
+  if (answer) {
+    c.background = reinterpret_cast<HBRUSH>(answer);
+    c.text = GetTextColor(dc);
+    c.back = GetBkColor(dc);
+  } else {
+    c.background = GetSysColorBrush(quiet ? COLOR_3DFACE : COLOR_WINDOW);
+    c.text = GetSysColor(COLOR_WINDOWTEXT);
+    c.back = GetSysColor(quiet ? COLOR_3DFACE : COLOR_WINDOW);
+  }
+  // A disabled edit always shows grey text.
+  if (!enabled) c.text = GetSysColor(COLOR_GRAYTEXT);
+  return c;
+}
+
+int edge(const std::vector<int>& x, size_t i) { return i == 0 ? 0 : x[i - 1]; }
+
+// Draws bytes [from, to) of a line whose left end is at `left`; tabs are gaps.
+void draw_run(const EditState& st, HDC dc, std::string_view line, const std::vector<int>& x, size_t from,
+              size_t to, int left, int top) {
+  if (!st.password.empty()) {
+    std::string shown;
+    for (size_t i = from; i < to; i += char_length_at(line, i)) shown += st.password;
+    TextOutA(dc, left + edge(x, from), top, shown.data(), int(shown.size()));
+    return;
+  }
+  size_t i = from;
+  while (i < to) {
+    if (line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    size_t j = std::min(line.find('\t', i), to);
+    TextOutA(dc, left + edge(x, i), top, line.data() + i, int(j - i));
+    i = j;
+  }
+}
+
+}  // namespace
+
+LRESULT on_paint(EditState& st) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(st.hwnd, &ps);
+  if (!dc) return 0;
+  HGDIOBJ old_font = SelectObject(dc, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  Colors colors = ask_parent_for_colors(st, dc);
+  RECT client{};
+  GetClientRect(st.hwnd, &client);
+  FillRect(dc, &ps.rcPaint, colors.background);
+
+  bool show_selection = st.focused || (st.style & ES_NOHIDESEL);
+  size_t sel_from = st.sel_start(), sel_to = st.sel_end();
+  if (!show_selection) sel_from = sel_to = 0;
+  COLORREF hl_text = GetSysColor(COLOR_HIGHLIGHTTEXT), hl_back = GetSysColor(COLOR_HIGHLIGHT);
+
+  // Text is clipped to the formatting rectangle's columns, so the margins stay clear.
+  IntersectClipRect(dc, st.format.left, client.top, st.format.right, client.bottom);
+  SetBkMode(dc, TRANSPARENT);
+  std::string_view text = st.text();
+  int rows = visible_line_count(st) + 1;
+  std::vector<int> x;
+  for (int row = 0; row < rows; ++row) {
+    size_t index = st.first_line + size_t(row);
+    if (index >= st.layout.line_count()) break;
+    int top = st.format.top + row * st.line_height;
+    if (top >= ps.rcPaint.bottom) break;
+    if (top + st.line_height <= ps.rcPaint.top) continue;
+    const EditLine& l = st.layout.line(index);
+    std::string_view line = text.substr(l.start, l.length);
+    measure_line(st, line, x);
+    int left = line_left(st, index, x) - st.x_offset;
+    size_t a = std::clamp(sel_from, l.start, l.end()) - l.start;
+    size_t b = std::clamp(sel_to, l.start, l.end()) - l.start;
+    SetTextColor(dc, colors.text);
+    draw_run(st, dc, line, x, 0, a, left, top);
+    draw_run(st, dc, line, x, b, line.size(), left, top);
+    if (a < b) {
+      HBRUSH hl = CreateSolidBrush(hl_back);
+      RECT r{left + edge(x, a), top, left + edge(x, b), top + st.line_height};
+      FillRect(dc, &r, hl);
+      DeleteObject(hl);
+      SetTextColor(dc, hl_text);
+      draw_run(st, dc, line, x, a, b, left, top);
+    }
+  }
+  SelectObject(dc, old_font);
+  EndPaint(st.hwnd, &ps);
+  return 0;
+}
+
+}  // namespace platform::controls
