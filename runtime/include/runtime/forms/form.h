@@ -170,6 +170,9 @@ class Form : public RuntimeObject, public Container {
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;
+  // A form open in a designer: its user controls see Ambient.UserMode False.
+  bool design_mode() const { return design_mode_; }
+  void set_design_mode(bool value) { design_mode_ = value; }
 
  protected:
   virtual void Form_Initialize() {}
@@ -247,6 +250,7 @@ class Form : public RuntimeObject, public Container {
   bool key_preview_ = false;
   int mouse_pointer_ = 0;
   bool mdi_child_ = false;
+  bool design_mode_ = false;
   bool default_instance_ = false;
   bool initialized_ = false;
   bool loading_ = false;

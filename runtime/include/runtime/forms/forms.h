@@ -15,4 +15,6 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/msg_box.h"
 #include "runtime/forms/object.h"
+#include "runtime/forms/property_bag.h"
 #include "runtime/forms/screen.h"
+#include "runtime/forms/user_control.h"
