@@ -306,3 +306,21 @@ TEST(MenuApi, SetMenuGivesTheWindowABarAndTheMenuGoesWithIt) {
   EXPECT_FALSE(IsMenu(s.bar));
   EXPECT_FALSE(IsMenu(s.file));
 }
+
+TEST(MenuApi, TopLevelWindowCreatedWithAMenuShowsItAsItsBar) {
+  Sample s;
+  HWND w = CreateWindowExA(0, recording_class(), "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, s.bar, nullptr,
+                           nullptr);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(GetMenu(w), s.bar);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsMenu(s.bar));
+  SetLastError(0);
+  EXPECT_EQ(CreateWindowExA(0, recording_class(), "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                            reinterpret_cast<HMENU>(0x4444), nullptr, nullptr),
+            HWND{});
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+  // A child's hMenu is its id, not a menu.
+  HWND parent = make_top_level();
+  EXPECT_TRUE(make_child(parent, 0x4444));
+}

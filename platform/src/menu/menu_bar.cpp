@@ -122,11 +122,19 @@ bool on_menu_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (has_system) track_bar(hwnd, true, false, POINT{}, 0);
     return true;
   }
-  if (has_bar || has_system) track_bar(hwnd, !has_bar, false, POINT{}, ch);
+  // Without a bar, Alt, F10 and Alt with a key do nothing: no invisible menu mode takes the
+  // keyboard from a window that draws a menu bar of its own (a toolbar, say).
+  if (has_bar) track_bar(hwnd, false, false, POINT{}, ch);
   return true;
 }
 
 void on_cancel_mode(HWND hwnd) { cancel_menu_mode(hwnd); }
+
+bool check_creation_menu(HMENU menu) { return !menu || get_menu(menu) != nullptr; }
+
+void attach_bar(HWND hwnd, HMENU menu) {
+  if (Menu* m = find_menu(menu)) m->bar_window = hwnd;
+}
 
 }  // namespace platform::menu
 

@@ -85,14 +85,22 @@ SIZE bitmap_size(HBITMAP b) {
   return SIZE{};
 }
 
-SIZE owner_measure(MenuItem& it, HWND owner, int default_height) {
-  if (!it.measured) {
-    MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.id, 0, static_cast<UINT>(default_height), it.data};
+// Asks the owner for the size of every owner-drawn item not measured yet. The owner may change
+// the menu while it answers, so nothing of the menu is held across the message.
+void measure_owner_items(HMENU handle, HWND owner, int default_height) {
+  for (size_t i = 0;; ++i) {
+    Menu* m = find_menu(handle);
+    if (!m || i >= m->items.size()) return;
+    const MenuItem& it = m->items[i];
+    if (!(it.type & MFT_OWNERDRAW) || it.measured) continue;
+    UINT id = it.id;
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, id, 0, static_cast<UINT>(default_height), it.data};
     if (owner) SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-    it.owner_size = SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
-    it.measured = true;
+    m = find_menu(handle);
+    if (!m || i >= m->items.size() || m->items[i].id != id) continue;
+    m->items[i].owner_size = SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
+    m->items[i].measured = true;
   }
-  return it.owner_size;
 }
 
 int standard_height(HDC dc) {
@@ -167,7 +175,7 @@ UINT owner_draw_state(const MenuItem& it) {
   return s;
 }
 
-void draw_owner_item(Menu& m, MenuItem& it, HWND owner, HDC hdc, UINT action) {
+void draw_owner_item(const Menu& m, const MenuItem& it, HWND owner, HDC hdc, UINT action) {
   bool selected = it.state & MFS_HILITE;
   HGDIOBJ old_font = SelectObject(hdc, menu_font(false));
   COLORREF old_text = SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
@@ -198,7 +206,8 @@ void draw_text(HDC hdc, std::string_view text, RECT r, UINT format, bool disable
   DrawTextA(hdc, s.c_str(), n, &r, format);
 }
 
-void draw_popup_item(Menu& m, MenuItem& it, HWND owner, HDC hdc, UINT action) {
+// `it` is a copy: an owner-drawn item's owner may change the menu while it draws.
+void draw_popup_item(const Menu& m, const MenuItem& it, HWND owner, HDC hdc, UINT action) {
   RECT r = it.rect;
   if (r.right <= r.left) return;
   bool selected = (it.state & MFS_HILITE) && !item_is_separator(it);
@@ -253,7 +262,7 @@ void draw_popup_item(Menu& m, MenuItem& it, HWND owner, HDC hdc, UINT action) {
   }
 }
 
-void draw_bar_item(Menu& m, MenuItem& it, HWND window, HDC hdc, UINT action) {
+void draw_bar_item(const Menu& m, const MenuItem& it, HWND window, HDC hdc, UINT action) {
   RECT r = it.rect;
   if (r.right <= r.left) return;
   bool selected = it.state & MFS_HILITE;
@@ -292,9 +301,14 @@ HFONT menu_font(bool bold) {
   return slot;
 }
 
-void layout_popup(Menu& m, HWND owner) {
+void layout_popup(Menu& menu, HWND owner) {
   MeasureDc mdc;
   const int item_h = standard_height(mdc.dc);
+  HMENU handle = menu.handle;
+  measure_owner_items(handle, owner, item_h);
+  Menu* found = find_menu(handle);
+  if (!found) return;
+  Menu& m = *found;
   m.column_breaks.clear();
   int x = kPopupBorder, bottom = kPopupBorder;
   size_t start = 0;
@@ -308,7 +322,7 @@ void layout_popup(Menu& m, HWND owner) {
       MenuItem& it = m.items[i];
       int h = item_h;
       if (it.type & MFT_OWNERDRAW) {
-        SIZE s = owner_measure(it, owner, item_h);
+        SIZE s = it.owner_size;
         width = std::max<int>(width, s.cx + check_width() - 1);
         h = s.cy;
       } else if (item_is_separator(it)) {
@@ -347,13 +361,18 @@ void layout_popup(Menu& m, HWND owner) {
   m.size = SIZE{x + kPopupBorder, bottom + kPopupBorder};
 }
 
-void layout_bar(Menu& m, HWND window, const RECT& bar) {
+void layout_bar(Menu& menu, HWND window, const RECT& bar) {
   MeasureDc mdc;
   int height = bar.bottom - bar.top;
+  HMENU handle = menu.handle;
+  measure_owner_items(handle, window, height);
+  Menu* found = find_menu(handle);
+  if (!found) return;
+  Menu& m = *found;
   std::vector<int> widths;
   for (MenuItem& it : m.items) {
     int w;
-    if (it.type & MFT_OWNERDRAW) w = owner_measure(it, window, height).cx;
+    if (it.type & MFT_OWNERDRAW) w = it.owner_size.cx;
     else if (it.type & MFT_BITMAP) w = bitmap_size(it.bitmap).cx + kBitmapItemPad;
     else w = text_size(mdc.dc, label_of(it), it.state & MFS_DEFAULT).cx + 2 * kBarItemPad;
     widths.push_back(w);
@@ -374,8 +393,10 @@ void layout_bar(Menu& m, HWND window, const RECT& bar) {
 
 void paint_item(Menu& m, int position, HWND owner, HDC hdc, UINT action, bool in_bar) {
   if (position < 0 || position >= static_cast<int>(m.items.size())) return;
-  if (in_bar) draw_bar_item(m, m.items[size_t(position)], owner, hdc, action);
-  else draw_popup_item(m, m.items[size_t(position)], owner, hdc, action);
+  const Menu header{m.handle, m.popup, {}, m.bar_window, m.system_menu_of, m.size, {}};
+  MenuItem it = m.items[size_t(position)];
+  if (in_bar) draw_bar_item(header, it, owner, hdc, action);
+  else draw_popup_item(header, it, owner, hdc, action);
 }
 
 void paint_popup(Menu& m, HWND owner, HDC hdc) {
@@ -388,12 +409,22 @@ void paint_popup(Menu& m, HWND owner, HDC hdc) {
     RECT line{x, kPopupBorder, x + 2, m.size.cy - kPopupBorder};
     DrawEdge(hdc, &line, EDGE_ETCHED, BF_LEFT);
   }
-  for (size_t i = 0; i < m.items.size(); ++i) draw_popup_item(m, m.items[i], owner, hdc, ODA_DRAWENTIRE);
+  HMENU handle = m.handle;
+  for (size_t i = 0;; ++i) {
+    Menu* now = find_menu(handle);
+    if (!now || i >= now->items.size()) break;
+    paint_item(*now, static_cast<int>(i), owner, hdc, ODA_DRAWENTIRE, false);
+  }
 }
 
 void paint_bar(Menu& m, HWND window, HDC hdc, const RECT& bar) {
   fill(hdc, bar, COLOR_MENU);
-  for (size_t i = 0; i < m.items.size(); ++i) draw_bar_item(m, m.items[i], window, hdc, ODA_DRAWENTIRE);
+  HMENU handle = m.handle;
+  for (size_t i = 0;; ++i) {
+    Menu* now = find_menu(handle);
+    if (!now || i >= now->items.size()) break;
+    paint_item(*now, static_cast<int>(i), window, hdc, ODA_DRAWENTIRE, true);
+  }
 }
 
 }  // namespace platform::menu

@@ -30,6 +30,7 @@ struct Level {
   HWND window{};
   int selected = kNone;
   bool system = false;  // a window menu (MF_SYSMENU in the notifications)
+  HWND system_of{};     // the window whose window menu it is: its commands go to that window
 };
 
 struct Tracker {
@@ -43,7 +44,7 @@ struct Tracker {
   HWND active_at_start{};
   bool ended = false;
   UINT command = 0;
-  bool command_system = false;
+  HWND command_system_of{};  // set when the command is a window menu's: WM_SYSCOMMAND goes there
   LPARAM command_point = 0;
 };
 
@@ -53,7 +54,16 @@ bool is_bar(const Tracker& t) { return t.bar_window != HWND{}; }
 
 // ---- Items --------------------------------------------------------------------------------
 
-bool selectable(const MenuItem& it) { return !item_is_separator(it); }
+// The item at a position, or nullptr when the menu or the position is gone (a handler of a
+// notification may have changed the menu meanwhile).
+const MenuItem* item_at(HMENU menu, int position) {
+  Menu* m = find_menu(menu);
+  if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return nullptr;
+  return &m->items[size_t(position)];
+}
+
+// Separators, owner-drawn ones too, are never highlighted.
+bool selectable(const MenuItem& it) { return !(it.type & MFT_SEPARATOR); }
 
 bool executable(const MenuItem& it) { return selectable(it) && !item_disabled(it); }
 
@@ -119,8 +129,10 @@ void select_in_level(Tracker& t, size_t level, int position, bool by_mouse) {
   if (lv.selected >= 0) send_menu_select(t, lv.menu, lv.selected, lv.system, by_mouse);
 }
 
+// The first popup holds the mouse, or the bar's window while only the bar is selected; a
+// TrackPopupMenu loop whose last popup closes is ending and lets the capture go with it.
 void ensure_capture(Tracker& t) {
-  HWND target = !t.levels.empty() ? t.levels.front().window : (t.bar_window ? t.bar_window : t.owner);
+  HWND target = !t.levels.empty() ? t.levels.front().window : t.bar_window;
   if (target && GetCapture() != target) SetCapture(target);
 }
 
@@ -256,7 +268,7 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
                                 at.y, m->size.cx, m->size.cy, t.owner, HMENU{}, HINSTANCE{}, nullptr);
   if (!window) return false;
   SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(handle_value(menu)));
-  t.levels.push_back(Level{menu, window, kNone, system});
+  t.levels.push_back(Level{menu, window, kNone, system, m->system_menu_of});
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   UpdateWindow(window);
   ensure_capture(t);
@@ -270,12 +282,10 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
 bool open_submenu(Tracker& t, size_t level, bool select_first) {
   close_levels_from(t, level + 1);
   Level& lv = t.levels[level];
-  Menu* m = find_menu(lv.menu);
-  if (!m || lv.selected < 0) return false;
-  const MenuItem& it = m->items[size_t(lv.selected)];
-  if (!it.submenu || item_disabled(it)) return false;
-  RECT anchor = item_on_screen(lv.window, it.rect);
-  return open_level(t, it.submenu, lv.selected, Where::Submenu, anchor, select_first);
+  const MenuItem* it = item_at(lv.menu, lv.selected);
+  if (!it || !it->submenu || item_disabled(*it)) return false;
+  RECT anchor = item_on_screen(lv.window, it->rect);
+  return open_level(t, it->submenu, lv.selected, Where::Submenu, anchor, select_first);
 }
 
 // ---- The bar ------------------------------------------------------------------------------
@@ -325,23 +335,24 @@ RECT entry_rect_on_screen(Tracker& t, int entry) {
   return r;
 }
 
-void execute_command(Tracker& t, const MenuItem& it, bool system, LPARAM point) {
+void execute_command(Tracker& t, const MenuItem& it, HWND system_of, LPARAM point) {
   t.command = it.id;
-  t.command_system = system;
+  t.command_system_of = system_of;
   t.command_point = point;
   t.ended = true;
 }
 
-// Opens the popup of the selected bar entry; a bar item without a popup is a command.
-bool open_bar_entry(Tracker& t, bool select_first) {
+// Opens the popup of the selected bar entry; a bar item without a popup is a command, chosen
+// when `choose` says the user asked for it (Return, Down, its access key) rather than passed by.
+bool open_bar_entry(Tracker& t, bool select_first, bool choose = true) {
   if (t.bar_selected == kNone) return false;
   bool system = false;
   HMENU sub = entry_menu(t, t.bar_selected, &system);
   if (!sub) {
     Menu* bar = laid_out_bar(t.bar_window);
-    if (bar && t.bar_selected >= 0 && select_first) {
+    if (bar && t.bar_selected >= 0 && choose) {
       const MenuItem& it = bar->items[size_t(t.bar_selected)];
-      if (executable(it)) execute_command(t, it, false, 0);
+      if (executable(it)) execute_command(t, it, HWND{}, 0);
     }
     return false;
   }
@@ -360,7 +371,7 @@ void step_bar(Tracker& t, int step, bool reopen, bool select_first) {
   int n = static_cast<int>(t.entries.size());
   index = ((index + step) % n + n) % n;
   select_bar(t, t.entries[size_t(index)], false);
-  if (reopen) open_bar_entry(t, select_first);
+  if (reopen) open_bar_entry(t, select_first, false);
 }
 
 int bar_entry_at(Tracker& t, POINT screen) {
@@ -384,20 +395,20 @@ Level* deepest(Tracker& t) { return t.levels.empty() ? nullptr : &t.levels.back(
 
 // The item in the next column (step +1) or the previous one (-1) nearest to the selected one.
 int column_neighbour(const Menu& m, int selected, int step) {
-  if (selected < 0) return kNone;
+  if (selected < 0 || selected >= static_cast<int>(m.items.size())) return kNone;
   const RECT& from = m.items[size_t(selected)].rect;
   int best = kNone;
   long best_distance = 0;
-  long target_left = kNone;
+  long target_left = 0;
   for (size_t i = 0; i < m.items.size(); ++i) {
     const RECT& r = m.items[i].rect;
     bool beyond = step > 0 ? r.left >= from.right : r.right <= from.left;
     if (!beyond || !selectable(m.items[i])) continue;
     // The nearest column first, then the row nearest to the selected one's.
     long column = step > 0 ? r.left : -r.right;
-    if (target_left != kNone && column > target_left) continue;
+    if (best != kNone && column > target_left) continue;
     long distance = std::abs(r.top - from.top);
-    if (target_left == kNone || column < target_left || distance < best_distance) {
+    if (best == kNone || column < target_left || distance < best_distance) {
       target_left = column;
       best = static_cast<int>(i);
       best_distance = distance;
@@ -415,9 +426,8 @@ void on_right(Tracker& t) {
   Menu* m = find_menu(lv->menu);
   if (!m) return;
   size_t level = t.levels.size() - 1;
-  if (lv->selected >= 0) {
-    const MenuItem& it = m->items[size_t(lv->selected)];
-    if (it.submenu && !item_disabled(it)) {
+  if (const MenuItem* it = item_at(lv->menu, lv->selected)) {
+    if (it->submenu && !item_disabled(*it)) {
       open_submenu(t, level, true);
       return;
     }
@@ -454,7 +464,7 @@ void on_left(Tracker& t) {
 void on_up_down(Tracker& t, int step) {
   Level* lv = deepest(t);
   if (!lv) {
-    if (is_bar(t)) open_bar_entry(t, true);
+    if (is_bar(t)) open_bar_entry(t, true, false);
     return;
   }
   Menu* m = find_menu(lv->menu);
@@ -470,15 +480,13 @@ void choose_selected(Tracker& t, bool by_mouse, LPARAM point) {
     if (is_bar(t)) open_bar_entry(t, true);
     return;
   }
-  Menu* m = find_menu(lv->menu);
-  if (!m || lv->selected < 0) return;
-  const MenuItem& it = m->items[size_t(lv->selected)];
-  if (!executable(it)) return;
-  if (it.submenu) {
+  const MenuItem* it = item_at(lv->menu, lv->selected);
+  if (!it || !executable(*it)) return;
+  if (it->submenu) {
     open_submenu(t, t.levels.size() - 1, !by_mouse);
     return;
   }
-  execute_command(t, it, lv->system, point);
+  execute_command(t, *it, lv->system_of, point);
 }
 
 void on_escape(Tracker& t) {
@@ -598,13 +606,14 @@ void on_mouse_move(Tracker& t, POINT screen) {
     // Over another bar item while a popup is open, that item's popup takes its place.
     if (entry != kNone && entry != t.bar_selected && !t.levels.empty()) {
       select_bar(t, entry, true);
-      open_bar_entry(t, false);
+      open_bar_entry(t, false, false);
     }
     return;
   }
   size_t level = size_t(h.level);
   Level& lv = t.levels[level];
-  if (h.item == kNone || !selectable(find_menu(lv.menu)->items[size_t(h.item)])) {
+  const MenuItem* under = item_at(lv.menu, h.item);
+  if (!under || !selectable(*under)) {
     if (level + 1 == t.levels.size()) select_in_level(t, level, kNone, true);
     return;
   }
@@ -615,8 +624,8 @@ void on_mouse_move(Tracker& t, POINT screen) {
   }
   close_levels_from(t, level + 1);
   select_in_level(t, level, h.item, true);
-  const MenuItem& it = find_menu(lv.menu)->items[size_t(h.item)];
-  if (it.submenu && !item_disabled(it)) SetTimer(lv.window, kShowTimer, show_delay(), nullptr);
+  const MenuItem* it = item_at(t.levels[level].menu, h.item);
+  if (it && it->submenu && !item_disabled(*it)) SetTimer(t.levels[level].window, kShowTimer, show_delay(), nullptr);
 }
 
 void on_button_down(Tracker& t, POINT screen, bool right) {
@@ -627,8 +636,8 @@ void on_button_down(Tracker& t, POINT screen, bool right) {
     if (h.item == kNone) return;
     close_levels_from(t, level + 1);
     select_in_level(t, level, h.item, true);
-    const MenuItem& it = find_menu(t.levels[level].menu)->items[size_t(h.item)];
-    if (it.submenu && !item_disabled(it)) open_submenu(t, level, false);
+    const MenuItem* it = item_at(t.levels[level].menu, h.item);
+    if (it && it->submenu && !item_disabled(*it)) open_submenu(t, level, false);
     return;
   }
   int entry = bar_entry_at(t, screen);
@@ -639,7 +648,7 @@ void on_button_down(Tracker& t, POINT screen, bool right) {
       return;
     }
     select_bar(t, entry, true);
-    open_bar_entry(t, false);
+    open_bar_entry(t, false, false);  // a command item is chosen when the button comes up
     return;
   }
   // A click anywhere else ends the menu; the click itself goes no further.
@@ -654,17 +663,19 @@ void on_button_up(Tracker& t, POINT screen, bool right) {
     if (h.item == kNone) return;
     size_t level = size_t(h.level);
     if (t.levels[level].selected != h.item) return;
-    const MenuItem& it = find_menu(t.levels[level].menu)->items[size_t(h.item)];
-    if (it.submenu || !executable(it)) return;
+    const MenuItem* it = item_at(t.levels[level].menu, h.item);
+    if (!it || it->submenu || !executable(*it)) return;
+    MenuItem chosen = *it;
+    HWND system_of = t.levels[level].system_of;
     close_levels_from(t, level + 1);
-    execute_command(t, it, t.levels[level].system, point);
+    execute_command(t, chosen, system_of, point);
     return;
   }
   int entry = bar_entry_at(t, screen);
   if (entry >= 0 && entry == t.bar_selected && t.levels.empty()) {
     Menu* bar = laid_out_bar(t.bar_window);
     if (bar && !bar->items[size_t(entry)].submenu && executable(bar->items[size_t(entry)]))
-      execute_command(t, bar->items[size_t(entry)], false, point);
+      execute_command(t, bar->items[size_t(entry)], HWND{}, point);
   }
 }
 
@@ -742,6 +753,8 @@ void handle_message(Tracker& t, MSG& msg) {
 void run(Tracker& t) {
   bool idle_told = false;
   while (!should_end(t)) {
+    // A loop nested with TPM_RECURSE takes the capture away; it comes back here.
+    ensure_capture(t);
     MSG msg;
     if (!PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) {
       if (!idle_told) {
@@ -754,6 +767,7 @@ void run(Tracker& t) {
       idle_told = false;
       continue;
     }
+    idle_told = false;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       t.ended = true;
@@ -773,7 +787,7 @@ void finish(Tracker& t) {
     if (IsWindow(t.bar_window)) redraw_bar(t.bar_window);
   }
   HWND capture = GetCapture();
-  if (capture && (capture == t.owner || capture == t.bar_window)) ReleaseCapture();
+  if (capture && capture == t.bar_window) ReleaseCapture();
   if (IsWindow(t.owner)) {
     SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessageA(t.owner, WM_EXITMENULOOP, t.request.popup_call ? TRUE : FALSE, 0);
@@ -807,7 +821,7 @@ void start_bar(Tracker& t) {
       return;
     }
     select_bar(t, entry, true);
-    open_bar_entry(t, false);
+    open_bar_entry(t, false, false);
     return;
   }
   if (r.access_char) {
@@ -847,9 +861,13 @@ UINT run_menu_loop(const TrackRequest& request, bool* ok) {
   finish(t);
   UINT command = t.command;
   bool notify = !(request.flags & (TPM_RETURNCMD | TPM_NONOTIFY));
-  if (command && notify && IsWindow(t.owner)) {
-    if (t.command_system) PostMessageA(t.owner, WM_SYSCOMMAND, command, t.command_point);
-    else PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  if (command && notify) {
+    // A window menu's command goes to its window (a maximised MDI child's menu shown in the
+    // frame's bar closes the child, not the frame); any other to the owner.
+    if (t.command_system_of && IsWindow(t.command_system_of))
+      PostMessageA(t.command_system_of, WM_SYSCOMMAND, command, t.command_point);
+    else if (!t.command_system_of && IsWindow(t.owner))
+      PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   }
   return command;
 }

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "menu/menu_hooks.h"
 #include "paint/default_paint.h"
+#include "menu/menu_hooks.h"
 #include "user/display_backend.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
@@ -100,13 +100,13 @@ HWND top_level_window_of(HWND hwnd) {
   return top ? top : hwnd;
 }
 
-LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  if (menu::on_menu_sys_command(hwnd, wParam, lParam)) return 0;
+LRESULT on_sys_command(HWND hwnd, WPARAM wParam) {
   switch (wParam & 0xFFF0) {
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
     default: break;
   }
   return 0;
@@ -151,13 +151,13 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
   }
   switch (hit) {
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    // The menu bar and the window-menu button open their menus; the hit code rides along.
-    case HTMENU: case HTSYSMENU:
-      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
-      break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case HTMAXBUTTON:
       SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      break;
+    // The menu bar and the window-menu button open their menus; the hit code rides along.
+    case HTMENU: case HTSYSMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
       break;
   }
   return 0;
@@ -232,6 +232,8 @@ using namespace platform::user;
 PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(hWnd);
   if (!w) return 0;
+  // The menu keys and clicks (SC_KEYMENU, SC_MOUSEMENU) run the menu loop of the bar.
+  if (Msg == WM_SYSCOMMAND && platform::menu::on_menu_sys_command(hWnd, wParam, lParam)) return 0;
   switch (Msg) {
     case WM_NCCREATE: return on_nc_create(hWnd, lParam);
     case WM_NCCALCSIZE: return on_nc_calc_size(*w, wParam, lParam);
@@ -253,7 +255,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
       return 0;
-    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam, lParam);
+    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hWnd, wParam, lParam);
     case WM_KEYDOWN:
       thread_state().menu_key_alone = false;

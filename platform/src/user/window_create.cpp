@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "menu/menu_hooks.h"
 #include "user/display_backend.h"
 #include "user/thread_state.h"
 #include "user/window.h"
@@ -88,6 +89,9 @@ PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lp
     parent = desktop_window();
   }
 
+  // A top-level window's hMenu is its menu bar, and it must be a menu.
+  if (!(dwStyle & WS_CHILD) && !platform::menu::check_creation_menu(hMenu)) return HWND{};
+
   DWORD style = dwStyle;
   bool overlapped = !(style & (WS_POPUP | WS_CHILD));
   if (!(style & WS_CHILD)) {
@@ -139,6 +143,7 @@ PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lp
     ++cls->window_count;
   }
   Window* w = find_window(hwnd);
+  if (!(style & WS_CHILD) && hMenu) platform::menu::attach_bar(hwnd, hMenu);
   link_window(*w, *parent, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
 
   if (wants_min_max_info(style)) {

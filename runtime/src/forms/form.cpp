@@ -5,6 +5,7 @@
 #include "runtime/error.h"
 #include "runtime/forms/control.h"
 #include "runtime/forms/forms_collection.h"
+#include "runtime/forms/mdi_form.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/screen.h"
 
@@ -97,6 +98,11 @@ void Form::Load() {
     create_window();
     Forms().add(*this);
     Form_Load();
+    // An MDI child shows as it loads.
+    if (hwnd_ && mdi_child_ && frame_ && frame_->AutoShowChildren() && !visible_) {
+      loading_ = false;
+      Show();
+    }
   } catch (...) {
     loading_ = false;
     // A form whose load failed is not left loaded and invisible: its windows go again.
@@ -144,6 +150,7 @@ DWORD Form::window_style() const {
     case vbSizable:
     default: style |= WS_CAPTION | WS_THICKFRAME; break;
   }
+  if (mdi_child_) style = (style & ~WS_POPUP) | WS_CHILD;
   if (border_style_ != vbBSNone && control_box_) {
     style |= WS_SYSMENU;
     // Fixed dialogs and tool windows have no minimise or maximise box.
@@ -159,13 +166,24 @@ DWORD Form::window_ex_style() const {
   DWORD ex = 0;
   if (border_style_ == vbFixedDialog) ex |= WS_EX_DLGMODALFRAME;
   if (border_style_ == vbFixedToolWindow || border_style_ == vbSizableToolWindow) ex |= WS_EX_TOOLWINDOW;
-  if (show_in_taskbar_ && border_style_ != vbFixedToolWindow && border_style_ != vbSizableToolWindow)
+  if (show_in_taskbar_ && !mdi_child_ && border_style_ != vbFixedToolWindow && border_style_ != vbSizableToolWindow)
     ex |= WS_EX_APPWINDOW;
   return ex;
 }
 
 HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
   bool default_place = startup_position_ == vbStartUpWindowsDefault;
+  if (mdi_child_) {
+    MDIForm* frame = MDIForm::instance();
+    if (!frame) raise(366, {}, "No MDI form available to load");
+    frame->Load();
+    if (!frame->client_window()) raise(366, {}, "No MDI form available to load");
+    frame_ = frame;
+    MDICREATESTRUCTA mcs{internal::kFormClass, caption_.c_str(), GetModuleHandleA(nullptr),
+                         default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
+                         outer.right - outer.left, outer.bottom - outer.top, style & ~static_cast<DWORD>(WS_VISIBLE), 0};
+    return reinterpret_cast<HWND>(SendMessageA(frame->client_window(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  }
   return CreateWindowExA(ex_style, internal::kFormClass, caption_.c_str(), style,
                          default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -173,7 +191,7 @@ HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
 }
 
 LRESULT Form::default_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return mdi_child_ ? DefMDIChildProcA(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
 void Form::Show(int modal, Form* owner) {
@@ -203,7 +221,16 @@ void Form::Show(int modal, Form* owner) {
   if (first && window_state_ == vbMaximized) command = SW_SHOWMAXIMIZED;
   else if (first && window_state_ == vbMinimized) command = SW_SHOWMINIMIZED;
   ShowWindow(hwnd_, command);
-  if (hwnd_ && !mdi_child_) SetForegroundWindow(hwnd_);
+  if (hwnd_ && mdi_child_ && frame_ && frame_->client_window()) {
+    SendMessageA(frame_->client_window(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd_), 0);
+    // The client may have made the new child active while it was created, before its Load.
+    if (hwnd_ && !child_active_ && frame_->ActiveForm() == this) {
+      child_active_ = true;
+      call_handler([&] { Form_Activate(); });
+    }
+  } else if (hwnd_) {
+    SetForegroundWindow(hwnd_);
+  }
   if (modal == vbModal) run_modal_loop(owner, disabled);
 }
 
@@ -291,8 +318,14 @@ void Form::finish_unload() {
     destroy_child_windows();
     RemovePropA(hwnd, internal::kFormProperty);
     hwnd_ = nullptr;
-    DestroyWindow(hwnd);
+    // An MDI child goes through its client, which then activates the next one.
+    if (mdi_child_ && frame_ && frame_->client_window() && IsWindow(hwnd))
+      SendMessageA(frame_->client_window(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
+    else
+      DestroyWindow(hwnd);
   }
+  frame_ = nullptr;
+  child_active_ = false;
   internal::FormState& state = internal::form_state();
   if (state.active == this) state.active = nullptr;
   reported_size_.reset();
@@ -485,7 +518,7 @@ void Form::unregister_control(Control& control) {
 void Form::register_menu(Menu& menu) { menus_.push_back(&menu); }
 void Form::unregister_menu(Menu& menu) { std::erase(menus_, &menu); }
 
-MDIForm* Form::mdi_frame() const { return nullptr; }
+MDIForm* Form::mdi_frame() const { return mdi_child_ ? frame_ : nullptr; }
 
 // ---- Events -----------------------------------------------------------------------------------
 
@@ -546,12 +579,27 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE: {
       LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+      if (mdi_child_) return r;
       if (LOWORD(wParam) != WA_INACTIVE) {
         raise_activate();
         if (hwnd_ && !ActiveControl()) move_focus(true);
       } else {
         Form* other = form_from_window(reinterpret_cast<HWND>(lParam));
         if (other && other != this) raise_deactivate();
+      }
+      return r;
+    }
+    case WM_MDIACTIVATE: {
+      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+      // Children activate among themselves: Activate when this one comes to the front,
+      // Deactivate when another child takes its place.
+      if (reinterpret_cast<HWND>(lParam) == hwnd && !child_active_) {
+        child_active_ = true;
+        call_handler([&] { Form_Activate(); });
+        if (hwnd_ && !ActiveControl() && GetActiveWindow() == frame_->window()) move_focus(true);
+      } else if (reinterpret_cast<HWND>(wParam) == hwnd && child_active_ && lParam) {
+        child_active_ = false;
+        call_handler([&] { Form_Deactivate(); });
       }
       return r;
     }

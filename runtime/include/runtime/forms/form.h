@@ -258,6 +258,8 @@ class Form : public RuntimeObject, public Container {
   bool shown_once_ = false;
   bool modal_ = false;
   int swallow_char_ = 0;  // the WM_CHAR of an Enter or Esc the form's buttons used
+  MDIForm* frame_ = nullptr;  // the frame of an MDI child, while it is loaded
+  bool child_active_ = false;  // an MDI child that had the last Activate among its frame's
   std::optional<std::pair<int, int>> reported_size_;  // pixels, last Resize
   std::vector<Control*> all_controls_;
   std::vector<Control*> tab_order_;

@@ -25,7 +25,7 @@ namespace runtime::forms {
 class Late {
  public:
   Late() = default;
-  explicit Late(IDispatch* object) : object_(object) {}
+  explicit Late(IDispatch* object) : object_(object), value_(object) {}
   explicit Late(const com::Variant& value);
 
   // Property read (or a method with a result) with arguments in natural order.

@@ -1,0 +1,156 @@
+#include "runtime/forms/forms.h"
+#include "runtime/forms/mdi_form.h"
+#include "runtime/forms/picture_box.h"
+#include "runtime/forms/text_box.h"
+
+#include <platform/testing.h>
+#include <winuser.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace runtime::forms;
+using runtime::com::ComPtr;
+
+std::vector<std::string> g_events;
+
+class frmFrame : public MDIForm {
+ public:
+  frmFrame() : MDIForm("frmFrame") {
+    SetStartUpPosition(vbStartUpManual);
+    Move(0, 0, 9000, 7500);
+    picStatus.SetAlign(vbAlignBottom);
+    picStatus.Move(0, 0, 0, 450);
+  }
+  PictureBox picStatus{*this, "picStatus"};
+  int cancel_query = 0;
+
+ protected:
+  void MDIForm_Load() override { g_events.push_back("frame Load"); }
+  void MDIForm_QueryUnload(int& Cancel, int UnloadMode) override {
+    g_events.push_back("frame QueryUnload " + std::to_string(UnloadMode));
+    Cancel = cancel_query;
+  }
+  void MDIForm_Unload(int&) override { g_events.push_back("frame Unload"); }
+};
+
+class frmChild : public Form {
+ public:
+  explicit frmChild(std::string tag = "child") : Form("frmChild"), tag_(std::move(tag)) {
+    SetMDIChild(true);
+    SetClientSize(4500, 2400);
+    txtAuthor.Move(120, 120, 3000, 285);
+  }
+  TextBox txtAuthor{*this, "txtAuthor"};
+  int cancel_unload = 0;
+
+ protected:
+  void Form_Load() override { g_events.push_back(tag_ + " Load"); }
+  void Form_Activate() override { g_events.push_back(tag_ + " Activate"); }
+  void Form_Deactivate() override { g_events.push_back(tag_ + " Deactivate"); }
+  void Form_QueryUnload(int&, int UnloadMode) override {
+    g_events.push_back(tag_ + " QueryUnload " + std::to_string(UnloadMode));
+  }
+  void Form_Unload(int& Cancel) override {
+    g_events.push_back(tag_ + " Unload");
+    Cancel = cancel_unload;
+  }
+
+ private:
+  std::string tag_;
+};
+
+class MdiForms : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events.clear(); }
+};
+
+TEST_F(MdiForms, AChildLoadsTheFrameAndShowsInsideItsClient) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Show();
+  ComPtr<frmChild> child = New<frmChild>();
+  child->Load();
+  ptest_pump_messages();
+  EXPECT_TRUE(child->Visible()) << "an MDI child shows as it loads";
+  EXPECT_EQ(GetParent(child->hWnd()), frame->client_window());
+  EXPECT_EQ(frame->ActiveForm(), child.get());
+  EXPECT_EQ(child->mdi_frame(), frame.get());
+  // The client takes what the docked status pane leaves.
+  RECT client{}, area{};
+  GetClientRect(frame->hWnd(), &client);
+  GetWindowRect(frame->client_window(), &area);
+  MapWindowPoints(nullptr, frame->hWnd(), reinterpret_cast<POINT*>(&area), 2);
+  EXPECT_EQ(area.bottom, client.bottom - 30);
+  frame->Unload();
+}
+
+TEST_F(MdiForms, ClosingTheFrameAsksEveryoneThenUnloadsTheChildrenFirst) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Show();
+  ComPtr<frmChild> a = New<frmChild>("a");
+  ComPtr<frmChild> b = New<frmChild>("b");
+  a->Show();
+  b->Show();
+  ptest_pump_messages();
+  g_events.clear();
+  PostMessageA(frame->hWnd(), WM_CLOSE, 0, 0);
+  ptest_pump_messages();
+  std::vector<std::string> expected{"frame QueryUnload 0", "a QueryUnload 4", "b QueryUnload 4", "a Unload",
+                                    "b Unload", "frame Unload"};
+  // Deactivate/Activate of the children as they go may come between; keep the order of the rest.
+  std::vector<std::string> order;
+  for (auto& e : g_events)
+    if (e.find("Activate") == std::string::npos && e.find("Deactivate") == std::string::npos) order.push_back(e);
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(frame->IsLoaded());
+  EXPECT_FALSE(a->IsLoaded());
+  EXPECT_FALSE(b->IsLoaded());
+  EXPECT_EQ(Forms().Count(), 0);
+}
+
+TEST_F(MdiForms, AChildsCancelStopsTheWholeClose) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Show();
+  ComPtr<frmChild> a = New<frmChild>("a");
+  ComPtr<frmChild> b = New<frmChild>("b");
+  a->Show();
+  b->Show();
+  a->cancel_unload = 1;
+  EXPECT_FALSE(frame->Unload());
+  EXPECT_TRUE(frame->IsLoaded());
+  EXPECT_TRUE(a->IsLoaded());
+  EXPECT_TRUE(b->IsLoaded()) << "the children after the one that cancelled stay";
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "frame Unload"), 0);
+  a->cancel_unload = 0;
+  frame->cancel_query = 1;
+  g_events.clear();
+  EXPECT_FALSE(frame->Unload());
+  EXPECT_EQ(g_events, std::vector<std::string>{"frame QueryUnload 1"}) << "the frame's own cancel asks no child";
+  frame->cancel_query = 0;
+  EXPECT_TRUE(frame->Unload());
+}
+
+TEST_F(MdiForms, ChildrenActivateAmongThemselves) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Show();
+  ComPtr<frmChild> a = New<frmChild>("a");
+  ComPtr<frmChild> b = New<frmChild>("b");
+  a->Show();
+  b->Show();
+  ptest_pump_messages();
+  EXPECT_EQ(frame->ActiveForm(), b.get());
+  g_events.clear();
+  a->Show();
+  ptest_pump_messages();
+  EXPECT_EQ(frame->ActiveForm(), a.get());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"b Deactivate", "a Activate"}));
+  Late active(frame->dispatch());
+  EXPECT_EQ(TypeName(active.get("ActiveForm").object()), "frmChild");
+  frame->Unload();
+}
+
+}  // namespace
