@@ -34,7 +34,7 @@ constexpr std::string_view kSetupUserValue = "DefName";
 constexpr LONG kBuildDigits = 4;
 constexpr LONG kYearStart = 14;
 constexpr LONG kYearLength = 4;
-constexpr HANDLE kTagValue = reinterpret_cast<HANDLE>(1);
+const HANDLE kTagValue = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1));
 
 RetryWait& RetryWaiter() {
   static RetryWait wait = [](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
@@ -52,8 +52,8 @@ std::string SetupUserName() {
   runtime::com::check(registry->put_ValueType(vlREG_SZ));
   runtime::com::Variant value;
   runtime::com::check(registry->get_Value(value.put()));
-  if (value.get().vt != VT_BSTR) return {};
-  return std::string(runtime::com::bstr_view(value.get().bstrVal));
+  if (value.vt != VT_BSTR) return {};
+  return std::string(runtime::com::bstr_view(value.bstrVal));
 }
 
 void WriteStartSettings() {

@@ -18,7 +18,7 @@ WPARAM UndoFlag(const VARIANT& bAllowUndo) {
   if (bAllowUndo.vt == VT_ERROR || bAllowUndo.vt == VT_EMPTY) return 0;
   runtime::com::Variant number;
   if (FAILED(VariantChangeType(number.put(), &bAllowUndo, 0, VT_I4))) return 0;
-  return static_cast<WPARAM>(std::labs(number.get().lVal));
+  return static_cast<WPARAM>(std::labs(number.lVal));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ runtime::com::ComPtr<vlRegistry> SettingsKeyRegistry() {
 }  // namespace
 
 // The window's subclass client: the library calls it for the messages frmMain attached. It
-// holds the window by address; frmMain detaches and clears it before it goes.
+// holds the window by address; frmMain detaches and clears it before it goes. The library
+// calls it through the interface's function table.
 class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient, _vlISubclass> {
  public:
   explicit SubclassClient(frmMain& owner) : m_frmOwner(&owner) {}
@@ -116,22 +117,13 @@ class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient
     });
   }
 
-  static const runtime::com::DispatchTable<SubclassClient>& dispatch_table() {
-    using namespace runtime::com;
-    static const DispatchTable<SubclassClient> table{
-        property_get<&SubclassClient::get_MsgResponse>("MsgResponse", _vlISubclass::dispidMsgResponse),
-        property_put<&SubclassClient::put_MsgResponse>("MsgResponse", _vlISubclass::dispidMsgResponse),
-        method<&SubclassClient::WindowProc>("WindowProc", _vlISubclass::dispidWindowProc),
-    };
-    return table;
-  }
-
  private:
   frmMain* m_frmOwner;
 };
 
-frmMain::frmMain() : Form("frmMain") {
-  // Stands in for the MDI frame until the forms runtime has MDIForm.
+frmMain::frmMain() : MDIForm("frmMain") {
+  // A new document window is filled before it shows.
+  SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
   SetClientSize(kClientWidth, kClientHeight);
   picBar.SetAlign(vbAlignTop);
@@ -181,7 +173,7 @@ void frmMain::BuildFormMenu() {
 
 // ---- Load, layout, unload ----
 
-void frmMain::Form_Load() {
+void frmMain::MDIForm_Load() {
   Routine_LoadMRU();
   Routine_BuildImageList();
   Routine_BuildToolbars();
@@ -224,32 +216,14 @@ void frmMain::ApplyViewSettings() {
   picMetaElements.SetVisible(PaneShown(m_cUtil.Get(kSettingViewMeta)));
 }
 
-void frmMain::Form_Resize() {
+void frmMain::MDIForm_Resize() {
   // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
   // pixel inside the preview editor, which comes with TextBoxEx.
 }
 
 void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }
 
-void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/) {
-  // The document windows go first, each asking about its own edits; one that stays keeps the
-  // program running. (An MDI frame's runtime does this itself.)
-#if QUORTESH_DOCUMENT_WINDOWS
-  PruneDocuments();
-  std::vector<runtime::com::ComPtr<frmDocument>> documents = m_tDocuments;
-  for (auto& document : documents) {
-    if (document->IsLoaded() && !document->Unload()) {
-      Cancel = 1;
-      return;
-    }
-  }
-  PruneDocuments();
-#else
-  (void)Cancel;
-#endif
-}
-
-void frmMain::Form_Unload(int& /*Cancel*/) {
+void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   SaveMRU();
   StorePlacement();
   if (m_cSubclass && m_cClient && m_hWndSubclassed) {
@@ -555,10 +529,11 @@ IDocumentWindow* frmMain::ActiveDocument() {
 frmDocument* frmMain::ActiveDocumentWindow() {
 #if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
+  Form* active = ActiveForm();
+  if (!active) active = m_pActiveDocument;
   for (auto& document : m_tDocuments)
-    if (document.get() == m_pActiveDocument) return m_pActiveDocument;
-  m_pActiveDocument = nullptr;
-  return m_tDocuments.empty() ? nullptr : m_tDocuments.back().get();
+    if (document.get() == active) return document.get();
+  return nullptr;
 #else
   return nullptr;
 #endif
@@ -588,7 +563,6 @@ IDocumentWindow& frmMain::CreateDocument() {
   runtime::com::ComPtr<frmDocument> document = New<frmDocument>();
   document->Load();
   m_tDocuments.push_back(document);
-  m_pActiveDocument = document.get();
   return *document;
 #else
   // Document windows need the forms runtime's TextBox and CheckBox.

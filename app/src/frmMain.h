@@ -9,6 +9,8 @@
 // sends arrives here and is opened as if it had been named on the command line.
 //
 // Until the command bars exist the window carries a plain menu bar with the File commands.
+// The document windows are its MDI children; the runtime unloads them before the frame, each
+// asking about its own unsaved edits.
 #pragma once
 
 #include "DocumentControls.h"
@@ -22,7 +24,7 @@
 #include "vlcore/vlMRUFileList.h"
 
 #include "runtime/com/com_ptr.h"
-#include "runtime/forms/form.h"
+#include "runtime/forms/mdi_form.h"
 #include "runtime/forms/menu.h"
 #include "runtime/forms/picture_box.h"
 
@@ -33,7 +35,7 @@
 
 class frmDocument;
 
-class frmMain : public runtime::forms::Form, public IDocumentHost {
+class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
  public:
   frmMain();
   ~frmMain() override;
@@ -117,10 +119,9 @@ class frmMain : public runtime::forms::Form, public IDocumentHost {
  private:
   class SubclassClient;
 
-  void Form_Load() override;
-  void Form_Resize() override;
-  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-  void Form_Unload(int& Cancel) override;
+  void MDIForm_Load() override;
+  void MDIForm_Resize() override;
+  void MDIForm_Unload(int& Cancel) override;
   void picMetaElements_Resize();
 
   // Steps of the load. Those the command bars, the image list and the preview editor fill in

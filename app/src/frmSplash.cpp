@@ -4,6 +4,8 @@
 
 #include "runtime/forms/constants.h"
 
+using namespace runtime::forms;
+
 namespace {
 
 constexpr double kWidth = 5400;
