@@ -32,6 +32,8 @@ constexpr LONG kDefaultSimpleStyle = 256;                           // SBT_NOBOR
 constexpr LONG kIdealPadding = 12;   // text width + 12 is a panel's ideal width
 constexpr LONG kSpecialPadding = 8;  // text width + 8 is a key-state or clock panel's minimum
 constexpr WPARAM kSimplePart = 255;
+constexpr UINT_PTR kKeyTimerId = 1;
+constexpr UINT kKeyTimerInterval = 250;  // milliseconds
 constexpr double kDefaultFontSize = 8;
 constexpr char kDefaultFontName[] = "MS Sans Serif";
 
@@ -459,6 +461,10 @@ void wraxStatusBar::CreateStatusWindow() {
 }
 
 void wraxStatusBar::DestroyStatusWindow() {
+  if (m_bKeyTimer) {
+    KillTimer(window(), kKeyTimerId);
+    m_bKeyTimer = false;
+  }
   if (m_hWnd) {
     HWND hwnd = m_hWnd;
     m_hWnd = nullptr;
@@ -544,8 +550,6 @@ void wraxStatusBar::UserControl_Terminate() {
 // ---- Key-state and clock panels, owner drawing, clicks ----------------------------------------
 
 void wraxStatusBar::AttachParentMessages() {
-  // The status window reports to its parent, the control's own window, whose messages the
-  // control already sees (on_message); attaching is remembering that they are wanted.
   if (m_hWnd) m_bParentMessagesAttached = true;
 }
 
@@ -554,8 +558,14 @@ void wraxStatusBar::DetachParentMessages() {
 }
 
 void wraxStatusBar::CheckKeyTimer() {
-  // The 250 ms refresh of the key-state and clock panels is not built yet; they show the text
-  // and state they had when they were added.
+  bool special = std::any_of(m_tPanels.begin(), m_tPanels.end(),
+                             [](const Panel& p) { return p.eStyle > kStyleOwnerDraw; });
+  if (special && !m_bKeyTimer && window()) {
+    m_bKeyTimer = SetTimer(window(), kKeyTimerId, kKeyTimerInterval, nullptr) != 0;
+  } else if (!special && m_bKeyTimer) {
+    KillTimer(window(), kKeyTimerId);
+    m_bKeyTimer = false;
+  }
 }
 
 void wraxStatusBar::GetSpecialPanelText(LONG eStyle, std::string& sText, bool& bOn) {
@@ -582,7 +592,96 @@ void wraxStatusBar::GetSpecialPanelText(LONG eStyle, std::string& sText, bool& b
   }
 }
 
+void wraxStatusBar::DrawSpecialPanel(LONG eStyle, HDC hdc, LONG i, RECT rcItem) {
+  std::string text;
+  bool on = true;
+  GetSpecialPanelText(eStyle, text, on);
+  rcItem.right = rcItem.left + panel(i).lWidth;
+  RECT measured = rcItem;
+  DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT);
+  LONG tw = measured.right - measured.left;
+  LONG th = measured.bottom - measured.top;
+  // Centred in the width less 4 pixels, 2 pixels above the bottom edge.
+  rcItem.left += ((rcItem.right - rcItem.left - 4) - tw) / 2;
+  rcItem.top = rcItem.bottom - th - 2;
+  UINT flags = DST_TEXT | (on ? 0 : DSS_DISABLED);
+  SetBkMode(hdc, TRANSPARENT);
+  DrawStateA(hdc, nullptr, nullptr, reinterpret_cast<LPARAM>(text.c_str()), static_cast<WPARAM>(text.size()),
+             rcItem.left, rcItem.top, rcItem.right - rcItem.left, rcItem.bottom - rcItem.top, flags);
+  panel(i).sText = text;
+  panel(i).bKeyState = on;
+}
+
+void wraxStatusBar::m_tmr_ThatTime() {
+  if (!m_hWnd) return;
+  bool changed = false;
+  for (LONG i = 1; i <= PanelCount(); ++i) {
+    const Panel& p = panel(i);
+    if (p.eStyle <= kStyleOwnerDraw) continue;
+    std::string text;
+    bool on = true;
+    GetSpecialPanelText(p.eStyle, text, on);
+    if (text == p.sText && on == p.bKeyState) continue;
+    RECT r{};
+    SendMessageA(m_hWnd, SB_GETRECT, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(&r));
+    InvalidateRect(m_hWnd, &r, FALSE);
+    changed = true;
+  }
+  // Drawing the panels stores their new texts and states.
+  if (changed) UpdateWindow(m_hWnd);
+}
+
+LONG wraxStatusBar::PanelFromCursor(float& X, float& Y) const {
+  POINT pt{};
+  GetCursorPos(&pt);
+  ScreenToClient(m_hWnd, &pt);
+  X = static_cast<float>(pt.x * Screen().TwipsPerPixelX());
+  Y = static_cast<float>(pt.y * Screen().TwipsPerPixelY());
+  for (LONG i = 1; i <= PanelCount(); ++i) {
+    RECT r{};
+    SendMessageA(m_hWnd, SB_GETRECT, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(&r));
+    if (PtInRect(&r, pt)) return i;
+  }
+  return 0;
+}
+
+void wraxStatusBar::OnDrawItem(const DRAWITEMSTRUCT& dis) {
+  if (dis.hwndItem != m_hWnd) return;
+  auto i = static_cast<LONG>(dis.itemID) + 1;
+  if (i < 1 || i > PanelCount()) return;
+  LONG style = panel(i).eStyle;
+  if (style <= kStyleOwnerDraw) {
+    DrawItem.raise(dis.hDC, i, dis.rcItem.left, dis.rcItem.top, dis.rcItem.right, dis.rcItem.bottom);
+  } else {
+    DrawSpecialPanel(style, dis.hDC, i, dis.rcItem);
+  }
+}
+
+void wraxStatusBar::OnNotify(const NMHDR& header) {
+  if (header.hwndFrom != m_hWnd) return;
+  const bool is_double = header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
+  LONG button = 0;
+  switch (header.code) {
+    case NM_CLICK: case NM_DBLCLK: button = 1; break;
+    case NM_RCLICK: case NM_RDBLCLK: button = 2; break;
+    default: return;
+  }
+  float X = 0, Y = 0;
+  LONG i = PanelFromCursor(X, Y);
+  (is_double ? DblClick : Click).raise(i, X, Y, button);
+}
+
 bool wraxStatusBar::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // The control sees these first; the window's own procedure answers them afterwards.
+  if (m_bParentMessagesAttached && lParam) {
+    if (msg == WM_DRAWITEM) OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    else if (msg == WM_NOTIFY) OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+  }
+  if (msg == WM_TIMER && wParam == kKeyTimerId && m_bKeyTimer) {
+    m_tmr_ThatTime();
+    result = 0;
+    return true;
+  }
   return UserControl::on_message(msg, wParam, lParam, result);
 }
 

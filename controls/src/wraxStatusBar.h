@@ -150,13 +150,21 @@ class wraxStatusBar : public runtime::forms::UserControl {
   void DestroyPanelIcon(Panel& p);
   [[noreturn]] void RaiseInvalidIndex(const runtime::com::Variant& vKey) const;
 
-  // Part of the control that the key-state and clock panels, owner drawing and the click
-  // events complete: the parent messages and the key timer.
+  // Key-state and clock panels, owner drawing and clicks: the status window reports to its
+  // parent, the control's own window, whose messages the control sees (on_message).
   void AttachParentMessages();
   void DetachParentMessages();
+  // Starts the 250 ms key timer while a panel the control draws itself exists, stops it when
+  // none does.
   void CheckKeyTimer();
   // The text and on/off state of a panel the control draws itself.
   static void GetSpecialPanelText(LONG eStyle, std::string& sText, bool& bOn);
+  void DrawSpecialPanel(LONG eStyle, HDC hdc, LONG i, RECT rcItem);
+  void m_tmr_ThatTime();
+  // The 1-based panel under the cursor (0 for none) and the cursor in twips of the status window.
+  LONG PanelFromCursor(float& X, float& Y) const;
+  void OnDrawItem(const DRAWITEMSTRUCT& dis);
+  void OnNotify(const NMHDR& header);
 
   HWND m_hWnd = nullptr;
   std::vector<Panel> m_tPanels;
@@ -168,4 +176,5 @@ class wraxStatusBar : public runtime::forms::UserControl {
   LONG m_lIconWidth = 0;
   HFONT m_hFont = nullptr;
   bool m_bParentMessagesAttached = false;
+  bool m_bKeyTimer = false;
 };

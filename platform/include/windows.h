@@ -17,6 +17,9 @@
 #if __has_include("wingdi.h")
 #include "wingdi.h"
 #endif
+#if __has_include("commdlg.h")
+#include "commdlg.h"
+#endif
 #if __has_include("objbase.h")
 #include "objbase.h"
 #endif

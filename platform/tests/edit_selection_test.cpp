@@ -163,3 +163,29 @@ TEST(EditSelectionTest, CaretIsSeenAndBlinks) {
   ASSERT_TRUE(GetCaretPos(&caret));
   EXPECT_EQ(ptest_window_pixel(w.edit, caret.x, caret.y + 2), inverted);
 }
+
+TEST(EditSelectionTest, VerticalScrollBarFollowsTheViewAndScrolls) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "row\r\n";
+  EditWindow w(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, text.c_str(), 150, 80);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(w.edit, SB_VERT, &si));
+  UINT page = si.nPage;
+  EXPECT_GT(page, 1u);
+  EXPECT_EQ(si.nPos, 0);
+  EXPECT_EQ(si.nMax - int(page) + 1, 30);  // the last line (line 30, empty) can reach the top
+  notifications().clear();
+  send(w.edit, WM_VSCROLL, SB_LINEDOWN);
+  send(w.edit, WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(send(w.edit, EM_GETFIRSTVISIBLELINE), LRESULT(1 + page));
+  EXPECT_EQ(notifications(), (std::vector<WORD>{EN_VSCROLL, EN_VSCROLL}));
+  ASSERT_TRUE(GetScrollInfo(w.edit, SB_VERT, &si));
+  EXPECT_EQ(si.nPos, int(1 + page));
+  send(w.edit, WM_VSCROLL, SB_TOP);
+  EXPECT_EQ(send(w.edit, EM_GETFIRSTVISIBLELINE), 0);
+  // The caret moving out of sight takes the bar along.
+  press(VK_END, {VK_CONTROL});
+  ASSERT_TRUE(GetScrollInfo(w.edit, SB_VERT, &si));
+  EXPECT_EQ(si.nPos, int(send(w.edit, EM_GETFIRSTVISIBLELINE)));
+  EXPECT_GT(si.nPos, 0);
+}

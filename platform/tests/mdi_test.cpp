@@ -549,6 +549,47 @@ TEST_F(Mdi, FrameSizesTheClientAroundItsDockedBarsAndRoutesWindowCommands) {
   EXPECT_EQ(GetFocus(), a);
 }
 
+TEST_F(Mdi, ScrollBarsReachADocumentPastTheEdgeAndScrollItBack) {
+  DestroyWindow(frame);
+  make_frame(WS_HSCROLL | WS_VSCROLL);
+  SIZE full = client_size();
+  EXPECT_FALSE(GetWindowLongA(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));  // nothing to scroll yet
+  HWND a = create("A", 0, 10, 10, 100, 80);
+  EXPECT_EQ(client_size().cx, full.cx);
+  // Moved past the right edge: a horizontal bar over the whole extent.
+  SetWindowPos(a, nullptr, full.cx + 50, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(GetWindowLongA(client, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_FALSE(GetWindowLongA(client, GWL_STYLE) & WS_VSCROLL);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(client, SB_HORZ, &si));
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, in_client(a).right - 1);
+  EXPECT_EQ(si.nPos, 0);
+  EXPECT_EQ(static_cast<LONG>(si.nPage), client_size().cx);
+  // Scrolling moves the documents the other way; as nothing lies left of the visible area, the
+  // range then starts there again.
+  int max_before = si.nMax;
+  SendMessageA(client, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(in_client(a).left, full.cx + 50 - GetSystemMetrics(SM_CXHSCROLL));
+  GetScrollInfo(client, SB_HORZ, &si);
+  EXPECT_EQ(si.nPos, 0);
+  EXPECT_EQ(si.nMax, max_before - GetSystemMetrics(SM_CXHSCROLL));
+  // A document left of the visible area puts the position inside the range.
+  HWND b = create("B", 0, -70, 20, 150, 80);
+  GetScrollInfo(client, SB_HORZ, &si);
+  EXPECT_EQ(si.nPos, 70);
+  SendMessageA(client, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(in_client(b).left, 0);
+  SendMessageA(client, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(in_client(a).right, client_size().cx);
+  // A maximised document needs no bars.
+  SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+  EXPECT_FALSE(GetWindowLongA(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+  SIZE s = client_size();
+  EXPECT_EQ(s.cx, full.cx);
+  EXPECT_EQ(s.cy, full.cy);
+}
+
 TEST(MdiAllChildStyles, DocumentsKeepTheirStylesAndAHiddenOneWaitsToBeShown) {
   register_classes();
   world() = World{};

@@ -24,6 +24,9 @@
 #if __has_include("platform/testing_dialogs.h")
 #include "platform/testing_dialogs.h"
 #endif
+#if __has_include("platform/testing_common_dialogs.h")
+#include "platform/testing_common_dialogs.h"
+#endif
 #if __has_include("platform/testing_menu.h")
 #include "platform/testing_menu.h"
 #endif

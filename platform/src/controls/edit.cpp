@@ -204,10 +204,10 @@ LRESULT on_em_scroll(EditState& st, WPARAM wParam) {
   long page = visible_line_count(st);
   long by = 0;
   switch (LOWORD(wParam)) {
-    case kSbLineUp: by = -1; break;
-    case kSbLineDown: by = 1; break;
-    case kSbPageUp: by = -page; break;
-    case kSbPageDown: by = page; break;
+    case SB_LINEUP: by = -1; break;
+    case SB_LINEDOWN: by = 1; break;
+    case SB_PAGEUP: by = -page; break;
+    case SB_PAGEDOWN: by = page; break;
     default: return FALSE;
   }
   notify(st, EN_VSCROLL);
@@ -382,8 +382,8 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
       on_wheel(st, GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_CONTEXTMENU: return on_context_menu(st, lParam);
-    case WM_HSCROLL: return on_scroll(st, kSbHorz, wParam);
-    case WM_VSCROLL: return on_scroll(st, kSbVert, wParam);
+    case WM_HSCROLL: return on_scroll(st, SB_HORZ, wParam);
+    case WM_VSCROLL: return on_scroll(st, SB_VERT, wParam);
     case WM_CUT: return on_cut(st);
     case WM_COPY: return on_copy(st);
     case WM_PASTE: return on_paste(st);

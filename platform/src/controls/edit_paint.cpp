@@ -3,6 +3,7 @@
 // only the lines in sight are measured and drawn, the selection in the highlight colours.
 #include <algorithm>
 
+#include "controls/control_paint.h"
 #include "controls/edit_state.h"
 
 namespace platform::controls {
@@ -16,24 +17,12 @@ struct Colors {
 
 Colors ask_parent_for_colors(const EditState& st, HDC dc) {
   bool enabled = IsWindowEnabled(st.hwnd);
-  bool quiet = st.read_only() || !enabled;
-  UINT message = quiet ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(quiet ? COLOR_3DFACE : COLOR_WINDOW));
-  HWND parent = GetParent(st.hwnd);
-  LRESULT answer = parent ? SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc),
-                                         reinterpret_cast<LPARAM>(st.hwnd))
-                          : 0;
+  // A read-only or disabled edit asks as a static does, and so gets the dialog colour.
+  UINT message = st.read_only() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
   Colors c;
-  if (answer) {
-    c.background = reinterpret_cast<HBRUSH>(answer);
-    c.text = GetTextColor(dc);
-    c.back = GetBkColor(dc);
-  } else {
-    c.background = GetSysColorBrush(quiet ? COLOR_3DFACE : COLOR_WINDOW);
-    c.text = GetSysColor(COLOR_WINDOWTEXT);
-    c.back = GetSysColor(quiet ? COLOR_3DFACE : COLOR_WINDOW);
-  }
+  c.background = control_brush(st.hwnd, dc, message);
+  c.text = GetTextColor(dc);
+  c.back = GetBkColor(dc);
   // A disabled edit always shows grey text.
   if (!enabled) c.text = GetSysColor(COLOR_GRAYTEXT);
   return c;

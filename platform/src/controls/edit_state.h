@@ -61,15 +61,6 @@ struct EditState {
   const std::string& text() const { return buffer.text(); }
 };
 
-// Scroll bars and scroll requests (SB_HORZ, SB_VERT, SB_LINEUP ...), named here so that the edit
-// does not need the scroll bar module's header for them.
-constexpr int kSbHorz = 0;
-constexpr int kSbVert = 1;
-constexpr WORD kSbLineUp = 0;
-constexpr WORD kSbLineDown = 1;
-constexpr WORD kSbPageUp = 2;
-constexpr WORD kSbPageDown = 3;
-
 // The state behind an edit window, or nullptr.
 EditState* edit_state(HWND hwnd);
 

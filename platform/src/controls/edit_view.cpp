@@ -184,8 +184,6 @@ void place_caret(EditState& st) {
   SetCaretPos(p.x, p.y);
 }
 
-#if __has_include("winuser_controls.h")
-
 namespace {
 
 // The widest line, for the horizontal scroll bar: measured lines would cost a layout of the
@@ -248,14 +246,6 @@ LRESULT on_scroll(EditState& st, int bar, WPARAM request) {
   return 0;
 }
 
-#else
-
-// Without the window scroll bars of the controls module the view still scrolls; only the bars
-// are not shown.
-void update_scroll_bars(EditState&) {}
-LRESULT on_scroll(EditState&, int, WPARAM) { return 0; }
-
-#endif
 
 void on_wheel(EditState& st, int delta) {
   if (!st.multiline()) return;

@@ -26,7 +26,7 @@ struct Progress {
   HFONT font{};
 };
 
-thread_local StateTable<Progress> t_progress;
+ControlStates<Progress>& states() { return control_states<Progress>(); }
 
 LRESULT packed_range(const Progress& p) {
   return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.low), static_cast<WORD>(p.high))));
@@ -139,13 +139,13 @@ LRESULT on_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_BORDER));
   DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
   SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ex | WS_EX_STATICEDGE));
-  t_progress.create(hwnd);
+  states().create(hwnd);
   return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
 LRESULT CALLBACK progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
-  Progress* p = t_progress.find(hwnd);
+  Progress* p = states().find(hwnd);
   if (!p) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case PBM_SETRANGE: return set_range(hwnd, *p, LOWORD(lParam), HIWORD(lParam));
@@ -172,7 +172,7 @@ LRESULT CALLBACK progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_PAINT: return on_paint(hwnd, *p, reinterpret_cast<HDC>(wParam));
     case WM_PRINTCLIENT: return on_paint(hwnd, *p, reinterpret_cast<HDC>(wParam));
-    case WM_NCDESTROY: t_progress.erase(hwnd); break;
+    case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "controls/control_paint.h"
 #include "controls/control_state.h"
 #include "controls/statusbar_paint.h"
 #include "controls/statusbar_tip.h"
@@ -57,7 +58,7 @@ struct StatusBar {
   StatusTip tip;
 };
 
-thread_local StateTable<StatusBar> t_bars;
+ControlStates<StatusBar>& states() { return control_states<StatusBar>(); }
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
@@ -67,9 +68,7 @@ SIZE client_size(HWND hwnd) {
   return SIZE{c.right, c.bottom};
 }
 
-HFONT font_of(const StatusBar& bar) {
-  return bar.font ? bar.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT font_of(const StatusBar& bar) { return control_font(bar.font); }
 
 int bar_height(HWND hwnd, const StatusBar& bar) {
   int text = 0;
@@ -191,10 +190,14 @@ void paint_part(HWND hwnd, HDC hdc, const Part& part, RECT r, UINT item) {
 void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  HBRUSH ground = bar.background == CLR_DEFAULT ? GetSysColorBrush(COLOR_3DFACE) : CreateSolidBrush(bar.background);
-  FillRect(hdc, &client, ground);
-  if (bar.background != CLR_DEFAULT) DeleteObject(ground);
-  HGDIOBJ old_font = SelectObject(hdc, font_of(bar));
+  if (bar.background == CLR_DEFAULT) {
+    fill_sys(hdc, client, COLOR_3DFACE);
+  } else {
+    HBRUSH ground = CreateSolidBrush(bar.background);
+    FillRect(hdc, &client, ground);
+    DeleteObject(ground);
+  }
+  SelectInDc font(hdc, font_of(bar));
   RECT r;
   if (bar.simple_mode) {
     part_rect(hwnd, bar, SB_SIMPLEID, &r);
@@ -204,7 +207,6 @@ void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
       if (part_rect(hwnd, bar, static_cast<int>(i), &r) && r.right > r.left)
         paint_part(hwnd, hdc, bar.parts[i], r, static_cast<UINT>(i));
   }
-  SelectObject(hdc, old_font);
   if (grip_shown(hwnd)) {
     RECT g = grip_rect(hwnd);
     DrawFrameControl(hdc, &g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
@@ -444,8 +446,8 @@ LRESULT on_create(HWND hwnd, StatusBar& bar, LPARAM lParam) {
 }
 
 LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) t_bars.create(hwnd);
-  StatusBar* bar = t_bars.find(hwnd);
+  if (msg == WM_NCCREATE) states().create(hwnd);
+  StatusBar* bar = states().find(hwnd);
   if (!bar) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE: return on_create(hwnd, *bar, lParam);
@@ -491,7 +493,7 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
     case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *bar, reinterpret_cast<HDC>(wParam));
     case WM_DESTROY: bar->tip.close(); break;
-    case WM_NCDESTROY: t_bars.erase(hwnd); break;
+    case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

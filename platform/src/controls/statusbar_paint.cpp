@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "controls/control_paint.h"
 
 namespace platform::controls {
 namespace {
@@ -33,7 +34,8 @@ std::vector<std::string_view> tab_pieces(std::string_view text, bool parse_tabs)
 
 RECT draw_status_border(HDC hdc, RECT r, UINT type) {
   if (type & SBT_NOBORDERS) return r;
-  DrawEdge(hdc, &r, (type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  if (type & SBT_POPOUT) DrawEdge(hdc, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  else draw_sunken_border(hdc, r);
   return r;
 }
 

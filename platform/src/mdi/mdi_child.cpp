@@ -104,6 +104,8 @@ LRESULT on_window_pos_changed(HWND hwnd, HWND client, LPARAM lParam) {
       HWND next = neighbour_document(client, hwnd, false);
       activate_document(client, next == hwnd ? HWND{} : next);
     }
+    if ((wp->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(wp->flags & SWP_NOMOVE) || !(wp->flags & SWP_NOSIZE))
+      recalc_scroll(client);
   }
   return DefWindowProcA(hwnd, WM_WINDOWPOSCHANGED, 0, lParam);
 }

@@ -11,7 +11,7 @@
 namespace platform::mdi {
 namespace {
 
-thread_local controls::StateTable<MdiClient> t_clients;
+controls::ControlStates<MdiClient>& states() { return controls::control_states<MdiClient>(); }
 
 // Documents take these styles, always visible, unless the client has MDIS_ALLCHILDSTYLES; of the
 // caller's they keep only the minimised or maximised state and the scroll bars.
@@ -49,13 +49,15 @@ void default_geometry(HWND client, MdiClient& c, MDICREATESTRUCTA& cs) {
 }
 
 LRESULT on_create(HWND client, LPARAM lParam) {
-  MdiClient& c = t_clients.create(client);
+  MdiClient& c = states().create(client);
   c.frame = GetParent(client);
   auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
   if (auto* ccs = cs ? static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams) : nullptr) {
     c.window_menu = static_cast<HMENU>(ccs->hWindowMenu);
     c.first_child_id = ccs->idFirstChild;
   }
+  c.scroll_bars = static_cast<DWORD>(GetWindowLongA(client, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -80,7 +82,7 @@ LRESULT on_mdi_create(HWND client, MdiClient& c, LPARAM lParam) {
                                   client, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                   static_cast<HINSTANCE>(cs.hOwner), given);
   if (!document) return 0;
-  MdiClient* state = t_clients.find(client);
+  MdiClient* state = states().find(client);
   if (!state) return reinterpret_cast<LRESULT>(document);
   state->children.push_back(document);
   SetWindowLongPtrA(document, GWLP_ID, static_cast<LONG_PTR>(id));
@@ -89,6 +91,7 @@ LRESULT on_mdi_create(HWND client, MdiClient& c, LPARAM lParam) {
   else if (minimize) ShowWindow(document, SW_SHOWMINNOACTIVE);
   else ShowWindow(document, SW_SHOW);
   if (IsWindow(document)) activate_document(client, document);
+  recalc_scroll(client);
   return IsWindow(document) ? reinterpret_cast<LRESULT>(document) : 0;
 }
 
@@ -96,6 +99,7 @@ LRESULT on_mdi_destroy(HWND client, MdiClient& c, HWND document) {
   if (!is_document(c, document)) return 0;
   document_going(client, document);
   DestroyWindow(document);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -154,6 +158,7 @@ LRESULT on_size(HWND client, MdiClient& c) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   arrange_icons(client);
+  recalc_scroll(client);
   return 0;
 }
 
@@ -164,7 +169,7 @@ LRESULT on_set_focus(MdiClient& c) {
 
 LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) return on_create(hwnd, lParam);
-  MdiClient* c = t_clients.find(hwnd);
+  MdiClient* c = states().find(hwnd);
   if (!c) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_MDICREATE: return on_mdi_create(hwnd, *c, lParam);
@@ -186,6 +191,8 @@ LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_PARENTNOTIFY: return on_parent_notify(hwnd, *c, wParam, lParam);
     case WM_SIZE: return on_size(hwnd, *c);
     case WM_SETFOCUS: return on_set_focus(*c);
+    case WM_HSCROLL: return scroll_client(hwnd, SB_HORZ, wParam);
+    case WM_VSCROLL: return scroll_client(hwnd, SB_VERT, wParam);
     case WM_NCACTIVATE:
       // The frame's activation shows on the active document's caption.
       if (c->active && IsWindow(c->active)) SendMessageA(c->active, WM_NCACTIVATE, wParam, lParam);
@@ -195,7 +202,7 @@ LRESULT CALLBACK client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       c->closing = true;
       c->active = HWND{};
       break;
-    case WM_NCDESTROY: t_clients.erase(hwnd); break;
+    case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -205,11 +212,11 @@ const controls::SystemClassEntry kClientClass{
 
 }  // namespace
 
-MdiClient* client_state(HWND client) { return t_clients.find(client); }
+MdiClient* client_state(HWND client) { return states().find(client); }
 
 MdiClient* client_of_document(HWND document, HWND* client) {
   HWND parent = GetParent(document);
-  MdiClient* c = parent ? t_clients.find(parent) : nullptr;
+  MdiClient* c = parent ? states().find(parent) : nullptr;
   if (client) *client = parent;
   return c;
 }
@@ -219,7 +226,7 @@ bool is_document(const MdiClient& c, HWND hwnd) {
 }
 
 void activate_document(HWND client, HWND document) {
-  MdiClient* c = t_clients.find(client);
+  MdiClient* c = states().find(client);
   if (!c) return;
   HWND old = IsWindow(c->active) ? c->active : HWND{};
   if (document == old) {
@@ -235,7 +242,7 @@ void activate_document(HWND client, HWND document) {
     SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(document));
   }
-  if (!(c = t_clients.find(client)) || c->active != document || !document || !IsWindow(document)) {
+  if (!(c = states().find(client)) || c->active != document || !document || !IsWindow(document)) {
     update_frame_title(client);
     return;
   }
@@ -246,13 +253,13 @@ void activate_document(HWND client, HWND document) {
   }
   SendMessageA(document, WM_NCACTIVATE, frame_is_active(client), 0);
   SendMessageA(document, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(document));
-  if (IsWindow(document) && frame_is_active(client) && (c = t_clients.find(client)) && c->active == document)
+  if (IsWindow(document) && frame_is_active(client) && (c = states().find(client)) && c->active == document)
     SetFocus(document);
   update_frame_title(client);
 }
 
 HWND neighbour_document(HWND client, HWND from, bool previous) {
-  MdiClient* c = t_clients.find(client);
+  MdiClient* c = states().find(client);
   if (!c) return HWND{};
   std::vector<HWND> order;
   for (HWND h = GetWindow(client, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
@@ -267,12 +274,12 @@ HWND neighbour_document(HWND client, HWND from, bool previous) {
 }
 
 void document_going(HWND client, HWND document) {
-  MdiClient* c = t_clients.find(client);
+  MdiClient* c = states().find(client);
   if (!c || !is_document(*c, document)) return;
   if (c->active == document && !c->closing) {
     HWND next = neighbour_document(client, document, false);
     activate_document(client, next == document ? HWND{} : next);
-    if (!(c = t_clients.find(client))) return;
+    if (!(c = states().find(client))) return;
     if (c->active == document) c->active = HWND{};
   }
   // The ids close up so that they stay first_child_id, first_child_id + 1, ...
@@ -285,7 +292,7 @@ void document_going(HWND client, HWND document) {
 }
 
 void update_frame_title(HWND client, bool force) {
-  MdiClient* c = t_clients.find(client);
+  MdiClient* c = states().find(client);
   if (!c || !IsWindow(c->frame) || c->closing) return;
   bool maximized = c->active && IsWindow(c->active) && IsZoomed(c->active);
   HWND shown = maximized ? c->active : HWND{};
@@ -293,7 +300,7 @@ void update_frame_title(HWND client, bool force) {
     c->shown_maximized = shown;
     SetWindowPos(c->frame, HWND{}, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!(c = t_clients.find(client))) return;
+    if (!(c = states().find(client))) return;
   }
   if (maximized) {
     if (!c->title_composed) c->frame_title = text_of(c->frame);
@@ -308,7 +315,7 @@ void update_frame_title(HWND client, bool force) {
 }
 
 bool set_frame_title(HWND client, LPCSTR text) {
-  MdiClient* c = t_clients.find(client);
+  MdiClient* c = states().find(client);
   if (!c || !c->title_composed) return false;
   c->frame_title = text ? text : "";
   c->title_composed = false;

@@ -25,6 +25,7 @@ struct MdiClient {
   HWND shown_maximized{};
   int next_cascade = 0;
   bool closing = false;  // the client is being destroyed with its documents
+  DWORD scroll_bars = 0;  // WS_HSCROLL, WS_VSCROLL: the bars the client was made with
 };
 
 // The client's state; nullptr when the window is not an "MDIClient".
@@ -56,5 +57,10 @@ void place_icon(HWND client, HWND document);
 UINT arrange_icons(HWND client);
 UINT cascade_documents(HWND client, UINT how);
 UINT tile_documents(HWND client, UINT how);
+
+// Sets the client's scroll bars to reach over every document (none while one is maximised).
+void recalc_scroll(HWND client);
+// WM_HSCROLL (SB_HORZ) and WM_VSCROLL (SB_VERT) of the client: the documents move.
+LRESULT scroll_client(HWND client, int bar, WPARAM wParam);
 
 }  // namespace platform::mdi

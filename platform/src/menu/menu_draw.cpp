@@ -3,6 +3,7 @@
 #include "menu/menu_draw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "gdi/dc.h"
@@ -21,12 +22,15 @@ constexpr int kBarItemPad = 6;      // each side of a bar item's text
 constexpr int kBitmapItemPad = 2;
 
 struct FontCache {
+  LOGFONTA made_from{};  // the menu font the handles were made from
   HFONT normal{};
   HFONT bold{};
-  ~FontCache() {
+  void drop() {
     if (normal) DeleteObject(normal);
     if (bold) DeleteObject(bold);
+    normal = bold = HFONT{};
   }
+  ~FontCache() { drop(); }
 };
 thread_local FontCache t_fonts;
 
@@ -289,11 +293,16 @@ void draw_bar_item(const Menu& m, const MenuItem& it, HWND window, HDC hdc, UINT
 }  // namespace
 
 HFONT menu_font(bool bold) {
+  NONCLIENTMETRICSA ncm{};
+  ncm.cbSize = sizeof ncm;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  // A changed menu font (SPI_SETNONCLIENTMETRICS) is taken up at the next paint.
+  if (std::memcmp(&ncm.lfMenuFont, &t_fonts.made_from, sizeof(LOGFONTA)) != 0) {
+    t_fonts.drop();
+    t_fonts.made_from = ncm.lfMenuFont;
+  }
   HFONT& slot = bold ? t_fonts.bold : t_fonts.normal;
   if (!slot) {
-    NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
     LOGFONTA lf = ncm.lfMenuFont;
     if (bold) lf.lfWeight = FW_BOLD;
     slot = CreateFontIndirectA(&lf);

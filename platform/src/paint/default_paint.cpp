@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/control_hooks.h"
 #include "gdi/caption.h"
 #include "gdi/objects.h"
 #include "menu/menu_hooks.h"
@@ -106,19 +107,6 @@ void draw_caption(HDC hdc, HWND hwnd, const Window& w, const NonClientLayout& l,
   draw_caption_buttons(hdc, w, l);
 }
 
-void draw_scroll_bar(HDC hdc, RECT r, bool vertical) {
-  int length = vertical ? r.bottom - r.top : r.right - r.left;
-  int thickness = vertical ? r.right - r.left : r.bottom - r.top;
-  int arrow = std::min(thickness, length / 2);
-  RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
-  RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom}
-                       : RECT{r.right - arrow, r.top, r.right, r.bottom};
-  RECT track = vertical ? RECT{r.left, first.bottom, r.right, last.top} : RECT{first.right, r.top, last.left, r.bottom};
-  DrawFrameControl(hdc, &first, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-  DrawFrameControl(hdc, &last, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
-  fill(hdc, track, COLOR_SCROLLBAR);
-}
-
 void draw_client_edges(HDC hdc, const Window& w, const NonClientLayout& l, int width, int height) {
   int edge = l.frame - l.border;
   if (edge <= 0) return;
@@ -153,8 +141,8 @@ void paint_nonclient(HWND hwnd, HRGN region) {
   draw_caption(hdc, hwnd, *w, l, active);
   menu::paint_menu_bar(hwnd, hdc, l.menu_bar);
   draw_client_edges(hdc, *w, l, width, height);
-  if (l.vertical_scroll.right > l.vertical_scroll.left) draw_scroll_bar(hdc, l.vertical_scroll, true);
-  if (l.horizontal_scroll.right > l.horizontal_scroll.left) draw_scroll_bar(hdc, l.horizontal_scroll, false);
+  if (l.vertical_scroll.right > l.vertical_scroll.left) controls::paint_window_scroll_bar(hdc, hwnd, SB_VERT);
+  if (l.horizontal_scroll.right > l.horizontal_scroll.left) controls::paint_window_scroll_bar(hdc, hwnd, SB_HORZ);
   if (l.vertical_scroll.right > l.vertical_scroll.left && l.horizontal_scroll.right > l.horizontal_scroll.left)
     fill(hdc, RECT{l.vertical_scroll.left, l.horizontal_scroll.top, l.vertical_scroll.right, l.horizontal_scroll.bottom},
          COLOR_3DFACE);

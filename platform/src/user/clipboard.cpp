@@ -191,7 +191,11 @@ PLATFORM_API BOOL OpenClipboard(HWND hWndNewOwner) {
   Clipboard& c = clipboard();
   std::lock_guard lock(c.mutex);
   if (c.open_thread && c.open_thread != GetCurrentThreadId()) return fail(ERROR_ACCESS_DENIED);
-  if (!c.open_thread) c.changed = false;
+  if (!c.open_thread) {
+    c.changed = false;
+    // Another program's text read earlier may be stale by now: it is read again when asked for.
+    if (c.foreign) free_entries(c);
+  }
   c.open_thread = GetCurrentThreadId();
   c.open_window = hWndNewOwner;
   return TRUE;

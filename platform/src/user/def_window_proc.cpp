@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/control_hooks.h"
 #include "paint/default_paint.h"
 #include "menu/menu_hooks.h"
 #include "user/display_backend.h"
@@ -100,8 +101,12 @@ HWND top_level_window_of(HWND hwnd) {
   return top ? top : hwnd;
 }
 
-LRESULT on_sys_command(HWND hwnd, WPARAM wParam) {
+LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (wParam & 0xFFF0) {
+    case SC_HSCROLL: case SC_VSCROLL:
+      platform::controls::track_window_scroll_bar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
+                                                  POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      break;
     case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
@@ -150,6 +155,8 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
     return 0;
   }
   switch (hit) {
+    case HTHSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam); break;
+    case HTVSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam); break;
     case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case HTMAXBUTTON:
@@ -255,7 +262,7 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
       return 0;
-    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam);
+    case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hWnd, wParam, lParam);
     case WM_KEYDOWN:
       thread_state().menu_key_alone = false;
@@ -263,7 +270,13 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_SYSKEYUP: case WM_KEYUP: return on_sys_key_up(hWnd, wParam);
     case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam, lParam);
-    case WM_NCLBUTTONDBLCLK: return on_nc_double_click(hWnd, *w, wParam);
+    case WM_NCLBUTTONDBLCLK:
+      // A double click on a scroll bar is one more press on it.
+      if (wParam == HTHSCROLL || wParam == HTVSCROLL) return on_nc_button_down(hWnd, *w, wParam, lParam);
+      return on_nc_double_click(hWnd, *w, wParam);
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(platform::controls::default_control_brush(reinterpret_cast<HDC>(wParam), Msg));
     case WM_RBUTTONUP: {
       // The right button's release asks for the context menu, at the screen point.
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

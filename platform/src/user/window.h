@@ -12,6 +12,10 @@
 #include "user/window_class.h"
 #include "winuser.h"
 
+namespace platform::controls {
+struct WindowScrollBars;
+}
+
 namespace platform::user {
 
 class MessageQueue;
@@ -64,6 +68,8 @@ struct Window {
   // A top-level window's pixels, frame included, kept across paints (paint/window_surface).
   std::shared_ptr<cairo_surface_t> surface;
   uint64_t display_id = 0;   // the display back end's window for a top-level window
+  // The state of the WS_HSCROLL / WS_VSCROLL bars, made when a bar is first used.
+  std::shared_ptr<controls::WindowScrollBars> scroll_bars;
 };
 
 // The window behind a handle, or nullptr (no last error is set).

@@ -135,6 +135,7 @@ void Form::create_window() {
   SetPropA(hwnd_, internal::kFormProperty, reinterpret_cast<HANDLE>(this));
   if (!enabled_) EnableWindow(hwnd_, FALSE);
   if (icon_) SetIcon(icon_.get());
+  build_menu_bar();
   create_child_windows(hwnd_);
   layout();
 }
@@ -316,6 +317,7 @@ void Form::finish_unload() {
   HWND hwnd = hwnd_;
   if (hwnd) {
     destroy_child_windows();
+    destroy_menu_bar();
     RemovePropA(hwnd, internal::kFormProperty);
     hwnd_ = nullptr;
     // An MDI child goes through its client, which then activates the next one.
@@ -606,6 +608,9 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       unload(vbFormControlMenu);
       return 0;
+    case WM_INITMENUPOPUP:
+      menu_opening(reinterpret_cast<HMENU>(wParam));
+      return default_window_proc(hwnd, msg, wParam, lParam);
     case WM_QUERYENDSESSION:
       return unload(vbAppWindows) ? TRUE : FALSE;
     case WM_ERASEBKGND: {

@@ -42,14 +42,30 @@ std::string key_name(UINT key) {
 
 }  // namespace
 
-Menu::Menu(Form& form, std::string_view name) : form_(form), name_(name), caption_(name), command_id_(next_command_id()) {
+double Menu::next_order() {
+  static double next = 0;
+  return next += 1;
+}
+
+Menu::Menu(Form& form, std::string_view name)
+    : form_(form), name_(name), caption_(name), command_id_(next_command_id()), order_(next_order()) {
   form_.register_menu(*this);
 }
 
 Menu::Menu(Menu& parent, std::string_view name)
-    : form_(parent.form_), parent_(&parent), name_(name), caption_(name), command_id_(next_command_id()) {
+    : form_(parent.form_), parent_(&parent), name_(name), caption_(name), command_id_(next_command_id()),
+      order_(next_order()) {
   parent_->items_.push_back(this);
   form_.register_menu(*this);
+}
+
+void Menu::set_order(double order) {
+  order_ = order;
+  if (!parent_) return;
+  auto& items = parent_->items_;
+  std::erase(items, this);
+  auto at = std::find_if(items.begin(), items.end(), [&](const Menu* m) { return m->order_ > order_; });
+  items.insert(at, this);
 }
 
 Menu::~Menu() {

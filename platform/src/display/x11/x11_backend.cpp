@@ -33,7 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "display/x11/x11_clipboard.h"
 #include "display/x11/x11_keys.h"
+#include "user/clipboard.h"
 #include "user/display_backend.h"
 #include "user/input_delivery.h"
 #include "user/input_state.h"
@@ -154,6 +156,9 @@ class X11Backend final : public user::DisplayBackend {
   void wait_events(int wake_fd, int timeout_ms) override;
   void sync() override;
   bool begin_move_size(DisplayWindowId id, int hit, POINT screen) override;
+  void claim_clipboard() override;
+  bool foreign_clipboard_present() override;
+  std::optional<std::string> read_foreign_clipboard() override;
 
  private:
   explicit X11Backend(Display* dpy);
@@ -201,6 +206,7 @@ class X11Backend final : public user::DisplayBackend {
   bool lost_ = false;
   bool quit_posted_ = false;
   DisplayWindowId next_detached_ = kFirstDetachedId;
+  std::unique_ptr<X11Clipboard> clipboard_;
 };
 
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
@@ -278,6 +284,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_);
 }
 
 X11Backend::~X11Backend() {
@@ -795,6 +802,7 @@ void X11Backend::end_message_loops() {
 }
 
 void X11Backend::process_events() {
+  bool clipboard_lost = false;
   for (int i = 0; i < kMaxEventsPerCall; ++i) {
     Action action;
     {
@@ -803,10 +811,15 @@ void X11Backend::process_events() {
       XEvent ev;
       XNextEvent(dpy_, &ev);
       if (XFilterEvent(&ev, None)) continue;
+      if (clipboard_->handles(ev)) {
+        clipboard_lost = clipboard_->on_event(ev) || clipboard_lost;
+        continue;
+      }
       action = translate(ev);
     }
     perform(action);
   }
+  if (clipboard_lost) user::clipboard_lost_to_display();
   bool check = false;
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -846,6 +859,22 @@ void X11Backend::wait_events(int wake_fd, int timeout_ms) {
 void X11Backend::sync() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (alive()) XSync(dpy_, False);
+}
+
+void X11Backend::claim_clipboard() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (alive()) clipboard_->claim();
+}
+
+bool X11Backend::foreign_clipboard_present() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return alive() && clipboard_->foreign_owner_present();
+}
+
+std::optional<std::string> X11Backend::read_foreign_clipboard() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return std::nullopt;
+  return clipboard_->read_foreign();
 }
 
 bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {

@@ -37,6 +37,7 @@ template <class T, class Parent = Container>
 class ControlArray {
  public:
   ControlArray(Parent& parent, std::string name) : parent_(parent), name_(std::move(name)) {
+    if constexpr (requires { T::next_order(); }) order_ = T::next_order();
     Form& owner = form_of(parent_);
     owner.publish_member({name_, [this](com::Args& args) -> com::Variant {
                             if (args.size() == 0 || args.missing(0)) raise(450, {}, "Wrong number of arguments or invalid property assignment");
@@ -111,6 +112,8 @@ class ControlArray {
     if (elements_.count(index)) raise(360, {}, "Object already loaded");
     auto element = std::make_unique<T>(parent_, name_);
     element->set_index(index);
+    // Elements take their array's place among their siblings (menu items), by index.
+    if constexpr (requires { element->set_order(0.0); }) element->set_order(order_ + (index + 1) / 65536.0);
     T& result = *element;
     elements_[index] = Entry{std::move(element), loaded};
     for (auto& connect : connectors_) connect(result, index);
@@ -119,6 +122,7 @@ class ControlArray {
 
   Parent& parent_;
   std::string name_;
+  double order_ = 0;
   std::map<int, Entry> elements_;
   std::vector<std::function<void(T&, int)>> connectors_;
 };

@@ -133,6 +133,10 @@ class Form : public RuntimeObject, public Container {
   const std::vector<Control*>& Controls() const { return all_controls_; }
   void Refresh();
   void SetFocus();
+  // Shows a menu's items as a popup at a client point of the form (twips; the pointer when
+  // omitted) and runs the chosen item's Click before returning. `flags` are vbPopupMenu* values.
+  void PopupMenu(Menu& menu, int flags = 0, std::optional<double> x = std::nullopt,
+                 std::optional<double> y = std::nullopt);
   void ZOrder(int position = 0);
 
   // Makes a member reachable by name (late binding): a field or property of the program's form.
@@ -224,9 +228,13 @@ class Form : public RuntimeObject, public Container {
   void paint();
   void mouse_event(UINT msg, WPARAM wParam, LPARAM lParam);
   void run_modal_loop(Form* owner, const std::vector<HWND>& disabled);
-  // Menus of the form (menu.cpp): a WM_COMMAND of a menu item, a shortcut key.
+  // Menus of the form (form_menus.cpp): a WM_COMMAND of a menu item, a shortcut key, the menu
+  // bar built from the top-level items, a menu opening.
   bool on_menu_command(WORD id);
   bool handle_menu_shortcut(const MSG& msg);
+  void build_menu_bar();
+  void destroy_menu_bar();
+  void menu_opening(HMENU menu);
   bool handle_dialog_key(MSG& msg);
   void move_focus(bool forward);
 
@@ -264,6 +272,8 @@ class Form : public RuntimeObject, public Container {
   std::vector<Control*> all_controls_;
   std::vector<Control*> tab_order_;
   std::vector<Menu*> menus_;
+  HMENU menu_bar_ = nullptr;
+  std::vector<std::pair<HMENU, Menu*>> menu_popups_;  // each popup of the bar and the item it opens
   std::vector<LateMember> published_;
 };
 

@@ -66,6 +66,9 @@ class Menu : public RuntimeObject {
   // Whether the item can run now: it and every menu above it visible and enabled.
   bool available() const;
   void set_index(int index) { index_ = index; }
+  // Items list in the order they were declared; array elements stand where their array was.
+  static double next_order();
+  void set_order(double order);
   void copy_design_from(const Menu& model);
   void attach_loaded();
   void detach_loaded() {}
@@ -90,6 +93,7 @@ class Menu : public RuntimeObject {
   UINT shortcut_key_ = 0;
   int shortcut_shift_ = 0;
   UINT command_id_ = 0;
+  double order_ = 0;
   std::vector<Menu*> items_;
 };
 

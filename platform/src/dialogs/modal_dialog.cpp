@@ -1,0 +1,160 @@
+#include "dialogs/modal_dialog.h"
+
+#include <algorithm>
+
+
+namespace platform::dialogs {
+namespace {
+
+constexpr char kClassName[] = "QuorvelCommonDialog";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+}  // namespace
+
+HWND dialog_owner(HWND given) {
+  if (!given) return HWND{};
+  HWND root = GetAncestor(given, GA_ROOT);
+  return root ? root : given;
+}
+
+ModalDialog::ModalDialog(HWND owner, std::string title, SIZE size)
+    : owner_(dialog_owner(owner)), title_(std::move(title)), size_(size) {}
+
+ModalDialog::~ModalDialog() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+RECT ModalDialog::placement() const {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  POINT at{work.left + (work.right - work.left - size_.cx) / 2, work.top + (work.bottom - work.top - size_.cy) / 2};
+  RECT owner_rect{};
+  if (owner_ && GetWindowRect(owner_, &owner_rect)) at = {owner_rect.left, owner_rect.top};
+  // Kept on the work area, as the system keeps its dialogs.
+  at.x = std::max(work.left, std::min<LONG>(at.x, work.right - size_.cx));
+  at.y = std::max(work.top, std::min<LONG>(at.y, work.bottom - size_.cy));
+  return RECT{at.x, at.y, at.x + size_.cx, at.y + size_.cy};
+}
+
+bool ModalDialog::run() {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExA(HINSTANCE{}, kClassName, &wc)) {
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = &ModalDialog::window_proc;
+    wc.hCursor = LoadCursorA(HINSTANCE{}, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = kClassName;
+    RegisterClassExA(&wc);
+  }
+  const RECT r = placement();
+  hwnd_ = CreateWindowExA(kExStyle, kClassName, title_.c_str(), kStyle, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, owner_, HMENU{}, HINSTANCE{}, this);
+  if (!hwnd_) return false;
+  created_ = true;
+
+  PTEST_COMMON_DIALOG& record = last_dialog();
+  set_record_text(record.title, title_);
+  record.owner = owner_;
+  record.hwnd = hwnd_;
+  GetWindowRect(hwnd_, &record.rect);
+
+  on_create();
+  const bool scripted = scripted_mode();
+  const bool owner_was_enabled = owner_ && IsWindowEnabled(owner_);
+  if (owner_was_enabled) EnableWindow(owner_, FALSE);
+  record.owner_disabled = owner_ && !IsWindowEnabled(owner_);
+  ShowWindow(hwnd_, SW_SHOW);
+  SetActiveWindow(hwnd_);
+  notify_dialog_shown(hwnd_);
+
+  while (!done_) {
+    MSG msg;
+    if (PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // The quit belongs to the program's own loop: the dialog ends and hands it on.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        end(false);
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+      continue;
+    }
+    if (!scripted) {
+      WaitMessage();
+      continue;
+    }
+    if (std::optional<ScriptedAnswer> answer = next_scripted_answer())
+      apply_answer(*answer);
+    else
+      end(false);  // a scripted dialog without answers left is cancelled, never left hanging
+  }
+
+  // The owner is enabled before the dialog goes so that activation returns to it.
+  if (owner_was_enabled) EnableWindow(owner_, TRUE);
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (owner_ && IsWindow(owner_)) SetActiveWindow(owner_);
+  hwnd_ = HWND{};
+  return confirmed_;
+}
+
+void ModalDialog::end(bool confirmed) {
+  confirmed_ = confirmed;
+  done_ = true;
+}
+
+LRESULT CALLBACK ModalDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    static_cast<ModalDialog*>(cs->lpCreateParams)->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<ModalDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self || msg == WM_NCDESTROY) {
+    if (msg == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+  return self->handle(msg, wp, lp);
+}
+
+LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      on_paint(dc);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      end(false);
+      return 0;
+    case WM_KEYDOWN:
+      if (on_key(static_cast<UINT>(wp))) return 0;
+      if (wp == VK_ESCAPE) {
+        end(false);
+        return 0;
+      }
+      if (wp == VK_RETURN) {
+        on_ok();
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      on_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))});
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      on_double_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))});
+      return 0;
+    case WM_COMMAND:
+      if (on_command(wp, lp)) return 0;
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+}  // namespace platform::dialogs

@@ -1,0 +1,160 @@
+// The clipboard shared with other X programs through the selection CLIPBOARD, against a private
+// Xvfb; skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/testing.h"
+#include "windows.h"
+#include "xvfb_server.h"
+
+namespace {
+
+constexpr int kRounds = 100;
+
+void set_clipboard_text(HWND owner, const char* text) {
+  size_t n = std::strlen(text) + 1;
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, n);
+  std::memcpy(GlobalLock(mem), text, n);
+  GlobalUnlock(mem);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
+}
+
+std::string clipboard_text() {
+  std::string s;
+  if (!OpenClipboard(nullptr)) return s;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    const char* p = static_cast<const char*>(GlobalLock(h));
+    s.assign(p, strnlen(p, GlobalSize(h)));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return s;
+}
+
+class ClipboardX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<xvfb::Server>();
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    unsetenv("QUORVEL_DISPLAY");
+    ASSERT_STREQ(ptest_display_backend_name(), "x11");
+    other_ = XOpenDisplay(server_->display().c_str());
+    ASSERT_NE(other_, nullptr);
+    other_window_ = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = XInternAtom(other_, "CLIPBOARD", False);
+    utf8_ = XInternAtom(other_, "UTF8_STRING", False);
+    property_ = XInternAtom(other_, "TEST_PROPERTY", False);
+  }
+  void TearDown() override {
+    if (other_) XCloseDisplay(other_);
+  }
+
+  // What another program gets when it asks for the clipboard as `target`.
+  std::optional<std::string> other_reads(Atom target) {
+    XConvertSelection(other_, clipboard_, target, property_, other_window_, CurrentTime);
+    XFlush(other_);
+    for (int i = 0; i < kRounds; ++i) {
+      ptest_sync_display();
+      ptest_pump_messages();
+      XSync(other_, False);
+      XEvent ev;
+      if (!XCheckTypedWindowEvent(other_, other_window_, SelectionNotify, &ev)) continue;
+      if (ev.xselection.property == None) return std::nullopt;
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(other_, other_window_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data);
+      std::string s(reinterpret_cast<char*>(data), count);
+      XFree(data);
+      return s;
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<xvfb::Server> server_;
+  Display* other_ = nullptr;
+  Window other_window_ = 0;
+  Atom clipboard_ = 0, utf8_ = 0, property_ = 0;
+};
+
+}  // namespace
+
+TEST_F(ClipboardX11, TextPutHereIsOfferedToOtherPrograms) {
+  HWND owner = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 40, nullptr, nullptr, nullptr, nullptr);
+  set_clipboard_text(owner, "caf\xC3\xA9 \xE2\x82\xAC");
+  ptest_sync_display();
+  ptest_pump_messages();
+  EXPECT_NE(XGetSelectionOwner(other_, clipboard_), Window(None));
+  EXPECT_EQ(other_reads(utf8_), "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(other_reads(XA_STRING), "caf\xE9 ?");  // Latin-1, the euro sign beyond it
+  EXPECT_EQ(other_reads(XInternAtom(other_, "IMAGE/PNG", False)), std::nullopt);
+  // Another program taking the selection empties ours and tells the owner.
+  XSetSelectionOwner(other_, clipboard_, other_window_, CurrentTime);
+  XSync(other_, False);
+  for (int i = 0; i < 5; ++i) {
+    ptest_sync_display();
+    ptest_pump_messages();
+  }
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  DestroyWindow(owner);
+}
+
+TEST_F(ClipboardX11, TextOfAnotherProgramIsReadOnDemand) {
+  const std::string offered = "from another program \xC3\xBC";
+  XSetSelectionOwner(other_, clipboard_, other_window_, CurrentTime);
+  XSync(other_, False);
+  std::atomic<bool> stop{false};
+  // The other program answers requests on its own thread while ours waits for the answer.
+  std::thread answerer([&] {
+    while (!stop) {
+      pollfd fd{ConnectionNumber(other_), POLLIN, 0};
+      poll(&fd, 1, 20);
+      while (XPending(other_)) {
+        XEvent ev;
+        XNextEvent(other_, &ev);
+        if (ev.type != SelectionRequest) continue;
+        XSelectionRequestEvent& req = ev.xselectionrequest;
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = req.requestor;
+        reply.xselection.selection = req.selection;
+        reply.xselection.target = req.target;
+        reply.xselection.time = req.time;
+        reply.xselection.property = None;
+        if (req.target == utf8_) {
+          XChangeProperty(other_, req.requestor, req.property, utf8_, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
+          reply.xselection.property = req.property;
+        }
+        XSendEvent(other_, req.requestor, False, NoEventMask, &reply);
+        XFlush(other_);
+      }
+    }
+  });
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(clipboard_text(), offered);
+  // An edit pastes it.
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 40, nullptr, nullptr, nullptr, nullptr);
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  char text[64] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_EQ(std::string(text), offered);
+  stop = true;
+  answerer.join();
+  DestroyWindow(edit);
+}

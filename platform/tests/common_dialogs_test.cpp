@@ -1,0 +1,384 @@
+// The common dialogs: argument checks and their extended errors, filters, titles and
+// extensions, scripted answers through the same checks as typed ones, the dialog window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testing.h"
+#include "window_test_support.h"
+#include "windows.h"
+
+namespace fs = std::filesystem;
+using namespace window_test;
+
+namespace {
+
+constexpr char kPageFilter[] =
+    "HyperText Markup Language\0*.htm;*.html\0Active Server Pages\0*.asp\0All Files (*.*)\0*.*\0";
+
+// A folder of pages under the test's temporary HOME.
+struct Pages {
+  std::string root;
+  Pages() {
+    root = std::string(std::getenv("HOME")) + "/pages";
+    fs::create_directories(root + "/sub");
+    for (const char* name : {"b.html", "A.HTM", "c.asp", "notes.txt"}) std::ofstream(root + "/" + name) << "x";
+  }
+  std::string path(const char* name) const { return root + "/" + name; }
+};
+
+struct FileRequest {
+  char file[MAX_PATH] = {};
+  char title[MAX_PATH] = {};
+  OPENFILENAMEA ofn{};
+  explicit FileRequest(const std::string& folder, DWORD flags = 0) {
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = kPageFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = flags;
+    init_dir = folder;
+    ofn.lpstrInitialDir = init_dir.c_str();
+  }
+  std::string init_dir;
+};
+
+PTEST_COMMON_DIALOG last() {
+  PTEST_COMMON_DIALOG info{};
+  EXPECT_TRUE(ptest_last_common_dialog(&info));
+  return info;
+}
+
+std::string list_entry(int i) {
+  char buffer[256];
+  return ptest_common_dialog_list_entry(i, buffer, sizeof buffer) ? buffer : "";
+}
+
+}  // namespace
+
+TEST(CommonDialogs, ArgumentChecksGiveTheirExtendedErrors) {
+  Pages pages;
+  struct Case {
+    const char* what;
+    void (*spoil)(FileRequest&);
+    DWORD error;
+  } cases[] = {
+      {"struct size", [](FileRequest& r) { r.ofn.lStructSize = 12; }, CDERR_STRUCTSIZE},
+      {"no buffer", [](FileRequest& r) { r.ofn.lpstrFile = nullptr; }, CDERR_INITIALIZATION},
+      {"zero buffer", [](FileRequest& r) { r.ofn.nMaxFile = 0; }, CDERR_INITIALIZATION},
+      {"unterminated", [](FileRequest& r) { std::memset(r.file, 'a', 8), r.ofn.nMaxFile = 8; },
+       FNERR_INVALIDFILENAME},
+      {"control character", [](FileRequest& r) { std::strcpy(r.file, "a\tb"); }, FNERR_INVALIDFILENAME},
+      {"hook without procedure", [](FileRequest& r) { r.ofn.Flags |= OFN_ENABLEHOOK; }, CDERR_NOHOOK},
+      {"template without instance", [](FileRequest& r) { r.ofn.Flags |= OFN_ENABLETEMPLATE; }, CDERR_NOHINSTANCE},
+      {"stale owner", [](FileRequest& r) { r.ofn.hwndOwner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7777)); },
+       CDERR_DIALOGFAILURE},
+  };
+  for (const Case& c : cases) {
+    FileRequest request(pages.root);
+    c.spoil(request);
+    ptest_script_dialog_cancel();
+    EXPECT_FALSE(GetOpenFileNameA(&request.ofn)) << c.what;
+    EXPECT_EQ(CommDlgExtendedError(), c.error) << c.what;
+    ptest_clear_dialog_scripts();
+  }
+  // The older, shorter record is accepted.
+  FileRequest older(pages.root);
+  older.ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(GetOpenFileNameA(&older.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST(CommonDialogs, ScriptedOpenFillsNameTitleOffsetsAndFilterIndex) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+  ptest_script_open_file_dialog("c.asp", 2, 0);
+  ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  const std::string chosen = pages.path("c.asp");
+  EXPECT_EQ(std::string(request.file), chosen);
+  EXPECT_STREQ(request.title, "c.asp");
+  EXPECT_EQ(request.ofn.nFileOffset, chosen.size() - 5);
+  EXPECT_EQ(request.ofn.nFileExtension, chosen.size() - 3);
+  EXPECT_EQ(request.ofn.nFilterIndex, 2u);
+  // The current folder follows the choice unless OFN_NOCHANGEDIR.
+  EXPECT_EQ(fs::current_path().string(), pages.root);
+}
+
+TEST(CommonDialogs, ListShowsFoldersFirstThenMatchingFiles) {
+  Pages pages;
+  FileRequest request(pages.root);
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  PTEST_COMMON_DIALOG info = last();
+  EXPECT_STREQ(info.kind, "open");
+  EXPECT_STREQ(info.initial_dir, pages.root.c_str());
+  ASSERT_EQ(info.listed, 3);
+  EXPECT_EQ(list_entry(0), "[sub]");
+  EXPECT_EQ(list_entry(1), "A.HTM");
+  EXPECT_EQ(list_entry(2), "b.html");
+}
+
+TEST(CommonDialogs, TypedPatternRefiltersAndFolderIsEntered) {
+  Pages pages;
+  FileRequest request(pages.root);
+  ptest_script_open_file_dialog("*.txt", 0, 0);
+  ptest_script_open_file_dialog("sub", 0, 0);
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  PTEST_COMMON_DIALOG info = last();
+  EXPECT_EQ(info.refused, 2);
+  EXPECT_STREQ(info.folder, pages.path("sub").c_str());
+  EXPECT_EQ(info.listed, 0);
+}
+
+TEST(CommonDialogs, MustExistRefusesAMissingFileAndTakesTheNextAnswer) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_FILEMUSTEXIST);
+  ptest_script_open_file_dialog("missing.html", 0, 0);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("b.html"));
+  PTEST_COMMON_DIALOG info = last();
+  EXPECT_EQ(info.refused, 1);
+  EXPECT_NE(std::string(info.last_prompt).find("File not found"), std::string::npos);
+}
+
+TEST(CommonDialogs, PathMustExistRefusesAMissingFolder) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_PATHMUSTEXIST);
+  ptest_script_open_file_dialog("nowhere/new.html", 0, 0);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);  // no answer left: cancelled
+  EXPECT_NE(std::string(last().last_prompt).find("Path does not exist"), std::string::npos);
+}
+
+TEST(CommonDialogs, SaveAddsDefaultExtensionAndFlagsADifferentOne) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR);
+  request.ofn.lpstrDefExt = "html";
+  const fs::path before = fs::current_path();
+  ptest_script_open_file_dialog("fresh", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("fresh.html"));
+  EXPECT_FALSE(request.ofn.Flags & OFN_EXTENSIONDIFFERENT);
+  EXPECT_EQ(fs::current_path(), before);
+  ptest_script_open_file_dialog("other.txt", 0, 0);
+  ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+  EXPECT_EQ(std::string(request.file), pages.path("other.txt"));
+  EXPECT_TRUE(request.ofn.Flags & OFN_EXTENSIONDIFFERENT);
+}
+
+TEST(CommonDialogs, OverwritePromptAsksBeforeReplacing) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_OVERWRITEPROMPT);
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  ptest_script_dialog_cancel();
+  GetSaveFileNameA(&request.ofn);
+  EXPECT_NE(std::string(last().last_prompt).find("b.html already exists"), std::string::npos);
+}
+
+TEST(CommonDialogs, NameLongerThanTheBufferIsRefusedWithTheSizeNeeded) {
+  Pages pages;
+  char small[10] = {};
+  FileRequest request(pages.root);
+  request.ofn.lpstrFile = small;
+  request.ofn.nMaxFile = sizeof small;
+  ptest_script_open_file_dialog("b.html", 0, 0);
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+  WORD needed = 0;
+  std::memcpy(&needed, small, sizeof needed);
+  EXPECT_EQ(needed, pages.path("b.html").size() + 1);
+}
+
+TEST(CommonDialogs, ReadOnlyBoxReportsItsState) {
+  Pages pages;
+  FileRequest request(pages.root);
+  ptest_script_open_file_dialog("b.html", 0, OFN_READONLY);
+  ASSERT_TRUE(GetOpenFileNameA(&request.ofn));
+  EXPECT_TRUE(request.ofn.Flags & OFN_READONLY);
+  // A hidden box cannot be ticked.
+  FileRequest hidden(pages.root, OFN_HIDEREADONLY);
+  ptest_script_open_file_dialog("b.html", 0, OFN_READONLY);
+  ASSERT_TRUE(GetOpenFileNameA(&hidden.ofn));
+  EXPECT_FALSE(hidden.ofn.Flags & OFN_READONLY);
+}
+
+TEST(CommonDialogs, DialogIsModalAndComesUpAtItsOwner) {
+  Pages pages;
+  HWND owner = make_top_level("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 80, 600, 400);
+  FileRequest request(pages.root);
+  request.ofn.hwndOwner = owner;
+  request.ofn.lpstrTitle = "Open...";
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+  PTEST_COMMON_DIALOG info = last();
+  EXPECT_STREQ(info.title, "Open...");
+  EXPECT_EQ(info.owner, owner);
+  EXPECT_TRUE(info.owner_disabled);
+  EXPECT_EQ(info.rect.left, 120);
+  EXPECT_EQ(info.rect.top, 80);
+  EXPECT_EQ(info.rect.right - info.rect.left, 427);
+  EXPECT_EQ(info.rect.bottom - info.rect.top, 287);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(IsWindow(info.hwnd));
+}
+
+TEST(CommonDialogs, FileTitleAnswersSizeOrInvalid) {
+  char buffer[16];
+  EXPECT_EQ(GetFileTitleA("/a/b/page.html", buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "page.html");
+  EXPECT_EQ(GetFileTitleA("/a/b/page.html", buffer, 5), 10);
+  EXPECT_EQ(GetFileTitleA("/a/b/page.html", nullptr, 0), 10);
+  EXPECT_LT(GetFileTitleA("/a/b/", buffer, sizeof buffer), 0);
+  EXPECT_LT(GetFileTitleA("*.html", buffer, sizeof buffer), 0);
+  EXPECT_LT(GetFileTitleA("", buffer, sizeof buffer), 0);
+}
+
+TEST(CommonDialogs, ColourDialogReturnsTheColourAndUpdatesCustomColoursInPlace) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.rgbResult = RGB(1, 2, 3);
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_ANYCOLOR;
+  COLORREF defined[16];
+  for (int i = 0; i < 16; ++i) defined[i] = RGB(i, 0, 0);
+  ptest_script_choose_color(RGB(10, 20, 30), defined);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(10, 20, 30));
+  EXPECT_EQ(custom[15], RGB(15, 0, 0));
+  // Without the define-custom part the user cannot change them.
+  cc.Flags |= CC_PREVENTFULLOPEN;
+  COLORREF other[16] = {};
+  ptest_script_choose_color(RGB(9, 9, 9), other);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(custom[15], RGB(15, 0, 0));
+  // A cancel leaves the colour as it was.
+  ptest_script_dialog_cancel();
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_EQ(cc.rgbResult, RGB(9, 9, 9));
+}
+
+TEST(CommonDialogs, ColourDialogChecksItsRecord) {
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc - 1;
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+  cc.lStructSize = sizeof cc;
+  EXPECT_FALSE(ChooseColorA(&cc));  // no custom colours
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
+
+TEST(CommonDialogs, ColourDialogPicksTheClickedCell) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.lpCustColors = custom;
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void*) {
+        // The first basic colour cell, then Enter.
+        POINT p{12, 24};
+        ClientToScreen(dialog, &p);
+        ptest_inject_click(0, p.x, p.y);
+        ptest_inject_key_press(VK_RETURN);
+      },
+      nullptr);
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(255, 128, 128));
+}
+
+TEST(CommonDialogs, FontDialogFillsTheLogFontSizeAndType) {
+  LOGFONTA lf{};
+  lf.lfHeight = -13;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+  ptest_script_choose_font("dejavu sans mono", 120, FW_BOLD, TRUE, TRUE, FALSE, RGB(0, 0, 255));
+  ASSERT_TRUE(ChooseFontA(&cf));
+  EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans Mono");
+  EXPECT_EQ(lf.lfHeight, -16);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE | ITALIC_FONTTYPE);
+  EXPECT_EQ(cf.rgbColors, RGB(0, 0, 255));
+  EXPECT_GT(last().listed, 0);
+}
+
+TEST(CommonDialogs, FontDialogKeepsSizesInsideTheLimit) {
+  LOGFONTA lf{};
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE | CF_FORCEFONTEXIST;
+  cf.nSizeMin = 8;
+  cf.nSizeMax = 12;
+  ptest_script_choose_font("DejaVu Sans", 200, FW_NORMAL, FALSE, TRUE, FALSE, 0);
+  ptest_script_choose_font("No Such Face", 100, FW_NORMAL, FALSE, FALSE, FALSE, 0);
+  ptest_script_choose_font("DejaVu Sans", 100, FW_NORMAL, FALSE, TRUE, FALSE, 0);
+  ASSERT_TRUE(ChooseFontA(&cf));
+  EXPECT_EQ(last().refused, 2);
+  EXPECT_EQ(cf.iPointSize, 100);
+  EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | REGULAR_FONTTYPE);
+  EXPECT_EQ(lf.lfUnderline, 0);  // no effects part
+}
+
+TEST(CommonDialogs, FontDialogArgumentErrors) {
+  LOGFONTA lf{};
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE;
+  cf.nSizeMin = 12;
+  cf.nSizeMax = 8;
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CFERR_MAXLESSTHANMIN));
+  cf.Flags = CF_PRINTERFONTS;  // and no printer device context
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CFERR_NOFONTS));
+  cf.Flags = CF_SCREENFONTS;
+  cf.lpLogFont = nullptr;
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+}
+
+TEST(CommonDialogs, PrintAndPageSetupFailWithoutPrinter) {
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDC;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  EXPECT_NE(std::string(last().last_prompt).find("No printers"), std::string::npos);
+  EXPECT_EQ(pd.hDC, nullptr);
+  pd.Flags = PD_NOWARNING;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_STREQ(last().last_prompt, "");
+  pd.lStructSize = 66;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+
+  PAGESETUPDLGA psd{};
+  psd.lStructSize = sizeof psd;
+  psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+  EXPECT_FALSE(PageSetupDlgA(&psd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  psd.Flags = PSD_ENABLEPAGESETUPHOOK;
+  EXPECT_FALSE(PageSetupDlgA(&psd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
+}
