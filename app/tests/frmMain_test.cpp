@@ -189,8 +189,11 @@ TEST_F(frmMainTest, HandOverOpensThePathWithoutItsQuotes) {
   SendHandOver("\"" + path + "\"");
   // Nothing runs inside the sender's wait.
   EXPECT_EQ(window.PendingHandOvers(), 1u);
+  // The page is not there: the open says so.
+  ptest_message_box_script(IDOK);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
   EXPECT_EQ(Variabler().g_sOpenPath, path);
   EXPECT_FALSE(Variabler().g_bShowOpenDialog);
 }
@@ -206,6 +209,8 @@ TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
   EXPECT_EQ(window.PendingHandOvers(), 2u);
   EXPECT_EQ(Variabler().g_sOpenPath, "");
   EnableWindow(window.hWnd(), TRUE);
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   ptest_advance_clock(frmMain::kHandOverTimerMs);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
@@ -230,6 +235,53 @@ TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
   EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
+}
+
+}  // namespace
+
+namespace {
+
+// A message box that runs for real: while it waits, a hand-over arrives; it is opened only
+// after the box has been answered.
+struct ModalProbe {
+  frmMain* window = nullptr;
+  int idleCalls = 0;
+  size_t pendingInsideBox = 0;
+  std::string openPathInsideBox;
+};
+
+void WhileTheBoxWaits(HWND /*modal*/, UINT /*msgf*/, void* context) {
+  auto* probe = static_cast<ModalProbe*>(context);
+  ++probe->idleCalls;
+  if (probe->idleCalls == 1) {
+    const std::string bytes = "inside.html";
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = const_cast<char*>(bytes.data());
+    SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  } else if (probe->idleCalls == 2) {
+    ptest_advance_clock(frmMain::kHandOverTimerMs);
+  } else if (probe->idleCalls == 3) {
+    probe->pendingInsideBox = probe->window->PendingHandOvers();
+    probe->openPathInsideBox = Variabler().g_sOpenPath;
+    ptest_inject_key_press(VK_RETURN);
+  }
+}
+
+TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
+  frmMain& window = ShowMain();
+  ModalProbe probe{&window};
+  ptest_set_modal_idle_proc(WhileTheBoxWaits, &probe);
+  EXPECT_EQ(window.ShowMessage("Wait", MB_OK), IDOK);
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_GE(probe.idleCalls, 3);
+  EXPECT_EQ(probe.pendingInsideBox, 1u);
+  EXPECT_EQ(probe.openPathInsideBox, "");
+  ptest_message_box_script(IDOK);  // the page is not there
+  ptest_advance_clock(frmMain::kHandOverTimerMs);
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 0u);
+  EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
 }
 
 }  // namespace
