@@ -107,7 +107,9 @@ TEST_F(frmMainTest, NoPlacementKeepsTheDesignedSize) {
   frmMain& window = ShowMain();
   EXPECT_EQ(window.WindowState(), vbNormal);
   EXPECT_EQ(window.ScaleWidth(), 10830);
-  EXPECT_EQ(window.ScaleHeight(), 7620);
+  // The menu bar, added to the frame after its size was designed, takes its height off the client.
+  EXPECT_LE(window.ScaleHeight(), 7620);
+  EXPECT_GE(window.ScaleHeight(), 7620 - (GetSystemMetrics(SM_CYMENU) + 1) * 15);
 }
 
 // Disabled while the docked status bar and the frame's layout resize each other without end
@@ -270,7 +272,8 @@ void WhileTheBoxWaits(HWND /*modal*/, UINT /*msgf*/, void* context) {
 
 TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   frmMain& window = ShowMain();
-  ModalProbe probe{&window};
+  ModalProbe probe;
+  probe.window = &window;
   ptest_set_modal_idle_proc(WhileTheBoxWaits, &probe);
   EXPECT_EQ(window.ShowMessage("Wait", MB_OK), IDOK);
   ptest_set_modal_idle_proc(nullptr, nullptr);
