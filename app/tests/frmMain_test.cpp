@@ -288,3 +288,48 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
 }
 
 }  // namespace
+
+#if QUORTESH_DOCUMENT_WINDOWS
+#include "frmDocument.h"
+
+namespace {
+
+// A page named on the command line opens in a document window, the author typed into its field
+// is saved into the page, and the window then closes without a question.
+TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
+  const std::string path = PathIn("page.html");
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  ASSERT_EQ(window.Documents().size(), 1u);
+  frmDocument& doc = *window.Documents().front();
+  EXPECT_EQ(doc.FileLabel(), path);
+  EXPECT_FALSE(doc.Modified());
+
+  doc.txtAuthor.SetFocus();
+  ptest_pump_messages();
+  EXPECT_EQ(Variabler().g_sFocusedField, "Author");
+  SendMessageA(doc.txtAuthor.hWnd(), EM_SETSEL, 0, -1);
+  for (char c : std::string("Ann Typed")) ptest_inject_char(static_cast<unsigned char>(c));
+  ptest_pump_messages();
+  EXPECT_EQ(doc.FieldText(DocumentField::txtAuthor), "Ann Typed");
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_NE(window.PreviewText().find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
+
+  window.mnuFileSave.press();
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(Variabler().g_bModified);
+  const std::string saved = apptest::ReadFileBytes(path);
+  EXPECT_NE(saved.find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
+  EXPECT_FALSE(apptest::FileThere(path + ".bak"));
+
+  const int boxes = ptest_message_box_count();
+  window.mnuFileClose.press();
+  EXPECT_EQ(ptest_message_box_count(), boxes);
+  EXPECT_TRUE(window.Documents().empty());
+}
+
+}  // namespace
+#endif
