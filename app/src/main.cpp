@@ -1,49 +1,23 @@
-// The program's entry point. At this stage it shows the empty main window; the application's
-// forms arrive with the forms runtime.
-#include <cstdio>
+// The program's entry point: the runtime takes the arguments, Main decides between starting the
+// program and handing the command line to the instance already running, and the runtime's
+// message loop runs until the last form is unloaded.
+#include "AppSettings.h"
+#include "MainModule.h"
 
-#include "windows.h"
+#include "runtime/app.h"
+#include "runtime/command_line.h"
+#include "runtime/forms/message_loop.h"
 
-namespace {
+#include "objbase.h"
 
-constexpr char kMainClass[] = "QuortesMainWindow";
-constexpr char kTitle[] = "Quorvel TESH";
-
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-}
-
-}  // namespace
+#include <string>
 
 int main(int argc, char** argv) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = kMainClass;
-  if (!RegisterClassA(&wc)) {
-    std::fprintf(stderr, "quortesh: cannot register the main window class\n");
-    return 1;
-  }
-  HWND main = CreateWindowExA(0, kMainClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 800, 600,
-                              nullptr, nullptr, instance, nullptr);
-  if (!main) {
-    std::fprintf(stderr, "quortesh: cannot create the main window\n");
-    return 1;
-  }
-  ShowWindow(main, SW_SHOWNORMAL);
-  UpdateWindow(main);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return static_cast<int>(msg.wParam);
+  runtime::initialize(argc, argv);
+  runtime::App().SetTitle(std::string(kAppTitle));
+  if (FAILED(CoInitialize(nullptr))) return 1;
+  int code = 1;
+  if (runtime::forms::start([] { Main(); })) code = runtime::forms::run();
+  CoUninitialize();
+  return code;
 }

@@ -1,0 +1,612 @@
+#include "frmMain.h"
+
+#include "AppStrings.h"
+#include "FileRoutines.h"
+#include "MainModule.h"
+#include "Variabler.h"
+#include "fCdlg.h"
+#include "frmDocument.h"
+
+#include "vlcore/vlRegistry.h"
+#include "vlcore/vlcore_ids.h"
+
+#include "runtime/com/boundary.h"
+#include "runtime/com/bstr.h"
+#include "runtime/com/object.h"
+#include "runtime/com/variant.h"
+#include "runtime/command_line.h"
+#include "runtime/conversion.h"
+#include "runtime/error.h"
+#include "runtime/forms/constants.h"
+#include "runtime/forms/forms_collection.h"
+#include "runtime/forms/msg_box.h"
+#include "runtime/forms/screen.h"
+#include "runtime/strings.h"
+
+#include "objbase.h"
+#include "windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace runtime::forms;
+using runtime::com::Variant;
+
+namespace {
+
+constexpr double kClientWidth = 10830;
+constexpr double kClientHeight = 7620;
+constexpr double kBarHeight = 615;
+constexpr double kBar2Height = 480;
+constexpr double kToolsWidth = 2595;
+constexpr double kMetaHeight = 1845;
+constexpr double kLinesWidth = 375;
+constexpr double kPreviewWidthGap = 70;
+constexpr std::string_view kEllipsis = "...";
+constexpr std::string_view kPanelFile = "fil";
+constexpr std::string_view kPanelMessage = "msg";
+constexpr LONG kFilePanelWidth = 200;
+constexpr LONG kMessagePanelWidth = 64;
+constexpr LONG kMaxRecentFiles = 3;
+constexpr OLE_COLOR kMenuColour = 0x80000004u;
+constexpr LONG kProgressMin = 1;
+constexpr LONG kProgressMax = 1500;
+constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
+// The menu captions of the string table.
+constexpr LONG kStrMenuFile = 2000;
+constexpr LONG kStrMenuNew = 2001;
+constexpr LONG kStrMenuOpen = 2002;
+constexpr LONG kStrMenuSave = 2003;
+constexpr LONG kStrMenuClose = 2004;
+constexpr LONG kStrMenuExit = 2006;
+
+std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
+
+Variant PanelKey(StatusPanel panel) {
+  return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
+}
+
+// The runtime's number reading: the leading number of the text, 0 when it has none.
+double NumberOf(const std::string& text) { return runtime::Val(text); }
+
+// The command text without the blanks and zero characters around it.
+std::string TrimHandOver(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+runtime::com::ComPtr<vlRegistry> SettingsKeyRegistry() {
+  runtime::com::ComPtr<vlRegistry> registry;
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlRegistry, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(registry.put())));
+  runtime::com::check(registry->put_ClassKey(vlHKEY_CURRENT_USER));
+  runtime::com::check(
+      registry->put_SectionKey(runtime::com::Bstr(std::string(kVorlaneKey) + std::string(kAppTitle)).get()));
+  return registry;
+}
+
+}  // namespace
+
+// The window's subclass client: the library calls it for the messages frmMain attached. It
+// holds the window by address; frmMain detaches and clears it before it goes. The library
+// calls it through the interface's function table.
+class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient, _vlISubclass> {
+ public:
+  explicit SubclassClient(frmMain& owner) : m_frmOwner(&owner) {}
+  void Disconnect() { m_frmOwner = nullptr; }
+
+  // The window's previous procedure always runs after this client.
+  HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
+    if (!response) return E_POINTER;
+    *response = emrPostProcess;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
+                                       LONG_PTR* result) override {
+    return runtime::com::boundary([&] {
+      LONG_PTR answer = 0;
+      if (m_frmOwner)
+        answer = m_frmOwner->HandOverWindowProc(reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)),
+                                                static_cast<UINT>(iMsg), static_cast<WPARAM>(wParam),
+                                                static_cast<LPARAM>(lParam));
+      if (result) *result = answer;
+    });
+  }
+
+ private:
+  frmMain* m_frmOwner;
+};
+
+frmMain::frmMain() : MDIForm("frmMain") {
+  // A new document window is filled before it shows.
+  SetAutoShowChildren(false);
+  SetCaption(std::string(kAppTitle));
+  SetClientSize(kClientWidth, kClientHeight);
+  picBar.SetAlign(vbAlignTop);
+  picBar.SetHeight(kBarHeight);
+  picBar.SetBorderStyle(0);
+  picBar2.SetAlign(vbAlignTop);
+  picBar2.SetHeight(kBar2Height);
+  picBar2.SetBorderStyle(0);
+  picTools.SetAlign(vbAlignRight);
+  picTools.SetWidth(kToolsWidth);
+  wraxStatus.SetAlign(vbAlignBottom);
+  picMetaElements.SetAlign(vbAlignBottom);
+  picMetaElements.SetHeight(kMetaHeight);
+  picLines.Move(0, 0, kLinesWidth, kMetaHeight);
+  ProgressBar1.SetSavedProperties({{"Smooth", true},
+                                   {"BackColor", static_cast<LONG>(kMenuColour)},
+                                   {"Min", kProgressMin},
+                                   {"Max", kProgressMax}});
+  picMetaElements.Resize.connect(this, &frmMain::picMetaElements_Resize);
+  BuildFormMenu();
+}
+
+frmMain::~frmMain() {
+  if (m_cClient) m_cClient->Disconnect();
+}
+
+void frmMain::BuildFormMenu() {
+  mnuFileTop.SetCaption(ResText(kStrMenuFile));
+  mnuFileNew.SetCaption(ResText(kStrMenuNew));
+  mnuFileNew.SetShortcut('N', vbCtrlMask);
+  mnuFileOpen.SetCaption(ResText(kStrMenuOpen));
+  mnuFileOpen.SetShortcut('O', vbCtrlMask);
+  mnuFileSave.SetCaption(ResText(kStrMenuSave));
+  mnuFileSave.SetShortcut('S', vbCtrlMask);
+  // The string table has the dialog's title for Save As; the menu gives it an access key.
+  mnuFileSaveAs.SetCaption("Save &As");
+  mnuFileClose.SetCaption(ResText(kStrMenuClose));
+  mnuFileSep.SetCaption("-");
+  mnuFileExit.SetCaption(ResText(kStrMenuExit));
+  mnuFileNew.Click.connect(this, &frmMain::mnuFileNew_Click);
+  mnuFileOpen.Click.connect(this, &frmMain::mnuFileOpen_Click);
+  mnuFileSave.Click.connect(this, &frmMain::mnuFileSave_Click);
+  mnuFileSaveAs.Click.connect(this, &frmMain::mnuFileSaveAs_Click);
+  mnuFileClose.Click.connect(this, &frmMain::mnuFileClose_Click);
+  mnuFileExit.Click.connect(this, &frmMain::mnuFileExit_Click);
+}
+
+// ---- Load, layout, unload ----
+
+void frmMain::MDIForm_Load() {
+  Routine_LoadMRU();
+  Routine_BuildImageList();
+  Routine_BuildToolbars();
+  Routine_UpdateMRUMenu();
+  Routine_InitStatusBar();
+  runtime::com::check(CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_PPV_ARGS(m_cSubclass.put())));
+  m_cClient = runtime::com::make<SubclassClient>(*this);
+  m_hWndSubclassed = hWnd();
+  const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
+  for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})
+    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), handle, static_cast<LONG>(msg)));
+  TagApplicationWindow(m_hWndSubclassed);
+  RestorePlacement();
+  SetCaption(std::string(kAppTitle) + " " + m_cUtil.Get(kSettingVersion));
+  ApplyViewSettings();
+  picTools.SetVisible(false);
+  // The progress band is hidden until a page is read.
+  ProgressBar1.SetVisible(false);
+  Routine_OpenFromCommandLine(runtime::Command());
+}
+
+void frmMain::RestorePlacement() {
+  const std::string state = m_cUtil.Get(kSettingWindowState);
+  const std::string height = m_cUtil.Get(kSettingHeight);
+  const std::string width = m_cUtil.Get(kSettingWidth);
+  if ((!width.empty() || !height.empty()) && state != kWindowStateMaximized) {
+    SetLeft(NumberOf(m_cUtil.Get(kSettingLeft)));
+    SetTop(NumberOf(m_cUtil.Get(kSettingTop)));
+    SetHeight(NumberOf(height));
+    SetWidth(NumberOf(width));
+  } else if (WindowMaximized(m_cUtil.Get(kSettingWindowState))) {
+    SetWindowState(vbMaximized);
+  }
+}
+
+// The menu items and the toolbar button that go with the panes belong to the command bars.
+void frmMain::ApplyViewSettings() {
+  picBar2.SetVisible(PaneShown(m_cUtil.Get(kSettingToolbar)));
+  picMetaElements.SetVisible(PaneShown(m_cUtil.Get(kSettingViewMeta)));
+}
+
+void frmMain::MDIForm_Resize() {
+  // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
+  // pixel inside the preview editor, which comes with TextBoxEx.
+}
+
+void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }
+
+void frmMain::MDIForm_Unload(int& /*Cancel*/) {
+  SaveMRU();
+  StorePlacement();
+  if (m_cSubclass && m_cClient && m_hWndSubclassed) {
+    const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
+    for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})
+      m_cSubclass->DetachMessage(m_cClient.get(), handle, static_cast<LONG>(msg));
+  }
+  if (m_bHandOverTimer && m_hWndSubclassed) KillTimer(m_hWndSubclassed, kHandOverTimer);
+  m_bHandOverTimer = false;
+  if (m_cClient) m_cClient->Disconnect();
+  m_cClient.reset();
+  m_cSubclass.reset();
+  m_hWndSubclassed = nullptr;
+  ReleaseInstance();
+  if (Variabler().g_frmMain == this) Variabler().g_frmMain = nullptr;
+  // The library's objects go with the window, before the program uninitialises COM.
+  m_MRU.reset();
+  m_cUtil = AppSettings{};
+  m_cPages = PageComponent{};
+}
+
+void frmMain::SaveMRU() {
+  if (!m_MRU) return;
+  runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
+  VARIANT_BOOL saved = VARIANT_FALSE;
+  m_MRU->Save(registry.get(), &saved);
+}
+
+void frmMain::StorePlacement() {
+  const int state = WindowState();
+  if (state == vbNormal) {
+    m_cUtil.Set(kSettingLeft, std::to_string(std::lround(Left())));
+    m_cUtil.Set(kSettingTop, std::to_string(std::lround(Top())));
+    m_cUtil.Set(kSettingHeight, std::to_string(std::lround(Height())));
+    m_cUtil.Set(kSettingWidth, std::to_string(std::lround(Width())));
+    m_cUtil.Set(kSettingWindowState, kWindowStateNormal);
+  } else if (state == vbMaximized) {
+    m_cUtil.Set(kSettingWindowState, kWindowStateMaximized);
+  }
+}
+
+// ---- Load steps ----
+
+void frmMain::Routine_LoadMRU() {
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlMRUFileList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_MRU.put())));
+  runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  m_MRU->Load(registry.get(), &loaded);
+  runtime::com::check(m_MRU->put_MaxFileCount(kMaxRecentFiles));
+  Variabler().g_bMRUSeparator = false;
+}
+
+// Hook for the image list of toolbar, menu and status bar (vlWRAXImageList), built with the
+// command bars.
+void frmMain::Routine_BuildImageList() {}
+
+// Hook for the main toolbar, the popup menu m_cMenu, the menu-bar toolbar tbrMenu, the toolbar
+// host and the rebar cReBar1 with its three bands. Until they exist the form's own menu bar
+// (BuildFormMenu) carries the File commands.
+void frmMain::Routine_BuildToolbars() {}
+
+// Hook for the recent files in the popup menu's File menu; the list itself is kept and saved.
+void frmMain::Routine_UpdateMRUMenu() {}
+
+void frmMain::Routine_InitStatusBar() {
+  // The status bar's image list comes with Routine_BuildImageList.
+  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kIconNone, kFilePanelWidth, false, false, 0,
+                      std::string(kPanelFile));
+  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0, std::string(kPanelMessage));
+}
+
+// ---- Routines ----
+
+void frmMain::Routine_FileNew() {
+  const size_t before = Documents().size();
+  ::Routine_FileNew(*this);
+  MarkNewestDocumentSaved(before);
+}
+
+void frmMain::Routine_FileOpen() {
+  const size_t before = Documents().size();
+  ::Routine_FileOpen(*this);
+  MarkNewestDocumentSaved(before);
+}
+
+bool frmMain::Routine_FileSave() {
+  frmDocument* document = ActiveDocumentWindow();
+  return document && SaveDocument(*document);
+}
+
+bool frmMain::Routine_FileSaveAs() {
+  frmDocument* document = ActiveDocumentWindow();
+  return document && SaveDocumentAs(*document);
+}
+
+void frmMain::Routine_FileClose() {
+#if QUORTESH_DOCUMENT_WINDOWS
+  if (frmDocument* document = ActiveDocumentWindow()) {
+    runtime::com::ComPtr<frmDocument> hold(document);
+    document->Unload();
+    PruneDocuments();
+  }
+#endif
+}
+
+void frmMain::Routine_SaveActiveDocument() {
+  frmDocument* document = ActiveDocumentWindow();
+  if (!document) return;
+#if QUORTESH_DOCUMENT_WINDOWS
+  VariablerState& v = Variabler();
+  if (document->FileLabel() == ResText(kStrNoFile)) {
+    v.g_bNewPage = true;
+    Routine_FileSaveAs();
+  } else {
+    v.g_bNewPage = false;
+    v.g_sSourcePath = document->FileLabel();
+    v.g_sTargetPath = v.g_sSourcePath;
+    Routine_FileSave();
+  }
+#endif
+}
+
+void frmMain::Routine_UpdateMETAbox() { SetPreviewText(MetaPreview(*this).value_or(std::string())); }
+
+void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
+  if (HWND hwnd = window()) ActivateWindow(hwnd);
+  std::string path = runtime::Trim(sCommand);
+  if (!path.empty()) {
+    if (path.front() == '"') path.erase(0, 1);
+    if (!path.empty() && path.back() == '"') path.pop_back();
+    VariablerState& v = Variabler();
+    v.g_sOpenPath = path;
+    v.g_bShowOpenDialog = false;
+    Routine_FileOpen();
+  } else {
+    Routine_DisableDocCommands();
+  }
+}
+
+// The Properties and Full Code items and the toolbar's Save button follow with the command bars.
+void frmMain::Routine_DisableDocCommands() {
+  mnuFileClose.SetEnabled(false);
+  mnuFileSave.SetEnabled(false);
+}
+
+void frmMain::Routine_EnableDocCommands() {
+  mnuFileClose.SetEnabled(true);
+  mnuFileSave.SetEnabled(true);
+}
+
+bool frmMain::SaveDocument(frmDocument& document) {
+#if QUORTESH_DOCUMENT_WINDOWS
+  if (!::SaveDocument(*this, document)) return false;
+  document.MarkSaved();
+  return true;
+#else
+  (void)document;
+  return false;
+#endif
+}
+
+bool frmMain::SaveDocumentAs(frmDocument& document) {
+#if QUORTESH_DOCUMENT_WINDOWS
+  if (!::SaveDocumentAs(*this, document)) return false;
+  document.MarkSaved();
+  return true;
+#else
+  (void)document;
+  return false;
+#endif
+}
+
+void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }
+
+// Hook for the preview editor txtMetaElements (TextBoxEx) and its line-number gutter.
+void frmMain::SetPreviewText(std::string_view sText) { m_sPreviewText = sText; }
+
+std::vector<frmDocument*> frmMain::Documents() {
+  std::vector<frmDocument*> result;
+#if QUORTESH_DOCUMENT_WINDOWS
+  PruneDocuments();
+  for (auto& document : m_tDocuments) result.push_back(document.get());
+#endif
+  return result;
+}
+
+// ---- Menu ----
+
+void frmMain::mnuFileNew_Click() { Routine_FileNew(); }
+
+void frmMain::mnuFileOpen_Click() {
+  VariablerState& v = Variabler();
+  v.g_sSavedMessage = wraxStatus.PanelText(PanelKey(StatusPanel::msg));
+  SetPanelIcon(StatusPanel::fil, 2);
+  SetPanelText(StatusPanel::msg, WithEllipsis(kStrOpeningDocument));
+  v.g_bShowOpenDialog = true;
+  Routine_FileOpen();
+}
+
+void frmMain::mnuFileSave_Click() { Routine_SaveActiveDocument(); }
+
+void frmMain::mnuFileSaveAs_Click() {
+  frmDocument* document = ActiveDocumentWindow();
+  // Without a document window there is nothing to save.
+  if (!document) return;
+#if QUORTESH_DOCUMENT_WINDOWS
+  Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
+  Routine_FileSaveAs();
+#endif
+}
+
+void frmMain::mnuFileClose_Click() { Routine_FileClose(); }
+
+void frmMain::mnuFileExit_Click() { Unload(); }
+
+// ---- Hand-over ----
+
+LONG_PTR frmMain::HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd != m_hWndSubclassed) return 0;
+  switch (iMsg) {
+    case WM_COPYDATA:
+      ReceiveCopyData(lParam);
+      break;
+    case kMsgHandOver:
+      RunHandOvers();
+      break;
+    case WM_TIMER:
+      if (wParam == kHandOverTimer) RunHandOvers();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// The sender's bytes live only while it waits, so they are copied at once. Opening runs later,
+// from a message of our own: never inside the sender's wait, and never inside a modal loop.
+void frmMain::ReceiveCopyData(LPARAM lParam) {
+  const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (!record || record->cbData == 0 || !record->lpData) return;
+  m_tHandOvers.emplace_back(static_cast<const char*>(record->lpData), record->cbData);
+  PostMessageA(m_hWndSubclassed, kMsgHandOver, 0, 0);
+}
+
+void frmMain::RunHandOvers() {
+  if (m_tHandOvers.empty() || m_bRunningHandOvers) return;
+  if (ModalLoopRunning()) {
+    // Look again once the dialog or message box has closed.
+    if (!m_bHandOverTimer && SetTimer(m_hWndSubclassed, kHandOverTimer, kHandOverTimerMs, nullptr))
+      m_bHandOverTimer = true;
+    return;
+  }
+  if (m_bHandOverTimer) KillTimer(m_hWndSubclassed, kHandOverTimer);
+  m_bHandOverTimer = false;
+  {
+    // One run at a time: an open that pumps messages must not start the next one inside it.
+    struct Running {
+      bool& flag;
+      explicit Running(bool& f) : flag(f) { flag = true; }
+      ~Running() { flag = false; }
+    } running(m_bRunningHandOvers);
+    while (!m_tHandOvers.empty() && !ModalLoopRunning()) {
+      std::string text = std::move(m_tHandOvers.front());
+      m_tHandOvers.pop_front();
+      OpenHandedOver(text);
+    }
+  }
+  if (!m_tHandOvers.empty()) PostMessageA(m_hWndSubclassed, kMsgHandOver, 0, 0);
+}
+
+// A modal dialog or message box disables the windows it is modal to; a modal form is one of
+// the program's forms.
+bool frmMain::ModalLoopRunning() {
+  for (Form* form : Forms()) {
+    if (form->is_modal() && form->Visible()) return true;
+    if (HWND hwnd = form->window(); hwnd && !IsWindowEnabled(hwnd)) return true;
+  }
+  return false;
+}
+
+// A second start without arguments sends one zero byte, and one with only blanks sends those:
+// neither names a page, so the window only comes forward; the documents stay as they are.
+void frmMain::OpenHandedOver(const std::string& sText) {
+  const std::string text = TrimHandOver(sText);
+  if (text.empty()) {
+    ActivateWindow(m_hWndSubclassed);
+    return;
+  }
+  Routine_OpenFromCommandLine(text);
+}
+
+// ---- IDocumentHost ----
+
+IDocumentWindow* frmMain::ActiveDocument() {
+#if QUORTESH_DOCUMENT_WINDOWS
+  return ActiveDocumentWindow();
+#else
+  return nullptr;
+#endif
+}
+
+frmDocument* frmMain::ActiveDocumentWindow() {
+#if QUORTESH_DOCUMENT_WINDOWS
+  PruneDocuments();
+  Form* active = ActiveForm();
+  if (!active) active = m_pActiveDocument;
+  for (auto& document : m_tDocuments)
+    if (document.get() == active) return document.get();
+  return nullptr;
+#else
+  return nullptr;
+#endif
+}
+
+void frmMain::PruneDocuments() {
+#if QUORTESH_DOCUMENT_WINDOWS
+  std::erase_if(m_tDocuments, [this](const runtime::com::ComPtr<frmDocument>& document) {
+    const bool gone = !document->IsLoaded();
+    if (gone && document.get() == m_pActiveDocument) m_pActiveDocument = nullptr;
+    return gone;
+  });
+#endif
+}
+
+void frmMain::MarkNewestDocumentSaved(size_t countBefore) {
+#if QUORTESH_DOCUMENT_WINDOWS
+  PruneDocuments();
+  if (m_tDocuments.size() > countBefore) m_tDocuments.back()->MarkSaved();
+#else
+  (void)countBefore;
+#endif
+}
+
+IDocumentWindow& frmMain::CreateDocument() {
+#if QUORTESH_DOCUMENT_WINDOWS
+  runtime::com::ComPtr<frmDocument> document = New<frmDocument>();
+  document->Load();
+  m_tDocuments.push_back(document);
+  return *document;
+#else
+  // Document windows need the forms runtime's TextBox and CheckBox.
+  throw runtime::Error(runtime::kObjectErrorBase + 1104, "quortesh.frmMain",
+                       "Document windows are not available in this build");
+#endif
+}
+
+void frmMain::SetBusy(bool bBusy) {
+  Screen().SetMousePointer(bBusy ? vbHourglass : vbDefault);
+  // Stands in for the rebar's progress band (band 1).
+  ProgressBar1.SetVisible(bBusy);
+}
+
+void frmMain::SetProgress(LONG lPosition) { ProgressBar1.SetPosition(lPosition); }
+
+void frmMain::SetPanelText(StatusPanel panel, std::string_view sText) {
+  wraxStatus.SetPanelText(PanelKey(panel), std::string(sText));
+}
+
+void frmMain::SetPanelIcon(StatusPanel panel, int iImage) { wraxStatus.SetPanelIcon(PanelKey(panel), iImage); }
+
+std::string frmMain::AskFileName(const FileDialogRequest& request) {
+  fCdlg& host = default_instance<fCdlg>();
+  host.SetOwner(this);
+  host.SetDialogType(0);
+  HWND owner = host.hWnd();
+  runtime::com::ComPtr<vlCommonDialog> dialog = host.cdlg();
+  // Hook: VBGetOpenFileName / VBGetSaveFileName of vlCommonDialog with `request` and `owner`,
+  // once the class has its members. Until then no dialog shows and the request reads as
+  // cancelled.
+  (void)request;
+  (void)owner;
+  (void)dialog;
+  host.Unload();
+  return {};
+}
+
+void frmMain::AddRecentFile(std::string_view sPath) {
+  if (!m_MRU) return;
+  runtime::com::check(m_MRU->AddFile(runtime::com::Bstr(sPath).get()));
+  Routine_UpdateMRUMenu();
+}
+
+int frmMain::ShowMessage(std::string_view sText, UINT uStyle) {
+  return MsgBox(sText, static_cast<int>(uStyle), kAppTitle);
+}

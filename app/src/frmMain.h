@@ -1,0 +1,172 @@
+// frmMain: the program's main window, the frame of the document windows. Its load builds the
+// window in a fixed order (recent files, image list, command bars, status panels, the
+// WM_COPYDATA subclass, the single-instance tag, the stored placement, caption and panes, and
+// last the page named on the command line); its unload stores the recent files and the
+// placement, detaches the subclass and releases the single-instance lock.
+//
+// It implements IDocumentHost, so the META engine's routines run on its real windows, and it
+// is the receiving side of the single-instance hand-over: a page path that a second start
+// sends arrives here and is opened as if it had been named on the command line.
+//
+// Until the command bars exist the window carries a plain menu bar with the File commands.
+// The document windows are its MDI children; the runtime unloads them before the frame, each
+// asking about its own unsaved edits.
+#pragma once
+
+#include "DocumentControls.h"
+#include "DocumentHost.h"
+
+#include "ProgressBar.h"
+#include "wraxStatusBar.h"
+
+#include "vlcore/vlGSubclass.h"
+#include "vlcore/vlISubclass.h"
+#include "vlcore/vlMRUFileList.h"
+
+#include "runtime/com/com_ptr.h"
+#include "runtime/forms/mdi_form.h"
+#include "runtime/forms/menu.h"
+#include "runtime/forms/picture_box.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class frmDocument;
+
+class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
+ public:
+  frmMain();
+  ~frmMain() override;
+
+  // ---- Controls ----
+  runtime::forms::PictureBox picBar{*this, "picBar"};
+  runtime::forms::PictureBox picBar2{*this, "picBar2"};
+  runtime::forms::PictureBox piclogo{picBar2, "piclogo"};
+  ProgressBar ProgressBar1{picBar2, "ProgressBar1"};
+  runtime::forms::PictureBox picTools{*this, "picTools"};
+  wraxStatusBar wraxStatus{*this, "wraxStatus"};
+  runtime::forms::PictureBox picMetaElements{*this, "picMetaElements"};
+  runtime::forms::PictureBox picLines{picMetaElements, "picLines"};
+
+  // The plain menu bar that stands in for the menu-bar toolbar.
+  runtime::forms::Menu mnuFileTop{*this, "mnuFileTop"};
+  runtime::forms::Menu mnuFileNew{mnuFileTop, "mnuFileNew"};
+  runtime::forms::Menu mnuFileOpen{mnuFileTop, "mnuFileOpen"};
+  runtime::forms::Menu mnuFileSave{mnuFileTop, "mnuFileSave"};
+  runtime::forms::Menu mnuFileSaveAs{mnuFileTop, "mnuFileSaveAs"};
+  runtime::forms::Menu mnuFileClose{mnuFileTop, "mnuFileClose"};
+  runtime::forms::Menu mnuFileSep{mnuFileTop, "mnuFileSep"};
+  runtime::forms::Menu mnuFileExit{mnuFileTop, "mnuFileExit"};
+
+  // ---- Routines ----
+  void Routine_FileNew();
+  // Opens g_sOpenPath, or asks for a page when g_bShowOpenDialog is set.
+  void Routine_FileOpen();
+  bool Routine_FileSave();
+  bool Routine_FileSaveAs();
+  // Unloads the active document window (which asks about unsaved edits); nothing without one.
+  void Routine_FileClose();
+  // The File menu's Save: Save As for a page that has no file yet. Nothing without a document.
+  void Routine_SaveActiveDocument();
+  // Writes the active window's META block into the preview pane.
+  void Routine_UpdateMETAbox();
+  void Routine_OpenFromCommandLine(std::string_view sCommand);
+  void Routine_DisableDocCommands();
+  void Routine_EnableDocCommands();
+
+  // Saves one window's page, whichever window is active (a close prompt's own window).
+  bool SaveDocument(frmDocument& document);
+  bool SaveDocumentAs(frmDocument& document);
+  // A document window became the active one.
+  void DocumentActivated(frmDocument& document);
+
+  // The preview pane's text. The pane's editor is TextBoxEx, which is wired in later; until then
+  // the text is kept here and shown by nothing.
+  void SetPreviewText(std::string_view sText);
+  const std::string& PreviewText() const { return m_sPreviewText; }
+
+  // The open document windows, in the order they were made.
+  std::vector<frmDocument*> Documents();
+
+  // ---- The hand-over (the window's vlISubclass client) ----
+  // What the client answers for WM_COPYDATA and the messages that run the queued hand-overs.
+  LONG_PTR HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+  // Hand-overs received and not yet opened.
+  size_t PendingHandOvers() const { return m_tHandOvers.size(); }
+
+  // ---- IDocumentHost ----
+  IDocumentWindow* ActiveDocument() override;
+  IDocumentWindow& CreateDocument() override;
+  void EnableDocumentCommands() override { Routine_EnableDocCommands(); }
+  void SetBusy(bool bBusy) override;
+  void SetProgress(LONG lPosition) override;
+  void SetPanelText(StatusPanel panel, std::string_view sText) override;
+  void SetPanelIcon(StatusPanel panel, int iImage) override;
+  std::string AskFileName(const FileDialogRequest& request) override;
+  void AddRecentFile(std::string_view sPath) override;
+  int ShowMessage(std::string_view sText, UINT uStyle) override;
+  AppSettings& Settings() override { return m_cUtil; }
+  PageComponent& Pages() override { return m_cPages; }
+
+  // The private message the hand-over posts to itself, and the timer that looks again while a
+  // modal loop runs.
+  static constexpr UINT kMsgHandOver = WM_APP + 0x4A;
+  static constexpr UINT_PTR kHandOverTimer = 0x4A;
+  static constexpr UINT kHandOverTimerMs = 100;
+
+ private:
+  class SubclassClient;
+
+  void MDIForm_Load() override;
+  void MDIForm_Resize() override;
+  void MDIForm_Unload(int& Cancel) override;
+  void picMetaElements_Resize();
+
+  // Steps of the load. Those the command bars, the image list and the preview editor fill in
+  // later are named hooks here.
+  void Routine_LoadMRU();
+  void Routine_BuildImageList();     // hook: the image list (vlWRAXImageList)
+  void Routine_BuildToolbars();      // hook: toolbar, popup menu, menu bar, toolbar host, rebar
+  void Routine_UpdateMRUMenu();      // hook: the recent files in the popup menu
+  void Routine_InitStatusBar();
+  void BuildFormMenu();
+  void RestorePlacement();
+  void ApplyViewSettings();
+  void StorePlacement();
+  void SaveMRU();
+
+  void mnuFileNew_Click();
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click();
+  void mnuFileSaveAs_Click();
+  void mnuFileClose_Click();
+  void mnuFileExit_Click();
+
+  // Hand-over: the text is queued and opened when no modal loop runs.
+  void ReceiveCopyData(LPARAM lParam);
+  void RunHandOvers();
+  bool ModalLoopRunning();
+  void OpenHandedOver(const std::string& sText);
+
+  frmDocument* ActiveDocumentWindow();
+  void PruneDocuments();
+  // After the engine filled or saved a window: its own state is clean.
+  void MarkNewestDocumentSaved(size_t countBefore);
+
+  AppSettings m_cUtil;
+  PageComponent m_cPages;
+  runtime::com::ComPtr<vlMRUFileList> m_MRU;
+  runtime::com::ComPtr<vlGSubclass> m_cSubclass;
+  runtime::com::ComPtr<SubclassClient> m_cClient;
+  HWND m_hWndSubclassed = nullptr;
+  std::string m_sPreviewText;
+  std::deque<std::string> m_tHandOvers;
+  bool m_bRunningHandOvers = false;
+  bool m_bHandOverTimer = false;
+#if QUORTESH_DOCUMENT_WINDOWS
+  std::vector<runtime::com::ComPtr<frmDocument>> m_tDocuments;
+#endif
+  frmDocument* m_pActiveDocument = nullptr;
+};

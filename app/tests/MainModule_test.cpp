@@ -1,0 +1,276 @@
+// The start-up and the single-instance protocol: the texts of the start-up, the mutex, the tag
+// on the main window, and a second start against a first instance that is simulated by a
+// window of this process (the platform enumerates the windows of this process and of others
+// alike).
+#include "MainModule.h"
+
+#include "AppSettings.h"
+#include "Variabler.h"
+#include "app_fixture.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+
+#include "runtime/app.h"
+#include "runtime/command_line.h"
+#include "runtime/forms/forms_collection.h"
+
+#include "platform/testing.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::EngineTest;
+
+// What the simulated first instance's window received.
+struct Received {
+  std::vector<std::string> payloads;
+  int restores = 0;
+};
+thread_local Received* t_received = nullptr;
+
+LRESULT CALLBACK FirstInstanceProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (t_received) {
+    if (msg == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      t_received->payloads.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+      return 1;
+    }
+    if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) ++t_received->restores;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND MakeFirstInstanceWindow(bool visible) {
+  static const ATOM kClass = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = FirstInstanceProc;
+    wc.lpszClassName = "QuortestFirstInstance";
+    return RegisterClassA(&wc);
+  }();
+  EXPECT_NE(kClass, 0);
+  HWND hwnd = CreateWindowExA(0, "QuortestFirstInstance", "Quorvel TESH", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+  if (visible) ShowWindow(hwnd, SW_SHOWNORMAL);
+  return hwnd;
+}
+
+void SetArguments(std::vector<std::string> args) {
+  args.insert(args.begin(), "quortesh");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  runtime::initialize(static_cast<int>(argv.size()), argv.data());
+}
+
+void SetSetupUserName(const std::string& name) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "DefName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                           static_cast<DWORD>(name.size() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+class MainModuleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    t_received = &received;
+    SetArguments({});
+  }
+  void TearDown() override {
+    SetHandOverRetryWait(nullptr);
+    t_received = nullptr;
+    if (firstMutex) CloseHandle(firstMutex);
+    ReleaseInstance();
+    EngineTest::TearDown();
+  }
+  // The mutex as the first instance holds it.
+  void TakeMutexAsFirstInstance() {
+    ASSERT_TRUE(IsFirstInstance(InstanceMutexName()));
+    firstMutex = Variabler().g_hMutex;
+    Variabler().g_hMutex = nullptr;
+  }
+
+  Received received;
+  HANDLE firstMutex = nullptr;
+};
+
+TEST(MainModuleTexts, StartUpTextsAndPayload) {
+  struct Case {
+    LONG major, minor;
+    std::string version;
+  };
+  for (const Case& c : {Case{2, 1, "2.01a"}, Case{1, 0, "1.00a"}, Case{3, 12, "3.012a"}})
+    EXPECT_EQ(VersionText(c.major, c.minor), c.version);
+  struct Build {
+    LONG revision;
+    std::string text;
+  };
+  for (const Build& b : {Build{521, "0521"}, Build{7, "0007"}, Build{0, "0000"}, Build{1234, "1234"},
+                         Build{12345, "12345"}})
+    EXPECT_EQ(BuildText(b.revision), b.text);
+  EXPECT_EQ(YearText("Copyright \xC2\xA9 2001 VORLANE"), "2001");
+  EXPECT_EQ(YearText("short"), "");
+  EXPECT_EQ(HandOverPayload(""), std::vector<BYTE>{0});
+  const std::vector<BYTE> expected{'"', 'a', ' ', 'b', '"'};
+  EXPECT_EQ(HandOverPayload("\"a b\""), expected);
+  EXPECT_EQ(InstanceMutexName(), "Quorvel TESH_APPLICATION_MUTEX");
+  EXPECT_EQ(InstancePropertyName(), "Quorvel TESH_APPLICATION");
+}
+
+TEST_F(MainModuleTest, TheMutexMakesOneFirstInstanceUntilItIsReleased) {
+  EXPECT_TRUE(IsFirstInstance(InstanceMutexName()));
+  HANDLE first = Variabler().g_hMutex;
+  EXPECT_NE(first, nullptr);
+  Variabler().g_hMutex = nullptr;
+  EXPECT_FALSE(IsFirstInstance(InstanceMutexName()));
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  Variabler().g_hMutex = first;
+  ReleaseInstance();
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  ReleaseInstance();  // a second release closes nothing
+  EXPECT_TRUE(IsFirstInstance(InstanceMutexName()));
+}
+
+TEST_F(MainModuleTest, OnlyAWindowTaggedWithOneIsFound) {
+  HWND plain = MakeFirstInstanceWindow(true);
+  HWND other = MakeFirstInstanceWindow(true);
+  FindPreviousInstance();
+  EXPECT_EQ(Variabler().g_hOtherWindow, nullptr);
+  SetPropA(other, InstancePropertyName().c_str(), reinterpret_cast<HANDLE>(2));
+  EXPECT_FALSE(IsApplicationWindow(other));
+  FindPreviousInstance();
+  EXPECT_EQ(Variabler().g_hOtherWindow, nullptr);
+  TagApplicationWindow(other);
+  EXPECT_TRUE(IsApplicationWindow(other));
+  EXPECT_FALSE(IsApplicationWindow(plain));
+  FindPreviousInstance();
+  EXPECT_EQ(Variabler().g_hOtherWindow, other);
+  EXPECT_EQ(EnumWindowsCallback(plain, 0), 1);
+  EXPECT_EQ(EnumWindowsCallback(other, 0), 0);
+  DestroyWindow(plain);
+  DestroyWindow(other);
+}
+
+TEST_F(MainModuleTest, SecondStartHandsItsCommandLineOverAndShowsNothing) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(true);
+  TagApplicationWindow(first);
+  ShowWindow(first, SW_MINIMIZE);
+  SetArguments({"/home/ann/My Pages/index.htm"});
+  const int windowsBefore = ptest_window_count();
+  Main();
+  ASSERT_EQ(received.payloads.size(), 1u);
+  EXPECT_EQ(received.payloads[0], "\"/home/ann/My Pages/index.htm\"");
+  EXPECT_EQ(ptest_window_count(), windowsBefore);
+  EXPECT_EQ(runtime::forms::Forms().Count(), 0);
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  DestroyWindow(first);
+}
+
+TEST_F(MainModuleTest, SecondStartWithoutArgumentsOnlyRestoresAVisibleWindow) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(true);
+  TagApplicationWindow(first);
+  ShowWindow(first, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(first));
+  Main();
+  EXPECT_TRUE(received.payloads.empty());
+  EXPECT_EQ(received.restores, 1);
+  EXPECT_FALSE(IsIconic(first));
+  EXPECT_EQ(GetForegroundWindow(), first);
+  DestroyWindow(first);
+}
+
+TEST_F(MainModuleTest, SecondStartWithoutArgumentsSendsOneZeroByteToAHiddenWindow) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(false);
+  TagApplicationWindow(first);
+  Main();
+  ASSERT_EQ(received.payloads.size(), 1u);
+  EXPECT_EQ(received.payloads[0], std::string(1, '\0'));
+  DestroyWindow(first);
+}
+
+TEST_F(MainModuleTest, SecondStartDuringTheFirstOnesLoadWaitsForItsWindow) {
+  TakeMutexAsFirstInstance();
+  SetArguments({"page.html"});
+  HWND first = nullptr;
+  int waits = 0;
+  const ULONGLONG start = GetTickCount64();
+  SetHandOverRetryWait([&](DWORD ms) {
+    ++waits;
+    ptest_advance_clock(ms);
+    // The first instance tags its window a little later.
+    if (waits == 5) {
+      first = MakeFirstInstanceWindow(true);
+      TagApplicationWindow(first);
+    }
+  });
+  Main();
+  EXPECT_EQ(waits, 5);
+  EXPECT_EQ(GetTickCount64() - start, 5 * kHandOverRetryStepMs);
+  ASSERT_EQ(received.payloads.size(), 1u);
+  EXPECT_EQ(received.payloads[0], "page.html");
+  DestroyWindow(first);
+}
+
+TEST_F(MainModuleTest, SecondStartGivesUpAfterTheBoundedWait) {
+  TakeMutexAsFirstInstance();
+  SetArguments({"page.html"});
+  int waits = 0;
+  const ULONGLONG start = GetTickCount64();
+  SetHandOverRetryWait([&](DWORD ms) {
+    ++waits;
+    ptest_advance_clock(ms);
+  });
+  Main();
+  EXPECT_EQ(waits, static_cast<int>(kHandOverRetryMs / kHandOverRetryStepMs));
+  EXPECT_EQ(GetTickCount64() - start, kHandOverRetryMs);
+  EXPECT_TRUE(received.payloads.empty());
+  EXPECT_EQ(runtime::forms::Forms().Count(), 0);
+}
+
+TEST_F(MainModuleTest, EveryStartWritesVersionLocationAndSeedsAnEmptyAuthor) {
+  TakeMutexAsFirstInstance();
+  SetSetupUserName("Ann Example");
+  SetHandOverRetryWait([](DWORD ms) { ptest_advance_clock(ms); });
+  AppSettings settings;
+  settings.Set(kSettingAuthor, "");
+  Main();
+  EXPECT_EQ(settings.Get(kSettingVersion), "2.01a");
+  EXPECT_EQ(settings.Get(kSettingLocation), runtime::App().Path() + "/quortesh");
+  EXPECT_EQ(settings.Get(kSettingAuthor), "Ann Example");
+  EXPECT_EQ(Variabler().g_sBuild, "0521");
+  EXPECT_EQ(Variabler().g_sYear, "2001");
+  // A stored author stays.
+  SetSetupUserName("Someone Else");
+  Main();
+  EXPECT_EQ(settings.Get(kSettingAuthor), "Ann Example");
+}
+
+TEST_F(MainModuleTest, FirstStartShowsTheTaggedMainWindowAndItsUnloadReleasesTheMutex) {
+  Main();
+  frmMain* main = Variabler().g_frmMain;
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->Visible());
+  EXPECT_TRUE(IsApplicationWindow(main->hWnd()));
+  EXPECT_NE(Variabler().g_hMutex, nullptr);
+  EXPECT_EQ(runtime::forms::Forms().Count(), 1);  // the splash went
+  FindPreviousInstance();
+  EXPECT_EQ(Variabler().g_hOtherWindow, main->hWnd());
+  EXPECT_TRUE(main->Unload());
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  EXPECT_EQ(Variabler().g_frmMain, nullptr);
+  EXPECT_TRUE(IsFirstInstance(InstanceMutexName()));
+}
+
+}  // namespace

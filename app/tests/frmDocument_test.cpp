@@ -1,0 +1,206 @@
+// The document window on real windows: the robots rules when code checks the boxes, the names
+// the main window reaches late bound, the Edit commands of cTextBoxEdit, the close prompt with
+// scripted message-box answers, and an open, edit and save of a fixture page with typed keys.
+#include "DocumentControls.h"
+
+#if QUORTESH_DOCUMENT_WINDOWS
+
+#include "frmDocument.h"
+
+#include "AppSettings.h"
+#include "MainModule.h"
+#include "Variabler.h"
+#include "app_fixture.h"
+#include "frmMain.h"
+
+#include "runtime/com/com_ptr.h"
+#include "runtime/command_line.h"
+#include "runtime/forms/constants.h"
+#include "runtime/forms/forms_collection.h"
+#include "runtime/forms/late_bound.h"
+
+#include "platform/testing.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtime::forms::Late;
+
+void ClearArguments() {
+  char name[] = "quortesh";
+  char* argv[] = {name};
+  runtime::initialize(1, argv);
+}
+
+class frmDocumentTest : public apptest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    ClearArguments();
+    main = runtime::forms::New<frmMain>();
+    Variabler().g_frmMain = main.get();
+    main->Show();
+    ptest_pump_messages();
+  }
+  void TearDown() override {
+#if __has_include("platform/testing_dialogs.h")
+    ptest_message_box_clear_script();
+#endif
+    for (frmDocument* d : main->Documents()) d->Unload();
+    if (main->IsLoaded()) main->Unload();
+    main.reset();
+    ReleaseInstance();
+    EngineTest::TearDown();
+  }
+  frmDocument& NewDocument() {
+    main->Routine_FileNew();
+    std::vector<frmDocument*> documents = main->Documents();
+    EXPECT_FALSE(documents.empty());
+    return *documents.back();
+  }
+
+  runtime::com::ComPtr<frmMain> main;
+};
+
+struct RobotsCase {
+  std::vector<DocumentBox> checked;
+  int noIndex, noImageIndex, noImageClick;
+  bool noIndexEnabled, noImageIndexEnabled, noImageClickEnabled;
+};
+
+TEST_F(frmDocumentTest, RobotsBoxesCheckedByCodeOneAfterAnother) {
+  using B = DocumentBox;
+  const RobotsCase cases[] = {
+      {{B::chkNoIndex}, 1, 0, 0, true, false, false},
+      {{B::chkNoImageIndex}, 0, 1, 0, false, true, false},
+      {{B::chkNoImageClick}, 0, 0, 1, false, false, true},
+      {{B::chkNoIndex, B::chkNoImageIndex}, 0, 1, 0, false, true, false},
+      {{B::chkNoIndex, B::chkNoImageClick}, 0, 0, 1, false, false, true},
+      {{B::chkNoImageIndex, B::chkNoIndex}, 1, 0, 0, true, false, false},
+      {{B::chkNoImageIndex, B::chkNoImageClick}, 0, 0, 1, true, false, true},
+      {{B::chkNoImageClick, B::chkNoIndex}, 1, 0, 0, true, true, false},
+      {{B::chkNoImageClick, B::chkNoImageIndex}, 0, 1, 0, true, true, false},
+      {{B::chkNoIndex, B::chkNoImageIndex, B::chkNoImageClick}, 0, 0, 1, true, false, true},
+  };
+  for (const RobotsCase& c : cases) {
+    frmDocument& doc = NewDocument();
+    for (DocumentBox box : c.checked) doc.SetBoxValue(box, 1);
+    EXPECT_EQ(doc.chkNoIndex.Value(), c.noIndex);
+    EXPECT_EQ(doc.chkNoImageIndex.Value(), c.noImageIndex);
+    EXPECT_EQ(doc.chkNoImageClick.Value(), c.noImageClick);
+    EXPECT_EQ(doc.chkNoIndex.Enabled(), c.noIndexEnabled);
+    EXPECT_EQ(doc.chkNoImageIndex.Enabled(), c.noImageIndexEnabled);
+    EXPECT_EQ(doc.chkNoImageClick.Enabled(), c.noImageClickEnabled);
+    doc.MarkSaved();
+    doc.Unload();
+  }
+}
+
+TEST_F(frmDocumentTest, TheSameValueRunsNoHandler) {
+  frmDocument& doc = NewDocument();
+  Variabler().g_bModified = false;
+  doc.SetBoxValue(DocumentBox::chkNoFollow, 0);
+  EXPECT_FALSE(Variabler().g_bModified);
+  EXPECT_FALSE(doc.Modified());
+  doc.SetBoxValue(DocumentBox::chkNoFollow, 1);
+  EXPECT_TRUE(Variabler().g_bModified);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(doc.chkNoIndex.Enabled(), true);
+  doc.MarkSaved();
+}
+
+TEST_F(frmDocumentTest, MembersAreReachedByName) {
+  frmDocument& doc = NewDocument();
+  doc.SetFieldText(DocumentField::txtAuthor, "Ann");
+  Late late(doc.dispatch());
+  EXPECT_EQ(late.get("txtAuthor").value("Text").to_string(), "Ann");
+  EXPECT_EQ(late.get("lblFile").value("Caption").to_string(), "NONE");
+  for (const char* name : {"m_cEditAuthor", "m_cEditDescription", "m_cEditKeywords", "lblFile2", "txtDescription",
+                           "txtKeywords", "chkCharset", "chkNoIndex", "chkNoFollow", "chkNoImageIndex",
+                           "chkNoImageClick"})
+    EXPECT_NE(late.get(name).object(), nullptr) << name;
+  doc.MarkSaved();
+}
+
+TEST_F(frmDocumentTest, EditCommandsActOnTheirOwnField) {
+  frmDocument& doc = NewDocument();
+  doc.SetFieldText(DocumentField::txtKeywords, "one two");
+  HWND keywords = doc.txtKeywords.hWnd();
+  SendMessageA(keywords, EM_SETSEL, 0, 3);
+  VARIANT_BOOL can = VARIANT_FALSE;
+  doc.m_cEditKeywords->get_CanCut(&can);
+  EXPECT_EQ(can, VARIANT_TRUE);
+  doc.m_cEditKeywords->Cut();
+  EXPECT_EQ(doc.FieldText(DocumentField::txtKeywords), " two");
+  doc.m_cEditKeywords->get_CanPaste(&can);
+  EXPECT_EQ(can, VARIANT_TRUE);
+  doc.m_cEditKeywords->Undo();
+  EXPECT_EQ(doc.FieldText(DocumentField::txtKeywords), "one two");
+  doc.MarkSaved();
+}
+
+#if __has_include("platform/testing_dialogs.h")
+
+TEST_F(frmDocumentTest, ClosingAnUneditedWindowAsksNothing) {
+  frmDocument& doc = NewDocument();
+  const int before = ptest_message_box_count();
+  Variabler().g_bModified = true;  // another window's edit
+  EXPECT_TRUE(doc.Unload());
+  EXPECT_EQ(ptest_message_box_count(), before);
+}
+
+TEST_F(frmDocumentTest, ClosePromptAnswers) {
+  struct Case {
+    int answer;
+    bool closes;
+  };
+  for (const Case& c : {Case{IDCANCEL, false}, Case{IDNO, true}}) {
+    frmDocument& doc = NewDocument();
+    doc.SetFieldText(DocumentField::txtAuthor, "edited");
+    ptest_message_box_script(c.answer);
+    EXPECT_EQ(doc.Unload(), c.closes);
+    char text[256];
+    UINT style = 0;
+    ASSERT_TRUE(ptest_last_message_box(text, sizeof text, nullptr, 0, &style, nullptr, nullptr));
+    EXPECT_EQ(std::string(text), "Save changes before closing this file?\r\nNONE");
+    EXPECT_EQ(style, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+    if (!c.closes) {
+      doc.MarkSaved();
+      doc.Unload();
+    }
+  }
+}
+
+TEST_F(frmDocumentTest, ClosingAnEditedWindowAsksEvenWhenAnotherSaveClearedTheFlag) {
+  frmDocument& edited = NewDocument();
+  edited.SetFieldText(DocumentField::txtAuthor, "edited");
+  frmDocument& other = NewDocument();
+  other.SetFieldText(DocumentField::txtAuthor, "other");
+  Variabler().g_bModified = false;  // as a save of the other window leaves it
+  ptest_message_box_script(IDCANCEL);
+  EXPECT_FALSE(edited.Unload());
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  edited.MarkSaved();
+  other.MarkSaved();
+}
+
+TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
+  frmDocument& doc = NewDocument();
+  doc.SetFieldText(DocumentField::txtAuthor, "edited");
+  ptest_message_box_script(IDYES);
+  EXPECT_FALSE(doc.Unload());
+  EXPECT_TRUE(doc.IsLoaded());
+  doc.MarkSaved();
+}
+
+#endif  // testing_dialogs
+
+}  // namespace
+
+#endif  // QUORTESH_DOCUMENT_WINDOWS

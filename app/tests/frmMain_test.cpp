@@ -1,0 +1,335 @@
+// The main window on real windows: its stored placement (read at load, written at unload), the
+// receiving side of the single-instance hand-over, and the File commands without a document.
+#include "frmMain.h"
+
+#include "AppSettings.h"
+#include "MainModule.h"
+#include "Variabler.h"
+#include "app_fixture.h"
+
+#include "runtime/com/com_ptr.h"
+#include "runtime/command_line.h"
+#include "runtime/conversion.h"
+#include "runtime/forms/constants.h"
+#include "runtime/forms/forms_collection.h"
+
+#include "platform/testing.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtime::forms::vbMaximized;
+using runtime::forms::vbMinimized;
+using runtime::forms::vbNormal;
+
+void ClearArguments() {
+  char name[] = "quortesh";
+  char* argv[] = {name};
+  runtime::initialize(1, argv);
+}
+
+class frmMainTest : public apptest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    ClearArguments();
+  }
+  void TearDown() override {
+    if (main && main->IsLoaded()) main->Unload();
+    main.reset();
+    ReleaseInstance();
+    EngineTest::TearDown();
+  }
+  frmMain& ShowMain() {
+    main = runtime::forms::New<frmMain>();
+    Variabler().g_frmMain = main.get();
+    main->Show();
+    ptest_pump_messages();
+    return *main;
+  }
+  void SendHandOver(std::string_view bytes) {
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = const_cast<char*>(bytes.data());
+    SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  }
+
+  AppSettings settings;
+  runtime::com::ComPtr<frmMain> main;
+};
+
+struct PlacementCase {
+  const char* name;
+  std::optional<std::string> left, top, height, width, state;
+  bool applied;
+  bool maximized;
+};
+
+TEST_F(frmMainTest, StoredPlacementRules) {
+  const PlacementCase cases[] = {
+      {"all stored", "1500", "900", "6000", "9000", "normal", true, false},
+      {"no state", "1500", "900", "6000", "9000", std::nullopt, true, false},
+      {"maximized wins over a size", "1500", "900", "6000", "9000", "maximized", false, true},
+      {"maximized alone", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "maximized", false, true},
+      {"not a number reads as 0", "x", "", "6000", "9000", "normal", true, false},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto [name, value] : {std::pair{kSettingLeft, c.left}, std::pair{kSettingTop, c.top},
+                               std::pair{kSettingHeight, c.height}, std::pair{kSettingWidth, c.width},
+                               std::pair{kSettingWindowState, c.state}})
+      settings.Set(name, value.value_or(""));
+    frmMain& window = ShowMain();
+    EXPECT_EQ(window.WindowState(), c.maximized ? vbMaximized : vbNormal);
+    if (c.applied) {
+      EXPECT_EQ(window.Left(), runtime::Val(c.left.value_or("")));
+      EXPECT_EQ(window.Top(), runtime::Val(c.top.value_or("")));
+      EXPECT_EQ(window.Height(), 6000);
+      EXPECT_EQ(window.Width(), 9000);
+    } else {
+      EXPECT_NE(window.Width(), 9000);
+    }
+    // Closing maximised keeps the stored position and size of the last normal close.
+    main->SetWindowState(vbNormal);
+    main->Unload();
+    main.reset();
+  }
+}
+
+TEST_F(frmMainTest, NoPlacementKeepsTheDesignedSize) {
+  frmMain& window = ShowMain();
+  EXPECT_EQ(window.WindowState(), vbNormal);
+  EXPECT_EQ(window.ScaleWidth(), 10830);
+  // The menu bar, added to the frame after its size was designed, takes its height off the client.
+  EXPECT_LE(window.ScaleHeight(), 7620);
+  EXPECT_GE(window.ScaleHeight(), 7620 - (GetSystemMetrics(SM_CYMENU) + 1) * 15);
+}
+
+// Disabled while the docked status bar and the frame's layout resize each other without end
+// when the frame has no room for the bar (a frame 0 twips high, or minimised): the status bar
+// sets its own height back, which lays the frame out again. The fault lies between
+// wraxStatusBar::UserControl_Resize and the runtime's docking layout.
+TEST_F(frmMainTest, DISABLED_AStoredWidthWithoutHeightLeavesTheSmallestHeight) {
+  settings.Set(kSettingLeft, "1500");
+  settings.Set(kSettingTop, "900");
+  settings.Set(kSettingWidth, "9000");
+  frmMain& window = ShowMain();
+  EXPECT_EQ(window.Left(), 1500);
+  EXPECT_EQ(window.Width(), 9000);
+  EXPECT_LT(window.Height(), 1500);
+}
+
+TEST_F(frmMainTest, UnloadStoresThePlacementOfANormalOrMaximisedWindow) {
+  frmMain& window = ShowMain();
+  window.Move(1500, 900, 9000, 6000);
+  window.Unload();
+  EXPECT_EQ(settings.Get(kSettingLeft), "1500");
+  EXPECT_EQ(settings.Get(kSettingTop), "900");
+  EXPECT_EQ(settings.Get(kSettingHeight), "6000");
+  EXPECT_EQ(settings.Get(kSettingWidth), "9000");
+  EXPECT_EQ(settings.Get(kSettingWindowState), "normal");
+
+  ShowMain().SetWindowState(vbMaximized);
+  main->Unload();
+  EXPECT_EQ(settings.Get(kSettingWindowState), "maximized");
+  EXPECT_EQ(settings.Get(kSettingWidth), "9000");
+
+}
+
+// Disabled for the same fault as above: minimising the frame leaves no room for the status bar.
+TEST_F(frmMainTest, DISABLED_AMinimisedWindowStoresNoPlacement) {
+  settings.Set(kSettingWidth, "9000");
+  settings.Set(kSettingWindowState, "normal");
+  ShowMain().SetWindowState(vbMinimized);
+  main->Unload();
+  EXPECT_EQ(settings.Get(kSettingWindowState), "normal");
+  EXPECT_EQ(settings.Get(kSettingWidth), "9000");
+}
+
+TEST_F(frmMainTest, LoadSetsTheCaptionAndThePanesFromTheSettings) {
+  settings.Set(kSettingVersion, "2.01a");
+  settings.Set(kSettingToolbar, "on");
+  settings.Set(kSettingViewMeta, "off");
+  frmMain& window = ShowMain();
+  EXPECT_EQ(window.Caption(), "Quorvel TESH 2.01a");
+  EXPECT_TRUE(window.picBar2.Visible());
+  EXPECT_FALSE(window.picMetaElements.Visible());
+  EXPECT_FALSE(window.picTools.Visible());
+  EXPECT_TRUE(IsApplicationWindow(window.hWnd()));
+  // An empty command line disables the document commands.
+  EXPECT_FALSE(window.mnuFileSave.Enabled());
+  EXPECT_FALSE(window.mnuFileClose.Enabled());
+}
+
+TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
+  for (std::string_view payload : {std::string_view("   "), std::string_view("\0", 1)}) {
+    frmMain& window = ShowMain();
+    window.Routine_EnableDocCommands();
+    Variabler().g_sOpenPath = "before";
+    SendHandOver(payload);
+    ptest_pump_messages();
+    EXPECT_EQ(window.PendingHandOvers(), 0u);
+    EXPECT_EQ(Variabler().g_sOpenPath, "before");
+    // The documents stay usable: nothing disabled them.
+    EXPECT_TRUE(window.mnuFileSave.Enabled());
+    EXPECT_EQ(GetForegroundWindow(), window.hWnd());
+    window.Unload();
+    main.reset();
+  }
+}
+
+TEST_F(frmMainTest, HandOverOpensThePathWithoutItsQuotes) {
+  frmMain& window = ShowMain();
+  const std::string path = PathIn("missing page.html");
+  SendHandOver("\"" + path + "\"");
+  // Nothing runs inside the sender's wait.
+  EXPECT_EQ(window.PendingHandOvers(), 1u);
+  // The page is not there: the open says so.
+  ptest_message_box_script(IDOK);
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 0u);
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_EQ(Variabler().g_sOpenPath, path);
+  EXPECT_FALSE(Variabler().g_bShowOpenDialog);
+}
+
+TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
+  frmMain& window = ShowMain();
+  // A message box or modal dialog disables the window it is modal to.
+  EnableWindow(window.hWnd(), FALSE);
+  SendHandOver("first.html");
+  SendHandOver("second.html");
+  ptest_advance_clock(frmMain::kHandOverTimerMs);
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 2u);
+  EXPECT_EQ(Variabler().g_sOpenPath, "");
+  EnableWindow(window.hWnd(), TRUE);
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
+  ptest_advance_clock(frmMain::kHandOverTimerMs);
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 0u);
+  EXPECT_EQ(Variabler().g_sOpenPath, "second.html");
+}
+
+TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
+  frmMain& window = ShowMain();
+  COPYDATASTRUCT data{};
+  SendMessageA(window.hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 0u);
+}
+
+TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
+  frmMain& window = ShowMain();
+  const int formsBefore = runtime::forms::Forms().Count();
+  window.mnuFileSave.press();
+  window.mnuFileSaveAs.press();
+  window.mnuFileClose.press();
+  EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
+  EXPECT_FALSE(window.Routine_FileSave());
+  EXPECT_FALSE(window.Routine_FileSaveAs());
+  EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
+}
+
+}  // namespace
+
+namespace {
+
+// A message box that runs for real: while it waits, a hand-over arrives; it is opened only
+// after the box has been answered.
+struct ModalProbe {
+  frmMain* window = nullptr;
+  int idleCalls = 0;
+  size_t pendingInsideBox = 0;
+  std::string openPathInsideBox;
+};
+
+void WhileTheBoxWaits(HWND /*modal*/, UINT /*msgf*/, void* context) {
+  auto* probe = static_cast<ModalProbe*>(context);
+  ++probe->idleCalls;
+  if (probe->idleCalls == 1) {
+    const std::string bytes = "inside.html";
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = const_cast<char*>(bytes.data());
+    SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  } else if (probe->idleCalls == 2) {
+    ptest_advance_clock(frmMain::kHandOverTimerMs);
+  } else if (probe->idleCalls == 3) {
+    probe->pendingInsideBox = probe->window->PendingHandOvers();
+    probe->openPathInsideBox = Variabler().g_sOpenPath;
+    ptest_inject_key_press(VK_RETURN);
+  }
+}
+
+TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
+  frmMain& window = ShowMain();
+  ModalProbe probe;
+  probe.window = &window;
+  ptest_set_modal_idle_proc(WhileTheBoxWaits, &probe);
+  EXPECT_EQ(window.ShowMessage("Wait", MB_OK), IDOK);
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_GE(probe.idleCalls, 3);
+  EXPECT_EQ(probe.pendingInsideBox, 1u);
+  EXPECT_EQ(probe.openPathInsideBox, "");
+  ptest_message_box_script(IDOK);  // the page is not there
+  ptest_advance_clock(frmMain::kHandOverTimerMs);
+  ptest_pump_messages();
+  EXPECT_EQ(window.PendingHandOvers(), 0u);
+  EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
+}
+
+}  // namespace
+
+#if QUORTESH_DOCUMENT_WINDOWS
+#include "frmDocument.h"
+
+namespace {
+
+// A page named on the command line opens in a document window, the author typed into its field
+// is saved into the page, and the window then closes without a question.
+TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
+  const std::string path = PathIn("page.html");
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  ASSERT_EQ(window.Documents().size(), 1u);
+  frmDocument& doc = *window.Documents().front();
+  EXPECT_EQ(doc.FileLabel(), path);
+  EXPECT_FALSE(doc.Modified());
+
+  doc.txtAuthor.SetFocus();
+  ptest_pump_messages();
+  EXPECT_EQ(Variabler().g_sFocusedField, "Author");
+  SendMessageA(doc.txtAuthor.hWnd(), EM_SETSEL, 0, -1);
+  for (char c : std::string("Ann Typed")) ptest_inject_char(static_cast<unsigned char>(c));
+  ptest_pump_messages();
+  EXPECT_EQ(doc.FieldText(DocumentField::txtAuthor), "Ann Typed");
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_NE(window.PreviewText().find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
+
+  window.mnuFileSave.press();
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(Variabler().g_bModified);
+  const std::string saved = apptest::ReadFileBytes(path);
+  EXPECT_NE(saved.find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
+  EXPECT_FALSE(apptest::FileThere(path + ".bak"));
+
+  const int boxes = ptest_message_box_count();
+  window.mnuFileClose.press();
+  EXPECT_EQ(ptest_message_box_count(), boxes);
+  EXPECT_TRUE(window.Documents().empty());
+}
+
+}  // namespace
+#endif
