@@ -76,6 +76,7 @@ TEST_F(fCdlgTest, EveryReadGivesANewDialogObjectAndUnloadForgetsTheOwner) {
   host->hWnd();
   host->cdlg();
   EXPECT_NEAR(host->Left(), -host->DialogTwips().lWidth / 2, runtime::forms::Screen().TwipsPerPixelX());
+  host->Unload();
 }
 
 }  // namespace
