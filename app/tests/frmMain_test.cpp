@@ -112,11 +112,9 @@ TEST_F(frmMainTest, NoPlacementKeepsTheDesignedSize) {
   EXPECT_GE(window.ScaleHeight(), 7620 - (GetSystemMetrics(SM_CYMENU) + 1) * 15);
 }
 
-// Disabled while the docked status bar and the frame's layout resize each other without end
-// when the frame has no room for the bar (a frame 0 twips high, or minimised): the status bar
-// sets its own height back, which lays the frame out again. The fault lies between
-// wraxStatusBar::UserControl_Resize and the runtime's docking layout.
-TEST_F(frmMainTest, DISABLED_AStoredWidthWithoutHeightLeavesTheSmallestHeight) {
+// A frame with no room for the docked status bar (0 twips high, or minimised) must not make the
+// bar and the frame's layout resize each other without end.
+TEST_F(frmMainTest, AStoredWidthWithoutHeightLeavesTheSmallestHeight) {
   settings.Set(kSettingLeft, "1500");
   settings.Set(kSettingTop, "900");
   settings.Set(kSettingWidth, "9000");
@@ -143,8 +141,7 @@ TEST_F(frmMainTest, UnloadStoresThePlacementOfANormalOrMaximisedWindow) {
 
 }
 
-// Disabled for the same fault as above: minimising the frame leaves no room for the status bar.
-TEST_F(frmMainTest, DISABLED_AMinimisedWindowStoresNoPlacement) {
+TEST_F(frmMainTest, AMinimisedWindowStoresNoPlacement) {
   settings.Set(kSettingWidth, "9000");
   settings.Set(kSettingWindowState, "normal");
   ShowMain().SetWindowState(vbMinimized);

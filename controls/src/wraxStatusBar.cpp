@@ -523,7 +523,12 @@ void wraxStatusBar::UserControl_WriteProperties(PropertyBag& PropBag) {
 }
 
 void wraxStatusBar::UserControl_Resize() {
-  if (!Ambient().UserMode) return;
+  if (!Ambient().UserMode || m_bInResize) return;
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(m_bInResize);
   if (m_hWnd) {
     SendMessageA(m_hWnd, WM_SIZE, 0, 0);
     RECT client{};

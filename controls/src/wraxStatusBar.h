@@ -176,5 +176,9 @@ class wraxStatusBar : public runtime::forms::UserControl {
   LONG m_lIconWidth = 0;
   HFONT m_hFont = nullptr;
   bool m_bParentMessagesAttached = false;
+  // Set while Resize adjusts the control's own height: the container's layout answers that
+  // change with another Resize, which must not start over (a frame too small for the bar would
+  // otherwise bounce between the two without end).
+  bool m_bInResize = false;
   bool m_bKeyTimer = false;
 };
