@@ -182,3 +182,21 @@ TEST_F(MessageBoxTest, TaskModalBoxDisablesEveryTopLevelWindowOfTheThread) {
   EXPECT_TRUE(IsWindowEnabled(second));
   DestroyWindow(second);
 }
+
+// The box's face must not be painted over a button that painted itself first: the edge of its
+// OK button shows on the screen without any further repaint.
+TEST_F(MessageBoxTest, ButtonsShowOnTheFirstPaint) {
+  bool edge_drawn = false;
+  run_when_idle({[&] {
+                   HWND ok = box_button(IDOK);
+                   ASSERT_NE(ok, nullptr);
+                   RECT r{};
+                   GetClientRect(ok, &r);
+                   COLORREF face = GetSysColor(COLOR_BTNFACE);
+                   for (int x = 0; x < r.right; ++x)
+                     edge_drawn |= ptest_window_pixel(ok, x, r.bottom - 1) != face;
+                 },
+                 key(VK_RETURN)});
+  EXPECT_EQ(MessageBoxA(owner, "Hello", "Box", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(edge_drawn);
+}

@@ -152,7 +152,8 @@ HWND create_box(RunningBox& box, HWND owner, const std::string& text, const std:
   int client_w = std::max(content_w, buttons_w) + 2 * kMargin;
   int client_h = kMargin + content_h + kTextButtonGap + kButtonHeight + kMargin;
 
-  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
+  // The face is painted around the buttons and texts, never over a button painted first.
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ex_style |= WS_EX_TOPMOST;
   RECT frame{0, 0, client_w, client_h};
