@@ -589,16 +589,38 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
   fCdlg& host = default_instance<fCdlg>();
   host.SetOwner(this);
   host.SetDialogType(0);
-  HWND owner = host.hWnd();
+  // The host goes again after the dialog, whatever the dialog did.
+  struct Unloader {
+    fCdlg& form;
+    ~Unloader() { form.Unload(); }
+  } unloader{host};
+  auto owner = static_cast<LONG>(reinterpret_cast<INT_PTR>(host.hWnd()));
   runtime::com::ComPtr<vlCommonDialog> dialog = host.cdlg();
-  // Hook: VBGetOpenFileName / VBGetSaveFileName of vlCommonDialog with `request` and `owner`,
-  // once the class has its members. Until then no dialog shows and the request reads as
-  // cancelled.
-  (void)request;
-  (void)owner;
-  (void)dialog;
-  host.Unload();
-  return {};
+
+  using runtime::com::Bstr;
+  Bstr filename{std::string_view()}, file_title{std::string_view()};
+  Bstr filter{request.sFilter}, init_dir{std::string_view()}, title{request.sTitle};
+  Bstr default_ext{request.sDefaultExt};
+  LONG filter_index = request.lFilterIndex;
+  LONG flags = 0;
+  VARIANT_BOOL chosen = VARIANT_FALSE;
+  auto flag = [](bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; };
+  if (request.bSave) {
+    VARIANT_BOOL overwrite = flag(request.bOverwritePrompt);
+    runtime::com::check(dialog->VBGetSaveFileName(filename.in_out(), file_title.in_out(), &overwrite,
+                                                  filter.in_out(), &filter_index, init_dir.in_out(),
+                                                  title.in_out(), default_ext.in_out(), &owner, &flags,
+                                                  &chosen));
+  } else {
+    VARIANT_BOOL must_exist = flag(request.bFileMustExist);
+    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_TRUE;
+    runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
+                                                  &multi_select, &read_only, &hide_read_only,
+                                                  filter.in_out(), &filter_index, init_dir.in_out(),
+                                                  title.in_out(), default_ext.in_out(), &owner, &flags,
+                                                  &chosen));
+  }
+  return chosen ? filename.str() : std::string();
 }
 
 void frmMain::AddRecentFile(std::string_view sPath) {

@@ -330,3 +330,26 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
 }  // namespace
 #endif
+
+// File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
+// cancel opens nothing and leaves no host loaded.
+TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
+  const std::string path = PathIn("chosen.html");
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  frmMain& window = ShowMain();
+
+  ptest_script_dialog_cancel();
+  window.mnuFileOpen.press();
+  ptest_pump_messages();
+  EXPECT_TRUE(window.Documents().empty());
+
+  ptest_script_open_file_dialog(path.c_str(), 1, 0);
+  window.mnuFileOpen.press();
+  ptest_pump_messages();
+  ASSERT_EQ(window.Documents().size(), 1u);
+  EXPECT_EQ(window.Documents().front()->FileLabel(), path);
+  PTEST_COMMON_DIALOG info{};
+  ASSERT_TRUE(ptest_last_common_dialog(&info));
+  EXPECT_STREQ(info.title, "Open...");
+  EXPECT_EQ(ptest_pending_dialog_answers(), 0);
+}

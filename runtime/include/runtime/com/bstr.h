@@ -42,6 +42,9 @@ class Bstr {
     reset();
     return &b_;
   }
+  // The slot for an [in, out] BSTR* parameter: the callee reads the held string and may free it
+  // and put another in its place.
+  BSTR* in_out() noexcept { return &b_; }
   [[nodiscard]] BSTR detach() noexcept { return std::exchange(b_, nullptr); }
   // A new BSTR with the same bytes, owned by the caller.
   BSTR copy() const { return b_ ? alloc(view()) : nullptr; }
