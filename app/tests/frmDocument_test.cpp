@@ -194,8 +194,10 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
   frmDocument& doc = NewDocument();
   doc.SetFieldText(DocumentField::txtAuthor, "edited");
   ptest_message_box_script(IDYES);
+  ptest_script_dialog_cancel();
   EXPECT_FALSE(doc.Unload());
   EXPECT_TRUE(doc.IsLoaded());
+  EXPECT_EQ(ptest_pending_dialog_answers(), 0);
   doc.MarkSaved();
 }
 
