@@ -281,6 +281,48 @@ HRESULT vlCommonDialog::get_ExtendedError(LONG* value) {
   return S_OK;
 }
 
+std::optional<DWORD> vlCommonDialog::RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags,
+                                                   BSTR* Filename, BSTR* FileTitle, BSTR* Filter,
+                                                   LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle,
+                                                   BSTR* DefaultExt, LONG* Owner, LONG* flags,
+                                                   LONG lCancelledIndex) {
+  std::vector<char> file = NameBuffer(TextArg(Filename));
+  std::vector<char> title = NameBuffer(TextArg(FileTitle));
+  const std::string filter = ConvertedFilter(Filter ? TextArg(Filter) : "All (*.*)| *.*");
+  const std::string initDir = TextArg(InitDir);
+  const std::string dlgTitle = TextArg(DlgTitle);
+  const std::string defaultExt = TextArg(DefaultExt);
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = OwnerOf(Owner);
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(LongArg(FilterIndex, 1));
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrFileTitle = title.data();
+  ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
+  ofn.lpstrInitialDir = initDir.c_str();
+  ofn.lpstrTitle = dlgTitle.c_str();
+  ofn.lpstrDefExt = defaultExt.c_str();
+  ofn.Flags = dialogFlags;
+
+  if (EndDialog(show(&ofn))) {
+    SetText(Filename, BufferText(file));
+    SetText(FileTitle, BufferText(title));
+    SetLong(flags, static_cast<LONG>(ofn.Flags));
+    SetLong(FilterIndex, static_cast<LONG>(ofn.nFilterIndex));
+    SetText(Filter, FilterPair(filter, static_cast<LONG>(ofn.nFilterIndex)));
+    return ofn.Flags;
+  }
+  SetText(Filename, "");
+  SetText(FileTitle, "");
+  SetText(Filter, "");
+  SetLong(flags, 0);
+  SetLong(FilterIndex, lCancelledIndex);
+  return std::nullopt;
+}
+
 HRESULT vlCommonDialog::VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* FileMustExist,
                                           VARIANT_BOOL* MultiSelect, VARIANT_BOOL* ReadOnly,
                                           VARIANT_BOOL* HideReadOnly, BSTR* Filter, LONG* FilterIndex,
@@ -294,43 +336,10 @@ HRESULT vlCommonDialog::VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIA
     if (BoolArg(MultiSelect)) dialogFlags |= OFN_ALLOWMULTISELECT;
     if (BoolArg(ReadOnly)) dialogFlags |= OFN_READONLY;
     if (BoolArg(HideReadOnly)) dialogFlags |= OFN_HIDEREADONLY;
-    std::vector<char> file = NameBuffer(TextArg(Filename));
-    std::vector<char> title = NameBuffer(TextArg(FileTitle));
-    const std::string filter = ConvertedFilter(Filter ? TextArg(Filter) : "All (*.*)| *.*");
-    const std::string initDir = TextArg(InitDir);
-    const std::string dlgTitle = TextArg(DlgTitle);
-    const std::string defaultExt = TextArg(DefaultExt);
-
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = OwnerOf(Owner);
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(LongArg(FilterIndex, 1));
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrFileTitle = title.data();
-    ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
-    ofn.lpstrInitialDir = initDir.c_str();
-    ofn.lpstrTitle = dlgTitle.c_str();
-    ofn.lpstrDefExt = defaultExt.c_str();
-    ofn.Flags = dialogFlags;
-
-    if (EndDialog(GetOpenFileNameA(&ofn))) {
-      SetText(Filename, BufferText(file));
-      SetText(FileTitle, BufferText(title));
-      SetLong(flags, static_cast<LONG>(ofn.Flags));
-      SetLong(FilterIndex, static_cast<LONG>(ofn.nFilterIndex));
-      SetText(Filter, FilterPair(filter, static_cast<LONG>(ofn.nFilterIndex)));
-      if (ofn.Flags & OFN_READONLY) SetBool(ReadOnly, true);
-      *result = VARIANT_TRUE;
-    } else {
-      SetText(Filename, "");
-      SetText(FileTitle, "");
-      SetText(Filter, "");
-      SetLong(flags, 0);
-      SetLong(FilterIndex, -1);
-      *result = VARIANT_FALSE;
-    }
+    std::optional<DWORD> chosen = RunFileDialog(GetOpenFileNameA, dialogFlags, Filename, FileTitle, Filter,
+                                                FilterIndex, InitDir, DlgTitle, DefaultExt, Owner, flags, -1);
+    if (chosen && (*chosen & OFN_READONLY)) SetBool(ReadOnly, true);
+    *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
   });
 }
 
@@ -342,42 +351,9 @@ HRESULT vlCommonDialog::VBGetSaveFileName(BSTR* Filename, BSTR* FileTitle, VARIA
     BeginDialog();
     DWORD dialogFlags = (PlatformFlags(LongArg(flags)) & ~kFileHookAndTemplate) | OFN_HIDEREADONLY;
     if (BoolArg(OverWritePrompt, true)) dialogFlags |= OFN_OVERWRITEPROMPT;
-    std::vector<char> file = NameBuffer(TextArg(Filename));
-    std::vector<char> title = NameBuffer(TextArg(FileTitle));
-    const std::string filter = ConvertedFilter(Filter ? TextArg(Filter) : "All (*.*)| *.*");
-    const std::string initDir = TextArg(InitDir);
-    const std::string dlgTitle = TextArg(DlgTitle);
-    const std::string defaultExt = TextArg(DefaultExt);
-
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = OwnerOf(Owner);
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(LongArg(FilterIndex, 1));
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrFileTitle = title.data();
-    ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
-    ofn.lpstrInitialDir = initDir.c_str();
-    ofn.lpstrTitle = dlgTitle.c_str();
-    ofn.lpstrDefExt = defaultExt.c_str();
-    ofn.Flags = dialogFlags;
-
-    if (EndDialog(GetSaveFileNameA(&ofn))) {
-      SetText(Filename, BufferText(file));
-      SetText(FileTitle, BufferText(title));
-      SetLong(flags, static_cast<LONG>(ofn.Flags));
-      SetLong(FilterIndex, static_cast<LONG>(ofn.nFilterIndex));
-      SetText(Filter, FilterPair(filter, static_cast<LONG>(ofn.nFilterIndex)));
-      *result = VARIANT_TRUE;
-    } else {
-      SetText(Filename, "");
-      SetText(FileTitle, "");
-      SetText(Filter, "");
-      SetLong(flags, 0);
-      SetLong(FilterIndex, 0);
-      *result = VARIANT_FALSE;
-    }
+    std::optional<DWORD> chosen = RunFileDialog(GetSaveFileNameA, dialogFlags, Filename, FileTitle, Filter,
+                                                FilterIndex, InitDir, DlgTitle, DefaultExt, Owner, flags, 0);
+    *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
   });
 }
 

@@ -11,6 +11,7 @@
 #include "commdlg.h"
 
 #include <array>
+#include <optional>
 
 namespace vlcore {
 
@@ -65,6 +66,13 @@ class vlCommonDialog final : public runtime::com::Object<vlCommonDialog, _vlComm
   void BeginDialog();
   // Records a dialog function's result: 1 confirmed; 0 also takes the extended error.
   bool EndDialog(BOOL apiReturn);
+  // What the open and save dialogs share: the record built from the arguments, the dialog
+  // `show`, and the answers written back; a cancel leaves FilterIndex at `lCancelledIndex`.
+  // Answers the record's flags after a confirmed dialog, nothing after a cancel.
+  std::optional<DWORD> RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags, BSTR* Filename,
+                                     BSTR* FileTitle, BSTR* Filter, LONG* FilterIndex, BSTR* InitDir,
+                                     BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner, LONG* flags,
+                                     LONG lCancelledIndex);
   void TakePrinterSettings(HGLOBAL devMode);
 
   LONG m_lAPIReturn = 0;
