@@ -46,6 +46,74 @@ std::string get_string(HKEY root, const std::string& path) {
   return value;
 }
 
+// The platform key of a type library's file entry.
+constexpr char kTypeLibPlatform[] = "linux64";
+
+// A key that is already gone counts as removed.
+bool remove_tree(const std::string& path) {
+  const LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, path.c_str());
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+// Removes a key only when nothing is left in it: another version may still be registered there.
+bool remove_if_empty(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
+  DWORD sub_keys = 0;
+  DWORD values = 0;
+  const LSTATUS status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values,
+                                          nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS) return false;
+  if (sub_keys != 0 || values != 0) return true;
+  const LSTATUS removed = RegDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
+  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+}
+
+std::string type_lib_version_text(const ServerTypeLibrary& library) {
+  return std::to_string(library.major) + "." + std::to_string(library.minor);
+}
+
+// The locale key is the locale identifier in hexadecimal without leading zeros.
+std::string type_lib_locale_text(LCID lcid) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), kHex[lcid % 16]);
+    lcid /= 16;
+  } while (lcid != 0);
+  return text;
+}
+
+std::string type_lib_key(const ServerTypeLibrary& library) { return "TypeLib\\" + guid_text(library.libid); }
+std::string type_lib_version_key(const ServerTypeLibrary& library) {
+  return type_lib_key(library) + "\\" + type_lib_version_text(library);
+}
+std::string interface_key(const IID& iid) { return "Interface\\" + guid_text(iid); }
+
+bool write_interfaces(std::span<const ServerInterface> interfaces, const ServerTypeLibrary& library) {
+  for (const ServerInterface& i : interfaces) {
+    const std::string key = interface_key(i.iid);
+    if (!set_string(HKEY_CLASSES_ROOT, key, nullptr, i.name) ||
+        !set_string(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid32", nullptr, i.proxy) ||
+        !set_string(HKEY_CLASSES_ROOT, key + "\\TypeLib", nullptr, guid_text(library.libid)) ||
+        !set_string(HKEY_CLASSES_ROOT, key + "\\TypeLib", "Version", type_lib_version_text(library)))
+      return false;
+  }
+  return true;
+}
+
+bool write_type_lib(const ServerTypeLibrary& library, const std::string& server) {
+  const std::string key = type_lib_version_key(library);
+  const auto slash = server.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : server.substr(0, slash);
+  return set_string(HKEY_CLASSES_ROOT, key, nullptr, library.help_text) &&
+         set_string(HKEY_CLASSES_ROOT, key + "\\" + type_lib_locale_text(library.locale) + "\\" + kTypeLibPlatform,
+                    nullptr, server) &&
+         set_string(HKEY_CLASSES_ROOT, key + "\\FLAGS", nullptr, "0") &&
+         set_string(HKEY_CLASSES_ROOT, key + "\\HELPDIR", nullptr, folder);
+}
+
 }  // namespace
 
 std::string module_path_of(const void* address_in_module) {
@@ -96,6 +164,34 @@ HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
       if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) hr = SELFREG_E_CLASS;
     }
     return hr;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT register_typed_server(std::span<const ServerClass> classes, std::span<const ServerInterface> interfaces,
+                              const ServerTypeLibrary& library, std::string_view module_path) noexcept {
+  try {
+    const std::string server(module_path);
+    if (server.empty()) return SELFREG_E_CLASS;
+    HRESULT hr = register_server(classes, server);
+    if (SUCCEEDED(hr) && !write_interfaces(interfaces, library)) hr = SELFREG_E_CLASS;
+    if (SUCCEEDED(hr) && !write_type_lib(library, server)) hr = SELFREG_E_TYPELIB;
+    if (FAILED(hr)) unregister_typed_server(classes, interfaces, library);
+    return hr;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT unregister_typed_server(std::span<const ServerClass> classes, std::span<const ServerInterface> interfaces,
+                                const ServerTypeLibrary& library) noexcept {
+  try {
+    bool ok = SUCCEEDED(unregister_server(classes));
+    for (const ServerInterface& i : interfaces) ok = remove_tree(interface_key(i.iid)) && ok;
+    ok = remove_tree(type_lib_version_key(library)) && ok;
+    ok = remove_if_empty(type_lib_key(library)) && ok;
+    return ok ? S_OK : SELFREG_E_CLASS;
   } catch (...) {
     return E_OUTOFMEMORY;
   }
