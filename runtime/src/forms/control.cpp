@@ -52,6 +52,29 @@ HBRUSH Control::back_brush() {
   return back_brush_;
 }
 
+void Control::erase_with_back_color(HDC dc) {
+  RECT r{};
+  GetClientRect(window(), &r);
+  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM:
+      result = SendMessageA(form().window(), msg, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
 ULONG STDMETHODCALLTYPE Control::AddRef() { return form_.AddRef(); }
 ULONG STDMETHODCALLTYPE Control::Release() { return form_.Release(); }
 

@@ -77,11 +77,7 @@ void Frame::paint() {
 bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_ERASEBKGND: {
-      RECT r{};
-      GetClientRect(window(), &r);
-      HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-      DeleteObject(brush);
+      erase_with_back_color(reinterpret_cast<HDC>(wParam));
       result = 1;
       return true;
     }
@@ -89,16 +85,8 @@ bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) 
       paint();
       result = 0;
       return true;
-    case WM_COMMAND:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-    case WM_DRAWITEM:
-      result = SendMessageA(form().window(), msg, wParam, lParam);
-      return true;
     default:
-      return false;
+      return forward_child_message(msg, wParam, lParam, result);
   }
 }
 

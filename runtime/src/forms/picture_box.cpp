@@ -308,11 +308,7 @@ bool PictureBox::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         result = 1;  // the backing bitmap covers the window
         return true;
       }
-      RECT r{};
-      GetClientRect(window(), &r);
-      HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-      DeleteObject(brush);
+      erase_with_back_color(reinterpret_cast<HDC>(wParam));
       result = 1;
       return true;
     }
@@ -329,17 +325,8 @@ bool PictureBox::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       Resize.raise();
       return true;
     }
-    case WM_COMMAND:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-    case WM_DRAWITEM:
-      // Child controls report to the window they sit in; the form handles them the same way.
-      result = SendMessageA(form().window(), msg, wParam, lParam);
-      return true;
     default:
-      return false;
+      return forward_child_message(msg, wParam, lParam, result);
   }
 }
 

@@ -250,11 +250,7 @@ void UserControl::paint() {
 bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
     case WM_ERASEBKGND: {
-      RECT r{};
-      GetClientRect(window(), &r);
-      HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-      DeleteObject(brush);
+      erase_with_back_color(reinterpret_cast<HDC>(wParam));
       result = 1;
       return true;
     }

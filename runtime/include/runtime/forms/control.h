@@ -161,6 +161,11 @@ class Control : public RuntimeObject {
   void set_windowless(bool windowless) { windowless_ = windowless; }
   // A solid brush of BackColor for WM_CTLCOLOR* answers, kept until the colour changes.
   HBRUSH back_brush();
+  // WM_ERASEBKGND of a control that paints itself: the client area in BackColor.
+  void erase_with_back_color(HDC dc);
+  // A container's child controls report to the window they sit in; the container hands these
+  // messages to the form, which handles them for every control. False for other messages.
+  bool forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void define_members(LateMembers& members) override;
 
  private:
