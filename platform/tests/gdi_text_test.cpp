@@ -103,6 +103,18 @@ TEST(GdiFontMetrics, BoldIsWiderAndFacesMapToInstalledFonts) {
   EXPECT_EQ(widths[0], widths[3]);
 }
 
+TEST(GdiFontMetrics, ArialKeepsTheWidthsFormsWereLaidOutFor) {
+  // A 9.75 pt bold Arial caption of a form's 1215-twip (81-pixel) label column fits it.
+  GdiCanvas canvas(10, 10);
+  SelectedFont arial(canvas.dc, make_font("Arial", -13, FW_BOLD));
+  int width = text_width(canvas.dc, "Description:");
+  EXPECT_LE(width, 81);
+  EXPECT_GE(width, 70);
+  char name[LF_FACESIZE];
+  GetTextFaceA(canvas.dc, sizeof name, name);
+  EXPECT_STREQ(name, "Arial");
+}
+
 TEST(GdiFontMetrics, StockFontsAndTheDefaultFont) {
   GdiCanvas canvas(10, 10);
   LOGFONTA lf;

@@ -21,6 +21,8 @@ constexpr int kMaxEm = 2000;
 constexpr char kSans[] = "DejaVu Sans";
 constexpr char kMono[] = "DejaVu Sans Mono";
 constexpr char kSerif[] = "DejaVu Serif";
+// Forms laid out for Arial need its widths: the metric-compatible faces first, where installed.
+constexpr char kArialMetric[] = "Liberation Sans,Nimbus Sans,Arimo,DejaVu Sans";
 constexpr char kZeroWidthSpace[] = "\xE2\x80\x8B";
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 constexpr char kMetricsSample[] = "Xg";
@@ -119,13 +121,14 @@ bool is_mono_family(const std::string& family) { return family == kMono; }
 
 std::string mapped_family(std::string_view face) {
   static const char* const kSansNames[] = {"", "tahoma", "ms sans serif", "microsoft sans serif", "ms shell dlg",
-                                           "ms shell dlg 2", "arial", "verdana", "segoe ui", "system", "helvetica",
+                                           "ms shell dlg 2", "verdana", "segoe ui", "system",
                                            "small fonts", "trebuchet ms", "dejavu sans", "sans", "sans-serif"};
   static const char* const kMonoNames[] = {"courier", "courier new", "lucida console", "fixedsys", "terminal",
                                            "consolas", "monospace", "dejavu sans mono"};
   static const char* const kSerifNames[] = {"times new roman", "times", "ms serif", "georgia", "serif",
                                             "dejavu serif"};
   std::string name(face.substr(0, face.find('\0')));
+  if (strcasecmp(name.c_str(), "arial") == 0 || strcasecmp(name.c_str(), "helvetica") == 0) return kArialMetric;
   for (const char* n : kSansNames)
     if (strcasecmp(name.c_str(), n) == 0) return kSans;
   for (const char* n : kMonoNames)
