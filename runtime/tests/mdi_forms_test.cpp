@@ -88,6 +88,24 @@ TEST_F(MdiForms, AChildLoadsTheFrameAndShowsInsideItsClient) {
   frame->Unload();
 }
 
+
+TEST_F(MdiForms, AChildKeepsTheBorderAndButtonsItAsksFor) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Show();
+  ComPtr<frmChild> sizable = New<frmChild>("sizable");
+  sizable->Load();
+  ComPtr<frmChild> fixed = New<frmChild>("fixed");
+  fixed->SetBorderStyle(vbFixedDialog);
+  fixed->SetMaxButton(false);
+  fixed->Load();
+  ptest_pump_messages();
+  auto style = [](Form& f) { return static_cast<DWORD>(GetWindowLongA(f.hWnd(), GWL_STYLE)); };
+  EXPECT_EQ(style(*sizable) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+            DWORD(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_EQ(style(*fixed) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+  EXPECT_TRUE(fixed->Visible());
+  frame->Unload();
+}
 TEST_F(MdiForms, ClosingTheFrameAsksEveryoneThenUnloadsTheChildrenFirst) {
   ComPtr<frmFrame> frame = New<frmFrame>();
   frame->Show();

@@ -32,8 +32,10 @@ HWND MDIForm::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
   HWND frame = Form::create_form_window(style, ex_style, outer);
   if (!frame) return nullptr;
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
+  // Child forms keep the border and buttons they ask for (a fixed dialog has no maximise box).
   client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
-                            WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, frame,
+                            WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES,
+                            0, 0, 0, 0, frame,
                             nullptr, GetModuleHandleA(nullptr), &ccs);
   if (!client_) {
     DestroyWindow(frame);
