@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
   // The settings are read through vlcore's registry class.
   for (const char* server : {"/libvlcore.so", "/libvlpages.so"})
-    if (apptest::RunRegsvr({apptest::BinaryFolder() + server}) != 0) {
+    if (testsupport::RunRegsvr({testsupport::BinaryFolder() + server}) != 0) {
       std::fprintf(stderr, "open_save_bench: cannot register %s\n", server);
       return 1;
     }

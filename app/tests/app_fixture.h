@@ -17,6 +17,9 @@
 
 namespace apptest {
 
+using testsupport::BinaryFolder;
+using testsupport::RunRegsvr;
+
 // The bytes of a fixture page (tests/fixtures).
 std::string Fixture(std::string_view name);
 std::string FixturePath(std::string_view name);

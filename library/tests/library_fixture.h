@@ -10,6 +10,8 @@
 
 #include "windows.h"
 
+#include "server_registration.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,12 +20,9 @@
 
 namespace vltest {
 
-// The folder of the test binary, where the build puts the library and the tools.
-std::string BinaryFolder();
+using testsupport::BinaryFolder;
+using testsupport::RunRegsvr;
 std::string LibraryPath();
-
-// Runs build/bin/regsvr with the arguments; returns its exit status (-1 when it did not run).
-int RunRegsvr(const std::vector<std::string>& args);
 
 // HRESULT of one of the library's own errors: the object-error base plus the number.
 constexpr HRESULT ObjectError(LONG number) { return runtime::kObjectErrorBase + number; }

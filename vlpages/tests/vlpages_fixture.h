@@ -6,6 +6,8 @@
 
 #include "runtime/com/com_ptr.h"
 
+#include "server_registration.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +15,9 @@
 
 namespace vlpagestest {
 
-std::string BinaryFolder();
+using testsupport::BinaryFolder;
+using testsupport::RunRegsvr;
 std::string ServerPath();
-int RunRegsvr(const std::vector<std::string>& args);
 std::string GuidText(const GUID& guid);
 
 // A string value under HKEY_CLASSES_ROOT (name null: the default value); found is false when

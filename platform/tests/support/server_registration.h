@@ -1,15 +1,15 @@
-// Registering the program's in-process servers (vlcore, vlpages) into the current registry with
-// the regsvr tool built next to the running program.
+// Registering in-process servers (vlcore, vlpages) into the current registry with the regsvr
+// tool that the build puts next to the running test or benchmark.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace apptest {
+namespace testsupport {
 
 // The folder of the running program (build/bin).
 std::string BinaryFolder();
 // Runs build/bin/regsvr with the arguments; its exit status (-1 when it did not run).
 int RunRegsvr(const std::vector<std::string>& args);
 
-}  // namespace apptest
+}  // namespace testsupport

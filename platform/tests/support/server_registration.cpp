@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-namespace apptest {
+namespace testsupport {
 
 std::string BinaryFolder() {
   char path[PATH_MAX];
@@ -31,4 +31,4 @@ int RunRegsvr(const std::vector<std::string>& args) {
   return WEXITSTATUS(status);
 }
 
-}  // namespace apptest
+}  // namespace testsupport
