@@ -1,11 +1,10 @@
 #include "vlPageDocument.h"
 
-#include "vlpagesFile.h"
-
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
+#include "runtime/file_replace.h"
 
 namespace vlpages {
 namespace {
@@ -51,8 +50,7 @@ HRESULT vlPageDocument::CreatePage(BSTR* sPath, BSTR* sGenerator, VARIANT* resul
   VariantInit(result);
   return runtime::com::boundary([&] {
     const std::string_view path = runtime::com::bstr_view(*sPath);
-    if (path.empty()) runtime::raise(runtime::kErrBadFileNameOrNumber, kSource);
-    ReplaceFile(path, NewPageText(runtime::com::bstr_view(*sGenerator)), kSource);
+    runtime::ReplaceFileAtomically(path, NewPageText(runtime::com::bstr_view(*sGenerator)), std::nullopt, kSource);
   });
 }
 
