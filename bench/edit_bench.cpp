@@ -42,7 +42,7 @@ void run(const char* name, DWORD style, const std::string& text) {
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_KEYDOWN, i % 2 ? VK_DOWN : VK_RIGHT, 1);
   double move_ms = ms_since(start);
-  std::printf("%-10s %6.1f MB: WM_SETTEXT %8.1f ms, per key: type %.3f ms, backspace %.3f ms, move %.3f ms\n",
+  std::printf("%-10s %6.2f MB: WM_SETTEXT %8.1f ms, per key: type %.3f ms, backspace %.3f ms, move %.3f ms\n",
               name, double(text.size()) / 1e6, set_ms, type_ms / kKeystrokes, delete_ms / kKeystrokes,
               move_ms / kKeystrokes);
   DestroyWindow(parent);
@@ -57,5 +57,9 @@ int main() {
     text += "<meta name=\"keywords\" content=\"line " + std::to_string(i) + " of a large page\">\r\n";
   run("no wrap", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, text);
   run("word wrap", ES_MULTILINE | ES_AUTOVSCROLL, text);
+  // A page written without line ends is one paragraph of a megabyte.
+  std::string paragraph;
+  while (paragraph.size() < 1000000) paragraph += "<p>some words of a page that has no line ends</p> ";
+  run("one line", ES_MULTILINE | ES_AUTOVSCROLL, paragraph);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <cstring>
 #include <string>
 
@@ -186,6 +189,32 @@ TEST(GdiTextOut, ExtTextOutOpaqueFillsAndClips) {
   ExtTextOutA(canvas.dc, 2, 2, ETO_CLIPPED, &clip, "WWWWWW", 6, nullptr);
   EXPECT_GT(canvas.count(RECT{0, 0, 10, 20}, RGB(0, 0, 0)), 0);
   EXPECT_EQ(canvas.count(RECT{10, 0, 60, 20}, RGB(0, 0, 0)), 0);
+}
+
+TEST(GdiTextExtent, GraphemesOfSeveralCharactersEndTogetherAndTheLastEndsTheLine) {
+  GdiCanvas canvas(10, 10);
+  SelectedFont f(canvas.dc, make_font("Tahoma", -13));
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t grapheme_end;  // bytes of the first grapheme
+  };
+  const Case cases[] = {
+      {"combining accent", "e\xCC\x81t\xC3\xA9", 3},
+      {"emoji joined by ZWJ", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ok \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 11},
+      {"Devanagari conjunct", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 3},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.text.size());
+    std::vector<int> dx(c.text.size());
+    SIZE size{};
+    int fit = 0;
+    ASSERT_TRUE(GetTextExtentExPointA(canvas.dc, c.text.data(), n, 100000, &fit, dx.data(), &size)) << c.name;
+    EXPECT_EQ(dx.back(), size.cx) << c.name;
+    for (size_t i = 1; i < dx.size(); ++i) EXPECT_LE(dx[i - 1], dx[i]) << c.name << " at " << i;
+    for (size_t i = 1; i < c.grapheme_end; ++i) EXPECT_EQ(dx[i], dx[0]) << c.name << " at " << i;
+    EXPECT_GT(dx[0], 0) << c.name;
+  }
 }
 
 TEST(GdiTextExtent, InvalidBytesAreMeasuredOneByOneAndPositionsAreBytes) {

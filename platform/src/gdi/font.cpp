@@ -262,21 +262,54 @@ TextLine::TextLine(const FontFace& face, std::string_view source) : face_(face) 
   pango_layout_get_extents(layout_, nullptr, &logical);
   width_ = std::max(0, pango_to_pixels(logical.x + logical.width));
   baseline_ = pango_to_pixels(pango_layout_get_baseline(layout_));
+  // Each character's place, run by run in one pass (asking pango for one index at a time walks
+  // the line from its start each time, which a long line cannot afford).
+  std::vector<int> first(display.size() + 1, 0), last(display.size() + 1, 0);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+  std::vector<int> widths;
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (!run) continue;
+    PangoRectangle extents;
+    pango_layout_iter_get_run_extents(iter, nullptr, &extents);
+    const PangoItem* item = run->item;
+    widths.assign(size_t(std::max(0, item->num_chars)), 0);
+    pango_glyph_item_get_logical_widths(run, display.data(), widths.data());
+    const bool rtl = item->analysis.level % 2 != 0;
+    int x = rtl ? extents.x + extents.width : extents.x;
+    const char* p = display.data() + item->offset;
+    for (int w : widths) {
+      const size_t at = size_t(p - display.data());
+      const int next = rtl ? x - w : x + w;
+      first[at] = std::min(pango_to_pixels(x), pango_to_pixels(next));
+      last[at] = std::max(pango_to_pixels(x), pango_to_pixels(next));
+      x = next;
+      p = g_utf8_next_char(p);
+    }
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+  // A character that is no cursor place (a combining mark) shares the cell of its grapheme.
+  int attr_count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout_, &attr_count);
+  std::vector<size_t> grapheme;
+  auto close_grapheme = [&] {
+    if (grapheme.empty()) return;
+    int lo = first[grapheme[0]], hi = last[grapheme[0]];
+    for (size_t at : grapheme) lo = std::min(lo, first[at]), hi = std::max(hi, last[at]);
+    for (size_t at : grapheme) first[at] = lo, last[at] = hi;
+    grapheme.clear();
+  };
+  int c = 0;
+  for (const char* p = display.data(); p < display.data() + display.size(); p = g_utf8_next_char(p), ++c) {
+    if (c >= attr_count || attrs[c].is_cursor_position) close_grapheme();
+    grapheme.push_back(size_t(p - display.data()));
+  }
+  close_grapheme();
   start_x_.resize(source.size());
   end_x_.resize(source.size());
-  size_t last = SIZE_MAX;
-  int last_start = 0, last_end = 0;
   for (size_t i = 0; i < source.size(); ++i) {
-    if (char_at[i] != last) {
-      PangoRectangle pos;
-      pango_layout_index_to_pos(layout_, int(char_at[i]), &pos);
-      int a = pango_to_pixels(pos.x), b = pango_to_pixels(pos.x + pos.width);
-      last_start = std::min(a, b);
-      last_end = std::max(a, b);
-      last = char_at[i];
-    }
-    start_x_[i] = last_start;
-    end_x_[i] = last_end;
+    start_x_[i] = first[char_at[i]];
+    end_x_[i] = last[char_at[i]];
   }
 }
 
