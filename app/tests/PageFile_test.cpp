@@ -114,6 +114,43 @@ TEST_F(PageFile, ASymbolicLinkStaysALink) {
   EXPECT_EQ(ReadFileBytes(PathIn("real.html")), "new");
 }
 
+TEST_F(PageFile, AFileWithSeveralNamesIsRewrittenForAllOfThem) {
+  const std::string page = PathIn("page.html");
+  WriteFileBytes(page, "the old page, longer than the new one");
+  ASSERT_EQ(::link(page.c_str(), PathIn("other.html").c_str()), 0);
+  ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
+  WriteFileAtomically(page, "new");
+  EXPECT_EQ(ReadFileBytes(PathIn("other.html")), "new");
+  EXPECT_EQ(ModeOf(page), 0640u);
+  EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"other.html", "page.html"}));
+
+  // Out of room, the linked file keeps its old text.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(page, std::string(100000, 'n')); });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(number, runtime::kErrDiskFull);
+  EXPECT_EQ(ReadFileBytes(PathIn("other.html")), "new");
+}
+
+TEST_F(PageFile, AnotherUsersPageStaysTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+  const std::string page = PathIn("page.html");
+  WriteFileBytes(page, "old");
+  ASSERT_EQ(::chown(page.c_str(), 4321, 4322), 0);
+  WriteFileAtomically(page, "new");
+  struct stat st{};
+  ASSERT_EQ(::stat(page.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(ReadFileBytes(page), "new");
+}
+
 // The file size limit makes the write fail half-way, as a full disk does.
 TEST_F(PageFile, AFailedWriteLeavesTheOldFile) {
   const std::string page = PathIn("page.html");

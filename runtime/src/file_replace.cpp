@@ -57,6 +57,15 @@ class TemporaryFile {
     }
   }
 
+  // Gives the file the owner and group of the one it replaces; false when the owner cannot be
+  // given (only the superuser gives files away).
+  bool TakeOwnerOf(const struct stat& old) {
+    if (::fchown(m_fd, old.st_uid, old.st_gid) == 0) return true;
+    if (old.st_uid != ::geteuid()) return false;
+    ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid);  // a group we are not in stays ours
+    return true;
+  }
+
   void Finish(mode_t mode) {
     if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) Fail(errno);
     const int fd = m_fd;
@@ -77,6 +86,30 @@ class TemporaryFile {
   int m_fd = -1;
   bool m_bRenamed = false;
 };
+
+// Rewrites an existing file through its own inode, for a file that a rename would take away
+// from its other names or from its owner. The room is taken before the first byte changes, so a
+// full disk leaves the file as it was.
+void RewriteInPlace(const std::string& target, std::string_view bytes, const std::string& source) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) raise(ErrorNumberOf(errno), source);
+  auto fail = [&](int error) {
+    ::close(fd);
+    raise(ErrorNumberOf(error), source);
+  };
+  if (!bytes.empty()) {
+    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) fail(error);
+  }
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+    done += static_cast<size_t>(n);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) raise(ErrorNumberOf(errno), source);
+}
 
 // The file a write replaces: the one a symbolic link names, so that the link stays a link.
 std::string ResolvedTarget(const std::string& path) {
@@ -108,11 +141,18 @@ void ReplaceFileAtomically(std::string_view path, std::string_view bytes, std::o
   if (path.empty()) raise(kErrBadFileNameOrNumber, source);
   const std::string target = ResolvedTarget(std::string(path));
   struct stat st{};
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) raise(kErrPathFileAccess, source);
+    // Every name of a linked file sees the new text; a rename would leave the others behind.
+    if (st.st_nlink > 1) return RewriteInPlace(target, bytes, source);
     if (!mode) mode = st.st_mode & 07777;
   }
   TemporaryFile temporary(target, source);
+  if (exists && !temporary.TakeOwnerOf(st)) {
+    // Another user's page that we may write stays theirs.
+    return RewriteInPlace(target, bytes, source);
+  }
   temporary.Write(bytes);
   temporary.Finish(mode ? *mode : NewFileMode());
   temporary.RenameTo(target);
