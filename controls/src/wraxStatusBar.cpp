@@ -732,9 +732,12 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
            SetPanelIdealWidth(key(a, 0), static_cast<const Variant&>(v).to_long());
          }});
   m.method("PanelCount", [this](Args&) { return Variant(PanelCount()); });
-  // By-reference results do not travel back through a late-bound call; the call checks the key.
+  // The four optional results go back into the caller's by-reference variables.
   m.method("GetPanelRect", [this, key](Args& a) {
-    GetPanelRect(key(a, 0));
+    LONG edges[4] = {};
+    GetPanelRect(key(a, 0), &edges[0], &edges[1], &edges[2], &edges[3]);
+    for (size_t i = 1; i <= 4; ++i)
+      if (!a.missing(i)) static_cast<Variant&>(a[i]) = Variant(edges[i - 1]);
     return Variant();
   });
   m.add({"Font", [this](Args&) { return Variant(static_cast<IDispatch*>(FontObject().get())); },

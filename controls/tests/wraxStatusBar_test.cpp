@@ -449,6 +449,25 @@ TEST_F(StatusBarTest, LateBindingReachesThePanelMembers) {
   EXPECT_EQ(status_bar.get("PanelIndex", {Variant("msg")}).to_long(), 2);
   EXPECT_TRUE(status_bar.get("PanelSpring", {Variant(LONG(2))}).to_bool());
   EXPECT_EQ(status_bar.get("Align").to_long(), vbAlignBottom);
+  // GetPanelRect fills the caller's by-reference variables: a Long, a Variant, and skips a missing one.
+  LONG left = -1, bottom = -1;
+  Variant top;
+  auto by_reference = [](VARTYPE type, void* where) {
+    Variant v;
+    v.vt = static_cast<VARTYPE>(type | VT_BYREF);
+    v.byref = where;
+    return v;
+  };
+  late_invoke(status_bar.object(), "GetPanelRect", DISPATCH_METHOD,
+              {Variant("msg"), by_reference(VT_I4, &left), by_reference(VT_VARIANT, &top), missing,
+               by_reference(VT_I4, &bottom)});
+  LONG expected[4] = {};
+  bar().GetPanelRect("msg", &expected[0], &expected[1], &expected[2], &expected[3]);
+  EXPECT_EQ(left, expected[0]);
+  EXPECT_EQ(top.to_long(), expected[1]);
+  EXPECT_EQ(top.vt, VT_I4);
+  EXPECT_EQ(bottom, expected[3]);
+  EXPECT_GT(bottom, expected[1]);
   // An error of the control reaches the late-bound caller as the runtime error it was.
   Raised e = raised([&] { status_bar.get("PanelText", {Variant("none")}); });
   EXPECT_EQ(e.number, static_cast<LONG>(0x8004041Au));

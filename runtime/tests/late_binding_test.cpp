@@ -5,6 +5,8 @@
 
 #include "raised_error.h"
 
+#include "runtime/com/bstr.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +24,12 @@ class frmDocument : public Form {
     publish("m_sTitle", [this] { return Variant(m_sTitle); },
             [this](const VARIANT& v) { m_sTitle = static_cast<const Variant&>(v).to_string(); });
     publish("m_cInner", [this] { return Variant(picContents.dispatch()); });
+    // A public Sub that changes its arguments, as a ByRef parameter may.
+    publish_member({"Bump", [](runtime::com::Args& a) {
+                      static_cast<Variant&>(a[0]) = Variant(a.i4(0) + 1);
+                      static_cast<Variant&>(a[1]) = Variant(a.str(1) + "!");
+                      return Variant();
+                    }, nullptr});
   }
   PictureBox picContents{*this, "picContents"};
   Label lblFile{picContents, "lblFile"};
@@ -41,6 +49,26 @@ TEST(LateBinding, MembersAndControlsAreReachedByName) {
   EXPECT_EQ(form->m_sTitle, "Home");
   EXPECT_EQ(doc.get("m_cInner").get("Name").to_string(), "picContents");
   EXPECT_EQ(doc.get("lblPart", {Variant(LONG(1))}).get("Caption").to_string(), "one");
+}
+
+TEST(LateBinding, ArgumentsPassedByReferenceGetWhatTheMemberLeftInThem) {
+  ComPtr<frmDocument> form = New<frmDocument>();
+  LONG count = 41;
+  runtime::com::Bstr text("hi");
+  BSTR raw = text.detach();
+  Variant by_ref_count, by_ref_text;
+  by_ref_count.vt = VT_I4 | VT_BYREF;
+  by_ref_count.plVal = &count;
+  by_ref_text.vt = VT_BSTR | VT_BYREF;
+  by_ref_text.pbstrVal = &raw;
+  late_invoke(form->dispatch(), "Bump", DISPATCH_METHOD, {by_ref_count, by_ref_text});
+  EXPECT_EQ(count, 42);
+  EXPECT_EQ(runtime::com::bstr_view(raw), "hi!");
+  SysFreeString(raw);
+  // Values passed by value stay the caller's own.
+  Variant plain(LONG(7));
+  late_invoke(form->dispatch(), "Bump", DISPATCH_METHOD, {plain, Variant("x")});
+  EXPECT_EQ(plain.to_long(), 7);
 }
 
 TEST(LateBinding, TypeNameAndDefaultMembers) {

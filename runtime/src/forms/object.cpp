@@ -7,6 +7,46 @@
 #include <vector>
 
 namespace runtime::forms {
+namespace {
+
+// Puts what a member left in an argument back into the caller's variable, as a by-reference
+// argument does; an argument passed by value has nowhere to go.
+HRESULT store_back(VARIANT& target, const VARIANT& value) {
+  if (!(target.vt & VT_BYREF)) return S_OK;
+  const VARTYPE base = static_cast<VARTYPE>(target.vt & ~VT_BYREF);
+  if (base == VT_VARIANT) return target.pvarVal ? VariantCopy(target.pvarVal, &value) : E_POINTER;
+  com::Variant converted;
+  HRESULT hr = VariantChangeType(converted.put(), &value, 0, base);
+  if (FAILED(hr)) return hr;
+  if (!target.byref) return E_POINTER;
+  switch (base) {
+    case VT_I2: *target.piVal = converted.iVal; break;
+    case VT_I4: *target.plVal = converted.lVal; break;
+    case VT_R4: *target.pfltVal = converted.fltVal; break;
+    case VT_R8: *target.pdblVal = converted.dblVal; break;
+    case VT_DATE: *target.pdate = converted.date; break;
+    case VT_BOOL: *target.pboolVal = converted.boolVal; break;
+    case VT_UI1: *target.pbVal = converted.bVal; break;
+    case VT_ERROR: *target.pscode = converted.scode; break;
+    case VT_BSTR: {
+      VARIANT owned = converted.detach();
+      SysFreeString(*target.pbstrVal);
+      *target.pbstrVal = owned.bstrVal;
+      break;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+      VARIANT owned = converted.detach();
+      if (*target.ppunkVal) (*target.ppunkVal)->Release();
+      *target.ppunkVal = owned.punkVal;
+      break;
+    }
+    default: return DISP_E_TYPEMISMATCH;
+  }
+  return S_OK;
+}
+
+}  // namespace
 
 RuntimeObject::~RuntimeObject() = default;
 
@@ -116,6 +156,13 @@ HRESULT STDMETHODCALLTYPE RuntimeObject::Invoke(DISPID dispIdMember, REFIID riid
       member->put(args, value);
     } else {
       com::Variant result = member->get(args);
+      for (UINT i = 0; i < positional; ++i) {
+        HRESULT hr = store_back(pDispParams->rgvarg[pDispParams->cArgs - 1 - i], values[i]);
+        if (FAILED(hr)) {
+          if (puArgErr) *puArgErr = pDispParams->cArgs - 1 - i;
+          return hr;
+        }
+      }
       if (pVarResult) *pVarResult = result.detach();
     }
     return S_OK;
