@@ -142,6 +142,16 @@ TEST(UserControl, ShowAndPaintFollowTheFormAndUnloadEndsTheInstance) {
   EXPECT_EQ(events, std::vector<std::string>{"Hide"});
   form->ucNew.SetVisible(true);
   EXPECT_EQ(events, (std::vector<std::string>{"Hide", "Show"}));
+  // Hiding the form hides its controls; showing it again shows them before they paint.
+  events.clear();
+  form->Hide();
+  EXPECT_EQ(events, std::vector<std::string>{"Hide"});
+  form->Hide();
+  EXPECT_EQ(events, std::vector<std::string>{"Hide"}) << "a hidden form hides nothing again";
+  form->Show();
+  ptest_pump_messages();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[1], "Show");
   events.clear();
   form->Unload();
   EXPECT_EQ(events, (std::vector<std::string>{"Hide", "Terminate"}));

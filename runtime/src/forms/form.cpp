@@ -278,8 +278,14 @@ void Form::run_modal_loop(Form* owner, const std::vector<HWND>& disabled) {
 void Form::Hide() {
   Load();
   if (!hwnd_) return;
+  const bool was_visible = IsWindowVisible(hwnd_) != FALSE;
   visible_ = false;
   ShowWindow(hwnd_, SW_HIDE);
+  if (!was_visible) return;
+  com::ComPtr<Form> keep(this);
+  const std::vector<Control*> controls = all_controls_;  // a handler may load or unload controls
+  for (Control* control : controls)
+    if (std::find(all_controls_.begin(), all_controls_.end(), control) != all_controls_.end()) control->form_hidden();
 }
 
 bool Form::unload(int mode) {

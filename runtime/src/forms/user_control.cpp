@@ -223,6 +223,11 @@ void UserControl::PropertyChanged(std::string_view PropertyName) {
   PropertyChangeReported.raise(std::string(PropertyName));
 }
 
+// Hidden with its form; the next paint, when the form shows again, tells it Show.
+void UserControl::form_hidden() {
+  if (shown_) raise_hide();
+}
+
 void UserControl::raise_show() {
   shown_ = true;
   call_handler([&] { UserControl_Show(); });

@@ -104,6 +104,8 @@ class Control : public RuntimeObject {
   Event<void()> DblClick;
 
   // ---- For the runtime and for controls built on this base ----
+  // The form was hidden with the control on it.
+  virtual void form_hidden() {}
 
   // Creates the window (and those of the children of a container control).
   void create_window(HWND parent);

@@ -183,6 +183,7 @@ class UserControl : public Control, public Container {
   // Paint, erase, size and visibility of the control's window; controls built on this base
   // override it for the messages of their own child windows and pass the rest on.
   bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void form_hidden() override;
   // The extender's members (what callers see on every user control); a control class adds its
   // own after them, so a name of its own is found first.
   void define_members(LateMembers& members) override;
