@@ -6,6 +6,7 @@
 #include "runtime/forms/control.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/mdi_form.h"
+#include "runtime/forms/menu.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/screen.h"
 
@@ -118,7 +119,7 @@ void Form::create_window() {
   DWORD ex_style = window_ex_style();
   if (client_size_) {
     RECT r{0, 0, twips_to_pixels_x(client_size_->first), twips_to_pixels_y(client_size_->second)};
-    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    AdjustWindowRectEx(&r, style, shows_menu_bar(), ex_style);
     width_ = pixels_to_twips_x(r.right - r.left);
     height_ = pixels_to_twips_y(r.bottom - r.top);
   }
@@ -400,7 +401,7 @@ double Form::ScaleWidth() const {
   }
   if (client_size_) return client_size_->first;
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, window_style(), FALSE, window_ex_style());
+  AdjustWindowRectEx(&r, window_style(), shows_menu_bar(), window_ex_style());
   return width_ - pixels_to_twips_x(r.right - r.left);
 }
 
@@ -412,19 +413,25 @@ double Form::ScaleHeight() const {
   }
   if (client_size_) return client_size_->second;
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, window_style(), FALSE, window_ex_style());
+  AdjustWindowRectEx(&r, window_style(), shows_menu_bar(), window_ex_style());
   return height_ - pixels_to_twips_y(r.bottom - r.top);
 }
 
 void Form::SetClientSize(double width, double height) {
   if (hwnd_) {
     RECT r{0, 0, twips_to_pixels_x(width), twips_to_pixels_y(height)};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_STYLE)), FALSE,
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
                        static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   client_size_ = std::make_pair(width, height);
+}
+
+// The menu bar sits above the client area, so the designed client size leaves room for it.
+bool Form::shows_menu_bar() const {
+  if (mdi_child_) return false;
+  return std::any_of(menus_.begin(), menus_.end(), [](const Menu* m) { return !m->parent() && m->Visible(); });
 }
 
 bool Form::Visible() const { return hwnd_ && visible_; }

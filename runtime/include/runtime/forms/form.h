@@ -224,6 +224,8 @@ class Form : public RuntimeObject, public Container {
   friend class MDIForm;
   static LRESULT CALLBACK form_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void create_window();
+  // Whether the window has (or will have) a menu bar of the form's top-level items.
+  bool shows_menu_bar() const;
   void place_for_first_show(Form* owner);
   void paint();
   void mouse_event(UINT msg, WPARAM wParam, LPARAM lParam);
