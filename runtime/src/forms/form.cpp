@@ -753,6 +753,9 @@ bool Form::pre_translate(MSG& msg) {
       }
       // The Enter and Esc that the form used for its buttons leave no character behind.
       return swallow_char_ == static_cast<int>(msg.wParam) ? (swallow_char_ = 0, true) : false;
+    case WM_SYSCHAR:
+      // The controls' access keys come before the menu bar's.
+      return handle_access_key(msg);
     default:
       return false;
   }
@@ -789,6 +792,52 @@ bool Form::handle_dialog_key(MSG& msg) {
     default:
       return false;
   }
+}
+
+namespace {
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The letter after a single "&" of a caption ("&&" is a plain ampersand), lower case; 0 for none.
+char access_key_of(std::string_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return lower_ascii(caption[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+// Whether the control and the containers it sits in are shown and enabled.
+bool reachable(Control& control) {
+  if (!control.Visible() || !control.Enabled()) return false;
+  if (HWND own = control.window()) return IsWindowVisible(own) && IsWindowEnabled(own);
+  HWND container = control.container().container_window();
+  return container && IsWindowVisible(container) && IsWindowEnabled(container);
+}
+
+}  // namespace
+
+bool Form::handle_access_key(const MSG& msg) {
+  const char key = lower_ascii(static_cast<char>(msg.wParam));
+  if (msg.wParam > 0x7F || key == ' ' || key == '\t' || key == 0x1B) return false;
+  auto found = std::find_if(tab_order_.begin(), tab_order_.end(), [&](Control* c) {
+    return access_key_of(c->access_caption()) == key && reachable(*c);
+  });
+  if (found == tab_order_.end()) return false;
+  com::ComPtr<Form> keep(this);
+  Control& control = **found;
+  if (control.access_key_passes_focus()) {
+    // The next tab stop after it, coming round to the first after the last.
+    auto stop = [](Control* c) { return c->can_take_focus(); };
+    auto next = std::find_if(found + 1, tab_order_.end(), stop);
+    if (next == tab_order_.end()) next = std::find_if(tab_order_.begin(), found, stop);
+    if (next != found) ::SetFocus((*next)->window());
+    return true;
+  }
+  ::SetFocus(control.window());
+  control.press();
+  return true;
 }
 
 void Form::move_focus(bool forward) {

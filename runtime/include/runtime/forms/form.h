@@ -238,6 +238,9 @@ class Form : public RuntimeObject, public Container {
   void destroy_menu_bar();
   void menu_opening(HMENU menu);
   bool handle_dialog_key(MSG& msg);
+  // Alt and a letter: the control whose caption marks it takes the focus and is pressed (a
+  // label or frame hands the focus on); false when no control has that access key.
+  bool handle_access_key(const MSG& msg);
   void move_focus(bool forward);
 
   std::string type_name_;
