@@ -840,6 +840,28 @@ bool Form::handle_access_key(const MSG& msg) {
   return true;
 }
 
+namespace {
+
+// The push-button bits of a control's dialog code; 0 for other controls (owner-drawn too).
+LRESULT push_button_code(const Control& control) {
+  if (!control.window()) return 0;
+  return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) &
+         (internal::kDlgcDefPushButton | internal::kDlgcUndefPushButton);
+}
+
+}  // namespace
+
+void Form::show_default_frame(Control& focus) {
+  const bool on_button = push_button_code(focus) != 0;
+  for (Control* c : all_controls_) {
+    const LRESULT code = push_button_code(*c);
+    if (!code) continue;
+    const bool wanted = on_button ? c == &focus : c == default_button;
+    if (wanted != ((code & internal::kDlgcDefPushButton) != 0))
+      SendMessageA(c->window(), BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
 void Form::move_focus(bool forward) {
   std::vector<Control*> stops;
   for (Control* c : tab_order_)

@@ -171,6 +171,9 @@ class Form : public RuntimeObject, public Container {
   const std::vector<Menu*>& menus() const { return menus_; }
   // A menu item changed: the menu bar is built again.
   void menus_changed();
+  // A control took the focus: a push button with the focus shows the default frame (Enter
+  // presses it), elsewhere the Default button shows it.
+  void show_default_frame(Control& focus);
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;
