@@ -237,24 +237,32 @@ TEST(CommonDialogs, ReadOnlyBoxReportsItsState) {
   EXPECT_FALSE(hidden.ofn.Flags & OFN_READONLY);
 }
 
+// Without the read-only box the dialog is shorter by its row.
 TEST(CommonDialogs, DialogIsModalAndComesUpAtItsOwner) {
-  Pages pages;
-  HWND owner = make_top_level("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 80, 600, 400);
-  FileRequest request(pages.root);
-  request.ofn.hwndOwner = owner;
-  request.ofn.lpstrTitle = "Open...";
-  ptest_script_dialog_cancel();
-  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
-  PTEST_COMMON_DIALOG info = last();
-  EXPECT_STREQ(info.title, "Open...");
-  EXPECT_EQ(info.owner, owner);
-  EXPECT_TRUE(info.owner_disabled);
-  EXPECT_EQ(info.rect.left, 120);
-  EXPECT_EQ(info.rect.top, 80);
-  EXPECT_EQ(info.rect.right - info.rect.left, 427);
-  EXPECT_EQ(info.rect.bottom - info.rect.top, 287);
-  EXPECT_TRUE(IsWindowEnabled(owner));
-  EXPECT_FALSE(IsWindow(info.hwnd));
+  struct Case {
+    DWORD flags;
+    LONG height;
+  };
+  for (const Case& c : {Case{0, 287}, Case{OFN_HIDEREADONLY, 264}}) {
+    Pages pages;
+    HWND owner = make_top_level("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 80, 600, 400);
+    FileRequest request(pages.root, c.flags);
+    request.ofn.hwndOwner = owner;
+    request.ofn.lpstrTitle = "Open...";
+    ptest_script_dialog_cancel();
+    EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
+    PTEST_COMMON_DIALOG info = last();
+    EXPECT_STREQ(info.title, "Open...");
+    EXPECT_EQ(info.owner, owner);
+    EXPECT_TRUE(info.owner_disabled);
+    EXPECT_EQ(info.rect.left, 120);
+    EXPECT_EQ(info.rect.top, 80);
+    EXPECT_EQ(info.rect.right - info.rect.left, 427);
+    EXPECT_EQ(info.rect.bottom - info.rect.top, c.height) << "flags " << c.flags;
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(info.hwnd));
+    DestroyWindow(owner);
+  }
 }
 
 TEST(CommonDialogs, FileTitleAnswersSizeOrInvalid) {

@@ -106,6 +106,34 @@ TEST_F(ButtonsAndLists, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
   EXPECT_FALSE(form->IsLoaded());
 }
 
+// The focused push button shows the default frame and Enter presses it; elsewhere the form's
+// Default button has the frame back.
+TEST_F(ButtonsAndLists, TheFocusedButtonShowsTheDefaultFrame) {
+  auto is_default = [](CommandButton& b) {
+    return (GetWindowLongA(b.hWnd(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  struct Case {
+    Control* focus;
+    bool ok_default, cancel_default;
+  };
+  const Case cases[] = {
+      {&form->txtAuthor2, true, false},
+      {&form->btnCancel, false, true},
+      {&form->btnOK, true, false},
+      {&form->btnCancel, false, true},
+      {&form->chkCharset, true, false},
+  };
+  for (const Case& c : cases) {
+    c.focus->SetFocus();
+    EXPECT_EQ(is_default(form->btnOK), c.ok_default) << c.focus->Name();
+    EXPECT_EQ(is_default(form->btnCancel), c.cancel_default) << c.focus->Name();
+  }
+  form->btnCancel.SetFocus();
+  ptest_inject_key_press(VK_RETURN);
+  runtime::DoEvents();
+  EXPECT_EQ(form->events, std::vector<std::string>{"btnCancel_Click"});
+}
+
 TEST_F(ButtonsAndLists, ModalShowReturnsWhenTheCancelButtonUnloadsTheForm) {
   form->Unload();
   ComPtr<frmSettings> dialog = New<frmSettings>();

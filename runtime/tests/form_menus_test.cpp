@@ -70,6 +70,32 @@ TEST(FormMenus, TheMenuBarShowsTheVisibleTopLevelItems) {
   form->Unload();
 }
 
+// A form with a menu bar keeps the client area it was designed with; the bar adds to its
+// height, and a form whose items are all hidden has no bar to make room for.
+TEST(FormMenus, TheDesignedClientAreaLiesBelowTheMenuBar) {
+  struct Case {
+    bool menu_visible;
+    bool has_bar;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    ComPtr<frmMenus> form = New<frmMenus>();
+    form->SetClientSize(3000, 2000);
+    form->mnuFile.SetVisible(c.menu_visible);
+    EXPECT_DOUBLE_EQ(form->ScaleHeight(), 2000);
+    form->Load();
+    EXPECT_EQ(GetMenu(form->hWnd()) != nullptr, c.has_bar);
+    RECT client{};
+    GetClientRect(form->hWnd(), &client);
+    EXPECT_EQ(client.right, 200) << "menu visible " << c.menu_visible;
+    EXPECT_EQ(client.bottom, 133) << "menu visible " << c.menu_visible;
+    form->SetClientSize(2400, 1500);
+    GetClientRect(form->hWnd(), &client);
+    EXPECT_EQ(client.right, 160) << "menu visible " << c.menu_visible;
+    EXPECT_EQ(client.bottom, 100) << "menu visible " << c.menu_visible;
+    form->Unload();
+  }
+}
+
 TEST(FormMenus, ChoosingAnItemRunsItsClickAndOpeningAMenuRunsTheParents) {
   ComPtr<frmMenus> form = New<frmMenus>();
   form->Show();

@@ -22,8 +22,10 @@
 namespace platform::dialogs {
 namespace {
 
-// The size of the dialog at 96 dpi; callers centre it by placing its owner.
+// The size of the dialog at 96 dpi; callers centre it by placing its owner. A dialog without
+// the read-only box is shorter by its row, so no empty band is left under Cancel.
 constexpr SIZE kFileDialogSize{427, 287};
+constexpr LONG kReadOnlyRowHeight = 23;
 constexpr int kIdFolder = 1001;
 constexpr int kIdUp = 1002;
 constexpr int kIdList = 1003;
@@ -47,10 +49,16 @@ std::string current_folder() {
   return ec ? std::string("/") : folder;
 }
 
+SIZE dialog_size(DWORD flags) {
+  SIZE size = kFileDialogSize;
+  if (flags & OFN_HIDEREADONLY) size.cy -= kReadOnlyRowHeight;
+  return size;
+}
+
 class FileDialog final : public ModalDialog {
  public:
   FileDialog(const OPENFILENAMEA& ofn, bool save, std::string title)
-      : ModalDialog(ofn.hwndOwner, std::move(title), kFileDialogSize), ofn_(ofn), save_(save) {
+      : ModalDialog(ofn.hwndOwner, std::move(title), dialog_size(ofn.Flags)), ofn_(ofn), save_(save) {
     filters_ = parse_filters(ofn.lpstrFilter);
     if (ofn.lpstrCustomFilter && ofn.nMaxCustFilter > 0) {
       std::vector<FileFilter> custom = parse_filters(ofn.lpstrCustomFilter, ofn.nMaxCustFilter);

@@ -48,6 +48,8 @@ void CheckBox::on_command(WORD code) {
   SetValue(value_ == 0 ? 1 : 0);
 }
 
+void CheckBox::press() { SetValue(value_ == 0 ? 1 : 0); }
+
 LRESULT CheckBox::on_ctl_color(HDC dc) {
   SetTextColor(dc, ole_color_to_rgb(ForeColor()));
   SetBkColor(dc, ole_color_to_rgb(BackColor()));

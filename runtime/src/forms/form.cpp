@@ -6,6 +6,7 @@
 #include "runtime/forms/control.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/mdi_form.h"
+#include "runtime/forms/menu.h"
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/screen.h"
 
@@ -118,7 +119,7 @@ void Form::create_window() {
   DWORD ex_style = window_ex_style();
   if (client_size_) {
     RECT r{0, 0, twips_to_pixels_x(client_size_->first), twips_to_pixels_y(client_size_->second)};
-    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    AdjustWindowRectEx(&r, style, shows_menu_bar(), ex_style);
     width_ = pixels_to_twips_x(r.right - r.left);
     height_ = pixels_to_twips_y(r.bottom - r.top);
   }
@@ -406,7 +407,7 @@ double Form::ScaleWidth() const {
   }
   if (client_size_) return client_size_->first;
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, window_style(), FALSE, window_ex_style());
+  AdjustWindowRectEx(&r, window_style(), shows_menu_bar(), window_ex_style());
   return width_ - pixels_to_twips_x(r.right - r.left);
 }
 
@@ -418,19 +419,25 @@ double Form::ScaleHeight() const {
   }
   if (client_size_) return client_size_->second;
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, window_style(), FALSE, window_ex_style());
+  AdjustWindowRectEx(&r, window_style(), shows_menu_bar(), window_ex_style());
   return height_ - pixels_to_twips_y(r.bottom - r.top);
 }
 
 void Form::SetClientSize(double width, double height) {
   if (hwnd_) {
     RECT r{0, 0, twips_to_pixels_x(width), twips_to_pixels_y(height)};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_STYLE)), FALSE,
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
                        static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   client_size_ = std::make_pair(width, height);
+}
+
+// The menu bar sits above the client area, so the designed client size leaves room for it.
+bool Form::shows_menu_bar() const {
+  if (mdi_child_) return false;
+  return std::any_of(menus_.begin(), menus_.end(), [](const Menu* m) { return !m->parent() && m->Visible(); });
 }
 
 bool Form::Visible() const { return hwnd_ && visible_; }
@@ -752,6 +759,9 @@ bool Form::pre_translate(MSG& msg) {
       }
       // The Enter and Esc that the form used for its buttons leave no character behind.
       return swallow_char_ == static_cast<int>(msg.wParam) ? (swallow_char_ = 0, true) : false;
+    case WM_SYSCHAR:
+      // The controls' access keys come before the menu bar's.
+      return handle_access_key(msg);
     default:
       return false;
   }
@@ -787,6 +797,74 @@ bool Form::handle_dialog_key(MSG& msg) {
       return true;
     default:
       return false;
+  }
+}
+
+namespace {
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The letter after a single "&" of a caption ("&&" is a plain ampersand), lower case; 0 for none.
+char access_key_of(std::string_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return lower_ascii(caption[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+// Whether the control and the containers it sits in are shown and enabled.
+bool reachable(Control& control) {
+  if (!control.Visible() || !control.Enabled()) return false;
+  if (HWND own = control.window()) return IsWindowVisible(own) && IsWindowEnabled(own);
+  HWND container = control.container().container_window();
+  return container && IsWindowVisible(container) && IsWindowEnabled(container);
+}
+
+}  // namespace
+
+bool Form::handle_access_key(const MSG& msg) {
+  const char key = lower_ascii(static_cast<char>(msg.wParam));
+  if (msg.wParam > 0x7F || key == ' ' || key == '\t' || key == 0x1B) return false;
+  auto found = std::find_if(tab_order_.begin(), tab_order_.end(), [&](Control* c) {
+    return access_key_of(c->access_caption()) == key && reachable(*c);
+  });
+  if (found == tab_order_.end()) return false;
+  com::ComPtr<Form> keep(this);
+  Control& control = **found;
+  if (control.access_key_passes_focus()) {
+    // The next tab stop after it, coming round to the first after the last.
+    auto stop = [](Control* c) { return c->can_take_focus(); };
+    auto next = std::find_if(found + 1, tab_order_.end(), stop);
+    if (next == tab_order_.end()) next = std::find_if(tab_order_.begin(), found, stop);
+    if (next != found) ::SetFocus((*next)->window());
+    return true;
+  }
+  ::SetFocus(control.window());
+  control.press();
+  return true;
+}
+
+namespace {
+
+// The push-button bits of a control's dialog code; 0 for other controls (owner-drawn too).
+LRESULT push_button_code(const Control& control) {
+  if (!control.window()) return 0;
+  return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) &
+         (internal::kDlgcDefPushButton | internal::kDlgcUndefPushButton);
+}
+
+}  // namespace
+
+void Form::show_default_frame(Control& focus) {
+  const bool on_button = push_button_code(focus) != 0;
+  for (Control* c : all_controls_) {
+    const LRESULT code = push_button_code(*c);
+    if (!code) continue;
+    const bool wanted = on_button ? c == &focus : c == default_button;
+    if (wanted != ((code & internal::kDlgcDefPushButton) != 0))
+      SendMessageA(c->window(), BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
 

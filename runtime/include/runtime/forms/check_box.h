@@ -21,6 +21,9 @@ class CheckBox : public Control {
 
   void on_command(WORD code) override;
   LRESULT on_ctl_color(HDC dc) override;
+  // The access key toggles the box as a click does.
+  void press() override;
+  std::string_view access_caption() const override { return caption_; }
 
  protected:
   LPCSTR window_class() const override { return "BUTTON"; }

@@ -30,6 +30,7 @@ class CommandButton : public Control {
 
   void on_command(WORD code) override;
   bool on_draw_item(const DRAWITEMSTRUCT& item) override;
+  std::string_view access_caption() const override { return caption_; }
 
  protected:
   LPCSTR window_class() const override { return "BUTTON"; }

@@ -68,6 +68,12 @@ inline constexpr int vbUnchecked = 0;
 inline constexpr int vbChecked = 1;
 inline constexpr int vbGrayed = 2;
 
+// TextBox ScrollBars
+inline constexpr int vbSBNone = 0;
+inline constexpr int vbHorizontal = 1;
+inline constexpr int vbVertical = 2;
+inline constexpr int vbBoth = 3;
+
 // ScaleMode
 inline constexpr int vbUser = 0;
 inline constexpr int vbTwips = 1;

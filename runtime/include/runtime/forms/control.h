@@ -128,6 +128,11 @@ class Control : public RuntimeObject {
   virtual bool wants_return() const { return false; }
   // What Enter on the default button, Esc on the cancel button or an access key does.
   virtual void press() { Click.raise(); }
+  // The caption whose "&" marks the control's access key (Alt and the letter); empty for none.
+  virtual std::string_view access_caption() const { return {}; }
+  // Whether the access key hands the focus to the next control in the tab order (a label's or
+  // a frame's) rather than pressing this one.
+  virtual bool access_key_passes_focus() const { return false; }
   // Docking to an edge of the container (a picture box's Align); 0 for none.
   virtual int align() const { return 0; }
   // Places a docked control at a pixel rectangle of its container.

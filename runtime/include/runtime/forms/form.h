@@ -171,6 +171,9 @@ class Form : public RuntimeObject, public Container {
   const std::vector<Menu*>& menus() const { return menus_; }
   // A menu item changed: the menu bar is built again.
   void menus_changed();
+  // A control took the focus: a push button with the focus shows the default frame (Enter
+  // presses it), elsewhere the Default button shows it.
+  void show_default_frame(Control& focus);
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;
@@ -224,6 +227,8 @@ class Form : public RuntimeObject, public Container {
   friend class MDIForm;
   static LRESULT CALLBACK form_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void create_window();
+  // Whether the window has (or will have) a menu bar of the form's top-level items.
+  bool shows_menu_bar() const;
   void place_for_first_show(Form* owner);
   void paint();
   void mouse_event(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -236,6 +241,9 @@ class Form : public RuntimeObject, public Container {
   void destroy_menu_bar();
   void menu_opening(HMENU menu);
   bool handle_dialog_key(MSG& msg);
+  // Alt and a letter: the control whose caption marks it takes the focus and is pressed (a
+  // label or frame hands the focus on); false when no control has that access key.
+  bool handle_access_key(const MSG& msg);
   void move_focus(bool forward);
 
   std::string type_name_;

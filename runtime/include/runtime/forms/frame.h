@@ -19,6 +19,9 @@ class Frame : public Control, public Container {
   int BorderStyle() const { return border_style_; }
   void SetBorderStyle(int style);
 
+  std::string_view access_caption() const override { return caption_; }
+  bool access_key_passes_focus() const override { return true; }
+
  protected:
   LPCSTR window_class() const override;
   DWORD window_style() const override { return WS_CLIPCHILDREN; }

@@ -26,6 +26,8 @@ class Label : public Control {
   void SetBorderStyle(int style);
 
   void draw(HDC dc) override;
+  std::string_view access_caption() const override { return caption_; }
+  bool access_key_passes_focus() const override { return true; }
   void SetFont(const forms::Font& font) override;
 
  protected:
