@@ -8,6 +8,7 @@
 //   open_save_bench MB       a page of MB megabytes
 #include "FileRoutines.h"
 #include "Variabler.h"
+#include "bench_folder.h"
 #include "memory_host.h"
 #include "server_registration.h"
 
@@ -42,24 +43,6 @@ void WritePage(const std::string& path, size_t bytes) {
   }
 }
 
-// A folder of its own for the page, and a registry of its own for the settings.
-class Sandbox {
- public:
-  Sandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "open-save-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    m_sPath = pattern;
-    setenv("QUORVEL_REGISTRY", File("registry.sqlite3").c_str(), 1);
-  }
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
-  ~Sandbox() { std::filesystem::remove_all(m_sPath); }
-  std::string File(const char* name) const { return m_sPath + "/" + name; }
-
- private:
-  std::string m_sPath;
-};
-
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -78,8 +61,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: open_save_bench [MB]\n");
     return 2;
   }
-  Sandbox sandbox;
-  const std::string path = sandbox.File("page.html");
+  // A folder of its own for the page, and a registry of its own for the settings.
+  BenchFolder folder("open-save-bench");
+  setenv("QUORVEL_REGISTRY", folder.File("registry.sqlite3").c_str(), 1);
+  const std::string path = folder.File("page.html");
   WritePage(path, static_cast<size_t>(megabytes) * kMegabyte);
   const double size = static_cast<double>(std::filesystem::file_size(path)) / kMegabyte;
   const double before = PeakMegabytes();

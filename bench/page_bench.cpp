@@ -5,6 +5,7 @@
 #include "MetaReader.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
+#include "bench_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,30 +42,13 @@ MetaBlockValues Values() {
   return values;
 }
 
-// A folder of its own for the files of one benchmark.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "page-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    m_sPath = pattern;
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() { std::filesystem::remove_all(m_sPath); }
-  std::string File(const char* name) const { return m_sPath + "/" + name; }
-
- private:
-  std::string m_sPath;
-};
-
 void Finish(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.SetComplexityN(static_cast<int64_t>(bytes));
 }
 
 void BM_ReadPage(benchmark::State& state) {
-  Folder folder;
+  BenchFolder folder("page-bench");
   const std::string path = folder.File("page.html");
   const std::string page = MakePage(state.range(0) * kMegabyte);
   WriteFileAtomically(path, page);
@@ -93,7 +77,7 @@ void BM_RewritePage(benchmark::State& state) {
 }
 
 void BM_WritePage(benchmark::State& state) {
-  Folder folder;
+  BenchFolder folder("page-bench");
   const std::string path = folder.File("page.html");
   const std::string page = RewritePage(MakePage(state.range(0) * kMegabyte), Values());
   for (auto _ : state) WriteFileAtomically(path, page);

@@ -14,6 +14,8 @@
 #include "platform/testing_window.h"
 #include "windows.h"
 
+#include "demo_options.h"
+
 namespace {
 
 constexpr char kFrameClass[] = "QuorvelCtrlDemoFrame";
@@ -192,25 +194,7 @@ bool register_classes() {
   return RegisterClassA(&frame) && RegisterClassA(&document);
 }
 
-struct Options {
-  int seconds = 0;
-  std::string png;
-};
 
-bool parse(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
-      options->seconds = std::atoi(argv[++i]);
-      if (options->seconds <= 0) return false;
-    } else if (arg == "--png" && i + 1 < argc) {
-      options->png = argv[++i];
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Tab and the access keys move within the active document; Ctrl+F4 and Ctrl+F6 go to the frame.
 void run_messages() {
@@ -227,12 +211,8 @@ void run_messages() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: ctrldemo [--seconds N] [--png OUT.png]\n");
-    return 2;
-  }
-  if (!options.png.empty()) setenv("QUORVEL_DISPLAY", "headless", 1);
+  DemoOptions options;
+  if (!ParseDemoOptions(argc, argv, "ctrldemo", options)) return 2;
   if (!register_classes()) {
     std::fprintf(stderr, "ctrldemo: cannot register the window classes\n");
     return 1;

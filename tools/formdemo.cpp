@@ -20,6 +20,8 @@
 #include "runtime/forms/forms.h"
 #include "windows.h"
 
+#include "demo_options.h"
+
 using namespace runtime::forms;
 
 namespace {
@@ -217,28 +219,7 @@ class frmDemo : public Form {
   bool dialog_open_ = false;
 };
 
-struct Options {
-  int seconds = 0;
-  bool open_dialog = false;
-  std::string png;
-};
 
-bool parse(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
-      options->seconds = std::atoi(argv[++i]);
-      if (options->seconds <= 0) return false;
-    } else if (arg == "--png" && i + 1 < argc) {
-      options->png = argv[++i];
-    } else if (arg == "--open-dialog") {
-      options->open_dialog = true;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 struct ScreenShot {
   std::string path;
@@ -253,9 +234,9 @@ void save_screen_with_dialog(HWND, void* context) {
   shot->saved = ptest_save_screen_png(shot->path.c_str());
 }
 
-int save_png(frmDemo& form, const Options& options) {
+int save_png(frmDemo& form, const DemoOptions& options) {
   bool saved = false;
-  if (options.open_dialog) {
+  if (options.own_switch) {  // --open-dialog
     ScreenShot shot{options.png};
     ptest_on_common_dialog_shown(save_screen_with_dialog, &shot);
     form.OpenPage();
@@ -273,7 +254,7 @@ int save_png(frmDemo& form, const Options& options) {
   return 0;
 }
 
-int run_demo(const Options& options) {
+int run_demo(const DemoOptions& options) {
   runtime::com::ComPtr<frmDemo> form = New<frmDemo>();
   form->Show();
   if (!form->IsLoaded()) {
@@ -282,19 +263,15 @@ int run_demo(const Options& options) {
   }
   if (!options.png.empty()) return save_png(*form, options);
   if (options.seconds > 0) form->CloseAfter(options.seconds);
-  if (options.open_dialog) PostMessageA(form->hWnd(), kOpenDialogMessage, 0, 0);
+  if (options.own_switch /* --open-dialog */) PostMessageA(form->hWnd(), kOpenDialogMessage, 0, 0);
   return run();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: formdemo [--seconds N] [--open-dialog] [--png OUT.png]\n");
-    return 2;
-  }
-  if (!options.png.empty()) setenv("QUORVEL_DISPLAY", "headless", 1);
+  DemoOptions options;
+  if (!ParseDemoOptions(argc, argv, "formdemo", options, "--open-dialog")) return 2;
   if (FAILED(CoInitialize(nullptr))) {
     std::fprintf(stderr, "formdemo: cannot start COM\n");
     return 1;

@@ -15,6 +15,8 @@
 #include "platform/testing_window.h"
 #include "windows.h"
 
+#include "demo_options.h"
+
 namespace {
 
 constexpr char kClassName[] = "QuorvelGdiDemo";
@@ -38,10 +40,6 @@ struct Demo {
 };
 Demo g_demo;
 
-struct Options {
-  int seconds = 0;
-  std::string png;
-};
 
 HFONT make_font(const char* face, int points, int weight, bool italic) {
   int height = -(points * 96 + 36) / 72;  // points at 96 dots per inch
@@ -283,31 +281,12 @@ bool register_classes() {
   return RegisterClassA(&child) != 0;
 }
 
-bool parse(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
-      options->seconds = std::atoi(argv[++i]);
-      if (options->seconds <= 0) return false;
-    } else if (arg == "--png" && i + 1 < argc) {
-      options->png = argv[++i];
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: gdidemo [--seconds N] [--png OUT.png]\n");
-    return 2;
-  }
-  // A picture needs no display: the window paints into its own surface all the same.
-  if (!options.png.empty()) setenv("QUORVEL_DISPLAY", "headless", 1);
+  DemoOptions options;
+  if (!ParseDemoOptions(argc, argv, "gdidemo", options)) return 2;
   if (!register_classes()) {
     std::fprintf(stderr, "gdidemo: cannot register the window classes\n");
     return 1;

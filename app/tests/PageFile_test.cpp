@@ -34,6 +34,21 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+// Writes 100000 bytes under a file size limit of 4096, which makes the write fail half-way as a
+// full disk does; the error number it raised.
+LONG WriteBeyondTheDisk(const std::string& path) {
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(path, std::string(100000, 'n')); });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  return number;
+}
+
 // The names in the folder, to see that no temporary file stays behind.
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -125,15 +140,7 @@ TEST_F(PageFile, AFileWithSeveralNamesIsRewrittenForAllOfThem) {
   EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"other.html", "page.html"}));
 
   // Out of room, the linked file keeps its old text.
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(page, std::string(100000, 'n')); });
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  const LONG number = WriteBeyondTheDisk(page);
   EXPECT_EQ(number, runtime::kErrDiskFull);
   EXPECT_EQ(ReadFileBytes(PathIn("other.html")), "new");
 }
@@ -151,19 +158,10 @@ TEST_F(PageFile, AnotherUsersPageStaysTheirs) {
   EXPECT_EQ(ReadFileBytes(page), "new");
 }
 
-// The file size limit makes the write fail half-way, as a full disk does.
 TEST_F(PageFile, AFailedWriteLeavesTheOldFile) {
   const std::string page = PathIn("page.html");
   WriteFileBytes(page, "the old page");
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(page, std::string(100000, 'n')); });
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  const LONG number = WriteBeyondTheDisk(page);
   EXPECT_EQ(number, runtime::kErrDiskFull);
   EXPECT_EQ(ReadFileBytes(page), "the old page");
   EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"page.html"}));
