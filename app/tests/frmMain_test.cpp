@@ -16,6 +16,8 @@
 #include "platform/testing.h"
 #include "windows.h"
 
+#include "runtime/interaction.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -305,6 +307,11 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_EQ(doc.FileLabel(), path);
   EXPECT_FALSE(doc.Modified());
 
+  // The new window takes the focus on its first control in tab order, and Tab goes on from there.
+  EXPECT_EQ(GetFocus(), doc.chkCharset.hWnd());
+  ptest_inject_key_press(VK_TAB);
+  runtime::DoEvents();
+  EXPECT_EQ(GetFocus(), doc.txtDescription.hWnd());
   doc.txtAuthor.SetFocus();
   ptest_pump_messages();
   EXPECT_EQ(Variabler().g_sFocusedField, "Author");

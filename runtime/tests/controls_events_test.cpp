@@ -113,6 +113,16 @@ TEST_F(ControlsEvents, ADisabledOrHiddenControlIsSkipped) {
   EXPECT_EQ(raised_error([&] { form->txtDescription.SetFocus(); }), 5);
 }
 
+TEST_F(ControlsEvents, TheFormsOwnWindowPassesTheFocusBackToItsControl) {
+  ptest_pump_messages();
+  form->txtKeywords.SetFocus();
+  ::SetFocus(form->hWnd());
+  EXPECT_EQ(GetFocus(), form->txtKeywords.hWnd()) << "the control that had the focus last";
+  form->txtKeywords.SetEnabled(false);
+  ::SetFocus(form->hWnd());
+  EXPECT_EQ(form->ActiveControl(), &form->txtAuthor) << "else the first tab stop";
+}
+
 TEST_F(ControlsEvents, AMenuShortcutRunsTheItemsClick) {
   form->txtDescription.SetFocus();
   ptest_set_key_state(VK_CONTROL, TRUE, FALSE);

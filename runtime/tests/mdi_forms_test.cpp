@@ -104,6 +104,7 @@ TEST_F(MdiForms, AChildKeepsTheBorderAndButtonsItAsksFor) {
             DWORD(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
   EXPECT_EQ(style(*fixed) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
   EXPECT_TRUE(fixed->Visible());
+  EXPECT_EQ(GetFocus(), fixed->txtAuthor.hWnd()) << "the new child's first control has the focus";
   frame->Unload();
 }
 TEST_F(MdiForms, ClosingTheFrameAsksEveryoneThenUnloadsTheChildrenFirst) {

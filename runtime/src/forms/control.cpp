@@ -307,7 +307,7 @@ LRESULT Control::handle_message(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SETFOCUS:
       result = call_window_proc(msg, wParam, lParam);
-      form_.show_default_frame(*this);
+      form_.control_focused(*this);
       GotFocus.raise();
       return result;
     case WM_KILLFOCUS:

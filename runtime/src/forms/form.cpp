@@ -528,6 +528,7 @@ void Form::unregister_control(Control& control) {
   std::erase(tab_order_, &control);
   if (default_button == &control) default_button = nullptr;
   if (cancel_button == &control) cancel_button = nullptr;
+  if (last_focus_ == &control) last_focus_ = nullptr;
 }
 
 void Form::register_menu(Menu& menu) { menus_.push_back(&menu); }
@@ -601,6 +602,16 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else {
         Form* other = form_from_window(reinterpret_cast<HWND>(lParam));
         if (other && other != this) raise_deactivate();
+      }
+      return r;
+    }
+    case WM_SETFOCUS: {
+      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+      // A form with controls does not hold the focus itself: the control that had it last takes
+      // it back, else the first in tab order. (An MDI form hands it to its active child.)
+      if (hwnd_ && GetFocus() == hwnd_ && !dynamic_cast<MDIForm*>(this)) {
+        if (last_focus_ && last_focus_->can_take_focus()) ::SetFocus(last_focus_->window());
+        else move_focus(true);
       }
       return r;
     }
@@ -857,7 +868,8 @@ LRESULT push_button_code(const Control& control) {
 
 }  // namespace
 
-void Form::show_default_frame(Control& focus) {
+void Form::control_focused(Control& focus) {
+  last_focus_ = &focus;
   const bool on_button = push_button_code(focus) != 0;
   for (Control* c : all_controls_) {
     const LRESULT code = push_button_code(*c);

@@ -171,9 +171,10 @@ class Form : public RuntimeObject, public Container {
   const std::vector<Menu*>& menus() const { return menus_; }
   // A menu item changed: the menu bar is built again.
   void menus_changed();
-  // A control took the focus: a push button with the focus shows the default frame (Enter
-  // presses it), elsewhere the Default button shows it.
-  void show_default_frame(Control& focus);
+  // A control took the focus: the form gives it back to it when the form itself is given the
+  // focus again, and a push button with the focus shows the default frame (Enter presses it),
+  // elsewhere the Default button shows it.
+  void control_focused(Control& focus);
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;
@@ -264,6 +265,7 @@ class Form : public RuntimeObject, public Container {
   bool min_button_ = true;
   bool max_button_ = true;
   bool key_preview_ = false;
+  Control* last_focus_ = nullptr;
   int mouse_pointer_ = 0;
   bool mdi_child_ = false;
   bool design_mode_ = false;
