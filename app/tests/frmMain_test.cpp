@@ -312,6 +312,15 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   ptest_inject_key_press(VK_TAB);
   runtime::DoEvents();
   EXPECT_EQ(GetFocus(), doc.txtDescription.hWnd());
+  // Away and back: the main window's activation gives the document its focus back.
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                               nullptr);
+  SetActiveWindow(other);
+  ptest_pump_messages();
+  SetActiveWindow(window.hWnd());
+  ptest_pump_messages();
+  EXPECT_EQ(GetFocus(), doc.txtDescription.hWnd());
+  DestroyWindow(other);
   doc.txtAuthor.SetFocus();
   ptest_pump_messages();
   EXPECT_EQ(Variabler().g_sFocusedField, "Author");

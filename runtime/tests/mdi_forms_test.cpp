@@ -107,6 +107,18 @@ TEST_F(MdiForms, AChildKeepsTheBorderAndButtonsItAsksFor) {
   EXPECT_EQ(GetFocus(), fixed->txtAuthor.hWnd()) << "the new child's first control has the focus";
   frame->Unload();
 }
+TEST_F(MdiForms, AChildShownWhileTheFrameLoadsHasTheFocusOnceTheFrameShows) {
+  ComPtr<frmFrame> frame = New<frmFrame>();
+  frame->Load();
+  ComPtr<frmChild> child = New<frmChild>();
+  child->Show();
+  ptest_pump_messages();
+  frame->Show();
+  ptest_pump_messages();
+  EXPECT_EQ(GetFocus(), child->txtAuthor.hWnd());
+  frame->Unload();
+}
+
 TEST_F(MdiForms, ClosingTheFrameAsksEveryoneThenUnloadsTheChildrenFirst) {
   ComPtr<frmFrame> frame = New<frmFrame>();
   frame->Show();

@@ -233,6 +233,8 @@ void Form::Show(int modal, Form* owner) {
   } else if (hwnd_) {
     SetForegroundWindow(hwnd_);
   }
+  // The focus may have come while the controls were still being made.
+  pass_focus_on();
   if (modal == vbModal) run_modal_loop(owner, disabled);
 }
 
@@ -598,7 +600,9 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (mdi_child_) return r;
       if (LOWORD(wParam) != WA_INACTIVE) {
         raise_activate();
-        if (hwnd_ && !ActiveControl()) move_focus(true);
+        // An MDI form with a document leaves the focus to the document (its client passes it on).
+        auto* frame = dynamic_cast<MDIForm*>(this);
+        if (hwnd_ && !ActiveControl() && !(frame && frame->ActiveForm())) move_focus(true);
       } else {
         Form* other = form_from_window(reinterpret_cast<HWND>(lParam));
         if (other && other != this) raise_deactivate();
@@ -607,12 +611,7 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: {
       LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-      // A form with controls does not hold the focus itself: the control that had it last takes
-      // it back, else the first in tab order. (An MDI form hands it to its active child.)
-      if (hwnd_ && GetFocus() == hwnd_ && !dynamic_cast<MDIForm*>(this)) {
-        if (last_focus_ && last_focus_->can_take_focus()) ::SetFocus(last_focus_->window());
-        else move_focus(true);
-      }
+      pass_focus_on();
       return r;
     }
     case WM_MDIACTIVATE: {
@@ -878,6 +877,21 @@ void Form::control_focused(Control& focus) {
     if (wanted != ((code & internal::kDlgcDefPushButton) != 0))
       SendMessageA(c->window(), BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
+}
+
+// A form with controls does not hold the focus itself: the control that had it last takes it
+// back, else the first in tab order. An MDI form leaves the focus to its active document, whose
+// own window holds it when the document took it while the frame was still hidden.
+void Form::pass_focus_on() {
+  if (!hwnd_) return;
+  if (auto* frame = dynamic_cast<MDIForm*>(this)) {
+    Form* document = frame->ActiveForm();
+    if (document && document != this && GetFocus() == document->hwnd_) document->pass_focus_on();
+    return;
+  }
+  if (GetFocus() != hwnd_) return;
+  if (last_focus_ && last_focus_->can_take_focus()) ::SetFocus(last_focus_->window());
+  else move_focus(true);
 }
 
 void Form::move_focus(bool forward) {

@@ -245,6 +245,7 @@ class Form : public RuntimeObject, public Container {
   // Alt and a letter: the control whose caption marks it takes the focus and is pressed (a
   // label or frame hands the focus on); false when no control has that access key.
   bool handle_access_key(const MSG& msg);
+  void pass_focus_on();
   void move_focus(bool forward);
 
   std::string type_name_;
