@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "clipboard_test_support.h"
 #include "platform/testing.h"
 #include "windows.h"
 #include "xvfb_server.h"
@@ -19,28 +20,8 @@ namespace {
 
 constexpr int kRounds = 100;
 
-void set_clipboard_text(HWND owner, const char* text) {
-  size_t n = std::strlen(text) + 1;
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, n);
-  std::memcpy(GlobalLock(mem), text, n);
-  GlobalUnlock(mem);
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
-std::string clipboard_text() {
-  std::string s;
-  if (!OpenClipboard(nullptr)) return s;
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
-    const char* p = static_cast<const char*>(GlobalLock(h));
-    s.assign(p, strnlen(p, GlobalSize(h)));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return s;
-}
+using clipboard_test::clipboard_text;
+using clipboard_test::put_clipboard_text;
 
 class ClipboardX11 : public ::testing::Test {
  protected:
@@ -96,7 +77,7 @@ class ClipboardX11 : public ::testing::Test {
 
 TEST_F(ClipboardX11, TextPutHereIsOfferedToOtherPrograms) {
   HWND owner = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 40, nullptr, nullptr, nullptr, nullptr);
-  set_clipboard_text(owner, "caf\xC3\xA9 \xE2\x82\xAC");
+  ASSERT_TRUE(put_clipboard_text("caf\xC3\xA9 \xE2\x82\xAC", owner));
   ptest_sync_display();
   ptest_pump_messages();
   EXPECT_NE(XGetSelectionOwner(other_, clipboard_), Window(None));

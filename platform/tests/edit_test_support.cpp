@@ -1,7 +1,6 @@
 // Helpers of the edit control's tests.
 #include "edit_test_support.h"
 
-#include <cstring>
 
 namespace edit_test {
 namespace {
@@ -90,29 +89,6 @@ void click(HWND edit, POINT client, bool shift) {
   ptest_inject_click(PTEST_BUTTON_LEFT, screen.x, screen.y);
   if (shift) ptest_inject_key(VK_SHIFT, FALSE);
   ptest_pump_messages();
-}
-
-void put_clipboard_text(const char* text) {
-  size_t n = std::strlen(text) + 1;
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, n);
-  std::memcpy(GlobalLock(mem), text, n);
-  GlobalUnlock(mem);
-  OpenClipboard(nullptr);
-  EmptyClipboard();
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
-std::string clipboard_text() {
-  std::string s;
-  if (!OpenClipboard(nullptr)) return s;
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
-    const char* p = static_cast<const char*>(GlobalLock(h));
-    s.assign(p, strnlen(p, GlobalSize(h)));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return s;
 }
 
 }  // namespace edit_test

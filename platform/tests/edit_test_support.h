@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "clipboard_test_support.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -39,7 +40,7 @@ void press(UINT vk, std::initializer_list<UINT> modifiers = {});
 POINT point_of(HWND edit, int pos);
 // A click at a client point of the edit (pumped).
 void click(HWND edit, POINT client, bool shift = false);
-void put_clipboard_text(const char* text);
-std::string clipboard_text();
+using clipboard_test::clipboard_text;
+using clipboard_test::put_clipboard_text;
 
 }  // namespace edit_test
