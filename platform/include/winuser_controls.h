@@ -93,7 +93,7 @@ PLATFORM_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 
 // ---- Dialog codes and dialog messages --------------------------------------------------------
 
-#ifndef DLGC_WANTARROWS
+// The dialog codes a control answers to WM_GETDLGCODE.
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -105,7 +105,6 @@ PLATFORM_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
-#endif
 
 #ifndef DM_GETDEFID
 #define DM_GETDEFID (WM_USER + 0)

@@ -786,13 +786,13 @@ bool Form::handle_dialog_key(MSG& msg) {
   switch (msg.wParam) {
     case VK_TAB:
       if (shift & (vbCtrlMask | vbAltMask)) return false;
-      if (code & internal::kDlgcWantTab) return false;
+      if (code & DLGC_WANTTAB) return false;
       move_focus((shift & vbShiftMask) == 0);
       return true;
     case VK_RETURN: {
       if (shift & (vbCtrlMask | vbAltMask)) return false;
       Control* target = nullptr;
-      if (focus && (code & (internal::kDlgcDefPushButton | internal::kDlgcUndefPushButton))) target = focus;
+      if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) target = focus;
       else if (focus && focus->wants_return()) return false;
       else target = default_button;
       if (!target || !target->Visible() || !target->Enabled()) return false;
@@ -862,7 +862,7 @@ namespace {
 LRESULT push_button_code(const Control& control) {
   if (!control.window()) return 0;
   return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) &
-         (internal::kDlgcDefPushButton | internal::kDlgcUndefPushButton);
+         (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
 }
 
 }  // namespace
@@ -874,7 +874,7 @@ void Form::control_focused(Control& focus) {
     const LRESULT code = push_button_code(*c);
     if (!code) continue;
     const bool wanted = on_button ? c == &focus : c == default_button;
-    if (wanted != ((code & internal::kDlgcDefPushButton) != 0))
+    if (wanted != ((code & DLGC_DEFPUSHBUTTON) != 0))
       SendMessageA(c->window(), BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }

@@ -30,15 +30,6 @@ inline int mouse_button(UINT msg, WPARAM wParam) {
   return held;
 }
 
-// The dialog codes a control answers to WM_GETDLGCODE.
-inline constexpr LRESULT kDlgcWantArrows = 0x0001;
-inline constexpr LRESULT kDlgcWantTab = 0x0002;
-inline constexpr LRESULT kDlgcWantAllKeys = 0x0004;
-inline constexpr LRESULT kDlgcWantMessage = 0x0004;
-inline constexpr LRESULT kDlgcDefPushButton = 0x0010;
-inline constexpr LRESULT kDlgcUndefPushButton = 0x0020;
-inline constexpr LRESULT kDlgcButton = 0x2000;
-
 // The window property that leads from a window to its runtime object.
 inline constexpr char kControlProperty[] = "Quorvel.Control";
 inline constexpr char kFormProperty[] = "Quorvel.Form";
