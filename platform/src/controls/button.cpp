@@ -9,6 +9,7 @@
 #include "controls/control_paint.h"
 #include "controls/control_state.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
@@ -29,16 +30,6 @@ struct ButtonState {
 };
 
 ControlStates<ButtonState>& states() { return control_states<ButtonState>(); }
-
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
-
-std::string text_of(HWND hwnd) {
-  int n = GetWindowTextLengthA(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowTextA(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
 
 bool is_check_type(UINT type) {
   switch (type) {

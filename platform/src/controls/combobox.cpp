@@ -11,6 +11,7 @@
 #include "controls/control_state.h"
 #include "controls/listbox_internal.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
@@ -32,8 +33,6 @@ struct ComboState {
 };
 
 ControlStates<ComboState>& states() { return control_states<ComboState>(); }
-
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
 void notify(HWND hwnd, int code) {
   if (HWND parent = GetParent(hwnd))

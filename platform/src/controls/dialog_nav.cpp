@@ -13,13 +13,10 @@
 
 #include "controls/button_internal.h"
 #include "controls/dialog_internal.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
-
-constexpr UINT kEditSetSel = 0x00B1;  // EM_SETSEL, for controls that answer DLGC_HASSETSEL
-
-LONG style_of(HWND h) { return GetWindowLongA(h, GWL_STYLE); }
 
 bool usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
 
@@ -33,14 +30,6 @@ void collect_controls(HWND parent, std::vector<HWND>& out) {
     }
     out.push_back(c);
   }
-}
-
-std::string text_of(HWND hwnd) {
-  int n = GetWindowTextLengthA(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowTextA(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
 }
 
 // The code point after the first single '&' of a text, 0 when there is none.
@@ -189,7 +178,7 @@ void set_dialog_focus(HWND dlg, HWND control) {
     if (shown_default) SendMessageA(shown_default, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (wanted) SendMessageA(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
-  if (code & DLGC_HASSETSEL) SendMessageA(control, kEditSetSel, 0, -1);
+  if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
   SetFocus(control);
 }
 

@@ -11,6 +11,7 @@
 #include "controls/control_state.h"
 #include "controls/listbox_internal.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
@@ -43,7 +44,6 @@ struct ListBoxState {
 
 ControlStates<ListBoxState>& states() { return control_states<ListBoxState>(); }
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 bool owner_drawn(DWORD style) { return style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
 bool has_strings(DWORD style) { return !owner_drawn(style) || (style & LBS_HASSTRINGS); }
 bool multi(DWORD style) { return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }

@@ -6,6 +6,7 @@
 #include "controls/control_paint.h"
 #include "controls/control_state.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
@@ -18,16 +19,7 @@ struct StaticState {
 
 ControlStates<StaticState>& states() { return control_states<StaticState>(); }
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 UINT type_of(HWND hwnd) { return style_of(hwnd) & SS_TYPEMASK; }
-
-std::string text_of(HWND hwnd) {
-  int n = GetWindowTextLengthA(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowTextA(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
 
 void notify(HWND hwnd, int code) {
   if (!(style_of(hwnd) & SS_NOTIFY)) return;

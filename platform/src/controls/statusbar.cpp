@@ -18,6 +18,7 @@
 #include "controls/statusbar_paint.h"
 #include "controls/statusbar_tip.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 
 namespace platform::controls {
 namespace {
@@ -59,8 +60,6 @@ struct StatusBar {
 };
 
 ControlStates<StatusBar>& states() { return control_states<StatusBar>(); }
-
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
 SIZE client_size(HWND hwnd) {
   RECT c;

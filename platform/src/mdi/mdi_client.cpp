@@ -6,10 +6,13 @@
 
 #include "controls/control_state.h"
 #include "controls/system_classes.h"
+#include "controls/window_text.h"
 #include "winbase.h"
 
 namespace platform::mdi {
 namespace {
+
+using controls::text_of;
 
 controls::ControlStates<MdiClient>& states() { return controls::control_states<MdiClient>(); }
 
@@ -23,12 +26,6 @@ constexpr DWORD kKeptCallerStyle = WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL | WS_V
 HWND top_of(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
 
 bool frame_is_active(HWND client) { return GetActiveWindow() == top_of(client); }
-
-std::string text_of(HWND hwnd) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // The document styles and place for WM_MDICREATE; CW_USEDEFAULT takes the next cascade place
 // and three quarters of the client area.
