@@ -1,5 +1,6 @@
 #include "vlCommonDialog.h"
 
+#include "vlHandles.h"
 #include "vlcore/vlcore_enums.h"
 
 #include "runtime/com/boundary.h"
@@ -63,15 +64,6 @@ void SetLong(LONG* p, LONG value) {
 }
 void SetBool(VARIANT_BOOL* p, bool value) {
   if (p) *p = Bool(value);
-}
-
-template <class H>
-H HandleOf(LONG value) {
-  return reinterpret_cast<H>(static_cast<LONG_PTR>(value));
-}
-template <class H>
-LONG LongOf(H handle) {
-  return static_cast<LONG>(reinterpret_cast<LONG_PTR>(handle));
 }
 
 HWND OwnerOf(const LONG* owner) {

@@ -1,6 +1,7 @@
 #include "vlWRAXImageList.h"
 
 #include "vlErrors.h"
+#include "vlHandles.h"
 #include "vlInstance.h"
 
 #include "olectl.h"
@@ -41,16 +42,6 @@ constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr size_t kNoImage = std::numeric_limits<size_t>::max();
 
 [[noreturn]] void RaiseSubscript() { runtime::raise(kErrSubscript, std::string(kImageListSource)); }
-
-// Handles travel as Long: they are small table values that fit in 32 bits.
-template <class H>
-H HandleOf(LONG value) {
-  return reinterpret_cast<H>(static_cast<LONG_PTR>(value));
-}
-template <class H>
-LONG LongOf(H handle) {
-  return static_cast<LONG>(reinterpret_cast<LONG_PTR>(handle));
-}
 
 const VARIANT& Deref(const VARIANT& v) {
   return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v;
