@@ -52,15 +52,15 @@ constexpr double kLabelDrop = 45;  // a label's text sits on its box's text line
 constexpr double kCheckHeight = 285;
 constexpr double kStatusHeight = 285;
 
-std::string on_off(int value) { return value == vbChecked ? "on" : "off"; }
+std::string on_off(int value) { return value == rtChecked ? "on" : "off"; }
 
 class frmDemo : public Form {
  public:
   frmDemo() : Form("frmDemo") {
     SetCaption(kTitle);
-    SetBorderStyle(vbFixedSingle);
+    SetBorderStyle(rtFixedSingle);
     SetMaxButton(false);
-    SetStartUpPosition(vbStartUpScreen);
+    SetStartUpPosition(rtStartUpScreen);
     LayOutControls();
     DefineMenus();
     ConnectHandlers();
@@ -144,7 +144,7 @@ class frmDemo : public Form {
         {lblPath, txtPath, "Pa&th:", kBoxHeight},
     };
     txtDescription.SetMultiLine(true);
-    txtDescription.SetScrollBars(vbVertical);
+    txtDescription.SetScrollBars(rtVertical);
     double top = kMargin;
     for (const Row& row : rows) {
       row.label.SetCaption(row.caption);
@@ -157,7 +157,7 @@ class frmDemo : public Form {
     top += kRowGap;
     chkBackup.SetCaption("Make a &backup");
     chkBackup.Move(kBoxLeft, top, kBoxWidth / 2, kCheckHeight);
-    chkBackup.SetValue(vbChecked);
+    chkBackup.SetValue(rtChecked);
     chkCharset.SetCaption("Write the &charset");
     chkCharset.Move(kBoxLeft + kBoxWidth / 2, top, kBoxWidth / 2, kCheckHeight);
     top += kCheckHeight + 2 * kRowGap;
@@ -169,7 +169,7 @@ class frmDemo : public Form {
     cmdClose.SetCancel(true);
     cmdClose.Move(kButtonLeft, kMargin + kButtonHeight + kRowGap, kButtonWidth, kButtonHeight);
 
-    lblStatus.SetBorderStyle(vbFixedSingle);
+    lblStatus.SetBorderStyle(rtFixedSingle);
     lblStatus.Move(kMargin, top, kClientWidth - 2 * kMargin, kStatusHeight);
     lblStatus.SetCaption(" Ready");
     SetClientSize(kClientWidth, top + kStatusHeight + kMargin);
@@ -178,7 +178,7 @@ class frmDemo : public Form {
   void DefineMenus() {
     mnuFile.SetCaption("&File");
     mnuFileOpen.SetCaption("&Open...");
-    mnuFileOpen.SetShortcut('O', vbCtrlMask);
+    mnuFileOpen.SetShortcut('O', rtCtrlMask);
     mnuFileSep.SetCaption("-");
     mnuFileExit.SetCaption("E&xit");
     mnuHelp.SetCaption("&Help");
@@ -196,7 +196,7 @@ class frmDemo : public Form {
     mnuFileOpen.Click.connect(this, &frmDemo::OpenPage);
     mnuFileExit.Click.connect([this] { Unload(); });
     mnuHelpAbout.Click.connect([this] {
-      MsgBox("A form of the Quorvel forms runtime, built in code.", vbOKOnly | vbInformation, "About formdemo");
+      MsgBox("A form of the Quorvel forms runtime, built in code.", rtOKOnly | rtInformation, "About formdemo");
       Report("About closed");
     });
   }

@@ -27,7 +27,7 @@ LONG ToTwips(LONG pixels, double twipsPerPixel) { return static_cast<LONG>(std::
 }  // namespace
 
 fCdlg::fCdlg() : Form("fCdlg") {
-  SetBorderStyle(runtime::forms::vbBSNone);
+  SetBorderStyle(runtime::forms::rtBSNone);
   SetShowInTaskbar(false);
   SetClientSize(kHostSize, kHostSize);
 }

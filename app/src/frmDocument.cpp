@@ -20,7 +20,7 @@ constexpr double kClientWidth = 5790;
 constexpr double kClientHeight = 2610;
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kEllipsis = "...";
-constexpr int kChecked = vbChecked;
+constexpr int kChecked = rtChecked;
 
 const runtime::forms::Font kLabelFont{.Name = "Arial", .Size = 9.75, .Bold = true};
 const runtime::forms::Font kBoxFont{.Name = "Tahoma", .Size = 8.25};
@@ -35,7 +35,7 @@ struct Placement {
 
 frmDocument::frmDocument() : Form("frmDocument") {
   SetMDIChild(true);
-  SetBorderStyle(vbFixedDialog);
+  SetBorderStyle(rtFixedDialog);
   SetMinButton(false);
   SetMaxButton(false);
   SetClientSize(kClientWidth, kClientHeight);
@@ -145,12 +145,12 @@ void frmDocument::Form_Unload(int& Cancel) {
   if (!m_bModified) return;
   frmMain* main = Variabler().g_frmMain;
   const std::string prompt = ResText(kStrSaveChanges) + std::string(kLineBreak) + lblFile.Caption();
-  const int answer = MsgBox(prompt, vbYesNoCancel | vbQuestion | vbDefaultButton1, kAppTitle);
-  if (answer == vbCancel) {
+  const int answer = MsgBox(prompt, rtYesNoCancel | rtQuestion | rtDefaultButton1, kAppTitle);
+  if (answer == rtCancel) {
     Cancel = 1;
     return;
   }
-  if (answer != vbYes) return;
+  if (answer != rtYes) return;
   if (!SaveFromClosePrompt()) Cancel = 1;
   if (main) {
     main->SetPreviewText("");
@@ -194,9 +194,9 @@ void frmDocument::chkNoImageClick_Click() {
 
 void frmDocument::ExcludeRobots(CheckBox& own, CheckBox& first, CheckBox& second) {
   if (own.Value() == kChecked) {
-    first.SetValue(vbUnchecked);
+    first.SetValue(rtUnchecked);
     first.SetEnabled(false);
-    second.SetValue(vbUnchecked);
+    second.SetValue(rtUnchecked);
     second.SetEnabled(false);
   } else {
     first.SetEnabled(true);

@@ -126,16 +126,16 @@ frmMain::frmMain() : MDIForm("frmMain") {
   SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
   SetClientSize(kClientWidth, kClientHeight);
-  picBar.SetAlign(vbAlignTop);
+  picBar.SetAlign(rtAlignTop);
   picBar.SetHeight(kBarHeight);
   picBar.SetBorderStyle(0);
-  picBar2.SetAlign(vbAlignTop);
+  picBar2.SetAlign(rtAlignTop);
   picBar2.SetHeight(kBar2Height);
   picBar2.SetBorderStyle(0);
-  picTools.SetAlign(vbAlignRight);
+  picTools.SetAlign(rtAlignRight);
   picTools.SetWidth(kToolsWidth);
-  wraxStatus.SetAlign(vbAlignBottom);
-  picMetaElements.SetAlign(vbAlignBottom);
+  wraxStatus.SetAlign(rtAlignBottom);
+  picMetaElements.SetAlign(rtAlignBottom);
   picMetaElements.SetHeight(kMetaHeight);
   picLines.Move(0, 0, kLinesWidth, kMetaHeight);
   ProgressBar1.SetSavedProperties({{"Smooth", true},
@@ -153,11 +153,11 @@ frmMain::~frmMain() {
 void frmMain::BuildFormMenu() {
   mnuFileTop.SetCaption(ResText(kStrMenuFile));
   mnuFileNew.SetCaption(ResText(kStrMenuNew));
-  mnuFileNew.SetShortcut('N', vbCtrlMask);
+  mnuFileNew.SetShortcut('N', rtCtrlMask);
   mnuFileOpen.SetCaption(ResText(kStrMenuOpen));
-  mnuFileOpen.SetShortcut('O', vbCtrlMask);
+  mnuFileOpen.SetShortcut('O', rtCtrlMask);
   mnuFileSave.SetCaption(ResText(kStrMenuSave));
-  mnuFileSave.SetShortcut('S', vbCtrlMask);
+  mnuFileSave.SetShortcut('S', rtCtrlMask);
   // The string table has the dialog's title for Save As; the menu gives it an access key.
   mnuFileSaveAs.SetCaption("Save &As");
   mnuFileClose.SetCaption(ResText(kStrMenuClose));
@@ -206,7 +206,7 @@ void frmMain::RestorePlacement() {
     SetHeight(NumberOf(height));
     SetWidth(NumberOf(width));
   } else if (WindowMaximized(m_cUtil.Get(kSettingWindowState))) {
-    SetWindowState(vbMaximized);
+    SetWindowState(rtMaximized);
   }
 }
 
@@ -254,13 +254,13 @@ void frmMain::SaveMRU() {
 
 void frmMain::StorePlacement() {
   const int state = WindowState();
-  if (state == vbNormal) {
+  if (state == rtNormal) {
     m_cUtil.Set(kSettingLeft, std::to_string(std::lround(Left())));
     m_cUtil.Set(kSettingTop, std::to_string(std::lround(Top())));
     m_cUtil.Set(kSettingHeight, std::to_string(std::lround(Height())));
     m_cUtil.Set(kSettingWidth, std::to_string(std::lround(Width())));
     m_cUtil.Set(kSettingWindowState, kWindowStateNormal);
-  } else if (state == vbMaximized) {
+  } else if (state == rtMaximized) {
     m_cUtil.Set(kSettingWindowState, kWindowStateMaximized);
   }
 }
@@ -572,7 +572,7 @@ IDocumentWindow& frmMain::CreateDocument() {
 }
 
 void frmMain::SetBusy(bool bBusy) {
-  Screen().SetMousePointer(bBusy ? vbHourglass : vbDefault);
+  Screen().SetMousePointer(bBusy ? rtHourglass : rtDefault);
   // Stands in for the rebar's progress band (band 1).
   ProgressBar1.SetVisible(bBusy);
 }

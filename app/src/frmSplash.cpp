@@ -18,9 +18,9 @@ constexpr std::string_view kSubtitle = "META element tags for your pages";
 }  // namespace
 
 frmSplash::frmSplash() : Form("frmSplash") {
-  SetBorderStyle(vbBSNone);
+  SetBorderStyle(rtBSNone);
   SetShowInTaskbar(false);
-  SetStartUpPosition(vbStartUpScreen);
+  SetStartUpPosition(rtStartUpScreen);
   SetClientSize(kWidth, kHeight);
   picSplash.Move(0, 0, kWidth, kHeight);
   picSplash.SetBorderStyle(0);

@@ -26,9 +26,9 @@
 
 namespace {
 
-using runtime::forms::vbMaximized;
-using runtime::forms::vbMinimized;
-using runtime::forms::vbNormal;
+using runtime::forms::rtMaximized;
+using runtime::forms::rtMinimized;
+using runtime::forms::rtNormal;
 
 void ClearArguments() {
   char name[] = "quortesh";
@@ -89,7 +89,7 @@ TEST_F(frmMainTest, StoredPlacementRules) {
                                std::pair{kSettingWindowState, c.state}})
       settings.Set(name, value.value_or(""));
     frmMain& window = ShowMain();
-    EXPECT_EQ(window.WindowState(), c.maximized ? vbMaximized : vbNormal);
+    EXPECT_EQ(window.WindowState(), c.maximized ? rtMaximized : rtNormal);
     if (c.applied) {
       EXPECT_EQ(window.Left(), runtime::Val(c.left.value_or("")));
       EXPECT_EQ(window.Top(), runtime::Val(c.top.value_or("")));
@@ -99,7 +99,7 @@ TEST_F(frmMainTest, StoredPlacementRules) {
       EXPECT_NE(window.Width(), 9000);
     }
     // Closing maximised keeps the stored position and size of the last normal close.
-    main->SetWindowState(vbNormal);
+    main->SetWindowState(rtNormal);
     main->Unload();
     main.reset();
   }
@@ -107,7 +107,7 @@ TEST_F(frmMainTest, StoredPlacementRules) {
 
 TEST_F(frmMainTest, NoPlacementKeepsTheDesignedSize) {
   frmMain& window = ShowMain();
-  EXPECT_EQ(window.WindowState(), vbNormal);
+  EXPECT_EQ(window.WindowState(), rtNormal);
   EXPECT_EQ(window.ScaleWidth(), 10830);
   // The menu bar, added to the frame after its size was designed, takes its height off the client.
   EXPECT_LE(window.ScaleHeight(), 7620);
@@ -136,7 +136,7 @@ TEST_F(frmMainTest, UnloadStoresThePlacementOfANormalOrMaximisedWindow) {
   EXPECT_EQ(settings.Get(kSettingWidth), "9000");
   EXPECT_EQ(settings.Get(kSettingWindowState), "normal");
 
-  ShowMain().SetWindowState(vbMaximized);
+  ShowMain().SetWindowState(rtMaximized);
   main->Unload();
   EXPECT_EQ(settings.Get(kSettingWindowState), "maximized");
   EXPECT_EQ(settings.Get(kSettingWidth), "9000");
@@ -146,7 +146,7 @@ TEST_F(frmMainTest, UnloadStoresThePlacementOfANormalOrMaximisedWindow) {
 TEST_F(frmMainTest, AMinimisedWindowStoresNoPlacement) {
   settings.Set(kSettingWidth, "9000");
   settings.Set(kSettingWindowState, "normal");
-  ShowMain().SetWindowState(vbMinimized);
+  ShowMain().SetWindowState(rtMinimized);
   main->Unload();
   EXPECT_EQ(settings.Get(kSettingWindowState), "normal");
   EXPECT_EQ(settings.Get(kSettingWidth), "9000");

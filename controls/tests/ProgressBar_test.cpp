@@ -140,7 +140,7 @@ TEST(ProgressBar, ChangingSmoothOrOrientationRecreatesTheWindowWithItsState) {
     form->Load();
     ProgressBar& pb = form->pbSaved;
     pb.SetPosition(700);
-    pb.SetForeColor(vbRed);
+    pb.SetForeColor(rtRed);
     pb.SetBorderStyle(0);
     HWND before = pb.hwnd();
     pb.SetSmooth(c.smooth);

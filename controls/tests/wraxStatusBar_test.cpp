@@ -72,7 +72,7 @@ class frmSaved : public Form {
  public:
   frmSaved() : Form("frmSaved") {
     SetClientSize(6000, 4500);
-    wraxStatus.SetAlign(vbAlignBottom);
+    wraxStatus.SetAlign(rtAlignBottom);
     wraxStatus.SetSavedProperties({{"SizeGrip", Variant(false)},
                                    {"BackColor", Variant(LONG(0x00FFFF))},
                                    {"SimpleText", Variant("Saved text")},
@@ -145,7 +145,7 @@ class StatusBarTest : public ::testing::Test {
 
 TEST_F(StatusBarTest, ANewInstanceDocksAtTheBottomWithTheStatusWindowsHeight) {
   ASSERT_TRUE(status());
-  EXPECT_EQ(bar().Align(), vbAlignBottom);
+  EXPECT_EQ(bar().Align(), rtAlignBottom);
   RECT window{}, client{};
   GetWindowRect(status(), &window);
   GetClientRect(form->hWnd(), &client);
@@ -448,7 +448,7 @@ TEST_F(StatusBarTest, LateBindingReachesThePanelMembers) {
   EXPECT_EQ(status_bar.get("PanelText", {Variant("msg")}).to_string(), "Ready...");
   EXPECT_EQ(status_bar.get("PanelIndex", {Variant("msg")}).to_long(), 2);
   EXPECT_TRUE(status_bar.get("PanelSpring", {Variant(LONG(2))}).to_bool());
-  EXPECT_EQ(status_bar.get("Align").to_long(), vbAlignBottom);
+  EXPECT_EQ(status_bar.get("Align").to_long(), rtAlignBottom);
   // GetPanelRect fills the caller's by-reference variables: a Long, a Variant, and skips a missing one.
   LONG left = -1, bottom = -1;
   Variant top;
@@ -504,7 +504,7 @@ TEST(wraxStatusBar, SavedPropertiesAreReadInOrder) {
 TEST(wraxStatusBar, InADesignerThereIsNoStatusWindowOnlyAPlaceholder) {
   ComPtr<frmMain> form = New<frmMain>();
   form->set_design_mode(true);
-  form->wraxStatus.SetBackColor(vbWhite);
+  form->wraxStatus.SetBackColor(rtWhite);
   form->wraxStatus.Move(0, 0, 6000, 375);  // the designed size; no status window sets it
   form->Show();
   ptest_pump_messages();

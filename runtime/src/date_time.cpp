@@ -100,8 +100,8 @@ int Minute(DateTime date) { return internal::date_parts(date).minute; }
 int Second(DateTime date) { return internal::date_parts(date).second; }
 
 int Weekday(DateTime date, VbDayOfWeek first_day) {
-  if (first_day < vbUseSystemDayOfWeek || first_day > vbSaturday) internal::raise_error(kErrInvalidProcedureCall);
-  int first = first_day == vbUseSystemDayOfWeek ? 0 : first_day - 1;  // 0 Sunday
+  if (first_day < rtUseSystemDayOfWeek || first_day > rtSaturday) internal::raise_error(kErrInvalidProcedureCall);
+  int first = first_day == rtUseSystemDayOfWeek ? 0 : first_day - 1;  // 0 Sunday
   return (internal::date_parts(date).weekday - first + 7) % 7 + 1;
 }
 

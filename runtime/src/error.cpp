@@ -72,7 +72,7 @@ constexpr KnownError kKnownErrors[] = {
     {451, "Property let procedure not defined and property get procedure did not return an object"},
     {452, "Invalid ordinal"},
     {453, "Specified DLL function not found"},
-    {458, "Variable uses an Automation type not supported in Visual Basic"},
+    {458, "Variable uses an Automation type not supported by the runtime"},
     {459, "Object or class does not support the set of events"},
     {460, "Invalid clipboard format"},
     {481, "Invalid picture"},

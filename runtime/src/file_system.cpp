@@ -93,8 +93,8 @@ bool wanted(const std::string& folder, const std::string& name, int attributes) 
   struct stat st{};
   if (stat((folder + name).c_str(), &st) != 0 && lstat((folder + name).c_str(), &st) != 0) return false;
   bool directory = S_ISDIR(st.st_mode);
-  if (directory && !(attributes & vbDirectory)) return false;
-  if (is_hidden(name) && !(attributes & vbHidden)) return false;
+  if (directory && !(attributes & rtDirectory)) return false;
+  if (is_hidden(name) && !(attributes & rtHidden)) return false;
   return true;
 }
 
@@ -183,7 +183,7 @@ std::string Dir(std::string_view pattern, int attributes) {
   DirState& state = dir_state();
   state = DirState{};
   state.started = true;
-  if (attributes & vbVolume) return {};
+  if (attributes & rtVolume) return {};
   Split parts = split_path(pattern);
   if (parts.name.empty()) parts.name.push_back('*');  // a folder: everything in it
   if (!has_wildcard(parts.name)) {

@@ -40,12 +40,12 @@ std::atomic<DoEventsPump> g_pump{pump_waiting_messages};
 
 bool is_style(int style) {
   switch (style) {
-    case vbHide:
-    case vbNormalFocus:
-    case vbMinimizedFocus:
-    case vbMaximizedFocus:
-    case vbNormalNoFocus:
-    case vbMinimizedNoFocus: return true;
+    case rtHide:
+    case rtNormalFocus:
+    case rtMinimizedFocus:
+    case rtMaximizedFocus:
+    case rtNormalNoFocus:
+    case rtMinimizedNoFocus: return true;
     default: return false;
   }
 }

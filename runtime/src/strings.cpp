@@ -14,7 +14,7 @@ using internal::fold_ascii;
 [[noreturn]] void invalid_argument() { internal::raise_error(kErrInvalidProcedureCall); }
 
 bool equal_at(std::string_view text, size_t at, std::string_view find, VbCompareMethod compare) {
-  if (compare != vbTextCompare) return text.compare(at, find.size(), find) == 0;
+  if (compare != rtTextCompare) return text.compare(at, find.size(), find) == 0;
   for (size_t i = 0; i < find.size(); ++i)
     if (fold_ascii(text[at + i]) != fold_ascii(find[i])) return false;
   return true;
@@ -22,7 +22,7 @@ bool equal_at(std::string_view text, size_t at, std::string_view find, VbCompare
 
 // 0-based index of the first match at or after `from`, npos when none.
 size_t find_forward(std::string_view text, std::string_view find, size_t from, VbCompareMethod compare) {
-  if (compare != vbTextCompare) return text.find(find, from);
+  if (compare != rtTextCompare) return text.find(find, from);
   if (find.size() > text.size()) return std::string_view::npos;
   for (size_t at = from; at + find.size() <= text.size(); ++at)
     if (equal_at(text, at, find, compare)) return at;
@@ -30,7 +30,7 @@ size_t find_forward(std::string_view text, std::string_view find, size_t from, V
 }
 
 void check_compare(VbCompareMethod compare) {
-  if (compare != vbBinaryCompare && compare != vbTextCompare) invalid_argument();
+  if (compare != rtBinaryCompare && compare != rtTextCompare) invalid_argument();
 }
 
 bool is_word_break(char c) {
@@ -132,8 +132,8 @@ int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare) {
   check_compare(compare);
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(compare == vbTextCompare ? fold_ascii(a[i]) : a[i]);
-    auto y = static_cast<unsigned char>(compare == vbTextCompare ? fold_ascii(b[i]) : b[i]);
+    auto x = static_cast<unsigned char>(compare == rtTextCompare ? fold_ascii(a[i]) : a[i]);
+    auto y = static_cast<unsigned char>(compare == rtTextCompare ? fold_ascii(b[i]) : b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
@@ -167,9 +167,9 @@ LONG Asc(std::string_view text) {
 
 std::string StrConv(std::string_view text, int conversion) {
   switch (conversion) {
-    case vbUpperCase: return UCase(text);
-    case vbLowerCase: return LCase(text);
-    case vbProperCase: {
+    case rtUpperCase: return UCase(text);
+    case rtLowerCase: return LCase(text);
+    case rtProperCase: {
       std::string out(text);
       bool word_start = true;
       for (char& c : out) {
@@ -178,8 +178,8 @@ std::string StrConv(std::string_view text, int conversion) {
       }
       return out;
     }
-    case vbUnicode:
-    case vbFromUnicode: return std::string(text);
+    case rtUnicode:
+    case rtFromUnicode: return std::string(text);
     default: invalid_argument();
   }
 }

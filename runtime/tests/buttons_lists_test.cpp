@@ -24,7 +24,7 @@ using runtime::com::ComPtr;
 class frmSettings : public Form {
  public:
   frmSettings() : Form("frmSettings") {
-    SetBorderStyle(vbFixedDialog);
+    SetBorderStyle(rtFixedDialog);
     SetClientSize(5295, 3450);
     txtAuthor2.Move(240, 480, 4215, 285);
     chkCharset.Move(240, 1320, 4215, 255);
@@ -144,14 +144,14 @@ TEST_F(ButtonsAndLists, ModalShowReturnsWhenTheCancelButtonUnloadsTheForm) {
   ComPtr<frmStarter> owner = New<frmStarter>();
   owner->Show();
   ptest_pump_messages();
-  dialog->SetStartUpPosition(vbStartUpOwner);
+  dialog->SetStartUpPosition(rtStartUpOwner);
   dialog->btnCancel.GotFocus.connect([] {});
   bool injected = false;
   dialog->txtAuthor2.GotFocus.connect([&] {
     if (!injected) ptest_inject_key_press(VK_ESCAPE);
     injected = true;
   });
-  dialog->Show(vbModal, owner.get());
+  dialog->Show(rtModal, owner.get());
   EXPECT_TRUE(injected);
   EXPECT_FALSE(dialog->IsLoaded());
   EXPECT_TRUE(IsWindowEnabled(owner->hWnd()));

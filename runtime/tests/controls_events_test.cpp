@@ -33,7 +33,7 @@ class frmFields : public Form {
     txtKeywords.SetTabIndex(2);
     mnuEdit.SetCaption("&Edit");
     mnuInsertAuthor.SetCaption("Insert Standard &Author");
-    mnuInsertAuthor.SetShortcut('U', vbCtrlMask);
+    mnuInsertAuthor.SetShortcut('U', rtCtrlMask);
     for (TextBox* t : {&txtDescription, &txtKeywords, &txtAuthor})
       t->Change.connect([this, t] { changes.push_back(t->Name()); });
     mnuInsertAuthor.Click.connect([this] { txtAuthor.SetText("Ann Author"); });

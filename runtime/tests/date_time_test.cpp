@@ -51,7 +51,7 @@ TEST(DateTime, PartsOfADate) {
   EXPECT_EQ(Minute(d), 43);
   EXPECT_EQ(Second(d), 7);
   EXPECT_EQ(Weekday(d), 3);  // a Tuesday
-  EXPECT_EQ(Weekday(d, vbMonday), 2);
+  EXPECT_EQ(Weekday(d, rtMonday), 2);
   // A time just short of midnight rounds into the next day.
   DateTime late(DateSerial(2026, 12, 15).serial + 0.9999999);
   EXPECT_EQ(Day(late), 16);

@@ -87,12 +87,12 @@ TEST(ErrorBox, AnObjectErrorShowsItsNumberAsTheRuntimeDoes) {
 TEST(MsgBox, TheTitleIsTheApplicationsUnlessGiven) {
   runtime::App().SetTitle("Quorvel TESH");
   ptest_message_box_script(IDNO);
-  EXPECT_EQ(MsgBox("Save changes before closing this file?\r\nNONE", vbYesNoCancel + vbQuestion), vbNo);
+  EXPECT_EQ(MsgBox("Save changes before closing this file?\r\nNONE", rtYesNoCancel + rtQuestion), rtNo);
   LastBox box = last_box();
   EXPECT_EQ(box.caption, "Quorvel TESH");
   EXPECT_EQ(box.style, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
   ptest_message_box_script(IDOK);
-  MsgBox("No HEAD section in file", vbExclamation, "META");
+  MsgBox("No HEAD section in file", rtExclamation, "META");
   EXPECT_EQ(last_box().caption, "META");
 }
 

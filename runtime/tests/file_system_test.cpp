@@ -98,12 +98,12 @@ TEST_F(FileSystem, DirListsMatchesOneByOne) {
   EXPECT_EQ(Dir(path("c.txt")), "c.txt");
   EXPECT_EQ(Dir(path("missing.txt")), "");
   EXPECT_EQ(Dir(path("nowhere/*")), "");
-  EXPECT_EQ(Dir(path("*.htm"), vbHidden), ".secret.htm");
+  EXPECT_EQ(Dir(path("*.htm"), rtHidden), ".secret.htm");
 
   std::vector<std::string> all;
-  for (std::string name = Dir(folder_ + "/", vbDirectory); !name.empty(); name = Dir()) all.push_back(name);
+  for (std::string name = Dir(folder_ + "/", rtDirectory); !name.empty(); name = Dir()) all.push_back(name);
   EXPECT_EQ(all, (std::vector<std::string>{".", "..", "a.HTM", "b.htm", "c.txt", "sub.htm"}));
-  EXPECT_EQ(Dir(path("*"), vbVolume), "");
+  EXPECT_EQ(Dir(path("*"), rtVolume), "");
 }
 
 TEST_F(FileSystem, DirWithoutAPatternFirstRaises5) { EXPECT_EQ(raised_error([] { Dir(); }), 5); }

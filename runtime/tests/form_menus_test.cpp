@@ -20,7 +20,7 @@ class frmMenus : public Form {
   frmMenus() : Form("frmMenus") {
     mnuFile.SetCaption("&File");
     mnuFileOpen.SetCaption("&Open...");
-    mnuFileOpen.SetShortcut('O', vbCtrlMask);
+    mnuFileOpen.SetShortcut('O', rtCtrlMask);
     mnuFileSep.SetCaption("-");
     mnuFileExit.SetCaption("E&xit");
     mnuRecent.add(0).SetCaption("1 index.htm");

@@ -154,12 +154,12 @@ TEST_F(FormsLifecycle, ModalShowDisablesTheOtherFormsAndReturnsAfterUnload) {
   ComPtr<frmRecorder> owner = New<frmRecorder>();
   owner->Show();
   ComPtr<frmRecorder> dialog = New<frmRecorder>();
-  dialog->SetStartUpPosition(vbStartUpOwner);
+  dialog->SetStartUpPosition(rtStartUpOwner);
   dialog->close_in_load = true;
   bool owner_enabled_while_modal = true;
   dialog->on_activate = [&] { owner_enabled_while_modal = IsWindowEnabled(owner->hWnd()); };
   g_events.clear();
-  dialog->Show(vbModal, owner.get());
+  dialog->Show(rtModal, owner.get());
   EXPECT_FALSE(dialog->IsLoaded()) << "Show returns once the modal form is unloaded";
   EXPECT_FALSE(owner_enabled_while_modal);
   EXPECT_TRUE(IsWindowEnabled(owner->hWnd()));
@@ -170,19 +170,19 @@ TEST_F(FormsLifecycle, ModalShowDisablesTheOtherFormsAndReturnsAfterUnload) {
 TEST_F(FormsLifecycle, ModalShowOfAVisibleFormRaises400) {
   ComPtr<frmRecorder> form = New<frmRecorder>();
   form->Show();
-  EXPECT_EQ(raised_error([&] { form->Show(vbModal); }), 400);
+  EXPECT_EQ(raised_error([&] { form->Show(rtModal); }), 400);
   form->Unload();
 }
 
 TEST_F(FormsLifecycle, StartUpPositionCentresOnTheOwner) {
   ComPtr<frmRecorder> owner = New<frmRecorder>();
-  owner->SetStartUpPosition(vbStartUpManual);
+  owner->SetStartUpPosition(rtStartUpManual);
   owner->Move(1500, 1500, 9000, 6000);
   owner->Show();
   ComPtr<frmRecorder> child = New<frmRecorder>();
-  child->SetStartUpPosition(vbStartUpOwner);
+  child->SetStartUpPosition(rtStartUpOwner);
   child->Move(0, 0, 3000, 1500);
-  child->Show(vbModeless, owner.get());
+  child->Show(rtModeless, owner.get());
   EXPECT_DOUBLE_EQ(child->Left(), 1500 + (9000 - 3000) / 2);
   EXPECT_DOUBLE_EQ(child->Top(), 1500 + (6000 - 1500) / 2);
   child->Unload();
@@ -195,7 +195,7 @@ TEST_F(FormsLifecycle, AnErrorInLoadReachesTheShowAndLeavesNothingLoaded) {
     void Form_Load() override { runtime::raise(429, "vlpages", "ActiveX component can't create object"); }
   };
   ComPtr<frmFails> form = New<frmFails>();
-  EXPECT_EQ(raised_error([&] { form->Show(vbModal); }), 429);
+  EXPECT_EQ(raised_error([&] { form->Show(rtModal); }), 429);
   EXPECT_FALSE(form->IsLoaded());
   EXPECT_EQ(Forms().Count(), 0);
 }

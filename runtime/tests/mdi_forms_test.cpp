@@ -21,9 +21,9 @@ std::vector<std::string> g_events;
 class frmFrame : public MDIForm {
  public:
   frmFrame() : MDIForm("frmFrame") {
-    SetStartUpPosition(vbStartUpManual);
+    SetStartUpPosition(rtStartUpManual);
     Move(0, 0, 9000, 7500);
-    picStatus.SetAlign(vbAlignBottom);
+    picStatus.SetAlign(rtAlignBottom);
     picStatus.Move(0, 0, 0, 450);
   }
   PictureBox picStatus{*this, "picStatus"};
@@ -95,7 +95,7 @@ TEST_F(MdiForms, AChildKeepsTheBorderAndButtonsItAsksFor) {
   ComPtr<frmChild> sizable = New<frmChild>("sizable");
   sizable->Load();
   ComPtr<frmChild> fixed = New<frmChild>("fixed");
-  fixed->SetBorderStyle(vbFixedDialog);
+  fixed->SetBorderStyle(rtFixedDialog);
   fixed->SetMaxButton(false);
   fixed->Load();
   ptest_pump_messages();

@@ -21,16 +21,16 @@ class frmCanvas : public Form {
  public:
   frmCanvas() : Form("frmCanvas") {
     SetClientSize(6000, 4500);
-    picTop.SetAlign(vbAlignTop);
+    picTop.SetAlign(rtAlignTop);
     picTop.Move(0, 0, 0, 600);
-    picBottom.SetAlign(vbAlignBottom);
+    picBottom.SetAlign(rtAlignBottom);
     picBottom.Move(0, 0, 0, 900);
     picDraw.Move(300, 900, 3000, 1500);
     picDraw.SetBorderStyle(0);
-    picDraw.SetScaleMode(vbPixels);
-    picDraw.SetBackColor(vbWhite);
+    picDraw.SetScaleMode(rtPixels);
+    picDraw.SetBackColor(rtWhite);
     lblInside.Move(0, 0, 1500, 300);
-    lblInside.SetBackColor(vbBlue);
+    lblInside.SetBackColor(rtBlue);
   }
   PictureBox picTop{*this, "picTop"};
   PictureBox picBottom{*this, "picBottom"};
@@ -43,8 +43,8 @@ TEST(PictureBox, AutoRedrawKeepsWhatWasDrawnThroughRepaints) {
   form->Show();
   form->picDraw.SetAutoRedraw(true);
   form->picDraw.Cls();
-  form->picDraw.Line(10, 10, 29, 19, vbRed, LineStyle::BoxFilled);
-  form->picDraw.PSet(50, 5, vbBlue);
+  form->picDraw.Line(10, 10, 29, 19, rtRed, LineStyle::BoxFilled);
+  form->picDraw.PSet(50, 5, rtBlue);
   ptest_pump_messages();
   HWND pic = form->picDraw.hWnd();
   EXPECT_EQ(ptest_window_pixel(pic, 15, 15), kRed);
@@ -66,7 +66,7 @@ TEST(PictureBox, WithoutAutoRedrawThePaintEventDraws) {
   int paints = 0;
   form->picDraw.Paint.connect([&] {
     ++paints;
-    form->picDraw.Line(0, 0, 9, 0, vbRed);
+    form->picDraw.Line(0, 0, 9, 0, rtRed);
   });
   form->Show();
   ptest_pump_messages();
@@ -112,7 +112,7 @@ TEST(PictureBox, AlignedBoxesDockToTheFormsEdgesAndFollowItsSize) {
 
 TEST(PictureBox, WindowlessChildrenAreDrawnByTheirContainer) {
   ComPtr<frmCanvas> form = New<frmCanvas>();
-  form->picBottom.SetBackColor(vbWhite);
+  form->picBottom.SetBackColor(rtWhite);
   form->picBottom.SetBorderStyle(0);
   form->Show();
   ptest_pump_messages();
@@ -130,7 +130,7 @@ TEST(PictureBox, PrintMovesCurrentYByTheTextHeight) {
   form->Show();
   PictureBox& pic = form->picDraw;
   pic.SetAutoRedraw(true);
-  pic.SetForeColor(vbBlack);
+  pic.SetForeColor(rtBlack);
   double line = pic.TextHeight("1");
   EXPECT_GT(line, 0);
   pic.Print("12");

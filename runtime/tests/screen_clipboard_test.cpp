@@ -37,7 +37,7 @@ TEST(Screen, MeasuresInTwipsAndKnowsTheActiveForm) {
 
 TEST(Screen, TheHourglassShowsOverEveryWindow) {
   struct frmOne : Form {
-    frmOne() : Form("frmOne") { SetMousePointer(vbIbeam); }
+    frmOne() : Form("frmOne") { SetMousePointer(rtIbeam); }
   };
   ComPtr<frmOne> form = New<frmOne>();
   form->Show();
@@ -47,10 +47,10 @@ TEST(Screen, TheHourglassShowsOverEveryWindow) {
     return GetCursor();
   };
   EXPECT_EQ(cursor_over_client(), LoadCursorA(nullptr, IDC_IBEAM)) << "the form's own pointer";
-  Screen().SetMousePointer(vbHourglass);
+  Screen().SetMousePointer(rtHourglass);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT)) << "at once";
   EXPECT_EQ(cursor_over_client(), LoadCursorA(nullptr, IDC_WAIT));
-  Screen().SetMousePointer(vbDefault);
+  Screen().SetMousePointer(rtDefault);
   EXPECT_EQ(cursor_over_client(), LoadCursorA(nullptr, IDC_IBEAM));
   form->Unload();
 }

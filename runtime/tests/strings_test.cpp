@@ -52,17 +52,17 @@ TEST(Strings, InStrEdges) {
     LONG expected;
   };
   const Case cases[] = {
-      {1, "a.b.c", ".", vbBinaryCompare, 2},
-      {3, "a.b.c", ".", vbBinaryCompare, 4},
-      {5, "a.b.c", ".", vbBinaryCompare, 0},
-      {6, "a.b.c", ".", vbBinaryCompare, 0},   // start beyond the text
-      {3, "abc", "", vbBinaryCompare, 3},      // empty search gives the start
-      {4, "abc", "", vbBinaryCompare, 0},      // ... unless the start is beyond the text
-      {1, "", "", vbBinaryCompare, 0},
-      {1, "", "a", vbBinaryCompare, 0},
-      {1, "<HEAD>", "<head", vbBinaryCompare, 0},
-      {1, "x<HEAD>", "<head", vbTextCompare, 2},
-      {1, "abc", "abcd", vbBinaryCompare, 0},
+      {1, "a.b.c", ".", rtBinaryCompare, 2},
+      {3, "a.b.c", ".", rtBinaryCompare, 4},
+      {5, "a.b.c", ".", rtBinaryCompare, 0},
+      {6, "a.b.c", ".", rtBinaryCompare, 0},   // start beyond the text
+      {3, "abc", "", rtBinaryCompare, 3},      // empty search gives the start
+      {4, "abc", "", rtBinaryCompare, 0},      // ... unless the start is beyond the text
+      {1, "", "", rtBinaryCompare, 0},
+      {1, "", "a", rtBinaryCompare, 0},
+      {1, "<HEAD>", "<head", rtBinaryCompare, 0},
+      {1, "x<HEAD>", "<head", rtTextCompare, 2},
+      {1, "abc", "abcd", rtBinaryCompare, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(InStr(c.start, c.text, c.find, c.compare), c.expected) << c.text << " / " << c.find << " @" << c.start;
@@ -75,7 +75,7 @@ TEST(Strings, InStrRevFindsTheLastMatchEndingAtStart) {
   EXPECT_EQ(InStrRev("abcabc", "abc", 6), 4);
   EXPECT_EQ(InStrRev("abc", "", 2), 2);
   EXPECT_EQ(InStrRev("abc", "x", 7), 0);
-  EXPECT_EQ(InStrRev("ABC", "b", -1, vbTextCompare), 2);
+  EXPECT_EQ(InStrRev("ABC", "b", -1, rtTextCompare), 2);
   EXPECT_EQ(InStrRev("", "a"), 0);
 }
 
@@ -100,13 +100,13 @@ TEST(Strings, StrConvCases) {
     std::string expected;
   };
   const Case cases[] = {
-      {"hello world", vbUpperCase, "HELLO WORLD"},
-      {"HeLLo", vbLowerCase, "hello"},
-      {"hELLO wORLD", vbProperCase, "Hello World"},
-      {"o'NEIL mc-donald", vbProperCase, "O'neil Mc-donald"},
-      {"one\ttwo\r\nthree", vbProperCase, "One\tTwo\r\nThree"},
-      {"bytes \xff", vbFromUnicode, "bytes \xff"},
-      {"bytes \xff", vbUnicode, "bytes \xff"},
+      {"hello world", rtUpperCase, "HELLO WORLD"},
+      {"HeLLo", rtLowerCase, "hello"},
+      {"hELLO wORLD", rtProperCase, "Hello World"},
+      {"o'NEIL mc-donald", rtProperCase, "O'neil Mc-donald"},
+      {"one\ttwo\r\nthree", rtProperCase, "One\tTwo\r\nThree"},
+      {"bytes \xff", rtFromUnicode, "bytes \xff"},
+      {"bytes \xff", rtUnicode, "bytes \xff"},
   };
   for (const Case& c : cases) EXPECT_EQ(StrConv(c.text, c.conversion), c.expected) << c.text;
 }
@@ -115,7 +115,7 @@ TEST(Strings, ReplaceStartsTheResultAtStart) {
   EXPECT_EQ(Replace("a.b.c", ".", "/"), "a/b/c");
   EXPECT_EQ(Replace("abcabc", "b", "x", 3), "caxc");
   EXPECT_EQ(Replace("aaaa", "a", "b", 1, 2), "bbaa");
-  EXPECT_EQ(Replace("AbA", "a", "-", 1, -1, vbTextCompare), "-b-");
+  EXPECT_EQ(Replace("AbA", "a", "-", 1, -1, rtTextCompare), "-b-");
   EXPECT_EQ(Replace("abc", "", "x"), "abc");
   EXPECT_EQ(Replace("abc", "b", "x", 4), "");
   EXPECT_EQ(Replace("abc", "b", "x", 1, 0), "abc");
@@ -139,7 +139,7 @@ TEST(Strings, SplitAndJoin) {
   EXPECT_TRUE(Split("", ",").empty());
   EXPECT_TRUE(Split("a,b", ",", 0).empty());
   EXPECT_EQ(Split("abc", ""), (std::vector<std::string>{"abc"}));
-  EXPECT_EQ(Split("aXbxc", "x", -1, vbTextCompare), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Split("aXbxc", "x", -1, rtTextCompare), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(Join({"a", "b", "c"}, ", "), "a, b, c");
   EXPECT_EQ(Join({}), "");
 }
@@ -148,7 +148,7 @@ TEST(Strings, StrCompOrdersBytes) {
   EXPECT_EQ(StrComp("a", "b"), -1);
   EXPECT_EQ(StrComp("b", "a"), 1);
   EXPECT_EQ(StrComp("ABC", "abc"), -1);
-  EXPECT_EQ(StrComp("ABC", "abc", vbTextCompare), 0);
+  EXPECT_EQ(StrComp("ABC", "abc", rtTextCompare), 0);
   EXPECT_EQ(StrComp("ab", "abc"), -1);
 }
 

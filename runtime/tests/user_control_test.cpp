@@ -88,14 +88,14 @@ class frmGauges : public Form {
  public:
   frmGauges() : Form("frmGauges") {
     SetClientSize(6000, 4500);
-    SetBackColor(vbWhite);
+    SetBackColor(rtWhite);
     ucNew.Move(150, 300, 1500, 450);
     ucSaved.Move(150, 900, 1500, 450);
     ucSaved.SetSavedProperties({{"Level", Variant(LONG(7))}, {"Caption", Variant("saved")}});
     ucDocked.Move(0, 0, 0, 375);
-    ucDocked.SetAlign(vbAlignBottom);
+    ucDocked.SetAlign(rtAlignBottom);
     picHolder.Move(3000, 300, 2000, 2000);
-    picHolder.SetBackColor(vbRed);
+    picHolder.SetBackColor(rtRed);
     ucInner.Move(0, 0, 900, 300);
   }
   ucGauge ucNew{*this, "ucNew"};
@@ -209,9 +209,9 @@ TEST(UserControl, AmbientPropertiesComeFromTheContainer) {
   const AmbientProperties& ambient = form->ucNew.ambient_at_start;
   EXPECT_TRUE(ambient.UserMode);
   EXPECT_EQ(ambient.DisplayName, "ucNew");
-  EXPECT_EQ(ambient.BackColor, vbWhite);
+  EXPECT_EQ(ambient.BackColor, rtWhite);
   EXPECT_EQ(ambient.Font.Name, "Tahoma");
-  EXPECT_EQ(form->ucInner.ambient_at_start.BackColor, vbRed) << "inside a picture box, the box's colour";
+  EXPECT_EQ(form->ucInner.ambient_at_start.BackColor, rtRed) << "inside a picture box, the box's colour";
   form->Unload();
 }
 
@@ -241,7 +241,7 @@ TEST(UserControl, ExtenderGeometryIsInTheContainersScale) {
   // The control's own scale: twips by default, pixels on request.
   EXPECT_DOUBLE_EQ(uc.ScaleWidth(), 1500);
   EXPECT_DOUBLE_EQ(uc.ScaleHeight(), 450);
-  uc.SetScaleMode(vbPixels);
+  uc.SetScaleMode(rtPixels);
   EXPECT_DOUBLE_EQ(uc.ScaleWidth(), 100);
   EXPECT_DOUBLE_EQ(uc.ScaleHeight(), 30);
   EXPECT_EQ(raised_error([&] { uc.SetScaleMode(7); }), 380);
@@ -276,7 +276,7 @@ TEST(UserControl, AlignDocksLikeAPictureBoxAndFollowsItsOwnHeight) {
   r = rect_in_parent(uc.hWnd());
   EXPECT_EQ(r.right, client.right);
   EXPECT_EQ(raised_error([&] { uc.SetAlign(5); }), 380);
-  uc.Extender().SetAlign(vbAlignTop);
+  uc.Extender().SetAlign(rtAlignTop);
   r = rect_in_parent(uc.hWnd());
   EXPECT_EQ(r.top, 0);
   form->Unload();
@@ -298,7 +298,7 @@ TEST(UserControl, HdcHoldsTheControlsFont) {
 
 TEST(UserControl, TheControlErasesWithItsBackColor) {
   ComPtr<frmGauges> form = New<frmGauges>();
-  form->ucNew.SetBackColor(vbBlue);
+  form->ucNew.SetBackColor(rtBlue);
   form->Show();
   ptest_pump_messages();
   EXPECT_EQ(ptest_window_pixel(form->ucNew.hWnd(), 5, 5), COLORREF(0xFF0000));

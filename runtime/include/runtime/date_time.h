@@ -21,14 +21,14 @@ struct DateTime {
 };
 
 enum VbDayOfWeek : int {
-  vbUseSystemDayOfWeek = 0,  // Sunday, as the U.S. English settings have it
-  vbSunday = 1,
-  vbMonday = 2,
-  vbTuesday = 3,
-  vbWednesday = 4,
-  vbThursday = 5,
-  vbFriday = 6,
-  vbSaturday = 7,
+  rtUseSystemDayOfWeek = 0,  // Sunday, as the U.S. English settings have it
+  rtSunday = 1,
+  rtMonday = 2,
+  rtTuesday = 3,
+  rtWednesday = 4,
+  rtThursday = 5,
+  rtFriday = 6,
+  rtSaturday = 7,
 };
 
 DateTime Now();
@@ -51,6 +51,6 @@ int Hour(DateTime date);   // 0..23
 int Minute(DateTime date);
 int Second(DateTime date);
 // 1..7, counted from first_day (Sunday is 1 by default).
-int Weekday(DateTime date, VbDayOfWeek first_day = vbSunday);
+int Weekday(DateTime date, VbDayOfWeek first_day = rtSunday);
 
 }  // namespace runtime

@@ -15,13 +15,13 @@
 namespace runtime {
 
 enum VbFileAttribute : int {
-  vbNormal = 0,
-  vbReadOnly = 1,
-  vbHidden = 2,
-  vbSystem = 4,
-  vbVolume = 8,
-  vbDirectory = 16,
-  vbArchive = 32,
+  rtNormal = 0,
+  rtReadOnly = 1,
+  rtHidden = 2,
+  rtSystem = 4,
+  rtVolume = 8,
+  rtDirectory = 16,
+  rtArchive = 32,
 };
 
 // Deletes the files the pattern names (not folders); none raises 53.
@@ -36,10 +36,10 @@ void FileCopy(std::string_view source, std::string_view destination);
 
 // Dir$(pattern, attributes): the first name (without its folder) that the pattern matches,
 // "" when none or when the folder is missing; Dir() then gives the next one, "" after the last.
-// Files are always listed; folders with vbDirectory ("." and ".." included), hidden files with
-// vbHidden; vbVolume gives "" (there are no volume labels). A pattern that ends in "/" lists the
+// Files are always listed; folders with rtDirectory ("." and ".." included), hidden files with
+// rtHidden; rtVolume gives "" (there are no volume labels). A pattern that ends in "/" lists the
 // folder. The names come in byte order. Dir() before any pattern raises 5.
-std::string Dir(std::string_view pattern, int attributes = vbNormal);
+std::string Dir(std::string_view pattern, int attributes = rtNormal);
 std::string Dir();
 
 // An existing folder raises 75, a missing parent 76.

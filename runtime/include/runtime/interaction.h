@@ -1,7 +1,7 @@
 // Environ$, Shell and DoEvents.
 //
 //   runtime::Environ("HOME")                                        -> "/home/ann"
-//   runtime::Shell("/usr/bin/tallyq", {"/home/ann/index.htm"}, runtime::vbNormalFocus)
+//   runtime::Shell("/usr/bin/tallyq", {"/home/ann/index.htm"}, runtime::rtNormalFocus)
 //
 // Shell starts a program with an argument vector (posix_spawn), never through a shell, so no
 // character of an argument is ever interpreted.
@@ -21,12 +21,12 @@ std::string Environ(std::string_view name);
 std::string Environ(LONG n);
 
 enum VbAppWinStyle : int {
-  vbHide = 0,
-  vbNormalFocus = 1,
-  vbMinimizedFocus = 2,
-  vbMaximizedFocus = 3,
-  vbNormalNoFocus = 4,
-  vbMinimizedNoFocus = 6,
+  rtHide = 0,
+  rtNormalFocus = 1,
+  rtMinimizedFocus = 2,
+  rtMaximizedFocus = 3,
+  rtNormalNoFocus = 4,
+  rtMinimizedNoFocus = 6,
 };
 
 // Starts `program` with `arguments` (argv[1] on) and returns its process id at once, without
@@ -36,7 +36,7 @@ enum VbAppWinStyle : int {
 // but does not reach the program: an outside program on this system decides itself how it shows
 // its windows.
 DWORD Shell(std::string_view program, const std::vector<std::string>& arguments = {},
-            VbAppWinStyle style = vbMinimizedFocus);
+            VbAppWinStyle style = rtMinimizedFocus);
 
 // Lets the messages that are waiting be handled (the window manager's pump; see
 // set_do_events_pump). The default pump dispatches the thread's waiting messages.

@@ -3,9 +3,9 @@
 //
 //   runtime::Mid("mnuEdit(3)", 9, 1)                        -> "3"
 //   runtime::InStr(1, "a.b.c", ".")                          -> 2
-//   runtime::InStr(1, "HEAD", "head", runtime::vbTextCompare) -> 1
+//   runtime::InStr(1, "HEAD", "head", runtime::rtTextCompare) -> 1
 //
-// Case mapping (LCase, UCase, StrConv, vbTextCompare) changes and compares the ASCII letters
+// Case mapping (LCase, UCase, StrConv, rtTextCompare) changes and compares the ASCII letters
 // only; every other byte, the parts of multi-byte characters included, stays as it is.
 //
 // Invalid arguments raise the runtime error 5, "Invalid procedure call or argument".
@@ -20,18 +20,18 @@
 namespace runtime {
 
 enum VbCompareMethod : int {
-  vbBinaryCompare = 0,
-  vbTextCompare = 1,
+  rtBinaryCompare = 0,
+  rtTextCompare = 1,
 };
 
 enum VbStrConv : int {
-  vbUpperCase = 1,
-  vbLowerCase = 2,
-  vbProperCase = 3,
+  rtUpperCase = 1,
+  rtLowerCase = 2,
+  rtProperCase = 3,
   // The ANSI code page is UTF-8, so the conversions between "Unicode" and ANSI text leave the
   // bytes unchanged.
-  vbUnicode = 64,
-  vbFromUnicode = 128,
+  rtUnicode = 64,
+  rtFromUnicode = 128,
 };
 
 LONG Len(std::string_view text);
@@ -54,20 +54,20 @@ std::string UCase(std::string_view text);
 // Position of `find` in `text` at or after `start`, 0 when it is not there. start < 1 raises 5;
 // an empty text or a start beyond its length gives 0; an empty `find` gives start.
 LONG InStr(LONG start, std::string_view text, std::string_view find,
-           VbCompareMethod compare = vbBinaryCompare);
+           VbCompareMethod compare = rtBinaryCompare);
 LONG InStr(std::string_view text, std::string_view find);
 // The last position of `find` whose match ends at or before `start` (-1: the end of the text).
 // start 0 or below -1 raises 5; an empty `find` gives start; a start beyond the text gives 0.
 LONG InStrRev(std::string_view text, std::string_view find, LONG start = -1,
-              VbCompareMethod compare = vbBinaryCompare);
+              VbCompareMethod compare = rtBinaryCompare);
 
 // As classic: the result begins at `start` (the text before it is dropped); count -1 replaces
 // every occurrence. start < 1 or count < -1 raises 5.
 std::string Replace(std::string_view text, std::string_view find, std::string_view replacement,
-                    LONG start = 1, LONG count = -1, VbCompareMethod compare = vbBinaryCompare);
+                    LONG start = 1, LONG count = -1, VbCompareMethod compare = rtBinaryCompare);
 
 // -1, 0 or 1.
-int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare = vbBinaryCompare);
+int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare = rtBinaryCompare);
 
 // n < 0 raises 5.
 std::string Space(LONG n);
@@ -80,8 +80,8 @@ std::string Chr(LONG code);
 // The first byte, 0..255; an empty text raises 5.
 LONG Asc(std::string_view text);
 
-// vbUpperCase, vbLowerCase, vbProperCase (the first letter after a blank, tab, line break or
-// zero byte in capitals, the others in small letters), vbUnicode, vbFromUnicode. Other
+// rtUpperCase, rtLowerCase, rtProperCase (the first letter after a blank, tab, line break or
+// zero byte in capitals, the others in small letters), rtUnicode, rtFromUnicode. Other
 // conversions raise 5.
 std::string StrConv(std::string_view text, int conversion);
 
@@ -89,7 +89,7 @@ std::string StrConv(std::string_view text, int conversion);
 // limit -1 splits everywhere, 0 gives no element, n gives at most n elements (the last holds the
 // rest); below -1 raises 5.
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter = " ",
-                               LONG limit = -1, VbCompareMethod compare = vbBinaryCompare);
+                               LONG limit = -1, VbCompareMethod compare = rtBinaryCompare);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
 
 }  // namespace runtime

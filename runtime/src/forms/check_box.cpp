@@ -8,8 +8,8 @@
 namespace runtime::forms {
 
 CheckBox::CheckBox(Container& container, std::string_view name) : Control(container, name, "CheckBox") {
-  SetBackColor(0x8000000Fu);  // vbButtonFace
-  SetForeColor(0x80000012u);  // vbButtonText
+  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetForeColor(0x80000012u);  // rtButtonText
 }
 
 void CheckBox::SetValue(int value) {

@@ -15,8 +15,8 @@ constexpr int kPictureGap = 2;  // pixels between the picture and the caption
 }  // namespace
 
 CommandButton::CommandButton(Container& container, std::string_view name) : Control(container, name, "CommandButton") {
-  SetBackColor(0x8000000Fu);  // vbButtonFace
-  SetForeColor(0x80000012u);  // vbButtonText
+  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetForeColor(0x80000012u);  // rtButtonText
 }
 
 CommandButton::~CommandButton() {

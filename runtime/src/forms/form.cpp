@@ -144,19 +144,19 @@ void Form::create_window() {
 DWORD Form::window_style() const {
   DWORD style = WS_CLIPCHILDREN;
   switch (border_style_) {
-    case vbBSNone: style |= WS_POPUP; break;
-    case vbFixedSingle:
-    case vbFixedToolWindow: style |= WS_CAPTION | WS_BORDER; break;
-    case vbFixedDialog: style |= WS_CAPTION | WS_DLGFRAME; break;
-    case vbSizableToolWindow:
-    case vbSizable:
+    case rtBSNone: style |= WS_POPUP; break;
+    case rtFixedSingle:
+    case rtFixedToolWindow: style |= WS_CAPTION | WS_BORDER; break;
+    case rtFixedDialog: style |= WS_CAPTION | WS_DLGFRAME; break;
+    case rtSizableToolWindow:
+    case rtSizable:
     default: style |= WS_CAPTION | WS_THICKFRAME; break;
   }
   if (mdi_child_) style = (style & ~WS_POPUP) | WS_CHILD;
-  if (border_style_ != vbBSNone && control_box_) {
+  if (border_style_ != rtBSNone && control_box_) {
     style |= WS_SYSMENU;
     // Fixed dialogs and tool windows have no minimise or maximise box.
-    if (border_style_ == vbFixedSingle || border_style_ == vbSizable) {
+    if (border_style_ == rtFixedSingle || border_style_ == rtSizable) {
       if (min_button_) style |= WS_MINIMIZEBOX;
       if (max_button_) style |= WS_MAXIMIZEBOX;
     }
@@ -166,15 +166,15 @@ DWORD Form::window_style() const {
 
 DWORD Form::window_ex_style() const {
   DWORD ex = 0;
-  if (border_style_ == vbFixedDialog) ex |= WS_EX_DLGMODALFRAME;
-  if (border_style_ == vbFixedToolWindow || border_style_ == vbSizableToolWindow) ex |= WS_EX_TOOLWINDOW;
-  if (show_in_taskbar_ && !mdi_child_ && border_style_ != vbFixedToolWindow && border_style_ != vbSizableToolWindow)
+  if (border_style_ == rtFixedDialog) ex |= WS_EX_DLGMODALFRAME;
+  if (border_style_ == rtFixedToolWindow || border_style_ == rtSizableToolWindow) ex |= WS_EX_TOOLWINDOW;
+  if (show_in_taskbar_ && !mdi_child_ && border_style_ != rtFixedToolWindow && border_style_ != rtSizableToolWindow)
     ex |= WS_EX_APPWINDOW;
   return ex;
 }
 
 HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
-  bool default_place = startup_position_ == vbStartUpWindowsDefault;
+  bool default_place = startup_position_ == rtStartUpWindowsDefault;
   if (mdi_child_) {
     MDIForm* frame = MDIForm::instance();
     if (!frame) raise(366, {}, "No MDI form available to load");
@@ -198,8 +198,8 @@ LRESULT Form::default_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void Form::Show(int modal, Form* owner) {
   com::ComPtr<Form> keep(this);
-  if (modal != vbModeless && modal != vbModal) raise(5);
-  if (modal == vbModal && hwnd_ && visible_) raise(kErrAlreadyDisplayed, {}, "Form already displayed; can't show modally");
+  if (modal != rtModeless && modal != rtModal) raise(5);
+  if (modal == rtModal && hwnd_ && visible_) raise(kErrAlreadyDisplayed, {}, "Form already displayed; can't show modally");
   Load();
   if (!hwnd_) return;  // unloaded by its own Load
   bool first = !shown_once_;
@@ -211,7 +211,7 @@ void Form::Show(int modal, Form* owner) {
   if (!hwnd_) return;
   // A modal form finds the others disabled already when it activates.
   std::vector<HWND> disabled;
-  if (modal == vbModal) {
+  if (modal == rtModal) {
     modal_ = true;
     for (Form* other : Forms()) {
       if (other == this || !other->hwnd_ || other->mdi_child_ || !IsWindowEnabled(other->hwnd_)) continue;
@@ -220,8 +220,8 @@ void Form::Show(int modal, Form* owner) {
     }
   }
   int command = SW_SHOW;
-  if (first && window_state_ == vbMaximized) command = SW_SHOWMAXIMIZED;
-  else if (first && window_state_ == vbMinimized) command = SW_SHOWMINIMIZED;
+  if (first && window_state_ == rtMaximized) command = SW_SHOWMAXIMIZED;
+  else if (first && window_state_ == rtMinimized) command = SW_SHOWMINIMIZED;
   ShowWindow(hwnd_, command);
   if (hwnd_ && mdi_child_ && frame_ && frame_->client_window()) {
     SendMessageA(frame_->client_window(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd_), 0);
@@ -235,7 +235,7 @@ void Form::Show(int modal, Form* owner) {
   }
   // The focus may have come while the controls were still being made.
   pass_focus_on();
-  if (modal == vbModal) run_modal_loop(owner, disabled);
+  if (modal == rtModal) run_modal_loop(owner, disabled);
 }
 
 void Form::place_for_first_show(Form* owner) {
@@ -246,11 +246,11 @@ void Form::place_for_first_show(Form* owner) {
   int height = window.bottom - window.top;
   RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT target = window;
-  if (startup_position_ == vbStartUpOwner && owner && owner->hwnd_) {
+  if (startup_position_ == rtStartUpOwner && owner && owner->hwnd_) {
     RECT box{};
     GetWindowRect(owner->hwnd_, &box);
     target = centred(box, width, height);
-  } else if (startup_position_ == vbStartUpOwner || startup_position_ == vbStartUpScreen) {
+  } else if (startup_position_ == rtStartUpOwner || startup_position_ == rtStartUpScreen) {
     target = centred(screen, width, height);
   } else {
     return;
@@ -476,16 +476,16 @@ void Form::SetIcon(IPictureDisp* icon) {
 
 int Form::WindowState() const {
   if (!hwnd_) return window_state_;
-  if (IsIconic(hwnd_)) return vbMinimized;
-  if (IsZoomed(hwnd_)) return vbMaximized;
-  return vbNormal;
+  if (IsIconic(hwnd_)) return rtMinimized;
+  if (IsZoomed(hwnd_)) return rtMaximized;
+  return rtNormal;
 }
 
 void Form::SetWindowState(int state) {
-  if (state < vbNormal || state > vbMaximized) raise(kErrInvalidPropertyValue);
+  if (state < rtNormal || state > rtMaximized) raise(kErrInvalidPropertyValue);
   window_state_ = state;
   if (!hwnd_ || !visible_) return;
-  ShowWindow(hwnd_, state == vbMinimized ? SW_MINIMIZE : state == vbMaximized ? SW_MAXIMIZE : SW_RESTORE);
+  ShowWindow(hwnd_, state == rtMinimized ? SW_MINIMIZE : state == rtMaximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
 Control* Form::ActiveControl() const {
@@ -629,13 +629,13 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_CLOSE:
-      unload(vbFormControlMenu);
+      unload(rtFormControlMenu);
       return 0;
     case WM_INITMENUPOPUP:
       menu_opening(reinterpret_cast<HMENU>(wParam));
       return default_window_proc(hwnd, msg, wParam, lParam);
     case WM_QUERYENDSESSION:
-      return unload(vbAppWindows) ? TRUE : FALSE;
+      return unload(rtAppWindows) ? TRUE : FALSE;
     case WM_ERASEBKGND: {
       RECT r{};
       GetClientRect(hwnd, &r);
@@ -785,12 +785,12 @@ bool Form::handle_dialog_key(MSG& msg) {
                      : 0;
   switch (msg.wParam) {
     case VK_TAB:
-      if (shift & (vbCtrlMask | vbAltMask)) return false;
+      if (shift & (rtCtrlMask | rtAltMask)) return false;
       if (code & DLGC_WANTTAB) return false;
-      move_focus((shift & vbShiftMask) == 0);
+      move_focus((shift & rtShiftMask) == 0);
       return true;
     case VK_RETURN: {
-      if (shift & (vbCtrlMask | vbAltMask)) return false;
+      if (shift & (rtCtrlMask | rtAltMask)) return false;
       Control* target = nullptr;
       if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) target = focus;
       else if (focus && focus->wants_return()) return false;
@@ -938,7 +938,7 @@ void Form::define_members(LateMembers& m) {
   m.method("Show", [this](com::Args& a) {
     Form* owner = nullptr;
     if (!a.missing(1)) owner = dynamic_cast<Form*>(runtime_object_of(a.dispatch(1)));
-    Show(a.missing(0) ? vbModeless : a.i4(0), owner);
+    Show(a.missing(0) ? rtModeless : a.i4(0), owner);
     return com::Variant();
   });
   m.method("Hide", [this](com::Args&) {

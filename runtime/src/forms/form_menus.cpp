@@ -96,9 +96,9 @@ void Form::PopupMenu(Menu& menu, int flags, std::optional<double> x, std::option
   std::vector<std::pair<HMENU, Menu*>> popups;
   append_items(popup, menu.items(), popups);
   UINT tpm = TPM_RETURNCMD | TPM_NONOTIFY;
-  if (flags & vbPopupMenuCenterAlign) tpm |= TPM_CENTERALIGN;
-  else if (flags & vbPopupMenuRightAlign) tpm |= TPM_RIGHTALIGN;
-  if (flags & vbPopupMenuRightButton) tpm |= TPM_RIGHTBUTTON;
+  if (flags & rtPopupMenuCenterAlign) tpm |= TPM_CENTERALIGN;
+  else if (flags & rtPopupMenuRightAlign) tpm |= TPM_RIGHTALIGN;
+  if (flags & rtPopupMenuRightButton) tpm |= TPM_RIGHTBUTTON;
   UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, tpm, pt.x, pt.y, 0, hwnd, nullptr));
   DestroyMenu(popup);
   if (chosen == 0) return;

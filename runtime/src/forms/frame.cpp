@@ -17,8 +17,8 @@ constexpr int kCaptionIndent = 8;  // pixels from the left edge to the caption
 
 Frame::Frame(Container& container, std::string_view name) : Control(container, name, "Frame") {
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // vbButtonFace
-  SetForeColor(0x80000012u);  // vbButtonText
+  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetForeColor(0x80000012u);  // rtButtonText
 }
 
 LPCSTR Frame::window_class() const {

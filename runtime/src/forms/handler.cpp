@@ -21,7 +21,7 @@ std::string error_box_text(const Error& error) {
 
 void show_error_box(const Error& error) {
   try {
-    MsgBox(error_box_text(error), vbOKOnly | vbCritical, App().Title());
+    MsgBox(error_box_text(error), rtOKOnly | rtCritical, App().Title());
   } catch (...) {
     // Nothing more can be said when the box itself cannot be shown.
   }

@@ -5,7 +5,7 @@
 
 namespace runtime::forms::internal {
 
-// The Shift argument of key and mouse events: vbShiftMask, vbCtrlMask, vbAltMask.
+// The Shift argument of key and mouse events: rtShiftMask, rtCtrlMask, rtAltMask.
 inline int shift_state() {
   int shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= 1;

@@ -16,8 +16,8 @@ constexpr LONG kErrInvalidPropertyValue = 380;
 Label::Label(Container& container, std::string_view name) : Control(container, name, "Label") {
   set_windowless(true);
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // vbButtonFace
-  SetForeColor(0x80000012u);  // vbButtonText
+  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetForeColor(0x80000012u);  // rtButtonText
 }
 
 void Label::SetCaption(std::string caption) {

@@ -16,7 +16,7 @@ MDIForm* g_mdi_form = nullptr;
 }  // namespace
 
 MDIForm::MDIForm(std::string_view type_name) : Form(type_name) {
-  SetBackColor(0x8000000Cu);  // vbApplicationWorkspace
+  SetBackColor(0x8000000Cu);  // rtApplicationWorkspace
   g_mdi_form = this;
 }
 
@@ -68,10 +68,10 @@ void MDIForm::Arrange(int arrangement) {
   HWND client = client_;
   if (!client) return;
   switch (arrangement) {
-    case vbCascade: SendMessageA(client, WM_MDICASCADE, 0, 0); break;
-    case vbTileHorizontal: SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
-    case vbTileVertical: SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0); break;
-    case vbArrangeIcons: SendMessageA(client, WM_MDIICONARRANGE, 0, 0); break;
+    case rtCascade: SendMessageA(client, WM_MDICASCADE, 0, 0); break;
+    case rtTileHorizontal: SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
+    case rtTileVertical: SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0); break;
+    case rtArrangeIcons: SendMessageA(client, WM_MDIICONARRANGE, 0, 0); break;
     default: raise(5);
   }
 }
@@ -91,7 +91,7 @@ bool MDIForm::unload(int mode) {
   std::vector<com::ComPtr<Form>> kids;
   for (Form* child : children()) kids.emplace_back(child);
   for (auto& child : kids)
-    if (child->IsLoaded() && !child->query_unload_self(vbFormMDIForm)) return false;
+    if (child->IsLoaded() && !child->query_unload_self(rtFormMDIForm)) return false;
   for (auto& child : kids) {
     if (!child->IsLoaded()) continue;
     if (!child->unload_self()) return false;

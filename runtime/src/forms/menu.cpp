@@ -98,16 +98,16 @@ void Menu::SetVisible(bool visible) {
 
 void Menu::SetShortcut(UINT key, int shift) {
   shortcut_key_ = key;
-  shortcut_shift_ = shift & (vbShiftMask | vbCtrlMask | vbAltMask);
+  shortcut_shift_ = shift & (rtShiftMask | rtCtrlMask | rtAltMask);
   changed();
 }
 
 std::string Menu::ShortcutText() const {
   if (shortcut_key_ == 0) return {};
   std::string text;
-  if (shortcut_shift_ & vbCtrlMask) text += "Ctrl+";
-  if (shortcut_shift_ & vbAltMask) text += "Alt+";
-  if (shortcut_shift_ & vbShiftMask) text += "Shift+";
+  if (shortcut_shift_ & rtCtrlMask) text += "Ctrl+";
+  if (shortcut_shift_ & rtAltMask) text += "Alt+";
+  if (shortcut_shift_ & rtShiftMask) text += "Shift+";
   return text + key_name(shortcut_key_);
 }
 

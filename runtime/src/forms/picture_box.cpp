@@ -20,7 +20,7 @@ constexpr LONG kErrInvalidPropertyValue = 380;
 }  // namespace
 
 PictureBox::PictureBox(Container& container, std::string_view name) : Control(container, name, "PictureBox") {
-  SetBackColor(0x8000000Fu);  // vbButtonFace
+  SetBackColor(0x8000000Fu);  // rtButtonFace
 }
 
 PictureBox::~PictureBox() { release_backing(); }

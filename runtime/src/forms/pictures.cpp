@@ -26,25 +26,25 @@ com::ComPtr<IPicture> picture_of(IUnknown* object) {
 }  // namespace
 
 com::ComPtr<IPictureDisp> LoadResPicture(int id, int type) {
-  if (type != vbResBitmap && type != vbResIcon && type != vbResCursor) raise(kErrInvalidProcedureCall);
+  if (type != rtResBitmap && type != rtResIcon && type != rtResCursor) raise(kErrInvalidProcedureCall);
   HINSTANCE module = GetModuleHandleA(nullptr);
   LPCSTR name = MAKEINTRESOURCEA(id);
   PICTDESC desc{};
   desc.cbSizeofstruct = sizeof(desc);
-  if (type == vbResBitmap) {
+  if (type == rtResBitmap) {
     desc.picType = PICTYPE_BITMAP;
     desc.bmp.hbitmap = static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, 0));
     if (!desc.bmp.hbitmap) raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
   } else {
     desc.picType = PICTYPE_ICON;
-    UINT kind = type == vbResIcon ? IMAGE_ICON : IMAGE_CURSOR;
+    UINT kind = type == rtResIcon ? IMAGE_ICON : IMAGE_CURSOR;
     desc.icon.hicon = static_cast<HICON>(LoadImageA(module, name, kind, 0, 0, LR_DEFAULTSIZE));
     if (!desc.icon.hicon) raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
   }
   com::ComPtr<IPictureDisp> picture;
   HRESULT hr = OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());
   if (FAILED(hr)) {
-    if (type == vbResBitmap) DeleteObject(desc.bmp.hbitmap);
+    if (type == rtResBitmap) DeleteObject(desc.bmp.hbitmap);
     else DestroyIcon(desc.icon.hicon);
     com::check(hr);
   }

@@ -40,7 +40,7 @@ void ScreenObject::SetMousePointer(int pointer) {
   mouse_pointer_ = pointer;
   // Show it at once, as the wait cursor must appear before a long operation starts; windows
   // keep it through WM_SETCURSOR (Form and Control).
-  if (HCURSOR cursor = cursor_for_pointer(pointer != vbDefault ? pointer : vbArrow)) SetCursor(cursor);
+  if (HCURSOR cursor = cursor_for_pointer(pointer != rtDefault ? pointer : rtArrow)) SetCursor(cursor);
 }
 
 Form* ScreenObject::ActiveForm() const { return form_from_window(GetActiveWindow()); }
@@ -60,20 +60,20 @@ double pixels_to_twips_y(int pixels) { return pixels * Screen().TwipsPerPixelY()
 HCURSOR cursor_for_pointer(int pointer) {
   LPCSTR id = nullptr;
   switch (pointer) {
-    case vbArrow: id = IDC_ARROW; break;
-    case vbCrosshair: id = IDC_CROSS; break;
-    case vbIbeam: id = IDC_IBEAM; break;
-    case vbSizePointer:
-    case vbSizeAll: id = IDC_SIZEALL; break;
-    case vbSizeNESW: id = IDC_SIZENESW; break;
-    case vbSizeNS: id = IDC_SIZENS; break;
-    case vbSizeNWSE: id = IDC_SIZENWSE; break;
-    case vbSizeWE: id = IDC_SIZEWE; break;
-    case vbUpArrow: id = IDC_UPARROW; break;
-    case vbHourglass: id = IDC_WAIT; break;
-    case vbNoDrop: id = IDC_NO; break;
-    case vbArrowHourglass: id = IDC_APPSTARTING; break;
-    case vbArrowQuestion: id = IDC_HELP; break;
+    case rtArrow: id = IDC_ARROW; break;
+    case rtCrosshair: id = IDC_CROSS; break;
+    case rtIbeam: id = IDC_IBEAM; break;
+    case rtSizePointer:
+    case rtSizeAll: id = IDC_SIZEALL; break;
+    case rtSizeNESW: id = IDC_SIZENESW; break;
+    case rtSizeNS: id = IDC_SIZENS; break;
+    case rtSizeNWSE: id = IDC_SIZENWSE; break;
+    case rtSizeWE: id = IDC_SIZEWE; break;
+    case rtUpArrow: id = IDC_UPARROW; break;
+    case rtHourglass: id = IDC_WAIT; break;
+    case rtNoDrop: id = IDC_NO; break;
+    case rtArrowHourglass: id = IDC_APPSTARTING; break;
+    case rtArrowQuestion: id = IDC_HELP; break;
     default: return nullptr;
   }
   return LoadCursorA(nullptr, id);

@@ -90,7 +90,7 @@ void Extender::define_members(LateMembers& m) {
 UserControl::UserControl(forms::Container& container, std::string_view name, std::string_view type_name)
     : Control(container, name, type_name) {
   // The control's own background starts as the button face, as a new user control's does.
-  Control::SetBackColor(vbButtonFace);
+  Control::SetBackColor(rtButtonFace);
 }
 
 UserControl::~UserControl() = default;
@@ -155,7 +155,7 @@ void UserControl::SetFont(const forms::Font& font) {
 }
 
 void UserControl::SetScaleMode(int mode) {
-  if (mode != vbTwips && mode != vbPixels) raise(kErrInvalidPropertyValue);
+  if (mode != rtTwips && mode != rtPixels) raise(kErrInvalidPropertyValue);
   scale_mode_ = mode;
 }
 
@@ -195,14 +195,14 @@ AmbientProperties UserControl::Ambient() const {
 }
 
 void UserControl::SetAlign(int align) {
-  if (align < vbAlignNone || align > vbAlignRight) raise(kErrInvalidPropertyValue);
+  if (align < rtAlignNone || align > rtAlignRight) raise(kErrInvalidPropertyValue);
   align_ = align;
   relayout_form();
 }
 
 void UserControl::Move(double left, double top, double width, double height) {
   Control::Move(left, top, width, height);
-  if (align_ != vbAlignNone) relayout_form();
+  if (align_ != rtAlignNone) relayout_form();
 }
 
 void UserControl::relayout_form() {

@@ -193,8 +193,8 @@ class Control : public RuntimeObject {
   std::string tag_;
   std::string tool_tip_;
   std::optional<forms::Font> font_;
-  OLE_COLOR fore_color_ = 0x80000008u;  // vbWindowText
-  OLE_COLOR back_color_ = 0x80000005u;  // vbWindowBackground
+  OLE_COLOR fore_color_ = 0x80000008u;  // rtWindowText
+  OLE_COLOR back_color_ = 0x80000005u;  // rtWindowBackground
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;

@@ -14,7 +14,7 @@
 //   class frmAbout : public runtime::forms::Form {
 //    public:
 //     frmAbout() : Form("frmAbout") {
-//       SetCaption("About"); SetBorderStyle(vbFixedDialog); SetClientSize(4800, 3000);
+//       SetCaption("About"); SetBorderStyle(rtFixedDialog); SetClientSize(4800, 3000);
 //       btnOK.Move(3600, 2500, 975, 375);
 //       btnOK.Click.connect(this, &frmAbout::btnOK_Click);
 //     }
@@ -23,7 +23,7 @@
 //     void Form_Load() override { btnOK.SetCaption(LoadResString(3000)); }
 //     void btnOK_Click() { Unload(); }
 //   };
-//   runtime::forms::default_instance<frmAbout>().Show(vbModal, &frmMain);
+//   runtime::forms::default_instance<frmAbout>().Show(rtModal, &frmMain);
 #pragma once
 
 #include <olectl.h>
@@ -60,12 +60,12 @@ class Form : public RuntimeObject, public Container {
   // ---- Statements ----
   // Load: makes the window and its controls and runs Form_Load (nothing when loaded).
   void Load();
-  // Unload with UnloadMode vbFormCode; answers false when a handler cancelled it.
-  bool Unload() { return unload(vbFormCode); }
-  // Loads, shows and activates the form. vbModal runs the messages until the form is hidden or
+  // Unload with UnloadMode rtFormCode; answers false when a handler cancelled it.
+  bool Unload() { return unload(rtFormCode); }
+  // Loads, shows and activates the form. rtModal runs the messages until the form is hidden or
   // unloaded, with the program's other forms disabled; `owner` is the form it is centred on
-  // (StartUpPosition vbStartUpOwner) and that is active again afterwards.
-  void Show(int modal = vbModeless, Form* owner = nullptr);
+  // (StartUpPosition rtStartUpOwner) and that is active again afterwards.
+  void Show(int modal = rtModeless, Form* owner = nullptr);
   void Hide();
   bool IsLoaded() const { return hwnd_ != nullptr; }
 
@@ -134,7 +134,7 @@ class Form : public RuntimeObject, public Container {
   void Refresh();
   void SetFocus();
   // Shows a menu's items as a popup at a client point of the form (twips; the pointer when
-  // omitted) and runs the chosen item's Click before returning. `flags` are vbPopupMenu* values.
+  // omitted) and runs the chosen item's Click before returning. `flags` are rtPopupMenu* values.
   void PopupMenu(Menu& menu, int flags = 0, std::optional<double> x = std::nullopt,
                  std::optional<double> y = std::nullopt);
   void ZOrder(int position = 0);
@@ -255,13 +255,13 @@ class Form : public RuntimeObject, public Container {
   std::optional<std::pair<double, double>> client_size_;
   bool visible_ = false;
   bool enabled_ = true;
-  OLE_COLOR back_color_ = 0x8000000Fu;  // vbButtonFace
+  OLE_COLOR back_color_ = 0x8000000Fu;  // rtButtonFace
   forms::Font font_;
   com::ComPtr<IPictureDisp> icon_;
-  int border_style_ = vbSizable;
+  int border_style_ = rtSizable;
   bool show_in_taskbar_ = true;
-  int window_state_ = vbNormal;
-  int startup_position_ = vbStartUpWindowsDefault;
+  int window_state_ = rtNormal;
+  int startup_position_ = rtStartUpWindowsDefault;
   bool control_box_ = true;
   bool min_button_ = true;
   bool max_button_ = true;

@@ -1,6 +1,6 @@
 // MDIForm: the program's frame window with an "MDIClient" area that holds its MDI child forms
 // (forms with MDIChild true). Aligned picture boxes dock to its edges and the client takes the
-// rest. Closing it asks the frame and then every child (QueryUnload with vbFormMDIForm), unloads
+// rest. Closing it asks the frame and then every child (QueryUnload with rtFormMDIForm), unloads
 // the children one by one and the frame last; a Cancel anywhere stops the whole close.
 //
 //   class frmMain : public runtime::forms::MDIForm {
@@ -18,10 +18,10 @@
 namespace runtime::forms {
 
 // Arrange
-inline constexpr int vbCascade = 0;
-inline constexpr int vbTileHorizontal = 1;
-inline constexpr int vbTileVertical = 2;
-inline constexpr int vbArrangeIcons = 3;
+inline constexpr int rtCascade = 0;
+inline constexpr int rtTileHorizontal = 1;
+inline constexpr int rtTileVertical = 2;
+inline constexpr int rtArrangeIcons = 3;
 
 class MDIForm : public Form {
  public:

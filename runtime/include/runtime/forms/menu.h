@@ -7,7 +7,7 @@
 //   Menu mnuFileOpen{mnuFileTop, "mnuFileOpen"};
 //   mnuFileTop.SetCaption("&File");
 //   mnuFileOpen.SetCaption("&Open...");
-//   mnuFileOpen.SetShortcut('O', vbCtrlMask);
+//   mnuFileOpen.SetShortcut('O', rtCtrlMask);
 //   mnuFileOpen.Click.connect(this, &frmMain::mnuFileOpen_Click);
 //   PopupMenu(mnuPopup);                                  // Form::PopupMenu, at the pointer
 #pragma once
@@ -45,7 +45,7 @@ class Menu : public RuntimeObject {
   void SetVisible(bool visible);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  // The accelerator: a virtual key and vbShiftMask/vbCtrlMask/vbAltMask; key 0 for none.
+  // The accelerator: a virtual key and rtShiftMask/rtCtrlMask/rtAltMask; key 0 for none.
   void SetShortcut(UINT key, int shift);
   UINT ShortcutKey() const { return shortcut_key_; }
   int ShortcutShift() const { return shortcut_shift_; }

@@ -1,6 +1,6 @@
 // MsgBox on the platform's MessageBoxA: the buttons, icon and default button of `buttons`
-// (vbYesNoCancel + vbQuestion ...), the title App.Title when none is given; the answer is the
-// button pressed (vbYes ...). The box is owned by the program's active window, so it is modal
+// (rtYesNoCancel + rtQuestion ...), the title App.Title when none is given; the answer is the
+// button pressed (rtYes ...). The box is owned by the program's active window, so it is modal
 // to it.
 #pragma once
 

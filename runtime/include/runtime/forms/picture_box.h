@@ -8,7 +8,7 @@
 //   picLines.Cls();
 //   picLines.SetCurrentY(0);
 //   picLines.Print("12");
-//   picLines.Line(0, 0, 100, 100, vbRed, LineStyle::Box);
+//   picLines.Line(0, 0, 100, 100, rtRed, LineStyle::Box);
 #pragma once
 
 #include "runtime/forms/container.h"
@@ -94,7 +94,7 @@ class PictureBox : public Control, public Container {
   int align_ = 0;
   bool auto_redraw_ = false;
   int border_style_ = 1;
-  int scale_mode_ = 1;  // vbTwips
+  int scale_mode_ = 1;  // rtTwips
   bool font_transparent_ = true;
   com::ComPtr<IPictureDisp> picture_;
   double current_x_ = 0, current_y_ = 0;

@@ -1,8 +1,8 @@
 // Pictures (StdPicture, IPictureDisp): loaded from a file or from the program's resources, and
 // drawn by the controls that show them (PictureBox, Image, CommandButton with a graphical style).
 //
-//   ComPtr<IPictureDisp> logo = LoadResPicture(101, vbResBitmap);
-//   ComPtr<IPictureDisp> icon = LoadResPicture(8, vbResIcon);
+//   ComPtr<IPictureDisp> logo = LoadResPicture(101, rtResBitmap);
+//   ComPtr<IPictureDisp> icon = LoadResPicture(8, rtResIcon);
 //   ComPtr<IPictureDisp> page = LoadPicture("/usr/share/icons/page.png");
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace runtime::forms {
 
-// A bitmap (vbResBitmap), icon (vbResIcon) or cursor (vbResCursor) resource of the program by
+// A bitmap (rtResBitmap), icon (rtResIcon) or cursor (rtResCursor) resource of the program by
 // number; a missing one raises 326 "Resource with identifier 'N' not found".
 com::ComPtr<IPictureDisp> LoadResPicture(int id, int type);
 // A picture file (BMP, ICO, CUR, PNG); an empty name gives an empty picture (Nothing).

@@ -18,8 +18,8 @@ class ScreenObject {
   double Width() const;
   double Height() const;
 
-  // vbDefault (0) lets each form and control show its own pointer; any other value shows that
-  // pointer over every window of the program (vbHourglass during a long operation).
+  // rtDefault (0) lets each form and control show its own pointer; any other value shows that
+  // pointer over every window of the program (rtHourglass during a long operation).
   int MousePointer() const { return mouse_pointer_; }
   void SetMousePointer(int pointer);
 
@@ -41,7 +41,7 @@ int twips_to_pixels_y(double twips);
 double pixels_to_twips_x(int pixels);
 double pixels_to_twips_y(int pixels);
 
-// The cursor that a MousePointer value stands for (null for vbDefault).
+// The cursor that a MousePointer value stands for (null for rtDefault).
 HCURSOR cursor_for_pointer(int pointer);
 
 }  // namespace runtime::forms

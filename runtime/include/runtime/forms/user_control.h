@@ -63,8 +63,8 @@ struct AmbientProperties {
   // The name the container knows the control by ("wraxStatus", "txtPart(2)").
   std::string DisplayName;
   forms::Font Font;
-  OLE_COLOR BackColor = vbButtonFace;
-  OLE_COLOR ForeColor = vbButtonText;
+  OLE_COLOR BackColor = rtButtonFace;
+  OLE_COLOR ForeColor = rtButtonText;
 };
 
 // The container's side of a user control, as the control's own code reaches it (Extender.Align)
@@ -118,14 +118,14 @@ class UserControl : public Control, public Container {
   forms::Form& form() override { return Control::form(); }
   Form& form() const { return Control::form(); }
   HWND container_window() override { return hWnd(); }
-  bool scale_in_pixels() const override { return scale_mode_ == vbPixels; }
+  bool scale_in_pixels() const override { return scale_mode_ == rtPixels; }
   forms::Container* as_container() override { return this; }
 
   // ---- The control's own properties (UserControl.X in its code) ----
   // A device context of the control's window with the control's font selected; during
   // UserControl_Paint it is the paint's own. Kept until the window goes.
   HDC hDC();
-  // vbTwips (the default) or vbPixels: the unit of ScaleWidth, ScaleHeight and of the
+  // rtTwips (the default) or rtPixels: the unit of ScaleWidth, ScaleHeight and of the
   // constituent controls' geometry.
   int ScaleMode() const { return scale_mode_; }
   void SetScaleMode(int mode);
@@ -198,8 +198,8 @@ class UserControl : public Control, public Container {
   forms::Extender extender_{*this};
   std::optional<PropertyBag> saved_;
   bool properties_changed_ = false;
-  int scale_mode_ = vbTwips;
-  int align_ = vbAlignNone;
+  int scale_mode_ = rtTwips;
+  int align_ = rtAlignNone;
   bool started_ = false;  // Initialize ran for the current load
   bool shown_ = false;
   HDC window_dc_ = nullptr;
