@@ -14,9 +14,12 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/error.h"
+#include "runtime/file_replace.h"
 #include "runtime/strings.h"
 
 #include "objbase.h"
+
+#include <map>
 
 namespace {
 
@@ -41,6 +44,96 @@ constexpr std::string_view kReadFailed = "The page could not be read";
 constexpr std::string_view kBackupFailed = "The backup copy could not be written, so the page was not saved";
 constexpr std::string_view kWriteFailed = "The page could not be written";
 constexpr std::string_view kCreateFailed = "The new page could not be made";
+constexpr std::string_view kReadOnlyPage = "The page is read-only, so it was not saved";
+constexpr std::string_view kChangedOnDisk = "The page has been changed on disk since it was read";
+constexpr std::string_view kSaveOverChanges = "Save over the changes made there?";
+constexpr std::string_view kSaveInterrupted = "A save of this page was interrupted";
+constexpr std::string_view kRecoveryKept = "The page as it was before that save is kept in";
+constexpr std::string_view kRecoveryQuestion =
+    "Put it back before the page is opened? (No opens the page as it is and keeps the copy.)";
+constexpr std::string_view kRestoreFailed = "The page could not be put back";
+// The source of the errors of the backup, so that its failure is told apart from the page's.
+constexpr const char* kSourceBackup = "quortesh.Backup";
+
+// A path longer than this names no file; it is shown cut in the middle.
+constexpr size_t kPathMax = 4096;
+constexpr size_t kShownPathHead = 160;
+constexpr size_t kShownPathTail = 80;
+
+// Message box buttons and answers (MB_YESNO, MB_YESNOCANCEL, MB_ICONEXCLAMATION,
+// MB_DEFBUTTON2; IDYES, IDNO).
+constexpr UINT kQuestionYesNo = 0x00000004 | 0x00000030 | 0x00000100;
+constexpr UINT kQuestionYesNoCancel = 0x00000003 | 0x00000030;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// What each document window's page was when it was read or last saved, so that a save can
+// tell whether another program changed it meanwhile.
+struct ReadPageVersion {
+  std::string path;
+  runtime::FileIdentity identity;
+};
+std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
+  static std::map<const IDocumentWindow*, ReadPageVersion> versions;
+  return versions;
+}
+
+size_t Utf8SequenceAt(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t length = 0;
+  if (c >= 0xC2 && c <= 0xDF) length = 2;
+  else if (c >= 0xE0 && c <= 0xEF) length = 3;
+  else if (c >= 0xF0 && c <= 0xF4) length = 4;
+  else return 0;
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  const unsigned c1 = byte(i + 1);
+  if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+    return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  auto append = [&](std::string_view part) {
+    for (size_t i = 0; i < part.size();) {
+      const size_t length = Utf8SequenceAt(part, i);
+      const unsigned char c = static_cast<unsigned char>(part[i]);
+      if (length == 0 || c < 0x20) {
+        // A byte that is no text is shown by its number, as the shell shows it.
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += kHex[c >> 4];
+        shown += kHex[c & 0xF];
+        ++i;
+      } else {
+        shown.append(part, i, length);
+        i += length;
+      }
+    }
+  };
+  if (path.size() <= kShownPathHead + kShownPathTail + 3) {
+    append(path);
+    return shown;
+  }
+  // Cut where no character is split.
+  size_t head = kShownPathHead;
+  while (head > 0 && (static_cast<unsigned char>(path[head]) & 0xC0) == 0x80) --head;
+  size_t tail = path.size() - kShownPathTail;
+  while (tail < path.size() && (static_cast<unsigned char>(path[tail]) & 0xC0) == 0x80) ++tail;
+  append(path.substr(0, head));
+  shown += kEllipsis;
+  append(path.substr(tail));
+  shown += " (" + std::to_string(path.size()) + " bytes)";
+  return shown;
+}
+
+namespace {
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
@@ -48,20 +141,57 @@ std::string DoneMessage(LONG id, std::string_view path) {
   return WithEllipsis(id) + " (" + std::string(path) + ")";
 }
 
-void ShowFailure(IDocumentHost& host, std::string_view headline, std::string_view path, const runtime::Error& e) {
+// The headline, the path on a line of its own, and the reason when there is one.
+std::string MessageText(std::string_view headline, std::string_view path, std::string_view reason = {}) {
   std::string text(headline);
   text += kEllipsis;
   text += kLineBreak;
-  text += path;
-  if (!e.description().empty()) {
+  text += ShownPath(path);
+  if (!reason.empty()) {
     text += kLineBreak;
-    text += e.description();
+    text += reason;
   }
-  host.ShowMessage(text, kMessageCritical);
+  return text;
+}
+
+void ShowFailure(IDocumentHost& host, std::string_view headline, std::string_view path, const runtime::Error& e) {
+  host.ShowMessage(MessageText(headline, path, e.description()), kMessageCritical);
 }
 
 void ShowNoHeadSection(IDocumentHost& host, std::string_view path) {
-  host.ShowMessage(WithEllipsis(kStrNoHeadSection) + std::string(kLineBreak) + std::string(path), kMessageCritical);
+  host.ShowMessage(WithEllipsis(kStrNoHeadSection) + std::string(kLineBreak) + ShownPath(path), kMessageCritical);
+}
+
+// A path that can name no file is refused before it enters the recent files.
+std::string PathProblem(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return "The path holds a zero byte";
+  if (path.size() > kPathMax)
+    return "The path is too long (" + std::to_string(path.size()) + " bytes; a path has at most " +
+           std::to_string(kPathMax) + ")";
+  return {};
+}
+
+// A leftover copy of the page from an interrupted save: the user decides whether it goes back.
+// False when the open stops here.
+bool OfferRecoveryCopy(IDocumentHost& host, const std::string& path) {
+  if (!runtime::HasRecoveryCopy(path)) return true;
+  std::string text = MessageText(kSaveInterrupted, path);
+  text += kLineBreak;
+  text += kRecoveryKept;
+  text += kLineBreak;
+  text += ShownPath(runtime::RecoveryCopyPath(path));
+  text += kLineBreak;
+  text += kRecoveryQuestion;
+  const int answer = host.ShowMessage(text, kQuestionYesNoCancel);
+  if (answer == kAnswerNo) return true;
+  if (answer != kAnswerYes) return false;
+  try {
+    runtime::RestoreRecoveryCopy(path, kSourcePageFile);
+  } catch (const runtime::Error& e) {
+    ShowFailure(host, kRestoreFailed, path, e);
+    return false;
+  }
+  return true;
 }
 
 LineProgress ProgressOf(IDocumentHost& host) {
@@ -102,6 +232,7 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
   const std::string keywords = ResText(kStrDefaultKeywords);
 
   IDocumentWindow& document = host.CreateDocument();
+  ReadVersions().erase(&document);
   document.SetCaption(kUnsavedCaption);
   SetLabelCaptions(document);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -131,7 +262,8 @@ DocumentBox BoxOf(RobotsWord word) {
 }
 
 // Fills a new window from a page that has been read and scanned completely.
-void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags) {
+void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags,
+                  const runtime::FileIdentity& identity) {
   // Everything that may fail comes before the window is made.
   const std::string display = DisplayPath(path);
   const std::string description = tags.sDescription.empty() ? ResText(kStrNoDescription) : tags.sDescription;
@@ -140,6 +272,7 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   const std::string opened = DoneMessage(kStrDocumentOpened, path);
 
   IDocumentWindow& document = NewDocument(host);
+  ReadVersions()[&document] = ReadPageVersion{std::string(path), identity};
   document.SetFileLabel(path);
   document.SetBoxValue(DocumentBox::chkCharset, tags.bCharset ? 1 : 0);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -176,19 +309,27 @@ void Routine_FileOpen(IDocumentHost& host) {
   } else {
     path = v.g_sOpenPath;
   }
+  if (const std::string problem = PathProblem(path); !problem.empty()) {
+    host.ShowMessage(MessageText(kReadFailed, path, problem), kMessageCritical);
+    return;
+  }
   BusyScope busy(host);
   try {
     // The page enters the recent files before it is read, also when it turns out not to be one.
     host.AddRecentFile(path);
-    const std::string page = ReadPageFile(path, ProgressOf(host));
-    if (!HasHeadSection(page)) {
+    runtime::RemoveStaleTemporaryFiles(path);
+    if (!OfferRecoveryCopy(host, path)) return;
+    const PageRead page = ReadPage(path, ProgressOf(host));
+    if (!HasHeadSection(page.text)) {
       ShowNoHeadSection(host, path);
       return;
     }
-    const MetaTags tags = ReadMetaTags(page);
-    FillDocument(host, path, tags);
+    const MetaTags tags = ReadMetaTags(page.text);
+    FillDocument(host, path, tags, page.identity);
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
+  } catch (const std::exception& e) {
+    host.ShowMessage(MessageText(kReadFailed, path, e.what()), kMessageCritical);
   }
 }
 
@@ -202,6 +343,21 @@ bool Routine_FileSaveAs(IDocumentHost& host) {
   return document && SaveDocumentAs(host, *document);
 }
 
+namespace {
+
+// True when the page may be written over: it is as it was read, or the user says so.
+bool MayWriteOver(IDocumentHost& host, const IDocumentWindow& document, const std::string& source,
+                  const runtime::FileIdentity& now) {
+  const auto it = ReadVersions().find(&document);
+  if (it == ReadVersions().end() || it->second.path != source || it->second.identity == now) return true;
+  std::string text = MessageText(kChangedOnDisk, source);
+  text += kLineBreak;
+  text += kSaveOverChanges;
+  return host.ShowMessage(text, kQuestionYesNo) == kAnswerYes;
+}
+
+}  // namespace
+
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
   const std::string source = v.g_sSourcePath;
@@ -210,31 +366,51 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   std::string_view stage = kReadFailed;
   std::string stagePath = source;
   try {
-    const std::string page = ReadPageFile(source, ProgressOf(host));
+    // The rename needs only the folder's permission: a page the user may not write is refused
+    // here, before anything changes.
+    if (runtime::IsReadOnlyFile(target)) {
+      host.ShowMessage(MessageText(kReadOnlyPage, target), kMessageCritical);
+      return false;
+    }
+    const PageRead page = ReadPage(source, ProgressOf(host));
     const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
-    std::string rewritten;
+    RewrittenPage rewritten;
     try {
-      rewritten = RewritePage(page, values);
+      rewritten = RewritePagePieces(page.text, values);
     } catch (const runtime::Error& e) {
       if (e.number() != kErrPageNoHeadSection) throw;
       ShowNoHeadSection(host, source);
       return false;
     }
+    if (!MayWriteOver(host, document, source, page.identity)) return false;
     const std::optional<mode_t> sourceMode = FileMode(source);
+    runtime::ReplaceOptions options;
+    std::string backup;
     if (BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
-      std::string backup = BackupPath(document.FileLabel());
+      backup = BackupPath(document.FileLabel());
       // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
       if (backup == runtime::Trim(source)) backup += ".bak";
-      stage = kBackupFailed;
-      stagePath = backup;
-      WriteFileAtomically(backup, page, sourceMode);
+      options.backup_path = backup;
+      options.backup_of = source;
+      options.backup_error_source = kSourceBackup;
     }
     const std::string display = DisplayPath(target);
     const std::string saved = DoneMessage(kStrDocumentSaved, target);
     stage = kWriteFailed;
     stagePath = target;
-    std::optional<mode_t> targetMode = FileMode(target);
-    WriteFileAtomically(target, rewritten, targetMode ? targetMode : sourceMode);
+    const std::optional<mode_t> targetMode = FileMode(target);
+    options.mode = targetMode ? targetMode : sourceMode;
+    try {
+      runtime::ReplaceFile(target, rewritten.pieces, options, kSourcePageFile);
+    } catch (const runtime::Error& e) {
+      if (e.source() == kSourceBackup) {
+        stage = kBackupFailed;
+        stagePath = backup;
+      }
+      throw;
+    }
+    if (const auto identity = runtime::IdentityOf(target))
+      ReadVersions()[&document] = ReadPageVersion{target, *identity};
 
     if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
     document.SetFileLabel(target);

@@ -12,6 +12,8 @@
 
 #include "wintypes.h"
 
+#include "runtime/file_replace.h"
+
 #include <sys/types.h>
 
 #include <functional>
@@ -19,11 +21,20 @@
 #include <string>
 #include <string_view>
 
-// Called with the progress value of each line read: 1, 2, ... up to 1500, where it stays.
+// Called as the read goes on with the number of lines read so far, held at 1500 (the progress
+// bar's end): once per piece of a few megabytes, so that a long page costs no update per line.
 using LineProgress = std::function<void(LONG)>;
 inline constexpr LONG kProgressMax = 1500;
 
-// Reads the file through a runtime file number (kept in g_lFileNumber while it is open).
+struct PageRead {
+  std::string text;
+  runtime::FileIdentity identity;  // of the file that was read
+};
+
+// Reads the whole file into one buffer of its size. The open never blocks: a path that names a
+// named pipe, a folder or a device is refused with 75 and a description that says what it is;
+// a path holding a zero byte is refused with 52. The description of every failure says why.
+PageRead ReadPage(std::string_view path, const LineProgress& progress = {});
 std::string ReadPageFile(std::string_view path, const LineProgress& progress = {});
 
 // The permission bits of an existing file (symbolic links followed), nullopt when it is not

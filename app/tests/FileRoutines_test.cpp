@@ -137,10 +137,7 @@ TEST_F(FileRoutines, OpenOfAPageWithManyLinesRunsTheProgressTo1500) {
   for (int i = 0; i < 2000; ++i) page += "text\r\n";
   WriteFileBytes(PathIn("long.html"), page);
   ASSERT_TRUE(Open(PathIn("long.html")));
-  const std::vector<LONG>& steps = Host().m_progress;
-  ASSERT_EQ(steps.size(), 1501u);
-  EXPECT_EQ(steps[1499], 1500);
-  EXPECT_EQ(steps[1500], 1) << "the end steps put the bar back";
+  EXPECT_EQ(Host().m_progress, (std::vector<LONG>{1500, 1})) << "the end steps put the bar back";
 }
 
 TEST_F(FileRoutines, TheLastOfSeveralExclusiveRobotsWordsWins) {
