@@ -2,7 +2,10 @@
 // window from the page, the fields are edited, File > Save writes the backup and the rewritten
 // page. The windows are the in-memory ones of the engine's tests; the files, the settings and
 // the file routines are the real ones. Prints MB/s of the open and of the save and the peak
-// memory of the process.
+// memory of the process, and beside them anchors timed in the same run on the same file: `cat`
+// of it, `grep -c -i '<meta'` over it and a durable copy (`dd bs=1M conv=fsync`), with the
+// ratios open/grep, save/durable copy and peak/page. Last, the open of a page of 5000 META tags
+// without values of their own (a reader that gave each the next value grew without bound).
 //
 //   open_save_bench          a 64 MB page
 //   open_save_bench MB       a page of MB megabytes
@@ -14,6 +17,7 @@
 
 #include "objbase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +49,29 @@ void WritePage(const std::string& path, size_t bytes) {
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The seconds a shell command takes (its output thrown away); the best of three, as the
+// program's own figures are taken on a warm cache too.
+double CommandSeconds(const std::string& command) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+      std::fprintf(stderr, "open_save_bench: `%s` failed\n", command.c_str());
+      std::exit(1);
+    }
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+// A page of 5000 description tags without a content attribute, then one with a value.
+void WriteValuelessPage(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "<html>\r\n<head>\r\n";
+  for (int i = 0; i < 5000; ++i) out << "<meta name=\"description\" lang=\"en\" data-note=\"no value here\">\r\n";
+  out << "<meta name=\"author\" content=\"" << std::string(200, 'a') << "\">\r\n</head>\r\n</html>\r\n";
 }
 
 double PeakMegabytes() {
@@ -102,9 +129,33 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The anchors, on the same file as it stands now (the saved page).
+  const double cat = CommandSeconds("cat '" + path + "'");
+  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'");
+  const double dd = CommandSeconds("dd if='" + path + "' of='" + folder.File("copy.html") + "' bs=1M conv=fsync");
+  const double peak = PeakMegabytes();
+
+  apptest::FakeHost valueless;
+  const std::string valuelessPath = folder.File("valueless.html");
+  WriteValuelessPage(valuelessPath);
+  Variabler().g_sOpenPath = valuelessPath;
+  start = std::chrono::steady_clock::now();
+  Routine_FileOpen(valueless);
+  const double valuelessOpen = Seconds(start);
+  if (!valueless.Document(0) || !valueless.m_messages.empty()) {
+    std::fprintf(stderr, "open_save_bench: the page of valueless tags did not open\n");
+    return 1;
+  }
+
   std::printf("page  %8.1f MB\n", size);
   std::printf("open  %8.1f MB/s  (%.3f s)\n", size / open, open);
   std::printf("save  %8.1f MB/s  (%.3f s, backup included)\n", size / save, save);
-  std::printf("peak  %8.1f MB    (%.1f MB before the open)\n", PeakMegabytes(), before);
+  std::printf("peak  %8.1f MB    (%.1f MB before the open)\n", peak, before);
+  std::printf("cat   %8.3f s     grep -c -i '<meta'  %.3f s     dd bs=1M conv=fsync  %.3f s\n", cat, grep, dd);
+  std::printf("open/grep  %5.2f   (target at most 3)\n", open / grep);
+  std::printf("save/dd    %5.2f   (target at most 2)\n", save / dd);
+  std::printf("peak/page  %5.2f   (target at most 2.5; the whole process's peak)\n", peak / size);
+  std::printf("5000 valueless META tags (%.0f KB): open %.3f s\n",
+              static_cast<double>(std::filesystem::file_size(valuelessPath)) / 1024.0, valuelessOpen);
   return 0;
 }

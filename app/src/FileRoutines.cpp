@@ -318,6 +318,7 @@ void Routine_FileOpen(IDocumentHost& host) {
     // The page enters the recent files before it is read, also when it turns out not to be one.
     host.AddRecentFile(path);
     runtime::RemoveStaleTemporaryFiles(path);
+    runtime::RemoveStaleTemporaryFiles(BackupPath(path));
     if (!OfferRecoveryCopy(host, path)) return;
     const PageRead page = ReadPage(path, ProgressOf(host));
     if (!HasHeadSection(page.text)) {

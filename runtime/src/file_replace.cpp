@@ -244,6 +244,26 @@ bool IsReadOnly(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+// Removes the unlocked temporary files of saves of `target`.
+void RemoveStaleTemporariesOf(const std::string& target) {
+  const std::string folder = FolderPart(target);
+  const std::string prefix = TemporaryPrefix(target);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + kTemporaryPattern.size() || !name.starts_with(prefix)) continue;
+    const std::string candidate = folder + std::string(name);
+    Fd fd(::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) continue;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A running save holds its file locked.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (NamesOpenFile(candidate, fd.get())) ::unlink(candidate.c_str());
+  }
+}
+
 // A whole, flushed copy of the file at `from`, made under `to` in one step.
 void CopyFileInOneStep(const std::string& from, const std::string& to, const std::string& source) {
   Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -416,23 +436,11 @@ void RestoreRecoveryCopy(std::string_view path, const std::string& source) {
 
 void RemoveStaleTemporaryFiles(std::string_view path) {
   const std::string target = ResolvedTarget(std::string(path));
-  const std::string folder = FolderPart(target);
-  const std::string prefix = TemporaryPrefix(target);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name(entry->d_name);
-    if (name.size() != prefix.size() + kTemporaryPattern.size() || !name.starts_with(prefix)) continue;
-    const std::string candidate = folder + std::string(name);
-    Fd fd(::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0) continue;
-    struct stat st{};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    // A running save holds its file locked.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (NamesOpenFile(candidate, fd.get())) ::unlink(candidate.c_str());
-  }
+  RemoveStaleTemporariesOf(target);
+  // The recovery copy is made through a temporary file of its own.
+  RemoveStaleTemporariesOf(RecoveryCopyPath(target));
 }
+
 
 void SetReplaceStepHook(ReplaceStepHook hook) { g_stepHook = hook; }
 
