@@ -2,7 +2,8 @@
 // window from the page, the fields are edited, File > Save writes the backup and the rewritten
 // page. The windows are the in-memory ones of the engine's tests; the files, the settings and
 // the file routines are the real ones. Prints MB/s of the open and of the save and the peak
-// memory of the process, and beside them anchors timed in the same run on the same file: `cat`
+// memory of the process (each time the best of three), and beside them anchors timed in the same
+// run on the same file, also the best of three: `cat`
 // of it, `grep -c -i '<meta'` over it and a durable copy (`dd bs=1M conv=fsync`), with the
 // ratios open/grep, save/durable copy and peak/page. Last, the open of a page of 5000 META tags
 // without values of their own (a reader that gave each the next value grew without bound).
@@ -23,9 +24,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -44,6 +48,13 @@ void WritePage(const std::string& path, size_t bytes) {
   if (!out.flush()) {
     std::fprintf(stderr, "open_save_bench: cannot write %s\n", path.c_str());
     std::exit(1);
+  }
+  out.close();
+  // On the disk before anything is timed, so that no timing pays for this write.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
 }
 
@@ -104,12 +115,23 @@ int main(int argc, char** argv) {
     }
   if (FAILED(CoInitialize(nullptr))) return 1;
 
-  apptest::FakeHost host;
+  // The anchors that read the page run first, on the file as it stands, and warm the cache for
+  // the open as for themselves.
+  const double cat = CommandSeconds("cat '" + path + "'");
+  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'");
+
+  // Each figure of the program is the best of three too: three opens, three saves of the window.
   Variabler().g_bShowOpenDialog = false;
-  Variabler().g_sOpenPath = path;
-  auto start = std::chrono::steady_clock::now();
-  Routine_FileOpen(host);
-  const double open = Seconds(start);
+  double open = 1e9;
+  std::vector<std::unique_ptr<apptest::FakeHost>> hosts;
+  for (int i = 0; i < 3; ++i) {
+    hosts.push_back(std::make_unique<apptest::FakeHost>());
+    Variabler().g_sOpenPath = path;
+    const auto start = std::chrono::steady_clock::now();
+    Routine_FileOpen(*hosts.back());
+    open = std::min(open, Seconds(start));
+  }
+  apptest::FakeHost& host = *hosts.back();
   apptest::FakeDocument* document = host.Document(0);
   if (!document || !host.m_messages.empty()) {
     std::fprintf(stderr, "open_save_bench: the page did not open%s%s\n", host.m_messages.empty() ? "" : ": ",
@@ -119,19 +141,20 @@ int main(int argc, char** argv) {
 
   document->SetFieldText(DocumentField::txtKeywords, "new, words");
   document->SetBoxValue(DocumentBox::chkNoFollow, 1);
-  Variabler().g_sSourcePath = document->FileLabel();
-  Variabler().g_sTargetPath = document->FileLabel();
-  start = std::chrono::steady_clock::now();
-  const bool saved = Routine_FileSave(host);
-  const double save = Seconds(start);
-  if (!saved) {
-    std::fprintf(stderr, "open_save_bench: the page was not saved\n");
-    return 1;
+  double save = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    Variabler().g_sSourcePath = document->FileLabel();
+    Variabler().g_sTargetPath = document->FileLabel();
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = Routine_FileSave(host);
+    save = std::min(save, Seconds(start));
+    if (!saved) {
+      std::fprintf(stderr, "open_save_bench: the page was not saved\n");
+      return 1;
+    }
   }
 
-  // The anchors, on the same file as it stands now (the saved page).
-  const double cat = CommandSeconds("cat '" + path + "'");
-  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'");
+  // The durable copy of the same page, as it stands after the saves.
   const double dd = CommandSeconds("dd if='" + path + "' of='" + folder.File("copy.html") + "' bs=1M conv=fsync");
   const double peak = PeakMegabytes();
 
@@ -139,7 +162,7 @@ int main(int argc, char** argv) {
   const std::string valuelessPath = folder.File("valueless.html");
   WriteValuelessPage(valuelessPath);
   Variabler().g_sOpenPath = valuelessPath;
-  start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   Routine_FileOpen(valueless);
   const double valuelessOpen = Seconds(start);
   if (!valueless.Document(0) || !valueless.m_messages.empty()) {

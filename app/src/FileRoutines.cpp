@@ -321,11 +321,11 @@ void Routine_FileOpen(IDocumentHost& host) {
     runtime::RemoveStaleTemporaryFiles(BackupPath(path));
     if (!OfferRecoveryCopy(host, path)) return;
     const PageRead page = ReadPage(path, ProgressOf(host));
-    if (!HasHeadSection(page.text)) {
+    if (!HasHeadSection(page.text.view())) {
       ShowNoHeadSection(host, path);
       return;
     }
-    const MetaTags tags = ReadMetaTags(page.text);
+    const MetaTags tags = ReadMetaTags(page.text.view());
     FillDocument(host, path, tags, page.identity);
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
@@ -377,7 +377,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
     RewrittenPage rewritten;
     try {
-      rewritten = RewritePagePieces(page.text, values);
+      rewritten = RewritePagePieces(page.text.view(), values);
     } catch (const runtime::Error& e) {
       if (e.number() != kErrPageNoHeadSection) throw;
       ShowNoHeadSection(host, source);

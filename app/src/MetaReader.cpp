@@ -74,7 +74,7 @@ bool HasHeadSection(std::string_view page) { return HasHeadStartTag(page); }
 MetaTags ReadMetaTags(std::string_view page) {
   MetaTags tags;
   ValueFinder values(page);
-  for (size_t lt = page.find('<'); lt != std::string_view::npos; lt = page.find('<', lt + 1)) {
+  for (size_t lt = NextTitleMetaOrHead(page, 0); lt != kNoTag; lt = NextTitleMetaOrHead(page, lt + 1)) {
     if (MatchesAt(page, lt, kTitleTag)) {
       // A title that no "<" ends runs to the end of the page.
       const size_t start = lt + kTitleTag.size();

@@ -8,6 +8,7 @@
 #include "runtime/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -99,7 +101,41 @@ class Descriptor {
   int m_fd;
 };
 
+// Large pages of memory where the system has them.
+constexpr size_t kLargePage = size_t{2} << 20;
+
 }  // namespace
+
+PageText::PageText(size_t size) : m_size(size) {
+  if (size == 0) return;
+  m_mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+  m_memory = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m_memory == MAP_FAILED) {
+    m_memory = nullptr;
+    m_size = m_mapped = 0;
+    runtime::raise(runtime::kErrOutOfMemory, kSourcePageFile);
+  }
+
+}
+
+PageText::PageText(PageText&& other) noexcept
+    : m_memory(std::exchange(other.m_memory, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, 0)) {}
+
+PageText& PageText::operator=(PageText&& other) noexcept {
+  if (this != &other) {
+    if (m_memory) ::munmap(m_memory, m_mapped);
+    m_memory = std::exchange(other.m_memory, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    m_mapped = std::exchange(other.m_mapped, 0);
+  }
+  return *this;
+}
+
+PageText::~PageText() {
+  if (m_memory) ::munmap(m_memory, m_mapped);
+}
 
 PageRead ReadPage(std::string_view path, const LineProgress& progress) {
   if (path.empty()) runtime::raise(runtime::kErrBadFileNameOrNumber, kSourcePageFile);
@@ -116,7 +152,7 @@ PageRead ReadPage(std::string_view path, const LineProgress& progress) {
   PageRead page;
   page.identity = runtime::IdentityOf(st);
   const size_t length = static_cast<size_t>(st.st_size);
-  page.text.resize(length);
+  page.text = PageText(length);
   LineCounter lines;
   LONG reported = 0;
   size_t done = 0;
@@ -139,7 +175,7 @@ PageRead ReadPage(std::string_view path, const LineProgress& progress) {
 }
 
 std::string ReadPageFile(std::string_view path, const LineProgress& progress) {
-  return ReadPage(path, progress).text;
+  return std::string(ReadPage(path, progress).text.view());
 }
 
 std::optional<mode_t> FileMode(std::string_view path) {

@@ -26,8 +26,31 @@
 using LineProgress = std::function<void(LONG)>;
 inline constexpr LONG kProgressMax = 1500;
 
+// The bytes of a page as read, in memory of their own that is mapped once for the page (in
+// large pages where the system has them, so that a big page costs few page faults).
+class PageText {
+ public:
+  PageText() = default;
+  // Room for `size` bytes, not yet written; raises 7 "Out of memory" when there is none.
+  explicit PageText(size_t size);
+  PageText(PageText&& other) noexcept;
+  PageText& operator=(PageText&& other) noexcept;
+  PageText(const PageText&) = delete;
+  PageText& operator=(const PageText&) = delete;
+  ~PageText();
+
+  char* data() { return static_cast<char*>(m_memory); }
+  size_t size() const { return m_size; }
+  std::string_view view() const { return {static_cast<const char*>(m_memory), m_size}; }
+
+ private:
+  void* m_memory = nullptr;
+  size_t m_size = 0;
+  size_t m_mapped = 0;
+};
+
 struct PageRead {
-  std::string text;
+  PageText text;
   runtime::FileIdentity identity;  // of the file that was read
 };
 
