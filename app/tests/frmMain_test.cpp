@@ -199,6 +199,25 @@ TEST_F(frmMainTest, HandOverOpensThePathWithoutItsQuotes) {
   EXPECT_FALSE(Variabler().g_bShowOpenDialog);
 }
 
+// A hand-over that names no page it can open says so in a message box, whatever it holds.
+TEST_F(frmMainTest, AHandOverThatCannotBeOpenedSaysSo) {
+  frmMain& window = ShowMain();
+  const std::string payloads[] = {
+      PathIn("page") + std::string("\0", 1) + ".html",
+      std::string(64 * 1024, 'x'),
+      PathIn("caf\xe9\xff.html"),
+  };
+  for (const std::string& payload : payloads) {
+    const int before = ptest_message_box_count();
+    SendHandOver(payload);
+    ptest_message_box_script(IDOK);
+    ptest_pump_messages();
+    EXPECT_EQ(window.PendingHandOvers(), 0u);
+    EXPECT_EQ(ptest_message_box_count(), before + 1) << payload.size();
+    EXPECT_EQ(ptest_message_box_script_left(), 0);
+  }
+}
+
 TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
   frmMain& window = ShowMain();
   // A message box or modal dialog disables the window it is modal to.
