@@ -62,13 +62,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The seconds a shell command takes (its output thrown away); the best of three, as the
-// program's own figures are taken on a warm cache too.
-double CommandSeconds(const std::string& command) {
+// The seconds a shell command takes, its output going to `output`; the best of three, as the
+// program's own figures are taken on a warm cache too. (grep stops at its first match when its
+// output is /dev/null, so the count goes to a file.)
+double CommandSeconds(const std::string& command, const std::string& output = "/dev/null") {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+    if (std::system((command + " >'" + output + "' 2>&1").c_str()) != 0) {
       std::fprintf(stderr, "open_save_bench: `%s` failed\n", command.c_str());
       std::exit(1);
     }
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   // The anchors that read the page run first, on the file as it stands, and warm the cache for
   // the open as for themselves.
   const double cat = CommandSeconds("cat '" + path + "'");
-  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'");
+  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'", folder.File("count.txt"));
 
   // Each figure of the program is the best of three too: three opens, three saves of the window.
   Variabler().g_bShowOpenDialog = false;
