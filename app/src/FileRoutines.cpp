@@ -401,6 +401,8 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     stagePath = target;
     const std::optional<mode_t> targetMode = FileMode(target);
     options.mode = targetMode ? targetMode : sourceMode;
+    // What the window read is what the save writes over, up to the moment it does.
+    if (source == target) options.unchanged_since = page.identity;
     try {
       runtime::ReplaceFile(target, rewritten.pieces, options, kSourcePageFile);
     } catch (const runtime::Error& e) {

@@ -1,7 +1,6 @@
 #include "PageFile.h"
 
 #include "AppErrors.h"
-#include "Variabler.h"
 
 #include "runtime/error_numbers.h"
 #include "runtime/file_replace.h"

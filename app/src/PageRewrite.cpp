@@ -16,7 +16,7 @@ constexpr size_t kHeadStartNameLength = 5;  // "<head"
 constexpr size_t kHeadEndNameLength = 6;    // "</head"
 constexpr std::string_view kDefaultLineEnd = "\r\n";
 constexpr std::string_view kBackupExtension = ".bak";
-// The most blanks and tabs before a dropped tag that go with its line.
+// The most blanks and tabs before a dropped tag that are looked past for its line end.
 constexpr size_t kMaxIndent = 256;
 
 constexpr std::string_view kContentTypeTag = "<meta http-equiv=\"content-type\"";

@@ -2,6 +2,8 @@
 // receiving side of the single-instance hand-over, and the File commands without a document.
 #include "frmMain.h"
 
+#include <sys/stat.h>
+
 #include "AppSettings.h"
 #include "MainModule.h"
 #include "Variabler.h"
@@ -202,7 +204,9 @@ TEST_F(frmMainTest, HandOverOpensThePathWithoutItsQuotes) {
 // A hand-over that names no page it can open says so in a message box, whatever it holds.
 TEST_F(frmMainTest, AHandOverThatCannotBeOpenedSaysSo) {
   frmMain& window = ShowMain();
+  ASSERT_EQ(::mkfifo(PathIn("pipe.html").c_str(), 0600), 0);
   const std::string payloads[] = {
+      PathIn("pipe.html"),
       PathIn("page") + std::string("\0", 1) + ".html",
       std::string(64 * 1024, 'x'),
       PathIn("caf\xe9\xff.html"),

@@ -24,6 +24,7 @@ constexpr std::string_view kTemporaryInfix = ".save-";
 constexpr std::string_view kTemporaryPattern = "XXXXXX";
 constexpr std::string_view kRecoverySuffix = ".recovery";
 constexpr std::string_view kReadOnly = "The file is read-only";
+constexpr std::string_view kChangedMeanwhile = "The file was changed by another program during the save";
 // Pieces of an in-place rewrite: small enough that a crash test can stop between them.
 constexpr size_t kInPlaceChunk = size_t{1} << 20;
 
@@ -283,6 +284,11 @@ void CopyFileInOneStep(const std::string& from, const std::string& to, const std
 bool LinkInOneStep(const std::string& from, const std::string& to) {
   struct stat st{};
   if (::stat(to.c_str(), &st) == 0 && (st.st_nlink > 1 || !S_ISREG(st.st_mode))) return false;
+  // The backup is on the disk as a copy would be (nothing to do for a file that is already).
+  {
+    const Fd old(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (old.get() < 0 || ::fsync(old.get()) != 0) return false;
+  }
   const std::string pattern = FolderPart(to) + TemporaryPrefix(to) + std::string(kTemporaryPattern);
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string name = pattern;
@@ -313,6 +319,13 @@ void MakeBackup(const ReplaceOptions& options, const std::string& link_from, con
   CopyFileInOneStep(ResolvedTarget(options.backup_of), backup, source);
 }
 
+void CheckUnchanged(const ReplaceOptions& options, const std::string& target, const std::string& source) {
+  if (!options.unchanged_since) return;
+  struct stat st{};
+  if (::stat(target.c_str(), &st) != 0 || !(IdentityOf(st) == *options.unchanged_since))
+    raise(kErrPathFileAccess, source, std::string(kChangedMeanwhile));
+}
+
 bool BacksUpTheTarget(const ReplaceOptions& options, const std::string& target) {
   if (options.backup_path.empty()) return false;
   struct stat a{};
@@ -329,6 +342,7 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
                     const ReplaceOptions& options, const std::string& source) {
   const std::string recovery = RecoveryCopyPath(target);
   const bool backs_up_target = BacksUpTheTarget(options, target);
+  CheckUnchanged(options, target, source);
   Step("recovery-copy");
   CopyFileInOneStep(target, recovery, source);
   // Until the first byte changes a failure takes the copy away again; after that it puts the
@@ -463,6 +477,7 @@ void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces
   TemporaryFile temporary(target, source);
   // Another user's page that we may write stays theirs.
   if (exists && !temporary.TakeOwnerOf(st)) return RewriteInPlace(target, pieces, options, source);
+  if (exists) CheckUnchanged(options, target, source);
   // The old file keeps its inode under the backup's name when it may: the backup costs no copy.
   if (!options.backup_path.empty())
     MakeBackup(options, exists && BacksUpTheTarget(options, target) ? target : std::string(), source);
@@ -470,6 +485,7 @@ void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces
   temporary.Write(pieces);
   Step("flush");
   temporary.Flush(mode ? *mode : NewFileMode());
+  if (exists) CheckUnchanged(options, target, source);
   Step("rename");
   temporary.RenameTo(target);
   SyncFolderOf(target);

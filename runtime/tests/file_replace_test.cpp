@@ -188,6 +188,29 @@ TEST_F(FileReplace, ManyPiecesAreWrittenInOrder) {
   EXPECT_EQ(Read(Path("many.html")), expected);
 }
 
+TEST_F(FileReplace, AFileChangedSinceItWasReadIsLeftAsTheOtherProgramLeftIt) {
+  const std::string page = Path("page.html");
+  Write(page, "as read");
+  ReplaceOptions options;
+  options.unchanged_since = IdentityOf(page);
+  ASSERT_TRUE(options.unchanged_since);
+  Write(Path("other.html"), "another program's");
+  std::filesystem::rename(Path("other.html"), page);
+  const std::string_view bytes = "ours";
+  try {
+    ReplaceFile(page, std::span(&bytes, 1), options, "test");
+    FAIL() << "the other program's file was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathFileAccess);
+    EXPECT_EQ(e.description(), "The file was changed by another program during the save");
+  }
+  EXPECT_EQ(Read(page), "another program's");
+  options.unchanged_since = IdentityOf(page);
+  ReplaceFile(page, std::span(&bytes, 1), options, "test");
+  EXPECT_EQ(Read(page), "ours");
+  EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"page.html"});
+}
+
 TEST_F(FileReplace, AReadOnlyFileIsRefusedAndStaysAsItWas) {
   const std::string page = Path("page.html");
   Write(page, "old");

@@ -51,6 +51,11 @@ struct ReplaceOptions {
   // The source of the errors that the backup raises, so that the caller can tell them apart;
   // the replace's own source when empty.
   std::string backup_error_source;
+  // When given: the file must still be this version of it (as it was read) when the replace
+  // begins and just before the new file takes its place; another one raises 75 with the
+  // description "The file was changed by another program during the save", and the file stays
+  // as the other program left it.
+  std::optional<FileIdentity> unchanged_since;
 };
 
 // Replaces (or creates) the file with the bytes of `pieces`, written in that order. A symbolic
