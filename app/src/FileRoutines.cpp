@@ -19,6 +19,7 @@
 
 #include "objbase.h"
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -52,6 +53,9 @@ constexpr std::string_view kRecoveryKept = "The page as it was before that save 
 constexpr std::string_view kRecoveryQuestion =
     "Put it back before the page is opened? (No opens the page as it is and keeps the copy.)";
 constexpr std::string_view kRestoreFailed = "The page could not be put back";
+constexpr std::string_view kRecoveryStillKept =
+    "A save of this page was interrupted before, and the page as it was then is still kept in";
+constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
 // The source of the errors of the backup, so that its failure is told apart from the page's.
 constexpr const char* kSourceBackup = "quortesh.Backup";
 
@@ -357,6 +361,19 @@ bool MayWriteOver(IDocumentHost& host, const IDocumentWindow& document, const st
   return host.ShowMessage(text, kQuestionYesNo) == kAnswerYes;
 }
 
+// A copy that an interrupted save left and the user kept goes only when the user says so: a
+// save makes it stale, and a rewrite in place would put its own copy in its place.
+bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
+  if (!runtime::HasRecoveryCopy(target)) return true;
+  std::string text = MessageText(kRecoveryStillKept, runtime::RecoveryCopyPath(target));
+  text += kLineBreak;
+  text += kLetRecoveryGo;
+  if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
+  std::error_code ignored;
+  std::filesystem::remove(runtime::RecoveryCopyPath(target), ignored);
+  return true;
+}
+
 }  // namespace
 
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
@@ -384,6 +401,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       return false;
     }
     if (!MayWriteOver(host, document, source, page.identity)) return false;
+    if (!MayLetRecoveryCopyGo(host, target)) return false;
     const std::optional<mode_t> sourceMode = FileMode(source);
     runtime::ReplaceOptions options;
     std::string backup;

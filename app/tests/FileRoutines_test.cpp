@@ -567,6 +567,29 @@ TEST_F(FileRoutines, AnOpenOffersTheCopyAnInterruptedSaveLeft) {
   }
 }
 
+// A copy the user kept at the open goes only when the user says so at the save.
+TEST_F(FileRoutines, ASaveLetsAKeptRecoveryCopyGoOnlyWhenTheUserSaysSo) {
+  const std::string path = PathIn("page.html");
+  const std::string recovery = PathIn(".page.html.recovery");
+  WriteFileBytes(path, kPage);
+  WriteFileBytes(recovery, "the page before an interrupted save");
+  Host().AnswerMessage(kNo);  // open the page as it is, keep the copy
+  FakeDocument* d = Open(path);
+  ASSERT_TRUE(d);
+  d->SetFieldText(D::txtKeywords, "new");
+  for (int answer : {kNo, kYes}) {
+    Host().m_messages.clear();
+    Host().AnswerMessage(answer);
+    EXPECT_EQ(Save(*d), answer == kYes);
+    ASSERT_EQ(Host().m_messages.size(), 1u);
+    EXPECT_EQ(Host().m_messages[0].sText,
+              "A save of this page was interrupted before, and the page as it was then is still kept in...\r\n" +
+                  recovery + "\r\nSave now and let that copy go?");
+    EXPECT_EQ(FileThere(recovery), answer == kNo);
+    EXPECT_EQ(ReadFileBytes(path) == kPage, answer == kNo);
+  }
+}
+
 // Temporary files of saves that died go at the next open; the one a running save holds stays.
 TEST_F(FileRoutines, StaleTemporaryFilesGoAtTheNextOpen) {
   const std::string path = PathIn("page.html");
