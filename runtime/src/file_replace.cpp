@@ -466,7 +466,8 @@ void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces
   const bool exists = ::stat(target.c_str(), &st) == 0;
   std::optional<mode_t> mode = options.mode;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) raise(kErrPathFileAccess, source);
+    // A folder, a named pipe or a device of that name is no file to replace.
+    if (!S_ISREG(st.st_mode)) raise(kErrPathFileAccess, source);
     if (IsReadOnly(target, st)) raise(kErrPermissionDenied, source, std::string(kReadOnly));
   }
   RemoveStaleTemporaryFiles(target);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,20 @@ TEST_F(FileReplace, AFileChangedSinceItWasReadIsLeftAsTheOtherProgramLeftIt) {
   ReplaceFile(page, std::span(&bytes, 1), options, "test");
   EXPECT_EQ(Read(page), "ours");
   EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(FileReplace, ANamedPipeIsNoFileToReplace) {
+  const std::string pipe = Path("pipe.html");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  try {
+    ReplaceFileAtomically(pipe, "new", std::nullopt, "test");
+    FAIL() << "the pipe was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathFileAccess);
+  }
+  struct stat st{};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(FileReplace, AReadOnlyFileIsRefusedAndStaysAsItWas) {

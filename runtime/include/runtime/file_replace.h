@@ -64,7 +64,8 @@ struct ReplaceOptions {
 // keeps its mode. A file whose write bits are all clear, or that the user may not write, is
 // refused with 70 "Permission denied" and the description "The file is read-only"; nothing
 // changes. Failures raise, with `source`, 52 (empty name), 61 "Disk full", 70 "Permission
-// denied", 75 "Path/File access error" (also for a folder of that name) or 76 "Path not found";
+// denied", 75 "Path/File access error" (also for a folder, named pipe or device of that name) or
+// 76 "Path not found";
 // the temporary files are then gone.
 void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces, const ReplaceOptions& options,
                  const std::string& source);
