@@ -19,6 +19,7 @@
 
 #include "objbase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -265,6 +266,17 @@ DocumentBox BoxOf(RobotsWord word) {
   return DocumentBox::chkNoIndex;
 }
 
+// The last occurrence of each word, in the order of the value. Checking the boxes in this order
+// ends in the same state as checking one per occurrence (the last exclusive word wins), with at
+// most four changes of the window however long the value is.
+std::vector<RobotsWord> LastOfEachWord(const std::vector<RobotsWord>& words) {
+  std::vector<RobotsWord> last;
+  for (auto it = words.rbegin(); it != words.rend(); ++it)
+    if (std::find(last.begin(), last.end(), *it) == last.end()) last.push_back(*it);
+  std::reverse(last.begin(), last.end());
+  return last;
+}
+
 // Fills a new window from a page that has been read and scanned completely.
 void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags,
                   const runtime::FileIdentity& identity) {
@@ -274,6 +286,7 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   const std::string keywords = tags.sKeywords.empty() ? ResText(kStrNoKeywords) : tags.sKeywords;
   const std::string author = tags.sAuthor.empty() ? ResText(kStrNoAuthor) : tags.sAuthor;
   const std::string opened = DoneMessage(kStrDocumentOpened, path);
+  const std::vector<RobotsWord> robots = LastOfEachWord(RobotsWords(tags.sRobots));
 
   IDocumentWindow& document = NewDocument(host);
   ReadVersions()[&document] = ReadPageVersion{std::string(path), identity};
@@ -287,7 +300,7 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
     document.SetBoxValue(box, 0);
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
-  for (RobotsWord word : RobotsWords(tags.sRobots)) document.SetBoxValue(BoxOf(word), 1);
+  for (RobotsWord word : robots) document.SetBoxValue(BoxOf(word), 1);
   document.SetCaption(tags.sTitle);
   host.SetPanelText(StatusPanel::msg, opened);
   document.SetDisplayLabel(display);

@@ -151,6 +151,22 @@ TEST_F(FileRoutines, TheLastOfSeveralExclusiveRobotsWordsWins) {
   EXPECT_EQ(d->BoxValue(B::chkNoImageClick), 0);
 }
 
+// A robots value of a megabyte sets the boxes as its words say, without a change of the window
+// per word.
+TEST_F(FileRoutines, AHugeRobotsValueSetsEachBoxOnce) {
+  std::string robots;
+  while (robots.size() < (size_t{1} << 20)) robots += "noindex, noimageindex, nofollow, ";
+  robots += "noimageclick, noindex";
+  WriteFileBytes(PathIn("page.html"), "<head><meta name=\"robots\" content=\"" + robots + "\"></head>");
+  FakeDocument* d = Open(PathIn("page.html"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->BoxValue(B::chkNoIndex), 1) << "the last exclusive word wins";
+  EXPECT_EQ(d->BoxValue(B::chkNoImageIndex), 0);
+  EXPECT_EQ(d->BoxValue(B::chkNoImageClick), 0);
+  EXPECT_EQ(d->BoxValue(B::chkNoFollow), 1);
+  EXPECT_LT(d->EditTails(), 30);
+}
+
 TEST_F(FileRoutines, OpenWithTheDialogAsksAndACancelChangesNothing) {
   Variabler().g_bShowOpenDialog = true;
   Variabler().g_sSavedMessage = "before";
