@@ -148,6 +148,100 @@ RECT measure_control_text(HDC hdc, std::string_view text, RECT r, UINT format) {
   return r;
 }
 
+namespace {
+
+// A one-pixel line of a system colour, from (x0, y0) to (x1, y1) exclusive, either across or down.
+void tab_line(HDC hdc, int x0, int y0, int x1, int y1, int colour) {
+  RECT r{x0, y0, std::max(x1, x0 + 1), std::max(y1, y0 + 1)};
+  fill_sys(hdc, r, colour);
+}
+
+}  // namespace
+
+void draw_tab_body(HDC hdc, const RECT& body) {
+  RECT r = body;
+  fill_sys(hdc, r, COLOR_3DFACE);
+  DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_SOFT);
+}
+
+void draw_tab(HDC hdc, const RECT& r, TabSide side, bool selected) {
+  if (empty(r)) return;
+  // The face reaches one pixel past the tab into the body's edge when selected.
+  RECT face = r;
+  if (selected) {
+    switch (side) {
+      case TabSide::Top: face.bottom += 1; break;
+      case TabSide::Bottom: face.top -= 1; break;
+      case TabSide::Left: face.right += 1; break;
+      case TabSide::Right: face.left -= 1; break;
+    }
+  }
+  fill_sys(hdc, face, COLOR_3DFACE);
+  const int l = r.left, t = r.top, rt = r.right - 1, b = r.bottom - 1;
+  switch (side) {
+    case TabSide::Top:
+      tab_line(hdc, l, t + 2, l, face.bottom, COLOR_3DHILIGHT);         // left
+      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);       // corner
+      tab_line(hdc, l + 2, t, rt - 1, t, COLOR_3DHILIGHT);              // top
+      tab_line(hdc, rt - 1, t + 1, rt - 1, face.bottom, COLOR_3DSHADOW);
+      tab_line(hdc, rt, t + 2, rt, face.bottom, COLOR_3DDKSHADOW);      // right
+      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);    // corner
+      break;
+    case TabSide::Bottom:
+      tab_line(hdc, l, face.top, l, b - 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, b - 1, l + 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, l + 2, b, rt - 1, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, l + 2, b - 1, rt - 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, rt, face.top, rt, b - 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt - 1, face.top, rt - 1, b - 1, COLOR_3DSHADOW);
+      break;
+    case TabSide::Left:
+      tab_line(hdc, l + 2, t, face.right, t, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l, t + 2, l, b - 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, b - 1, l + 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, l + 2, b, face.right, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, l + 2, b - 1, face.right, b - 1, COLOR_3DSHADOW);
+      break;
+    case TabSide::Right:
+      tab_line(hdc, face.left, t, rt - 1, t, COLOR_3DHILIGHT);
+      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt, t + 2, rt, b - 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt - 1, t + 2, rt - 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, face.left, b, rt - 1, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, face.left, b - 1, rt - 1, b - 1, COLOR_3DSHADOW);
+      break;
+  }
+}
+
+void draw_tab_button(HDC hdc, const RECT& r, bool selected, bool hot, bool flat) {
+  if (empty(r)) return;
+  RECT copy = r;
+  if (selected) {
+    // A pressed button tab shows the checked pattern of a latched button.
+    fill_sys(hdc, copy, COLOR_3DFACE);
+    DrawEdge(hdc, &copy, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+  } else if (!flat) {
+    DrawEdge(hdc, &copy, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  } else {
+    fill_sys(hdc, copy, COLOR_3DFACE);
+    if (hot) DrawEdge(hdc, &copy, BDR_RAISEDINNER, BF_RECT);
+  }
+}
+
+void draw_tab_separator(HDC hdc, const RECT& r) {
+  if (empty(r)) return;
+  int x = r.left + (r.right - r.left) / 2 - 1;
+  RECT line{x, r.top, x + 2, r.bottom};
+  draw_etched(hdc, line, BF_LEFT | BF_RIGHT);
+}
+
+void draw_tab_text(HDC hdc, std::string_view text, RECT r, bool hot, bool disabled) {
+  COLORREF old = SetTextColor(hdc, GetSysColor(hot && !disabled ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+  draw_control_text(hdc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, disabled);
+  SetTextColor(hdc, old);
+}
+
 HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message) {
   switch (ctlcolor_message) {
     case WM_CTLCOLORSCROLLBAR:

@@ -56,6 +56,22 @@ void draw_control_text(HDC hdc, std::string_view text, RECT r, UINT format, bool
 // The extent DrawTextA gives the text with DT_CALCRECT in the width of `r`.
 RECT measure_control_text(HDC hdc, std::string_view text, RECT r, UINT format);
 
+// The tab control. `side` is where the tabs stand against the body (the display area's frame).
+enum class TabSide { Top, Bottom, Left, Right };
+// The body: a raised frame around the display area.
+void draw_tab_body(HDC hdc, const RECT& body);
+// One tab: the face and the three edges away from the body, rounded at the corners. A selected
+// tab (`r` already enlarged) also covers the body's edge where it meets it, so that it opens
+// into the body.
+void draw_tab(HDC hdc, const RECT& r, TabSide side, bool selected);
+// A tab in the look of a button: raised, or sunk when selected. A flat button shows its edge
+// only when selected (sunk) or hot (raised).
+void draw_tab_button(HDC hdc, const RECT& r, bool selected, bool hot, bool flat);
+// The etched line between two flat buttons, in the gap `r`.
+void draw_tab_separator(HDC hdc, const RECT& r);
+// A tab's label, centred: the hot-track colour while the mouse is over it.
+void draw_tab_text(HDC hdc, std::string_view text, RECT r, bool hot, bool disabled);
+
 // The background brush of a control: WM_CTLCOLORxxx goes to the parent (which may also set the
 // DC's colours); the default answer of DefWindowProcA when the parent gives none.
 HBRUSH control_brush(HWND control, HDC hdc, UINT ctlcolor_message);
