@@ -313,3 +313,7 @@ struct NMTCKEYDOWN {
   WORD wVKey;
   UINT flags;
 };
+
+// ---- Toolbar and tooltips ----
+#include "commctrl_tooltip.h"
+#include "commctrl_toolbar.h"
