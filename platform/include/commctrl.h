@@ -314,6 +314,7 @@ struct NMTCKEYDOWN {
   UINT flags;
 };
 
-// ---- Toolbar and tooltips ----
+// ---- Toolbar, tooltips and rebar ----
 #include "commctrl_tooltip.h"
 #include "commctrl_toolbar.h"
+#include "commctrl_rebar.h"

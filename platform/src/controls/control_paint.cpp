@@ -152,6 +152,26 @@ void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y) {
   DestroyIcon(icon);
 }
 
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical) {
+  RECT bar = r;
+  DrawEdge(hdc, &bar, BDR_RAISEDINNER, BF_RECT);
+  (void)vertical;  // the same raised bar, whichever way it runs
+}
+
+void draw_chevron(HDC hdc, const RECT& r, bool vertical) {
+  // Two arrow heads one after the other, each three pixels deep, pointing along the bar.
+  constexpr int kDepth = 3;
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  for (int arrow = 0; arrow < 2; ++arrow)
+    for (int i = 0; i <= kDepth; ++i) {
+      int along = arrow * (kDepth + 1) + i - kDepth;  // the two heads sit either side of the centre
+      int half = kDepth - i;
+      RECT dot = vertical ? RECT{cx - half, cy + along, cx + half + 1, cy + along + 1}
+                          : RECT{cx + along, cy - half, cx + along + 1, cy + half + 1};
+      fill_sys(hdc, dot, COLOR_BTNTEXT);
+    }
+}
+
 void draw_scroll_bar(HDC hdc, const ScrollBarLook& look) {
   draw_arrow_button(hdc, look.first_arrow, look.vertical ? ArrowDirection::Up : ArrowDirection::Left,
                     look.first_pushed, look.first_disabled);

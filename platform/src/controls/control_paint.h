@@ -53,6 +53,10 @@ void draw_tool_separator(HDC hdc, const RECT& r);
 void draw_drop_arrow(HDC hdc, const RECT& r, bool disabled);
 // An image of a list in the embossed grey of a disabled control.
 void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y);
+// A rebar band's gripper: a thin raised bar along the band's thickness.
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical);
+// A rebar band's chevron: two small arrows pointing along the bar, to the rest of the band.
+void draw_chevron(HDC hdc, const RECT& r, bool vertical);
 
 // A scroll bar in its parts; empty rectangles are not drawn.
 struct ScrollBarLook {
