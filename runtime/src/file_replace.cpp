@@ -344,7 +344,12 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
   const bool backs_up_target = BacksUpTheTarget(options, target);
   CheckUnchanged(options, target, source);
   Step("recovery-copy");
-  CopyFileInOneStep(target, recovery, source);
+  try {
+    CopyFileInOneStep(target, recovery, source);
+  } catch (const Error& e) {
+    // Without the copy the file is not touched: say why the save stopped.
+    raise(e.number(), source, e.description() + " (no copy of the file could be made beside it, so it was left as it was)");
+  }
   // Until the first byte changes a failure takes the copy away again; after that it puts the
   // old bytes back, and a copy that cannot be put back stays for the next open to offer.
   bool writing = false;
