@@ -53,10 +53,6 @@ MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings
 // window is active.
 std::optional<std::string> MetaPreview(IDocumentHost& host);
 
-// A path as a message shows it: bytes that are not UTF-8 text as \xNN, a very long path cut in
-// the middle with its length.
-std::string ShownPath(std::string_view path);
-
 // One blank and the path shortened the way the recent-file list shortens its entries.
 std::string DisplayPath(std::string_view path);
 
