@@ -208,6 +208,8 @@ TEST_F(vlInifileTest, LateBoundMembersWorkByName) {
   ini.put("Key", Variant("Colour"));
   ini.put("Value", Variant("red"));
   EXPECT_EQ(ini.value("Value").to_string(), "red");
+  ini.put("Value", Variant(std::string_view("r\0e\0d", 5)));
+  EXPECT_EQ(ini.value("Value").to_string(), "red");
   EXPECT_EQ(ini.value("LastReturnCode").to_long(), 1);
   EXPECT_TRUE(ini.value("Success").to_bool());
   EXPECT_EQ(ini.call("CLngDefault", {Variant("12")}).to_long(), 12);
