@@ -68,33 +68,31 @@ constexpr std::array<PaneLook, 3> kLooks{{
     {"Flat", "Flat", efsFlat},
 }};
 
+void on_pane_paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  const int dx = GetScrollPos(hwnd, SB_HORZ) * kStep;
+  const int dy = GetScrollPos(hwnd, SB_VERT) * kStep;
+  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  for (int row = 0; row < kCells; ++row)
+    for (int column = 0; column < kCells; ++column) {
+      RECT cell{column * kCellSize - dx, row * kCellSize - dy, (column + 1) * kCellSize - dx, (row + 1) * kCellSize - dy};
+      if ((row + column) % 2) FillRect(dc, &cell, GetSysColorBrush(COLOR_3DLIGHT));
+      const std::string label = std::to_string(row * kCells + column + 1);
+      DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd, &ps);
+}
+
 // The pane paints its grid shifted by its bars' positions; the bars move through vlScrollBars,
 // which runs before this procedure for each scroll message.
 LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_HSCROLL:
-    case WM_VSCROLL:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      const int dx = GetScrollPos(hwnd, SB_HORZ) * kStep;
-      const int dy = GetScrollPos(hwnd, SB_VERT) * kStep;
-      HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-      SetBkMode(dc, TRANSPARENT);
-      for (int row = 0; row < kCells; ++row)
-        for (int column = 0; column < kCells; ++column) {
-          RECT cell{column * kCellSize - dx, row * kCellSize - dy, (column + 1) * kCellSize - dx,
-                    (row + 1) * kCellSize - dy};
-          if ((row + column) % 2) FillRect(dc, &cell, GetSysColorBrush(COLOR_3DLIGHT));
-          const std::string label = std::to_string(row * kCells + column + 1);
-          DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
-      SelectObject(dc, oldFont);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_VSCROLL: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_PAINT: on_pane_paint(hwnd); return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
