@@ -115,13 +115,20 @@ bool RemoveIfThere(const fs::path& path) {
   return removed;
 }
 
+// The PNG of an icon resource: the first image its group names.
 std::string IconBytes(int id) {
-  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));
-  if (!found) return {};
-  HGLOBAL loaded = LoadResource(nullptr, found);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  DWORD size = SizeofResource(nullptr, found);
-  return data ? std::string(static_cast<const char*>(data), size) : std::string();
+  auto bytes_of = [](LPCSTR name, LPCSTR type) -> std::string_view {
+    HRSRC found = FindResourceA(nullptr, name, type);
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return data ? std::string_view(static_cast<const char*>(data), SizeofResource(nullptr, found)) : std::string_view();
+  };
+  constexpr size_t kFirstImageId = 6 + 12;  // the directory's header, then the entry up to its number
+  std::string_view group = bytes_of(MAKEINTRESOURCEA(id), RT_GROUP_ICON);
+  if (group.size() < kFirstImageId + 2) return {};
+  const auto image_id = static_cast<WORD>(static_cast<unsigned char>(group[kFirstImageId]) |
+                                          (static_cast<unsigned char>(group[kFirstImageId + 1]) << 8));
+  return std::string(bytes_of(MAKEINTRESOURCEA(image_id), RT_ICON));
 }
 
 // ---- Texts ----
