@@ -313,3 +313,8 @@ struct NMTCKEYDOWN {
   WORD wVKey;
   UINT flags;
 };
+
+// ---- Toolbar, tooltips and rebar ----
+#include "commctrl_tooltip.h"
+#include "commctrl_toolbar.h"
+#include "commctrl_rebar.h"

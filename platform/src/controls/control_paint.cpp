@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include "commctrl.h"
+
 namespace platform::controls {
 namespace {
 
 constexpr int kMarkSize = 13;  // the classic check box and radio button square
 
 bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The checked pattern of a latched flat button: highlight and face pixels alternating.
+void fill_checked_pattern(HDC hdc, const RECT& r) {
+  if (empty(r)) return;
+  COLORREF light = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) SetPixel(hdc, x, y, ((x + y) & 1) ? face : light);
+}
 
 }  // namespace
 
@@ -91,6 +101,75 @@ void draw_combo_button(HDC hdc, const RECT& r, bool pushed, bool disabled) {
   RECT copy = r;
   DrawFrameControl(hdc, &copy, DFC_SCROLL,
                    DFCS_SCROLLCOMBOBOX | (pushed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+}
+
+RECT draw_tool_button(HDC hdc, RECT r, const ToolButtonLook& look) {
+  bool sunk = look.pushed || look.checked;
+  if (!look.flat) {
+    if (!look.disabled || sunk) return draw_push_face(hdc, r, look.pushed, false, look.checked && !look.pushed, false);
+    return draw_push_face(hdc, r, false, false, false, false);
+  }
+  if (sunk) {
+    DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (look.checked && !look.hot && !look.pushed) fill_checked_pattern(hdc, r);
+  } else if (look.hot) {
+    DrawEdge(hdc, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  } else {
+    InflateRect(&r, -1, -1);
+  }
+  return r;
+}
+
+void draw_tool_separator(HDC hdc, const RECT& r) {
+  int mid = (r.left + r.right) / 2;
+  draw_etched(hdc, RECT{mid - 1, r.top + 1, mid + 1, r.bottom - 1}, BF_LEFT);
+}
+
+void draw_drop_arrow(HDC hdc, const RECT& r, bool disabled) {
+  // A triangle of three rows, five pixels wide at the top.
+  constexpr int kArrowWidth = 5;
+  int x = (r.left + r.right - kArrowWidth) / 2;
+  int y = (r.top + r.bottom) / 2 - 1;
+  auto rows = [&](int dx, int dy, int colour) {
+    for (int i = 0; i < (kArrowWidth + 1) / 2; ++i) {
+      RECT line{x + dx + i, y + dy + i, x + dx + kArrowWidth - i, y + dy + i + 1};
+      fill_sys(hdc, line, colour);
+    }
+  };
+  if (disabled) {
+    rows(1, 1, COLOR_3DHILIGHT);
+    rows(0, 0, COLOR_GRAYTEXT);
+  } else {
+    rows(0, 0, COLOR_BTNTEXT);
+  }
+}
+
+void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y) {
+  int cx = 0, cy = 0;
+  HICON icon = ImageList_GetIcon(list, index, ILD_NORMAL);
+  if (!icon || !ImageList_GetIconSize(list, &cx, &cy)) return;
+  DrawStateA(hdc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, cx, cy, DST_ICON | DSS_DISABLED);
+  DestroyIcon(icon);
+}
+
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical) {
+  RECT bar = r;
+  DrawEdge(hdc, &bar, BDR_RAISEDINNER, BF_RECT);
+  (void)vertical;  // the same raised bar, whichever way it runs
+}
+
+void draw_chevron(HDC hdc, const RECT& r, bool vertical) {
+  // Two arrow heads one after the other, each three pixels deep, pointing along the bar.
+  constexpr int kDepth = 3;
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  for (int arrow = 0; arrow < 2; ++arrow)
+    for (int i = 0; i <= kDepth; ++i) {
+      int along = arrow * (kDepth + 1) + i - kDepth;  // the two heads sit either side of the centre
+      int half = kDepth - i;
+      RECT dot = vertical ? RECT{cx - half, cy + along, cx + half + 1, cy + along + 1}
+                          : RECT{cx + along, cy - half, cx + along + 1, cy + half + 1};
+      fill_sys(hdc, dot, COLOR_BTNTEXT);
+    }
 }
 
 void draw_scroll_bar(HDC hdc, const ScrollBarLook& look) {

@@ -36,6 +36,28 @@ void draw_arrow_button(HDC hdc, const RECT& r, ArrowDirection direction, bool pu
 // The arrow button at the right of a drop-down combo box.
 void draw_combo_button(HDC hdc, const RECT& r, bool pushed, bool disabled);
 
+// A toolbar button's face; answers the inside, where the image and text go. A flat button shows
+// an edge only while hot (raised) or pushed or checked (sunk); a checked button that is not hot
+// shows the checked pattern.
+struct ToolButtonLook {
+  bool flat = false;
+  bool hot = false;
+  bool pushed = false;
+  bool checked = false;
+  bool disabled = false;
+};
+RECT draw_tool_button(HDC hdc, RECT r, const ToolButtonLook& look);
+// The etched line of a flat toolbar's separator, down the middle of `r`.
+void draw_tool_separator(HDC hdc, const RECT& r);
+// The small down arrow of a drop-down button, centred in `r`.
+void draw_drop_arrow(HDC hdc, const RECT& r, bool disabled);
+// An image of a list in the embossed grey of a disabled control.
+void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y);
+// A rebar band's gripper: a thin raised bar along the band's thickness.
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical);
+// A rebar band's chevron: two small arrows pointing along the bar, to the rest of the band.
+void draw_chevron(HDC hdc, const RECT& r, bool vertical);
+
 // A scroll bar in its parts; empty rectangles are not drawn.
 struct ScrollBarLook {
   bool vertical = true;
