@@ -1,5 +1,8 @@
 #include "TabControl.h"
 
+#include "ControlFont.h"
+#include "ItemKey.h"
+
 #include "runtime/app.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
@@ -41,28 +44,8 @@ LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
 
 std::string error_source() { return runtime::App().EXEName() + ".cTabCtrl"; }
 
-// Numbers and texts as the runtime writes them, for the error texts.
-std::string key_text(const Variant& vKey) {
-  try {
-    return vKey.to_string();
-  } catch (const runtime::Error&) {
-    return {};
-  }
-}
 
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: case VT_BOOL:
-      return true;
-    default:
-      return false;
-  }
-}
 
-bool reads_as_number(const Variant& v) {
-  return is_number(v) || (v.type() == VT_BSTR && runtime::IsNumeric(v.to_string()));
-}
 
 // The value a by-reference argument points to.
 Variant dereferenced(const Variant& v) {
@@ -134,18 +117,7 @@ void TabControl::SetFont(const runtime::forms::Font& font) {
 }
 
 void TabControl::ApplyFont() {
-  const runtime::forms::Font& font = Font();
-  // The control's own DC once it has a window; the screen's before.
-  HDC screen = window() ? nullptr : GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen ? screen : hDC(), LOGPIXELSY);
-  if (screen) ReleaseDC(nullptr, screen);
-  m_tLF = LOGFONTA{};
-  m_tLF.lfHeight = -MulDiv(rounded(font.Size), dpi, 72);
-  m_tLF.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-  m_tLF.lfItalic = font.Italic ? 1 : 0;
-  m_tLF.lfUnderline = font.Underline ? 1 : 0;
-  m_tLF.lfStrikeOut = font.Strikethrough ? 1 : 0;
-  std::strncpy(m_tLF.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
+  m_tLF = ControlLogFont(*this, Font());
   HFONT previous = m_hFont;
   m_hFont = CreateFontIndirectA(&m_tLF);
   if (m_hWndTab) {
@@ -201,7 +173,7 @@ void TabControl::AddTab(const std::string& sText, LONG iIconIndex, const Variant
   LONG p = n;
   if (before.is_missing()) {
     p = n;
-  } else if (reads_as_number(before)) {
+  } else if (KeyIsPosition(before)) {
     LONG number = before.to_long();
     p = number > -1 ? number - 1 : n;
   } else {
@@ -312,7 +284,7 @@ std::string TabControl::TabText(const Variant& vKey) const {
   item.pszText = buffer.data();
   item.cchTextMax = kTextBuffer;
   if (!SendMessageA(m_hWndTab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
-    RaiseTabError(kErrNoTabText, "TabIndex " + key_text(vKey) + " does not exist");
+    RaiseTabError(kErrNoTabText, "TabIndex " + KeyText(vKey) + " does not exist");
   return buffer.c_str();
 }
 
@@ -321,7 +293,7 @@ LONG TabControl::TabImage(const Variant& vKey) const {
   TCITEMA item{};
   item.mask = TCIF_IMAGE;
   if (!SendMessageA(m_hWndTab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
-    RaiseTabError(kErrGetImage, "Failed to get image for tab " + key_text(vKey));
+    RaiseTabError(kErrGetImage, "Failed to get image for tab " + KeyText(vKey));
   return item.iImage;
 }
 
@@ -331,7 +303,7 @@ void TabControl::SetTabImage(const Variant& vKey, LONG lImageIndex) {
   item.mask = TCIF_IMAGE;
   item.iImage = lImageIndex;
   if (!SendMessageA(m_hWndTab, TCM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
-    RaiseTabError(kErrSetImage, "Failed to set image for tab " + key_text(vKey));
+    RaiseTabError(kErrSetImage, "Failed to set image for tab " + KeyText(vKey));
 }
 
 LONG TabControl::TabItemData(const Variant& vKey) const {
@@ -339,7 +311,7 @@ LONG TabControl::TabItemData(const Variant& vKey) const {
   TCITEMA item{};
   item.mask = TCIF_PARAM;
   if (!SendMessageA(m_hWndTab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
-    RaiseTabError(kErrGetItemData, "Failed to get item data for tab " + key_text(vKey));
+    RaiseTabError(kErrGetItemData, "Failed to get item data for tab " + KeyText(vKey));
   return static_cast<LONG>(item.lParam);
 }
 
@@ -349,7 +321,7 @@ void TabControl::SetTabItemData(const Variant& vKey, LONG lItemData) {
   item.mask = TCIF_PARAM;
   item.lParam = lItemData;
   if (!SendMessageA(m_hWndTab, TCM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
-    RaiseTabError(kErrSetItemData, "Failed to set item data for tab " + key_text(vKey));
+    RaiseTabError(kErrSetItemData, "Failed to set item data for tab " + KeyText(vKey));
 }
 
 Variant TabControl::TabKey(LONG lIndex) const {
@@ -361,7 +333,7 @@ Variant TabControl::TabKey(LONG lIndex) const {
 LONG TabControl::IndexForTab(const Variant& vKey) const {
   Variant key = dereferenced(vKey);
   LONG candidate = 0;
-  if (reads_as_number(key)) {
+  if (KeyIsPosition(key)) {
     candidate = key.to_long();
   } else if (key.type() == VT_BSTR) {
     std::string text = key.to_string();
@@ -369,7 +341,7 @@ LONG TabControl::IndexForTab(const Variant& vKey) const {
     candidate = it == m_sKeys.end() ? 0 : static_cast<LONG>(it - m_sKeys.begin()) + 1;
   }
   if (candidate < 1 || candidate > TabCount())
-    RaiseTabError(kErrNoTab, "TabIndex " + key_text(key) + " does not exist");
+    RaiseTabError(kErrNoTab, "TabIndex " + KeyText(key) + " does not exist");
   return candidate;
 }
 

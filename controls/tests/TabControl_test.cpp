@@ -1,5 +1,7 @@
 #include "TabControl.h"
 
+#include "raised_error.h"
+
 #include "runtime/app.h"
 #include "runtime/error.h"
 #include "runtime/forms/forms.h"
@@ -43,21 +45,6 @@ class frmSaved : public Form {
   }
   TabControl TabControl1{*this, "TabControl1"};
 };
-
-struct Raised {
-  LONG number = 0;
-  std::string source;
-  std::string description;
-};
-
-Raised raised(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const runtime::Error& e) {
-    return {e.number(), e.source(), e.description()};
-  }
-  return {};
-}
 
 constexpr LONG kErr(int n) { return static_cast<LONG>(0x80040418u + static_cast<unsigned>(n)); }
 
