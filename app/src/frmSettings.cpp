@@ -253,7 +253,10 @@ bool frmSettings::WriteSettings() {
 }
 
 void frmSettings::btnApply_Click() {
-  if (WriteSettings()) btnApply.SetEnabled(false);
+  if (!WriteSettings()) return;
+  // The focus leaves the button before it goes grey, to the one Enter presses.
+  if (GetFocus() == btnApply.hWnd()) btnOK.SetFocus();
+  btnApply.SetEnabled(false);
 }
 
 void frmSettings::btnOK_Click() {

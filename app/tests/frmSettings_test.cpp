@@ -135,6 +135,16 @@ TEST_F(frmSettingsTest, ApplyStoresTheTextsTheReadersExpect) {
   EXPECT_TRUE(d.IsLoaded());
 }
 
+TEST_F(frmSettingsTest, ApplyHandsTheFocusToOkBeforeItGoesGrey) {
+  frmSettings& d = Open();
+  d.chkCharset.SetValue(rtChecked);
+  d.btnApply.SetFocus();
+  ASSERT_EQ(GetFocus(), d.btnApply.hWnd());
+  Press(d.btnApply);
+  EXPECT_FALSE(d.btnApply.Enabled());
+  EXPECT_EQ(GetFocus(), d.btnOK.hWnd());
+}
+
 TEST_F(frmSettingsTest, TypingAndDeletingAgainLeavesApplyEnabled) {
   frmSettings& d = Open();
   SetFocus(d.txtAuthor2.hWnd());
