@@ -352,6 +352,36 @@ namespace {
 
 // A page named on the command line opens in a document window, the author typed into its field
 // is saved into the page, and the window then closes without a question.
+// The questions of the open and the save are real message boxes with Yes and No (and Cancel).
+TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
+  const std::string path = PathIn("page.html");
+  apptest::WriteFileBytes(path, "<html><head><title>Torn</title></head></html>");
+  apptest::WriteFileBytes(PathIn(".page.html.recovery"), apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  // The copy an interrupted save left: put it back.
+  ptest_message_box_script(IDYES);
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  ASSERT_EQ(window.Documents().size(), 1u);
+  EXPECT_EQ(apptest::ReadFileBytes(path), apptest::Fixture("head_attributes.html"));
+  EXPECT_FALSE(apptest::FileThere(PathIn(".page.html.recovery")));
+
+  // Changed on disk since: No leaves it, Yes writes over it.
+  apptest::WriteFileBytes(path, "<html><head><meta name=\"generator\" content=\"other\"></head></html>");
+  const std::string other = apptest::ReadFileBytes(path);
+  ptest_message_box_script(IDNO);
+  window.mnuFileSave.press();
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_EQ(apptest::ReadFileBytes(path), other);
+  ptest_message_box_script(IDYES);
+  window.mnuFileSave.press();
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"distribution\""), std::string::npos);
+  EXPECT_NE(apptest::ReadFileBytes(path).find("content=\"other\""), std::string::npos);
+}
+
 TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   const std::string path = PathIn("page.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
