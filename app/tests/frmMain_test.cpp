@@ -163,8 +163,10 @@ TEST_F(frmMainTest, LoadSetsTheCaptionAndThePanesFromTheSettings) {
   EXPECT_FALSE(window.picTools.Visible());
   EXPECT_TRUE(IsApplicationWindow(window.hWnd()));
   // An empty command line disables the document commands.
-  EXPECT_FALSE(window.mnuFileSave.Enabled());
-  EXPECT_FALSE(window.mnuFileClose.Enabled());
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(3)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(2)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(4)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuView(1)"));
 }
 
 TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
@@ -177,7 +179,7 @@ TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
     EXPECT_EQ(window.PendingHandOvers(), 0u);
     EXPECT_EQ(Variabler().g_sOpenPath, "before");
     // The documents stay usable: nothing disabled them.
-    EXPECT_TRUE(window.mnuFileSave.Enabled());
+    EXPECT_TRUE(window.MenuItemEnabled("mnuFile(3)"));
     EXPECT_EQ(GetForegroundWindow(), window.hWnd());
     window.Unload();
     main.reset();
@@ -229,9 +231,9 @@ TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
 TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   frmMain& window = ShowMain();
   const int formsBefore = runtime::forms::Forms().Count();
-  window.mnuFileSave.press();
-  window.mnuFileSaveAs.press();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(3)");
+  window.ChooseMenuItem("mnuFile(9)");
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
   EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
@@ -331,7 +333,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_TRUE(doc.Modified());
   EXPECT_NE(window.PreviewText().find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
 
-  window.mnuFileSave.press();
+  window.ChooseMenuItem("mnuFile(3)");
   EXPECT_FALSE(doc.Modified());
   EXPECT_FALSE(Variabler().g_bModified);
   const std::string saved = apptest::ReadFileBytes(path);
@@ -339,7 +341,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_FALSE(apptest::FileThere(path + ".bak"));
 
   const int boxes = ptest_message_box_count();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(ptest_message_box_count(), boxes);
   EXPECT_TRUE(window.Documents().empty());
 }
@@ -355,12 +357,12 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   frmMain& window = ShowMain();
 
   ptest_script_dialog_cancel();
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
   EXPECT_TRUE(window.Documents().empty());
 
   ptest_script_open_file_dialog(path.c_str(), 1, 0);
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
   ASSERT_EQ(window.Documents().size(), 1u);
   EXPECT_EQ(window.Documents().front()->FileLabel(), path);
