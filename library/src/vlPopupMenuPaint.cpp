@@ -402,12 +402,14 @@ void vlPopupMenu::PaintIcon(HDC hdc, const RECT& rect, const PopupMenuItem& item
 // ---- Access keys --------------------------------------------------------------------------
 
 // The answer names the item's place in its menu as the menu shows it: an item inserted before
-// another stands at that place, not at the end of the list.
+// another stands at that place, not at the end of the list. A header or separator cannot be
+// chosen, so its letter answers nothing.
 LONG vlPopupMenu::MenuCharAnswer(HMENU menu, LONG character) {
   const std::string wanted = runtime::UCase(std::string(1, static_cast<char>(character & 0xFF)));
   int best = -1;
   for (const PopupMenuItem& item : m_tItems) {
     if (HandleOf<HMENU>(item.hMenuHolder) != menu || item.sAccelerator != wanted) continue;
+    if (item.bHeader || item.IsSeparator()) continue;
     const int position = PositionInMenu(item);
     if (position >= 0 && (best < 0 || position < best)) best = position;
   }

@@ -13,6 +13,8 @@
 #include "runtime/com/variant.h"
 #include "runtime/files.h"
 
+#include "olectl.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +95,13 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
   }
 };
 
+// What reached the owner's own procedure.
+thread_local int t_ownerMenuChars = 0;
+thread_local int t_ownerCommands = 0;
+
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MENUCHAR) ++t_ownerMenuChars;
+  if (msg == WM_COMMAND) ++t_ownerCommands;
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -446,19 +454,34 @@ TEST_F(VlPopupMenu, AccessKeysAnswerTheRealPositionOfAnInsertedItem) {
   EXPECT_EQ(SendMessageA(owner, WM_MENUCHAR, 'r', reinterpret_cast<LPARAM>(file)), 0x20000 + 3);
   EXPECT_EQ(SendMessageA(owner, WM_MENUCHAR, 'X', reinterpret_cast<LPARAM>(file)), 0x20000 + 4);
   EXPECT_EQ(SendMessageA(owner, WM_MENUCHAR, 'n', reinterpret_cast<LPARAM>(file)), 0x20000 + 0);
+  // A letter no item answers asks the window's own procedure, once.
+  t_ownerMenuChars = 0;
+  EXPECT_EQ(SendMessageA(owner, WM_MENUCHAR, 'z', reinterpret_cast<LPARAM>(file)), 0);
+  EXPECT_EQ(t_ownerMenuChars, 1);
   // In the loop, the letter chooses the inserted item.
   ptest_inject_char('r');
   EXPECT_EQ(Show(), 6);
 }
 
+TEST_F(VlPopupMenu, AHeaderLetterAnswersNothing) {
+  Add("&Help");
+  Add("-Orvex &Studio", 1);
+  Add("&Site", 1);
+  Subclass();
+  EXPECT_EQ(SendMessageA(owner, WM_MENUCHAR, 's', reinterpret_cast<LPARAM>(Holder(2))), 0x20000 + 1);
+}
+
 TEST_F(VlPopupMenu, CommandsOfItsItemsRaiseClickAndOthersPassOn) {
   BuildFileMenu();
   Subclass();
+  t_ownerCommands = 0;
   SendMessageA(owner, WM_COMMAND, static_cast<WPARAM>(Id(3)), 0);
   EXPECT_EQ(sink->clicks, std::vector<LONG>{3});
+  EXPECT_EQ(t_ownerCommands, 1);  // the item's command goes on after Click
   // Another command (an accelerator's, say) is the window's own.
   SendMessageA(owner, WM_COMMAND, 40001, 0);
   EXPECT_EQ(sink->clicks.size(), 1u);
+  EXPECT_EQ(t_ownerCommands, 2);
   ASSERT_EQ(menu->EmulateMenuClick(Id(5)), S_OK);
   EXPECT_EQ(sink->clicks, (std::vector<LONG>{3, 5}));
 }
@@ -634,6 +657,37 @@ TEST_F(VlPopupMenuPaint, CheckedItemShowsTheSystemMarkInASunkenBox) {
   EXPECT_EQ(canvas.At(20, 21), Sys(COLOR_BTNHILIGHT));
   RECT mark{3, 4, 19, 20};
   EXPECT_GT(canvas.Count(mark, Sys(COLOR_MENUTEXT)), 3);
+}
+
+TEST_F(VlPopupMenuPaint, ABackgroundPictureShowsBehindUnselectedItems) {
+  BuildFileMenu();
+  Subclass();
+  // An 8 x 8 green bitmap, selected into no context (the picture owns it).
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+  HDC paint = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(paint, bitmap);
+  RECT all{0, 0, 8, 8};
+  HBRUSH green = CreateSolidBrush(RGB(10, 200, 30));
+  FillRect(paint, &all, green);
+  DeleteObject(green);
+  SelectObject(paint, old);
+  DeleteDC(paint);
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  ComPtr<IPictureDisp> picture;
+  ASSERT_EQ(OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void()), S_OK);
+  ASSERT_EQ(menu->putref_BackgroundPicture(picture.get()), S_OK);
+  Canvas canvas(200, 22, RGB(1, 2, 3));
+  Paint(canvas, 2, 0, RECT{0, 0, 200, 22});
+  EXPECT_EQ(canvas.At(190, 20), RGB(10, 200, 30));
+  EXPECT_EQ(canvas.Count(Sys(COLOR_MENU)) < 200 * 22 / 2 || Sys(COLOR_MENU) == RGB(10, 200, 30), true);
+  menu->ClearBackgroundPicture();
+  Paint(canvas, 2, 0, RECT{0, 0, 200, 22});
+  EXPECT_EQ(canvas.At(190, 20), Sys(COLOR_MENU));
 }
 
 TEST_F(VlPopupMenuPaint, MeasuringGivesOneWidthPerMenuAndBoldIsWider) {
