@@ -6,6 +6,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "main_window_fixture.h"
 
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
@@ -32,28 +33,8 @@ std::string Text(BSTR text) {
   return result;
 }
 
-class frmMainMenuTest : public apptest::EngineTest {
+class frmMainMenuTest : public apptest::MainWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    char name[] = "quortesh";
-    char* argv[] = {name};
-    runtime::initialize(1, argv);
-  }
-  void TearDown() override {
-    if (main && main->IsLoaded()) main->Unload();
-    main.reset();
-    ReleaseInstance();
-    EngineTest::TearDown();
-  }
-  frmMain& ShowMain() {
-    main = runtime::forms::New<frmMain>();
-    Variabler().g_frmMain = main.get();
-    main->Show();
-    ptest_pump_messages();
-    return *main;
-  }
   void CloseMain() {
     main->Unload();
     main.reset();
@@ -109,9 +90,6 @@ class frmMainMenuTest : public apptest::EngineTest {
     main->Routine_OpenFromCommandLine("\"" + path + "\"");
     ptest_pump_messages();
   }
-
-  AppSettings settings;
-  runtime::com::ComPtr<frmMain> main;
 };
 
 TEST_F(frmMainMenuTest, TheTreeAndTheMenuBar) {

@@ -6,6 +6,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "main_window_fixture.h"
 
 #include "runtime/com/com_ptr.h"
 #include "runtime/command_line.h"
@@ -30,41 +31,14 @@ using runtime::forms::rtMaximized;
 using runtime::forms::rtMinimized;
 using runtime::forms::rtNormal;
 
-void ClearArguments() {
-  char name[] = "quortesh";
-  char* argv[] = {name};
-  runtime::initialize(1, argv);
-}
-
-class frmMainTest : public apptest::EngineTest {
+class frmMainTest : public apptest::MainWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    ClearArguments();
-  }
-  void TearDown() override {
-    if (main && main->IsLoaded()) main->Unload();
-    main.reset();
-    ReleaseInstance();
-    EngineTest::TearDown();
-  }
-  frmMain& ShowMain() {
-    main = runtime::forms::New<frmMain>();
-    Variabler().g_frmMain = main.get();
-    main->Show();
-    ptest_pump_messages();
-    return *main;
-  }
   void SendHandOver(std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
     SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
-
-  AppSettings settings;
-  runtime::com::ComPtr<frmMain> main;
 };
 
 struct PlacementCase {
