@@ -17,6 +17,7 @@
 #include "runtime/com/object.h"
 #include "runtime/com/variant.h"
 #include "runtime/conversion.h"
+#include "runtime/strings.h"
 #include "runtime/forms/handler.h"
 #include "runtime/forms/pictures.h"
 
@@ -405,8 +406,25 @@ void frmMain::Routine_MenuFileSaveAs() {
 #endif
 }
 
+// Until the Edit commands have their routines, Undo, Cut, Copy and Paste act on the focused
+// text field itself, as its own keys did before the menu's shortcuts took them: taking Ctrl+C
+// from a field and doing nothing would lose the user's clipboard.
+void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
+  constexpr std::array<UINT, 4> kFieldCommands{WM_UNDO, WM_CUT, WM_COPY, WM_PASTE};
+  const LONG digit = CommandDigit(sKey, "mnuEdit");
+  if (digit >= 0 && digit < static_cast<LONG>(kFieldCommands.size())) {
+    HWND focus = GetFocus();
+    char className[16] = {};
+    if (focus && GetClassNameA(focus, className, sizeof className) > 0 &&
+        runtime::UCase(className) == "EDIT") {
+      SendMessageA(focus, kFieldCommands[static_cast<size_t>(digit)], 0, 0);
+      return;
+    }
+  }
+  CommandNotAvailable(sKey);
+}
+
 // The commands of these menus come with their own routines; until then each says so.
-void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuView(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuTools(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }

@@ -7,6 +7,9 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "main_window_fixture.h"
+#if QUORTESH_DOCUMENT_WINDOWS
+#include "frmDocument.h"
+#endif
 
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
@@ -238,6 +241,47 @@ TEST_F(frmMainMenuTest, ShortcutsWorkAndNotWhileADialogIsUp) {
   ptest_pump_messages();
   EXPECT_TRUE(window.IsLoaded());
 }
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+#if QUORTESH_DOCUMENT_WINDOWS
+// The Edit shortcuts still reach the focused field: Ctrl+C copies its selection.
+TEST_F(frmMainMenuTest, EditCommandsActOnTheFocusedField) {
+  frmMain& window = ShowMain();
+  Open(NewPage("edit.html"));
+  ASSERT_EQ(window.Documents().size(), 1u);
+  frmDocument& doc = *window.Documents().front();
+  doc.txtAuthor.SetFocus();
+  ptest_pump_messages();
+  HWND field = doc.txtAuthor.hWnd();
+  ASSERT_EQ(GetFocus(), field);
+  SetWindowTextA(field, "copied words");
+  SendMessageA(field, EM_SETSEL, 0, -1);
+  ptest_inject_key(VK_CONTROL, TRUE);
+  ptest_inject_key('C', TRUE);
+  ptest_inject_key('C', FALSE);
+  ptest_inject_key(VK_CONTROL, FALSE);
+  ptest_pump_messages();
+  EXPECT_EQ(ClipboardText(), "copied words");
+  // Cut by the menu takes the selection out of the field.
+  SendMessageA(field, EM_SETSEL, 0, 7);
+  window.ChooseMenuItem("mnuEdit(1)");
+  char left[64] = {};
+  GetWindowTextA(field, left, sizeof left);
+  EXPECT_STREQ(left, "words");
+  EXPECT_EQ(ClipboardText(), "copied ");
+  ptest_message_box_script(IDNO);  // the page changed: no save at the end
+}
+#endif
 
 TEST_F(frmMainMenuTest, AnErrorInACommandIsShownAndTheProgramGoesOn) {
   frmMain& window = ShowMain();
