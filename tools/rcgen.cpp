@@ -6,7 +6,7 @@
 //   string ID "text"                       text with \" \\ \n \t escapes, stored as UTF-8
 //   bitmap ID file PATH                    a BMP or PNG file
 //   bitmap ID checker W H RRGGBB RRGGBB    a W x H checkerboard, first colour at the top left
-//   icon ID file PATH...                   one PNG/ICO file, or several PNGs packed as one icon
+//   icon ID file PATH...                   one or more PNG files, the sizes of one icon
 //   pictures TABLE FOLDER                  a table of pictures made from the PNG files of FOLDER:
 //                                          each row is "ID icon NAME" (an icon of NAME.png) or
 //                                          "ID bitmap-on RRGGBB NAME" (a 24-bit bitmap of the
@@ -168,15 +168,19 @@ bool png_size(const std::vector<uint8_t>& png, uint32_t& w, uint32_t& h) {
 }
 
 // An icon file whose images are PNG streams, one per size.
-std::vector<uint8_t> pack_icon(const std::vector<std::vector<uint8_t>>& images, const std::string& where) {
+// An icon as the resource loader reads it: a group directory (RT_GROUP_ICON) whose 14-byte
+// entries name one RT_ICON resource per image by number. `next_image_id` numbers the images of
+// the whole script, as they share one table.
+std::vector<uint8_t> pack_icon_group(const std::vector<std::vector<uint8_t>>& images, unsigned& next_image_id,
+                                     std::vector<Resource>& image_resources, const std::string& where) {
   std::vector<uint8_t> v;
   put16(v, 0);
   put16(v, 1);
   put16(v, static_cast<uint32_t>(images.size()));
-  uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
   for (const auto& img : images) {
     uint32_t w, h;
     if (!png_size(img, w, h)) fail(where, "icon images must be PNG files");
+    if (next_image_id > 0xFFFF) fail(where, "too many icon images");
     v.push_back(w >= 256 ? 0 : w);
     v.push_back(h >= 256 ? 0 : h);
     v.push_back(0);
@@ -184,10 +188,10 @@ std::vector<uint8_t> pack_icon(const std::vector<std::vector<uint8_t>>& images, 
     put16(v, 1);
     put16(v, 32);
     put32(v, static_cast<uint32_t>(img.size()));
-    put32(v, offset);
-    offset += static_cast<uint32_t>(img.size());
+    put16(v, next_image_id);
+    image_resources.push_back({3, next_image_id, img});
+    ++next_image_id;
   }
-  for (const auto& img : images) v.insert(v.end(), img.begin(), img.end());
   return v;
 }
 
@@ -215,6 +219,7 @@ int main(int argc, char** argv) {
   uint32_t file_ms = 0, file_ls = 0, product_ms = 0, product_ls = 0, file_type = 1;
   std::vector<std::pair<std::string, std::string>> strings;
   bool has_version = false;
+  unsigned next_image_id = 1;
   auto resolve = [&](const std::string& p) {
     fs::path path = fs::path(p).is_absolute() ? fs::path(p) : base / p;
     inputs.push_back(path);
@@ -241,7 +246,13 @@ int main(int argc, char** argv) {
         std::vector<std::vector<uint8_t>> images;
         for (std::string p; words >> p;) images.push_back(read_file(resolve(p), where));
         if (images.empty()) fail(where, "expected a file");
-        resources.push_back({type, id, images.size() == 1 ? images[0] : pack_icon(images, where)});
+        if (kind == "bitmap") {
+          if (images.size() != 1) fail(where, "a bitmap is one file");
+          resources.push_back({type, id, images[0]});
+        } else {
+          std::vector<uint8_t> group = pack_icon_group(images, next_image_id, resources, where);
+          resources.push_back({type, id, std::move(group)});
+        }
       } else if (how == "checker" && kind == "bitmap") {
         int w, h;
         std::string c1, c2;
@@ -272,24 +283,8 @@ int main(int argc, char** argv) {
         inputs.push_back(picture);
         const std::vector<uint8_t> png = read_file(picture, row_where);
         if (how == "icon") {
-          // The picture itself (RT_ICON) under the same number, and its one-entry directory
-          // (RT_GROUP_ICON) that LoadImage reads first.
-          uint32_t w = 0, h = 0;
-          if (!png_size(png, w, h) || w > 256 || h > 256) fail(row_where, "icons must be PNG files up to 256 pixels");
-          std::vector<uint8_t> group;
-          put16(group, 0);
-          put16(group, 1);
-          put16(group, 1);
-          group.push_back(static_cast<uint8_t>(w & 0xff));
-          group.push_back(static_cast<uint8_t>(h & 0xff));
-          group.push_back(0);
-          group.push_back(0);
-          put16(group, 1);
-          put16(group, 32);
-          put32(group, static_cast<uint32_t>(png.size()));
-          put16(group, id);
-          resources.push_back({3, id, png});
-          resources.push_back({14, id, group});
+          std::vector<uint8_t> group = pack_icon_group({png}, next_image_id, resources, row_where);
+          resources.push_back({14, id, std::move(group)});
         }
         else if (how == "bitmap-on")
           resources.push_back({2, id, bitmap_on(png, std::stoul(colour, nullptr, 16), row_where)});

@@ -160,6 +160,8 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
 
   void Routine_MenuFileOpen();
   void Routine_MenuFileSaveAs();
+  // Tools > Program Settings: the settings dialog, modal, owned by the main window.
+  void Routine_ToolsSettings();
 
   // Hand-over: the text is queued and opened when no modal loop runs.
   void ReceiveCopyData(LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "AppStrings.h"
 #include "Variabler.h"
 #include "frmDocument.h"
+#include "frmSettings.h"
 
 #include "vlcore/vlcore_ids.h"
 
@@ -427,7 +428,11 @@ void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
 // The commands of these menus come with their own routines; until then each says so.
 void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuView(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
-void frmMain::Routine_MenuTools(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
+  if (CommandDigit(sKey, "mnuTool") == 0) Routine_ToolsSettings();
+}
+
+void frmMain::Routine_ToolsSettings() { ShowProgramSettings(*this); }
 void frmMain::Routine_MenuWindow(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuHelp(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 

@@ -175,7 +175,6 @@ TEST_F(frmMainMenuTest, DispatchByKey) {
       {"mnuEdit(4)", "Copy META Element Tags: not available yet"},
       {"mnuInsert(0)", "Standard Author: not available yet"},
       {"mnuView(1)", "Full Code: not available yet"},
-      {"mnuTool(0)", "Program Settings: not available yet"},
       {"mnuWindow(1)", "Tile Horizontally: not available yet"},
       {"mnuHelp(3)", "AltaVista Help - Blocking Pages: not available yet"},
       {"mnuHelp(5)", "About Quorvel: not available yet"},

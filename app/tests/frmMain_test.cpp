@@ -8,11 +8,13 @@
 #include "app_fixture.h"
 #include "main_window_fixture.h"
 
+#include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/command_line.h"
 #include "runtime/conversion.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
+#include "runtime/forms/message_loop.h"
 
 #include "platform/testing.h"
 #include "windows.h"
@@ -260,6 +262,46 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
   EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
+}
+
+// Presses Enter once the settings dialog's OK button takes the focus.
+bool g_bEnterInjected = false;
+LRESULT CALLBACK PressEnterOnOk(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent && sent->message == WM_SETFOCUS && !g_bEnterInjected) {
+    char text[16] = {};
+    GetWindowTextA(sent->hwnd, text, sizeof text);
+    if (std::string(text) == "OK") {
+      g_bEnterInjected = true;
+      ptest_inject_key_press(VK_RETURN);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
+  frmMain& window = ShowMain();
+  auto caption = [&](std::string_view key) {
+    BSTR text = nullptr;
+    window.Menu().get_Caption(window.MenuIndex(key), &text);
+    std::string result(runtime::com::bstr_view(text));
+    SysFreeString(text);
+    return result;
+  };
+  EXPECT_EQ(caption("mnuTool(0)"), "&Program Settings...");
+  EXPECT_EQ(caption("mnuToolTOP"), "&Tools");
+  settings.Set(kSettingAuthor, "Dee Stored");
+  ASSERT_EQ(settings.Get(kSettingBackupFiles), "");
+  g_bEnterInjected = false;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, PressEnterOnOk, nullptr, GetCurrentThreadId());
+  ptest_inject_key_press(VK_F9);
+  runtime::forms::pump_waiting_messages();
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_bEnterInjected) << "the dialog showed its OK button";
+  // OK wrote every value the dialog holds: the missing backup switch as "on".
+  EXPECT_EQ(settings.Get(kSettingBackupFiles), "on");
+  EXPECT_EQ(settings.Get(kSettingAuthor), "Dee Stored");
+  EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
 }
 
 }  // namespace
