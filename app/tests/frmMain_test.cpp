@@ -356,11 +356,11 @@ TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
   apptest::WriteFileBytes(path, "<html><head><meta name=\"generator\" content=\"other\"></head></html>");
   const std::string other = apptest::ReadFileBytes(path);
   ptest_message_box_script(IDNO);
-  window.mnuFileSave.press();
+  window.ChooseMenuItem("mnuFile(3)");
   EXPECT_EQ(ptest_message_box_script_left(), 0);
   EXPECT_EQ(apptest::ReadFileBytes(path), other);
   ptest_message_box_script(IDYES);
-  window.mnuFileSave.press();
+  window.ChooseMenuItem("mnuFile(3)");
   EXPECT_EQ(ptest_message_box_script_left(), 0);
   EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"distribution\""), std::string::npos);
   EXPECT_NE(apptest::ReadFileBytes(path).find("content=\"other\""), std::string::npos);
