@@ -52,6 +52,7 @@ constexpr OLE_COLOR kMenuColour = 0x80000004u;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
+constexpr LONG kProgressBand = 1;
 
 Variant PanelKey(StatusPanel panel) {
   return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
@@ -161,7 +162,7 @@ void frmMain::MDIForm_Load() {
   ApplyViewSettings();
   picTools.SetVisible(false);
   // The progress band is hidden until a page is read.
-  ProgressBar1.SetVisible(false);
+  cReBar1.SetBandVisible(kProgressBand, false);
   Routine_OpenFromCommandLine(runtime::Command());
 }
 
@@ -179,16 +180,17 @@ void frmMain::RestorePlacement() {
   }
 }
 
-// The toolbar button that goes with the META pane belongs to the command bars.
 void frmMain::ApplyViewSettings() {
   picBar2.SetVisible(PaneShown(m_cUtil.Get(kSettingToolbar)));
   picMetaElements.SetVisible(PaneShown(m_cUtil.Get(kSettingViewMeta)));
   ApplyViewMenuSettings();
+  ApplyToolbarViewSettings();
 }
 
 void frmMain::MDIForm_Resize() {
-  // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
-  // pixel inside the preview editor, which comes with TextBoxEx.
+  cReBar1.RebarSize();
+  // The toolbar host sizes itself here once it exists. The gutter lies one pixel inside the
+  // preview editor, which comes with TextBoxEx.
 }
 
 void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }
@@ -210,6 +212,7 @@ void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   ReleaseInstance();
   if (Variabler().g_frmMain == this) Variabler().g_frmMain = nullptr;
   // The library's objects go with the window, before the program uninitialises COM.
+  ReleaseCommandBars();
   ReleaseMenu();
   m_MRU.reset();
   m_cUtil = AppSettings{};
@@ -316,15 +319,16 @@ void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   }
 }
 
-// The toolbar's Save button follows with the command bars.
 void frmMain::Routine_DisableDocCommands() {
   for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
     SetMenuItemEnabled(key, false);
+  SetToolbarDocCommandsEnabled(false);
 }
 
 void frmMain::Routine_EnableDocCommands() {
   for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
     SetMenuItemEnabled(key, true);
+  SetToolbarDocCommandsEnabled(true);
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
@@ -496,11 +500,17 @@ IDocumentWindow& frmMain::CreateDocument() {
 
 void frmMain::SetBusy(bool bBusy) {
   Screen().SetMousePointer(bBusy ? rtHourglass : rtDefault);
-  // Stands in for the rebar's progress band (band 1).
-  ProgressBar1.SetVisible(bBusy);
+  cReBar1.SetBandVisible(kProgressBand, bBusy);
+  // The reader holds the thread until it ends: the band shows now, not after it.
+  if (HWND hwnd = picBar2.hWnd()) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void frmMain::SetProgress(LONG lPosition) { ProgressBar1.SetPosition(lPosition); }
+// The bar moves while the reader holds the thread, so each new position is painted at once.
+void frmMain::SetProgress(LONG lPosition) {
+  if (lPosition == ProgressBar1.Position()) return;
+  ProgressBar1.SetPosition(lPosition);
+  if (HWND hwnd = ProgressBar1.hWnd()) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 void frmMain::SetPanelText(StatusPanel panel, std::string_view sText) {
   wraxStatus.SetPanelText(PanelKey(panel), std::string(sText));

@@ -18,6 +18,8 @@
 #include "DocumentHost.h"
 
 #include "ProgressBar.h"
+#include "cReBar.h"
+#include "cToolbar.h"
 #include "wraxStatusBar.h"
 
 #include "vlcore/vlGSubclass.h"
@@ -51,6 +53,10 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   wraxStatusBar wraxStatus{*this, "wraxStatus"};
   runtime::forms::PictureBox picMetaElements{*this, "picMetaElements"};
   runtime::forms::PictureBox picLines{picMetaElements, "picLines"};
+  // The main toolbar, named "cToolbar" on the form; a C++ member cannot share its class's name
+  // without hiding the class from the rest of the window's declarations.
+  cToolbar tbrMain{*this, "cToolbar"};
+  cReBar cReBar1{*this, "cReBar1"};
 
   // ---- Routines ----
   void Routine_FileNew();
@@ -78,6 +84,14 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_MenuTools(LONG lItemNumber, const std::string& sKey);
   void Routine_MenuWindow(LONG lItemNumber, const std::string& sKey);
   void Routine_MenuHelp(LONG lItemNumber, const std::string& sKey);
+  // ---- Command bars (frmMainToolbar.cpp) ----
+  // The toolbar's ButtonClick: each button runs what its menu item runs.
+  void cToolbar_ButtonClick(LONG lButton);
+  // View > Toolbar: shows or hides the band area and stores the choice.
+  void Routine_ViewToolbar();
+  // The menu key whose command a toolbar button runs; empty for separators and other indexes.
+  static std::string_view ToolbarButtonCommand(LONG lButton);
+
   // Chooses the item with that key as a click of the menu would; false when there is none.
   bool ChooseMenuItem(std::string_view sKey);
   vlPopupMenu& Menu() { return *m_cMenu; }
@@ -147,6 +161,15 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_UpdateMRUMenu();
   void Routine_InitStatusBar();
   void BuildStandInMenuBar();
+  // The command bars' parts of the load, the layout and the unload (frmMainToolbar.cpp).
+  void BuildMainToolbar();
+  void BuildRebar();
+  void DrawLogo();
+  void ApplyToolbarViewSettings();
+  void SetToolbarDocCommandsEnabled(bool bEnabled);
+  void cReBar1_HeightChanged(LONG& lNewHeight);
+  void picBar2_Resize();
+  void ReleaseCommandBars();
   void ReleaseMenu();
   void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);
   void ApplyViewMenuSettings();

@@ -220,6 +220,7 @@ void frmMain::Routine_BuildImageList() {
 }
 
 void frmMain::Routine_BuildToolbars() {
+  BuildMainToolbar();
   check(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER,
                          IID_PPV_ARGS(m_cMenu.put())));
   m_cMenuEvents = runtime::com::make<MenuEvents>(*this);
@@ -229,6 +230,7 @@ void frmMain::Routine_BuildToolbars() {
   check(m_cMenu->put_hWndOwner(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd()))));
   Routine_BuildMenu();
   BuildStandInMenuBar();
+  BuildRebar();
 }
 
 void frmMain::Routine_BuildMenu() {
@@ -427,7 +429,13 @@ void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
 
 // The commands of these menus come with their own routines; until then each says so.
 void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
-void frmMain::Routine_MenuView(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+void frmMain::Routine_MenuView(LONG, const std::string& sKey) {
+  if (CommandDigit(sKey, "mnuView") == 2) {
+    Routine_ViewToolbar();
+    return;
+  }
+  CommandNotAvailable(sKey);
+}
 void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
   if (CommandDigit(sKey, "mnuTool") == 0) Routine_ToolsSettings();
 }
