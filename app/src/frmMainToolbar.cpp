@@ -148,7 +148,12 @@ void frmMain::DrawLogo() {
 
 // ---- Layout -------------------------------------------------------------------------------
 
-void frmMain::cReBar1_HeightChanged(LONG& lNewHeight) { picBar2.SetHeight(lNewHeight * TwipsPerPixel()); }
+// The pane's resize settles its height. A reported height that equals the pane's height already
+// causes no resize, which would leave the pane taller than the rebar: it is settled here then.
+void frmMain::cReBar1_HeightChanged(LONG& lNewHeight) {
+  picBar2.SetHeight(lNewHeight * TwipsPerPixel());
+  picBar2_Resize();
+}
 
 // The pane settles at the rebar's height less the trim; setting the same height again changes
 // nothing, so the resize this causes ends here.

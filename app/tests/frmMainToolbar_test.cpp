@@ -1,0 +1,329 @@
+// The main window's command bars on real windows: the toolbar's buttons and the rebar's bands,
+// the band area's height, the buttons' dispatch by mouse, Save's enabling, the progress band
+// while a page is read, and View > Toolbar with its stored choice.
+#include "frmMain.h"
+
+#include "AppSettings.h"
+#include "MainModule.h"
+#include "Variabler.h"
+#include "app_fixture.h"
+#include "main_window_fixture.h"
+#if QUORTESH_DOCUMENT_WINDOWS
+#include "frmDocument.h"
+#endif
+
+#include "runtime/com/bstr.h"
+#include "runtime/com/variant.h"
+
+#include "platform/testing.h"
+#include "windows.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtime::com::Variant;
+
+class frmMainToolbarTest : public apptest::MainWindowTest {
+ protected:
+  void Restart() {
+    main->Unload();
+    main.reset();
+    ReleaseInstance();
+    ShowMain();
+  }
+  // A real click in the middle of the button, through the mouse input.
+  void ClickButton(LONG index) {
+    RECT r{};
+    ASSERT_TRUE(SendMessageA(main->tbrMain.hwnd(), TB_GETITEMRECT, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(&r)));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(main->tbrMain.hwnd(), &p);
+    ptest_inject_click(0, p.x, p.y);
+    ptest_pump_messages();
+  }
+  bool MenuChecked(std::string_view key) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    main->Menu().get_Checked(main->MenuIndex(key), &checked);
+    return checked != VARIANT_FALSE;
+  }
+  LONG MenuIcon(std::string_view key) {
+    LONG icon = 0;
+    main->Menu().get_ItemIcon(main->MenuIndex(key), &icon);
+    return icon;
+  }
+  std::string Message() { return main->wraxStatus.PanelText(Variant("msg")); }
+};
+
+struct ButtonCase {
+  LONG index;
+  const char* key;
+  const char* tip;
+  LONG image;
+  const char* command;  // the menu item whose command the button runs
+};
+
+const ButtonCase kButtonCases[] = {
+    {0, "tbNew", "New", 1, "mnuFile(0)"},
+    {1, "tbLoad", "Open...", 2, "mnuFile(1)"},
+    {2, "tbSave", "Save...", 3, "mnuFile(3)"},
+    {3, "", "", -1, ""},
+    {4, "tbCut", "Cut", 14, "mnuEdit(1)"},
+    {5, "tbCopy", "Copy", 15, "mnuEdit(2)"},
+    {6, "tbPaste", "Paste", 16, "mnuEdit(3)"},
+    {7, "tbCopyMETA", "Copy META Element Tags", 17, "mnuEdit(4)"},
+    {8, "tbUndo", "Undo", 13, "mnuEdit(0)"},
+    {9, "", "", -1, ""},
+    {10, "tbAuthor", "Standard Author", 4, "mnuInsert(0)"},
+    {11, "tbMeta", "META Element Tags", 5, "mnuView(0)"},
+    {12, "", "", -1, ""},
+    {13, "tbSettings", "Program Settings", 7, "mnuTool(0)"},
+    {14, "", "", -1, ""},
+    {15, "tbLink", "Quorvel Homepage", 10, "mnuHelp(1)"},
+    {16, "tbHelp", "Help", 8, "mnuHelp(0)"},
+};
+
+TEST_F(frmMainToolbarTest, TheSeventeenButtonsAndWhatEachRuns) {
+  frmMain& window = ShowMain();
+  ASSERT_EQ(window.tbrMain.ButtonCount(), 17);
+  for (const ButtonCase& c : kButtonCases) {
+    SCOPED_TRACE(c.index);
+    const Variant button(c.index);
+    EXPECT_EQ(window.tbrMain.ButtonKey(c.index), c.key);
+    EXPECT_EQ(window.tbrMain.ButtonToolTip(button), c.tip);
+    EXPECT_EQ(window.tbrMain.ButtonImage(button), c.image);
+    EXPECT_EQ(frmMain::ToolbarButtonCommand(c.index), c.command);
+    // Every command the toolbar names is an item of the menu tree.
+    if (*c.command) {
+      EXPECT_NE(window.MenuIndex(c.command), 0);
+    }
+  }
+  EXPECT_EQ(frmMain::ToolbarButtonCommand(-1), "");
+  EXPECT_EQ(frmMain::ToolbarButtonCommand(17), "");
+}
+
+TEST_F(frmMainToolbarTest, TheRebarHoldsTheToolbarTheProgressBarAndTheLogo) {
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  cReBar& bar = window.cReBar1;
+  ASSERT_EQ(bar.BandCount(), 3);
+  EXPECT_EQ(GetParent(bar.RebarHwnd()), window.picBar2.hWnd());
+  EXPECT_EQ(bar.BandData(bar.BandIDForIndex(0)).to_string(), "Toolbar");
+  EXPECT_EQ(bar.BandData(bar.BandIDForIndex(1)).to_string(), "ProgressBar");
+  EXPECT_EQ(bar.BandChildMinWidth(0), 64);
+  const HWND children[] = {window.tbrMain.hwnd(), window.ProgressBar1.hWnd(), window.piclogo.hWnd()};
+  for (LONG band = 0; band < 3; ++band) {
+    REBARBANDINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_CHILD | RBBIM_STYLE;
+    ASSERT_TRUE(SendMessageA(bar.RebarHwnd(), RB_GETBANDINFOA, static_cast<WPARAM>(band),
+                             reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.hwndChild, children[band]) << band;
+    EXPECT_TRUE(info.fStyle & RBBS_BREAK) << band;
+    EXPECT_EQ((info.fStyle & RBBS_FIXEDSIZE) != 0, band > 0) << band;
+  }
+  // The progress band waits for a page; the toolbar and the logo show.
+  EXPECT_FALSE(bar.BandVisible(1));
+  EXPECT_TRUE(bar.BandVisible(0));
+  EXPECT_TRUE(bar.BandVisible(2));
+  EXPECT_TRUE(IsWindowVisible(window.tbrMain.hwnd()));
+  EXPECT_TRUE(IsWindowVisible(window.piclogo.hWnd()));
+  // The logo is drawn: its pixels are not all the button face.
+  RECT logo{};
+  GetClientRect(window.piclogo.hWnd(), &logo);
+  const int area = logo.right * logo.bottom;
+  ASSERT_GT(area, 0);
+  EXPECT_LT(ptest_count_window_pixels(window.piclogo.hWnd(), nullptr, GetSysColor(COLOR_BTNFACE)), area / 2);
+}
+
+// The band area is the rebar's height plus 4 pixels, less 30 twips, and follows the bands.
+TEST_F(frmMainToolbarTest, TheBandAreaFollowsTheRebarsHeight) {
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  const double t = 15;
+  const auto expected = [&] { return window.cReBar1.RebarHeight() * t - 30; };
+  const LONG rows = static_cast<LONG>(SendMessageA(window.cReBar1.RebarHwnd(), RB_GETBARHEIGHT, 0, 0));
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(window.picBar2.Height(), expected());
+  EXPECT_EQ(window.picBar2.Height(), (rows + 2) * t);
+  const double twoRows = window.picBar2.Height();
+  window.cReBar1.SetBandVisible(1, true);
+  ptest_pump_messages();
+  EXPECT_GT(window.picBar2.Height(), twoRows);
+  EXPECT_EQ(window.picBar2.Height(), expected());
+  window.cReBar1.SetBandVisible(1, false);
+  ptest_pump_messages();
+  EXPECT_EQ(window.picBar2.Height(), twoRows);
+  // A wider window gives the rebar the pane's whole width.
+  window.SetWidth(window.Width() + 1500);
+  ptest_pump_messages();
+  RECT pane{}, rebar{};
+  GetClientRect(window.picBar2.hWnd(), &pane);
+  GetWindowRect(window.cReBar1.RebarHwnd(), &rebar);
+  EXPECT_EQ(rebar.right - rebar.left, pane.right);
+}
+
+#if QUORTESH_DOCUMENT_WINDOWS
+// New by mouse opens a document window, as File > New does, and Save follows the document
+// commands: disabled without a page, enabled once one is open.
+TEST_F(frmMainToolbarTest, NewAndSaveByMouseWorkAsTheMenuDoes) {
+  const std::string path = PathIn("page.html");
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingToolbar, "on");
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  EXPECT_FALSE(window.tbrMain.ButtonEnabled(Variant(LONG(2))));
+  EXPECT_TRUE(window.tbrMain.ButtonEnabled(Variant(LONG(0))));
+  // A disabled Save does nothing when clicked.
+  ClickButton(2);
+  EXPECT_TRUE(window.Documents().empty());
+
+  ClickButton(0);
+  ASSERT_EQ(window.Documents().size(), 1u);
+  EXPECT_TRUE(window.tbrMain.ButtonEnabled(Variant(LONG(2))));
+  EXPECT_TRUE(window.MenuItemEnabled("mnuFile(3)"));
+  window.Routine_DisableDocCommands();
+  EXPECT_FALSE(window.tbrMain.ButtonEnabled(Variant(LONG(2))));
+  window.Routine_EnableDocCommands();
+  EXPECT_TRUE(window.tbrMain.ButtonEnabled(Variant(LONG(2))));
+  window.Documents().front()->Unload();
+  ptest_pump_messages();
+
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  ASSERT_FALSE(window.Documents().empty());
+  frmDocument& doc = *window.Documents().back();
+  doc.txtAuthor.SetFocus();
+  ptest_pump_messages();
+  SendMessageA(doc.txtAuthor.hWnd(), EM_SETSEL, 0, -1);
+  for (char c : std::string("Toolbar Saved")) ptest_inject_char(static_cast<unsigned char>(c));
+  ptest_pump_messages();
+  ASSERT_TRUE(doc.Modified());
+  ClickButton(2);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"author\" content=\"Toolbar Saved\">"),
+            std::string::npos);
+}
+#endif
+
+// Open by mouse asks with the open dialog and says so in the status bar; a cancel puts the
+// message back.
+TEST_F(frmMainToolbarTest, OpenByMouseAsksWithTheOpenDialog) {
+  const std::string path = PathIn("chosen.html");
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  window.SetPanelText(StatusPanel::msg, "before");
+  ptest_script_dialog_cancel();
+  ClickButton(1);
+  EXPECT_TRUE(window.Documents().empty());
+  EXPECT_EQ(Message(), "before");
+  EXPECT_TRUE(Variabler().g_bShowOpenDialog);
+
+  ptest_script_open_file_dialog(path.c_str(), 1, 0);
+  ClickButton(1);
+  ASSERT_EQ(window.Documents().size(), 1u);
+  PTEST_COMMON_DIALOG info{};
+  ASSERT_TRUE(ptest_last_common_dialog(&info));
+  EXPECT_STREQ(info.title, "Open...");
+}
+
+// Each position the reader reports reaches the bar while the progress band shows; after the
+// read the band is hidden again and the bar is back at its start.
+struct ProgressWatch {
+  HWND bar = nullptr;
+  cReBar* rebar = nullptr;
+  std::vector<LONG> positions;
+  int shownWhileMoving = 0;
+};
+ProgressWatch* g_watch = nullptr;
+
+LRESULT CALLBACK WatchProgress(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && g_watch && msg->message == PBM_SETPOS && GetParent(msg->hwnd) == g_watch->bar) {
+    g_watch->positions.push_back(static_cast<LONG>(msg->wParam));
+    if (g_watch->rebar->BandVisible(1) && IsWindowVisible(g_watch->bar)) ++g_watch->shownWhileMoving;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(frmMainToolbarTest, TheProgressBandShowsAndMovesWhileAPageIsRead) {
+  // A page of 1,300 lines of 10 kB, read in several pieces: the bar moves after each piece.
+  std::string page = "<html><head><title>Lines</title></head><body>\n";
+  const std::string line = "<p>" + std::string(10000, 'x') + "</p>\n";
+  for (int i = 0; i < 1300; ++i) page += line;
+  page += "</body></html>\n";
+  const std::string path = PathIn("lines.html");
+  apptest::WriteFileBytes(path, page);
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  ProgressWatch watch;
+  watch.bar = window.ProgressBar1.hWnd();
+  watch.rebar = &window.cReBar1;
+  g_watch = &watch;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchProgress, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  UnhookWindowsHookEx(hook);
+  g_watch = nullptr;
+  ptest_pump_messages();
+
+  ASSERT_GE(watch.positions.size(), 3u);
+  for (size_t i = 1; i + 1 < watch.positions.size(); ++i) EXPECT_GT(watch.positions[i], watch.positions[i - 1]);
+  EXPECT_EQ(watch.positions[watch.positions.size() - 2], 1302);  // every line counted, the last one too
+  EXPECT_EQ(watch.positions.back(), 1);                          // the end steps put it back
+  EXPECT_EQ(watch.shownWhileMoving, static_cast<int>(watch.positions.size()));
+  EXPECT_FALSE(window.cReBar1.BandVisible(1));
+  EXPECT_EQ(window.ProgressBar1.Position(), 1);
+  ASSERT_EQ(window.Documents().size(), 1u);
+}
+
+TEST_F(frmMainToolbarTest, ViewToolbarShowsAndHidesTheBandAreaAndRemembers) {
+  settings.Set(kSettingToolbar, "");
+  frmMain& window = ShowMain();
+  // Nothing stored: the band area starts hidden, the item unchecked and without its picture.
+  EXPECT_FALSE(window.picBar2.Visible());
+  EXPECT_FALSE(MenuChecked("mnuView(2)"));
+  EXPECT_EQ(MenuIcon("mnuView(2)"), -1);
+
+  ASSERT_TRUE(window.ChooseMenuItem("mnuView(2)"));
+  EXPECT_TRUE(window.picBar2.Visible());
+  EXPECT_TRUE(IsWindowVisible(window.tbrMain.hwnd()));
+  EXPECT_EQ(settings.Get(kSettingToolbar), "on");
+  EXPECT_TRUE(MenuChecked("mnuView(2)"));
+  EXPECT_EQ(MenuIcon("mnuView(2)"), 5);
+  EXPECT_EQ(window.picBar2.Height(), window.cReBar1.RebarHeight() * 15 - 30);
+
+  Restart();
+  EXPECT_TRUE(main->picBar2.Visible());
+  EXPECT_TRUE(MenuChecked("mnuView(2)"));
+  ASSERT_TRUE(main->ChooseMenuItem("mnuView(2)"));
+  EXPECT_FALSE(main->picBar2.Visible());
+  EXPECT_EQ(settings.Get(kSettingToolbar), "off");
+  EXPECT_FALSE(MenuChecked("mnuView(2)"));
+  EXPECT_EQ(MenuIcon("mnuView(2)"), -1);
+
+  Restart();
+  EXPECT_FALSE(main->picBar2.Visible());
+  // Only exactly "on" counts as shown: the next toggle shows the area.
+  settings.Set(kSettingToolbar, "On");
+  ASSERT_TRUE(main->ChooseMenuItem("mnuView(2)"));
+  EXPECT_TRUE(main->picBar2.Visible());
+  EXPECT_EQ(settings.Get(kSettingToolbar), "on");
+}
+
+// The META button carries the preview pane's stored state from the start.
+TEST_F(frmMainToolbarTest, TheMetaButtonFollowsTheStoredPane) {
+  settings.Set(kSettingViewMeta, "on");
+  ShowMain();
+  EXPECT_TRUE(main->tbrMain.ButtonChecked(Variant(LONG(11))));
+  settings.Set(kSettingViewMeta, "off");
+  Restart();
+  EXPECT_FALSE(main->tbrMain.ButtonChecked(Variant(LONG(11))));
+}
+
+}  // namespace
