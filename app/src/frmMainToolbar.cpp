@@ -64,7 +64,8 @@ constexpr std::array<ToolbarButton, 17> kButtons{{
 
 // The rebar: the toolbar band is never narrower than this, in pixels.
 constexpr LONG kToolbarMinWidth = 64;
-constexpr LONG kProgressBand = 1;
+constexpr double kProgressWidth = 240;  // pixels
+constexpr double kProgressHeight = 16;
 constexpr LONG kImageSourceFile = 1;
 // The band area stands this much lower than the rebar's own height, in twips.
 constexpr double kBandAreaTrim = 30;
@@ -115,6 +116,9 @@ void frmMain::BuildRebar() {
   cReBar1.CreateRebar(picBar2.hWnd());
   cReBar1.AddBandByHwnd(tbrMain.hwnd(), "", true, false, Variant("Toolbar"));
   cReBar1.SetBandChildMinWidth(cReBar1.BandCount() - 1, kToolbarMinWidth);
+  // The band takes its child's size as its own, so the bar is given one first.
+  const double t = TwipsPerPixel();
+  ProgressBar1.Move(0, 0, kProgressWidth * t, kProgressHeight * t);
   cReBar1.AddBandByHwnd(ProgressBar1.hWnd(), "", true, true, Variant("ProgressBar"));
   DrawLogo();
   cReBar1.AddBandByHwnd(piclogo.hWnd(), "", true, true);

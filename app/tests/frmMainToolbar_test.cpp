@@ -246,7 +246,12 @@ LRESULT CALLBACK WatchProgress(int code, WPARAM wParam, LPARAM lParam) {
   const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
   if (code == HC_ACTION && g_watch && msg->message == PBM_SETPOS && GetParent(msg->hwnd) == g_watch->bar) {
     g_watch->positions.push_back(static_cast<LONG>(msg->wParam));
-    if (g_watch->rebar->BandVisible(1) && IsWindowVisible(g_watch->bar)) ++g_watch->shownWhileMoving;
+    // The band shows, with room for the bar in it.
+    RECT band{}, bar{};
+    SendMessageA(g_watch->rebar->RebarHwnd(), RB_GETRECT, 1, reinterpret_cast<LPARAM>(&band));
+    GetClientRect(msg->hwnd, &bar);
+    if (g_watch->rebar->BandVisible(1) && IsWindowVisible(msg->hwnd) && band.bottom > band.top && bar.bottom > 0)
+      ++g_watch->shownWhileMoving;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
