@@ -76,6 +76,8 @@ void StartFirstInstance() {
   frmMain& main = runtime::forms::default_instance<frmMain>();
   v.g_frmMain = &main;
   main.Show();
+  // The splash goes once the main window is on screen, not only created.
+  main.Refresh();
   splash.Unload();
 }
 
