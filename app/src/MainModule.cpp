@@ -1,6 +1,7 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "SettingsStore.h"
 #include "TextArgument.h"
 #include "Variabler.h"
 #include "frmMain.h"
@@ -104,6 +105,8 @@ std::string InstancePropertyName() { return std::string(kAppTitle) + std::string
 
 void Main() {
   VariablerState& v = Variabler();
+  // Said in words here, not as the failure of the first settings object.
+  if (!CheckSettingsStore()) return;
   WriteStartSettings();
   if (IsFirstInstance(InstanceMutexName())) {
     StartFirstInstance();
