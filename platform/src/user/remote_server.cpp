@@ -360,6 +360,10 @@ void serve_remote_requests() {
   for (uint64_t id : ids) serve_connection(*s, id);
 }
 
+std::optional<std::vector<uint8_t>> answer_remote_request(std::span<const uint8_t> body, int peer_pid) {
+  return answer(body, peer_pid);
+}
+
 int remote_wait_fd(int wake_fd) {
   Server* s = serving_here();
   if (!s) return wake_fd;
