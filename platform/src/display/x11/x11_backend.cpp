@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -57,6 +58,9 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
+// How often, and how far apart, opening the display is tried.
+constexpr int kOpenAttempts = 20;
+constexpr int kOpenRetryMs = 100;
 // How long showing a window waits for the server (and a window manager) to map it.
 constexpr int kMapWaitMs = 500;
 constexpr int kWheelDelta = 120;
@@ -216,8 +220,17 @@ class X11Backend final : public user::DisplayBackend {
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
   static bool threads = XInitThreads() != 0;
   (void)threads;
-  Display* dpy = XOpenDisplay(name);
-  if (!dpy) return nullptr;
+  // A server busy with other clients coming and going refuses a connection now and then; one
+  // refusal must not leave a program that was started on a screen running without one.
+  Display* dpy = nullptr;
+  for (int attempt = 0; !dpy && attempt < kOpenAttempts; ++attempt) {
+    if (attempt > 0) poll(nullptr, 0, kOpenRetryMs);
+    dpy = XOpenDisplay(name);
+  }
+  if (!dpy) {
+    std::fprintf(stderr, "quorvel: the X display \"%s\" cannot be opened; the windows are not shown\n", name);
+    return nullptr;
+  }
   return std::unique_ptr<user::DisplayBackend>(new X11Backend(dpy));
 }
 
