@@ -1,5 +1,7 @@
 #include "paint/frame_probe.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,9 +45,20 @@ void report_first_frame(const user::Window& top) {
   if (fd < 0 || !reported().insert(top.handle).second) return;
   std::string line = "frame\t" + one_line(top.window_class ? top.window_class->name : std::string()) + "\t" +
                      one_line(top.text) + "\n";
-  // One write: a pipe keeps lines of this size whole. A reader that went away is not our concern.
-  while (write(fd, line.data(), line.size()) < 0 && errno == EINTR) {
+  // One write: a pipe keeps lines of this size whole. A reader that went away must not end the
+  // program with SIGPIPE: the signal is held back for the write and taken if it came.
+  sigset_t pipe_signal, previous;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+  ssize_t n;
+  while ((n = write(fd, line.data(), line.size())) < 0 && errno == EINTR) {
   }
+  if (n < 0 && errno == EPIPE) {
+    const timespec now{0, 0};
+    sigtimedwait(&pipe_signal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void forget_frame(HWND hwnd) {
