@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seeds of the page rewrite (typed values and boxes in the harness's input form) and
-of the hand-over frames. The page and image seeds are copies of the test fixtures."""
+of the hand-over frames. The page and image harnesses also take the tests' fixtures as seeds."""
 import os
 import struct
 

@@ -798,18 +798,23 @@ bool mode_is(const std::string& path, mode_t mode) {
   return stat(path.c_str(), &st) == 0 && (st.st_mode & 07777) == mode;
 }
 
+std::string store_file(const std::string& folder) { return folder + "/store.sqlite3"; }
+
+// Points the registry at a new store in the folder and writes a first key there.
+bool start_store_in(const std::string& folder) {
+  setenv("QUORVEL_REGISTRY", store_file(folder).c_str(), 1);
+  ptest_registry_reopen();
+  return create_in("Software\\Quorvel\\First") == ERROR_SUCCESS;
+}
+
 }  // namespace
 
 // A start with a read-only store is refused without leaving SQLite's side files read-only, and
 // the same process uses the store again once it is writable.
 TEST(RegistryFailures, ReadOnlyStoreIsRefusedAndUsableAgainOnceWritable) {
-  const auto file = [](const std::string& folder) { return folder + "/store.sqlite3"; };
+  const auto file = store_file;
   int failed = run_as_ordinary_user({
-      [&](const std::string& f) {
-        setenv("QUORVEL_REGISTRY", file(f).c_str(), 1);
-        ptest_registry_reopen();
-        return create_in("Software\\Quorvel\\First") == ERROR_SUCCESS;
-      },
+      start_store_in,
       [&](const std::string& f) {
         ptest_registry_reopen();
         return chmod(file(f).c_str(), 0444) == 0;
@@ -828,12 +833,10 @@ TEST(RegistryFailures, ReadOnlyStoreIsRefusedAndUsableAgainOnceWritable) {
 
 // Side files an earlier start left read-only do not keep a writable store unusable.
 TEST(RegistryFailures, ReadOnlySideFilesOfAnEarlierStartAreRepaired) {
-  const auto file = [](const std::string& folder) { return folder + "/store.sqlite3"; };
+  const auto file = store_file;
   int failed = run_as_ordinary_user({
       [&](const std::string& f) {
-        setenv("QUORVEL_REGISTRY", file(f).c_str(), 1);
-        ptest_registry_reopen();
-        if (create_in("Software\\Quorvel\\First") != ERROR_SUCCESS) return false;
+        if (!start_store_in(f)) return false;
         ptest_registry_reopen();
         for (const char* side : {"-wal", "-shm"}) {
           std::ofstream(file(f) + side, std::ios::binary | std::ios::trunc);

@@ -272,8 +272,8 @@ TEST_F(XprocWindowTest, ClosedPeerWindowIsNoLongerAWindow) {
   EXPECT_EQ(peer.next_line(), std::optional<std::string>("quit"));
 }
 
-// Writes raw bytes to the peer's socket and reports whether the peer closed the connection.
-bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
+// An open connection to a process's socket that says nothing.
+int idle_connection(pid_t pid) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -281,8 +281,15 @@ bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+// Writes raw bytes to the peer's socket and reports whether the peer closed the connection.
+bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
+  int fd = idle_connection(pid);
+  if (fd < 0) return false;
   send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   pollfd p{fd, POLLIN, 0};
   bool closed = false;
@@ -318,20 +325,6 @@ TEST_F(XprocWindowTest, MalformedRequestsCloseTheConnectionAndThePeerGoesOn) {
   for (size_t i = 0; i < garbage.size(); ++i) EXPECT_TRUE(peer_closes_after(peer.pid(), garbage[i])) << i;
   EXPECT_TRUE(IsWindow(h));
   EXPECT_EQ(GetPropA(h, kMarker), reinterpret_cast<HANDLE>(1));
-}
-
-// An open connection to a process's socket that says nothing.
-int idle_connection(pid_t pid) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::string path = socket_folder() + "/" + std::to_string(pid);
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // True when the other side has closed the connection (within the report wait).
