@@ -1,6 +1,7 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "DesktopProjection.h"
 #include "SettingsStore.h"
 #include "TextArgument.h"
 #include "Variabler.h"
@@ -70,6 +71,8 @@ void WriteStartSettings() {
 
 void StartFirstInstance() {
   VariablerState& v = Variabler();
+  // A registration written by an earlier run (or edited since) reaches the desktop's files.
+  TryProjectAssociationsToDesktop();
   frmSplash& splash = runtime::forms::default_instance<frmSplash>();
   splash.Show();
   splash.Refresh();

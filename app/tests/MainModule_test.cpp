@@ -5,7 +5,9 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "DesktopProjection.h"
 #include "SettingsStore.h"
+#include "ShellAssociation.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "frmMain.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -275,6 +278,18 @@ TEST_F(MainModuleTest, FirstStartShowsTheTaggedMainWindowAndItsUnloadReleasesThe
   EXPECT_EQ(Variabler().g_hMutex, nullptr);
   EXPECT_EQ(Variabler().g_frmMain, nullptr);
   EXPECT_TRUE(IsFirstInstance(InstanceMutexName()));
+}
+
+TEST_F(MainModuleTest, FirstStartBringsTheDesktopInStepWithARegistrationOfAnEarlierRun) {
+  // An earlier run registered PHP; its desktop files are gone (another account, a cleaned home).
+  SetAssociationPHP("on");
+  const DesktopPaths paths = CurrentDesktopPaths();
+  std::filesystem::remove_all(paths.data_home);
+  Main();
+  frmMain* main = Variabler().g_frmMain;
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(apptest::FileThere(DesktopEntryPath(paths).string()));
+  EXPECT_TRUE(main->Unload());
 }
 
 // A store that cannot be used is told in words, with its file, before anything relies on it; the
