@@ -27,6 +27,7 @@ def typed(flags, description, keywords, author, page=PAGE):
 write("page_rewrite", "typed_quotes_and_markup.q",
       typed(0b00011, b"Say \"hi\" <b>now</b>", b"a, b", b"Ann"))
 write("page_rewrite", "typed_all_boxes.q", typed(0b11111, b"", b"", b""))
+write("page_rewrite", "typed_entities.q", typed(0b00001, b"&lt; is not <, &amp; is not &", b"&quot;", b"A & B"))
 write("page_rewrite", "typed_latin1_bytes.q", typed(0b00100, b"caf\xe9 cr\xe8me", b"\xff\xfe", b"Bj\xf6rk"))
 write("page_rewrite", "typed_line_breaks.q", typed(0b01000, b"one\r\ntwo", b"x\ny", b"tab\there"))
 write("page_rewrite", "typed_lf_page.q",

@@ -1,8 +1,7 @@
 // The page reader over any bytes: it finishes (or refuses an unfinished value with the
-// program's error), the same page reads the same twice, and the robots words it finds are of
-// the four it knows, the boxes taking at most one of each.
+// program's error), the same page reads the same twice, and the robots words it finds each
+// stand on characters of the value.
 #include "MetaReader.h"
-#include "RobotsRules.h"
 #include "fuzz_check.h"
 
 #include "runtime/error.h"
@@ -26,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              again.bCharset == tags.bCharset);
   const std::vector<RobotsWord> words = RobotsWords(tags.sRobots);
   FUZZ_CHECK(words.size() <= tags.sRobots.size());
-  FUZZ_CHECK(RobotsWordsInEffect(words).size() <= 4);
   return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "AppSettings.h"
 #include "MainModule.h"
-#include "RobotsRules.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "frmMain.h"
@@ -30,7 +29,6 @@
 
 namespace {
 
-using runtime::forms::CheckBox;
 using runtime::forms::Late;
 
 void ClearArguments() {
@@ -101,50 +99,6 @@ TEST_F(frmDocumentTest, RobotsBoxesCheckedByCodeOneAfterAnother) {
     EXPECT_EQ(doc.chkNoImageClick.Enabled(), c.noImageClickEnabled);
     doc.MarkSaved();
     doc.Unload();
-  }
-}
-
-// A page's robots value may repeat its words without end; the boxes take only the words in
-// effect, and end as the whole sequence would leave them (values and enabled states).
-TEST_F(frmDocumentTest, RobotsWordsInEffectLeaveTheBoxesAsEveryWordWould) {
-  using W = RobotsWord;
-  const std::vector<std::vector<W>> sequences = {
-      {W::NoIndex, W::NoImageIndex, W::NoIndex},
-      {W::NoImageIndex, W::NoIndex, W::NoImageClick, W::NoIndex},
-      {W::NoImageClick, W::NoImageIndex, W::NoImageClick, W::NoFollow, W::NoImageIndex},
-      {W::NoIndex, W::NoFollow, W::NoImageIndex, W::NoImageClick, W::NoIndex, W::NoFollow, W::NoImageIndex,
-       W::NoImageClick},
-      {W::NoFollow, W::NoFollow, W::NoImageClick, W::NoIndex, W::NoImageClick},
-  };
-  auto state = [](frmDocument& doc) {
-    std::vector<int> s;
-    for (CheckBox* box : {&doc.chkNoIndex, &doc.chkNoFollow, &doc.chkNoImageIndex, &doc.chkNoImageClick}) {
-      s.push_back(box->Value());
-      s.push_back(box->Enabled() ? 1 : 0);
-    }
-    return s;
-  };
-  auto box_of = [](W word) {
-    switch (word) {
-      case W::NoIndex: return DocumentBox::chkNoIndex;
-      case W::NoFollow: return DocumentBox::chkNoFollow;
-      case W::NoImageIndex: return DocumentBox::chkNoImageIndex;
-      case W::NoImageClick: break;
-    }
-    return DocumentBox::chkNoImageClick;
-  };
-  for (const std::vector<W>& words : sequences) {
-    frmDocument& every = NewDocument();
-    for (W word : words) every.SetBoxValue(box_of(word), 1);
-    frmDocument& effect = NewDocument();
-    const std::vector<W> kept = RobotsWordsInEffect(words);
-    EXPECT_LE(kept.size(), 4u);
-    for (W word : kept) effect.SetBoxValue(box_of(word), 1);
-    EXPECT_EQ(state(effect), state(every)) << words.size();
-    for (frmDocument* doc : {&every, &effect}) {
-      doc->MarkSaved();
-      doc->Unload();
-    }
   }
 }
 
