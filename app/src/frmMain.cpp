@@ -613,7 +613,9 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
                                                   &chosen));
   } else {
     VARIANT_BOOL must_exist = flag(request.bFileMustExist);
-    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_TRUE;
+    // The dialog shows its read-only box; the program opens every page for editing whatever
+    // the box says.
+    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_FALSE;
     runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
                                                   &multi_select, &read_only, &hide_read_only,
                                                   filter.in_out(), &filter_index, init_dir.in_out(),

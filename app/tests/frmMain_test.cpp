@@ -359,9 +359,27 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   ptest_pump_messages();
   EXPECT_TRUE(window.Documents().empty());
 
+  // The dialog comes up with its read-only box shown.
+  bool read_only_box = false;
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void* seen) {
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM found) -> BOOL {
+              char text[64] = {};
+              GetWindowTextA(child, text, sizeof text);
+              if (std::string_view(text) == "Open as &read-only" && IsWindowVisible(child))
+                *reinterpret_cast<bool*>(found) = true;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(seen));
+      },
+      &read_only_box);
   ptest_script_open_file_dialog(path.c_str(), 1, 0);
   window.mnuFileOpen.press();
   ptest_pump_messages();
+  ptest_on_common_dialog_shown(nullptr, nullptr);
+  EXPECT_TRUE(read_only_box);
   ASSERT_EQ(window.Documents().size(), 1u);
   EXPECT_EQ(window.Documents().front()->FileLabel(), path);
   PTEST_COMMON_DIALOG info{};
