@@ -2,6 +2,7 @@
 
 #if QUORTESH_DOCUMENT_WINDOWS
 
+#include "AppIcons.h"
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "DocumentHost.h"
@@ -11,6 +12,7 @@
 #include "runtime/com/variant.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
 
 using namespace runtime::forms;
 
@@ -36,6 +38,7 @@ struct Placement {
 frmDocument::frmDocument() : Form("frmDocument") {
   SetMDIChild(true);
   SetBorderStyle(rtFixedDialog);
+  SetIcon(LoadResPicture(kResIconDocument, rtResIcon).get());
   SetMinButton(false);
   SetMaxButton(false);
   SetClientSize(kClientWidth, kClientHeight);

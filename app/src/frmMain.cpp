@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AppIcons.h"
 #include "AppStrings.h"
 #include "FileRoutines.h"
 #include "MainModule.h"
@@ -20,6 +21,7 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
 #include "runtime/forms/screen.h"
 #include "runtime/strings.h"
 
@@ -125,6 +127,7 @@ frmMain::frmMain() : MDIForm("frmMain") {
   // A new document window is filled before it shows.
   SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
+  SetIcon(LoadResPicture(kResIconProgram, rtResIcon).get());
   SetClientSize(kClientWidth, kClientHeight);
   picBar.SetAlign(rtAlignTop);
   picBar.SetHeight(kBarHeight);

@@ -11,6 +11,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "icon_probe.h"
 #include "frmMain.h"
 
 #include "runtime/com/com_ptr.h"
@@ -100,6 +101,21 @@ TEST_F(frmDocumentTest, RobotsBoxesCheckedByCodeOneAfterAnother) {
     doc.MarkSaved();
     doc.Unload();
   }
+}
+
+TEST_F(frmDocumentTest, TheWindowCarriesTheDocumentIcon) {
+  frmDocument& document = NewDocument();
+  ptest_pump_messages();
+  auto shown = reinterpret_cast<HICON>(SendMessageA(document.hWnd(), WM_GETICON, ICON_SMALL, 0));
+  ASSERT_NE(shown, nullptr);
+  HICON tango = apptest::TangoIcon("32x32/mimetypes/text-html.png");
+  ASSERT_NE(tango, nullptr);
+  EXPECT_TRUE(apptest::IconsDrawAlike(shown, tango, 32));
+  // The caption shows it, and the main window's icon is another one.
+  EXPECT_TRUE(apptest::IconPlaceInFrame(document.hWnd(), shown).has_value());
+  auto program = reinterpret_cast<HICON>(SendMessageA(main->hWnd(), WM_GETICON, ICON_SMALL, 0));
+  EXPECT_FALSE(apptest::IconsDrawAlike(shown, program, 16));
+  DestroyIcon(tango);
 }
 
 TEST_F(frmDocumentTest, TheSameValueRunsNoHandler) {

@@ -6,6 +6,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "icon_probe.h"
 
 #include "runtime/com/com_ptr.h"
 #include "runtime/command_line.h"
@@ -349,6 +350,17 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.
+TEST_F(frmMainTest, TheMainWindowCarriesTheProgramsIcon) {
+  frmMain& window = ShowMain();
+  auto shown = reinterpret_cast<HICON>(SendMessageA(window.hWnd(), WM_GETICON, ICON_SMALL, 0));
+  ASSERT_NE(shown, nullptr);
+  HICON tango = apptest::TangoIcon("32x32/apps/accessories-text-editor.png");
+  ASSERT_NE(tango, nullptr);
+  EXPECT_TRUE(apptest::IconsDrawAlike(shown, tango, 32));
+  EXPECT_TRUE(apptest::IconPlaceInFrame(window.hWnd(), shown).has_value());
+  DestroyIcon(tango);
+}
+
 TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   const std::string path = PathIn("chosen.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));

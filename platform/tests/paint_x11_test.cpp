@@ -214,6 +214,80 @@ TEST_F(PaintX11, MovingTheXWindowMovesTheWindow) {
   DestroyWindow(h);
 }
 
+// A 16 x 16 icon: opaque red on its left half, transparent on its right half.
+HICON half_red_icon() {
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, colour);
+  RECT left{0, 0, 8, 16}, right{8, 0, 16, 16};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &left, red);
+  FillRect(dc, &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  DeleteObject(red);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  BYTE mask_bits[16 * 2];
+  for (int row = 0; row < 16; ++row) {
+    mask_bits[row * 2] = 0x00;      // left half: the colour shows
+    mask_bits[row * 2 + 1] = 0xFF;  // right half: the background shows
+  }
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, mask_bits);
+  ICONINFO ii{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  return icon;
+}
+
+// The window's icons as the taskbar reads them: width, height, then ARGB pixels, per image.
+std::vector<unsigned long> net_wm_icon(Display* dpy, Window win) {
+  std::vector<unsigned long> values;
+  Atom type;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom icon = XInternAtom(dpy, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(dpy, win, icon, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    auto* longs = reinterpret_cast<unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
+  HWND h = make_window("X11 icon test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = find_x_window(test_dpy_, "X11 icon test")) != 0; }));
+  EXPECT_TRUE(net_wm_icon(test_dpy_, xwin).empty());
+  HICON icon = half_red_icon();
+  ASSERT_NE(icon, nullptr);
+  SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  std::vector<unsigned long> values;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return !(values = net_wm_icon(test_dpy_, xwin)).empty(); }));
+  // The small icon alone stands for both sizes, 16 and 32.
+  ASSERT_EQ(values.size(), 2 + 16u * 16 + 2 + 32u * 32);
+  EXPECT_EQ(values[0], 16u);
+  EXPECT_EQ(values[1], 16u);
+  auto pixel16 = [&](int x, int y) { return values[2 + size_t(y) * 16 + size_t(x)] & 0xFFFFFFFFu; };
+  EXPECT_EQ(pixel16(3, 5), 0xFFFF0000u);
+  EXPECT_EQ(pixel16(12, 5) >> 24, 0u);
+  const size_t big = 2 + 16 * 16;
+  EXPECT_EQ(values[big], 32u);
+  auto pixel32 = [&](int x, int y) { return values[big + 2 + size_t(y) * 32 + size_t(x)] & 0xFFFFFFFFu; };
+  EXPECT_EQ(pixel32(6, 20), 0xFFFF0000u);
+  EXPECT_EQ(pixel32(26, 20) >> 24, 0u);
+
+  SendMessageA(h, WM_SETICON, ICON_SMALL, 0);
+  EXPECT_TRUE(settle(test_dpy_, [&] { return net_wm_icon(test_dpy_, xwin).empty(); }));
+  DestroyWindow(h);
+  DestroyIcon(icon);
+}
+
 TEST_F(PaintX11, LostConnectionEndsTheMessageLoop) {
   HWND h = make_window("X11 lost test");
   ASSERT_TRUE(settle(test_dpy_, [&] { return find_x_window(test_dpy_, "X11 lost test") != 0; }));

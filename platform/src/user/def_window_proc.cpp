@@ -12,6 +12,7 @@
 #include "user/thread_state.h"
 #include "user/window.h"
 #include "user/window_pos.h"
+#include "user/window_icon.h"
 #include "user/window_text.h"
 #include "user/window_tree.h"
 #include "winbase.h"
@@ -214,6 +215,7 @@ LRESULT on_set_icon(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
   HICON old = slot;
   slot = reinterpret_cast<HICON>(lParam);
   redraw_caption(hwnd);
+  sync_display_icon(hwnd);
   return reinterpret_cast<LRESULT>(old);
 }
 

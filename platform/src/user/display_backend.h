@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winuser.h"
 
@@ -67,6 +68,14 @@ class DisplayBackend {
   // `dirty` is the part that changed, in window coordinates.
   virtual void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                        const RECT& dirty) = 0;
+  // The window's icons changed (WM_SETICON): images of `size` x `size` as non-premultiplied
+  // ARGB rows, each size once, smallest first; empty when the window has none. A display with a
+  // taskbar or window list shows them there.
+  struct IconImage {
+    int size = 0;
+    std::vector<uint32_t> argb;
+  };
+  virtual void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {}
   // The cursor was moved by the program (SetCursorPos); a real display warps its pointer.
   virtual void warp_cursor(POINT screen) = 0;
 

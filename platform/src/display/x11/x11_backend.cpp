@@ -148,6 +148,7 @@ class X11Backend final : public user::DisplayBackend {
   void show_window(DisplayWindowId id, bool visible) override;
   void move_window(DisplayWindowId id, const RECT& rect) override;
   void set_title(DisplayWindowId id, std::string_view title) override;
+  void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) override;
   void restack(DisplayWindowId id, DisplayWindowId below) override;
   void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                const RECT& dirty) override;
@@ -188,7 +189,7 @@ class X11Backend final : public user::DisplayBackend {
   XIM im_ = nullptr;
   RECT screen_{};
   RECT work_{};
-  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_;
+  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_, net_wm_icon_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
   Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
@@ -238,6 +239,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   motif_hints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
   net_wm_type_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
   net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  net_wm_icon_ = XInternAtom(dpy_, "_NET_WM_ICON", False);
   type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
@@ -415,6 +417,25 @@ void X11Backend::set_title(DisplayWindowId id, std::string_view title) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!find(id) || !alive()) return;
   set_title_locked(::Window(id), title);
+  XFlush(dpy_);
+}
+
+void X11Backend::set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!find(id) || !alive()) return;
+  if (images.empty()) {
+    XDeleteProperty(dpy_, ::Window(id), net_wm_icon_);
+  } else {
+    // Each image as its width, its height and its pixels, in CARDINALs (longs to Xlib).
+    std::vector<long> data;
+    for (const IconImage& image : images) {
+      data.push_back(image.size);
+      data.push_back(image.size);
+      for (uint32_t pixel : image.argb) data.push_back(long(pixel));
+    }
+    XChangeProperty(dpy_, ::Window(id), net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+  }
   XFlush(dpy_);
 }
 

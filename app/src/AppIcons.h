@@ -1,0 +1,7 @@
+// The numbers of the program's icons (resources/quortesh.rcs).
+#pragma once
+
+enum AppIcon : int {
+  kResIconProgram = 1,   // the main window, and the program in the taskbar
+  kResIconDocument = 2,  // each document window
+};

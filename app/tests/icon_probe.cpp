@@ -1,0 +1,90 @@
+#include "icon_probe.h"
+
+#include "platform/testing.h"
+
+namespace apptest {
+namespace {
+
+constexpr int kSearchSide = 48;  // the caption's icon lies this close to the window's corner
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+}  // namespace
+
+std::vector<COLORREF> DrawnIcon(HICON icon, int size, COLORREF background) {
+  std::vector<COLORREF> out;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, size, size};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    for (int i = 0; i < size * size; ++i) {
+      uint32_t p = static_cast<const uint32_t*>(bits)[i];
+      out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    }
+    SelectObject(dc, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(dc);
+  return out;
+}
+
+bool IconsDrawAlike(HICON a, HICON b, int size) {
+  for (COLORREF background : {kBlack, kWhite})
+    if (DrawnIcon(a, size, background) != DrawnIcon(b, size, background)) return false;
+  return true;
+}
+
+std::optional<POINT> IconPlaceInFrame(HWND hwnd, HICON icon) {
+  const int size = GetSystemMetrics(SM_CXSMICON);
+  const std::vector<COLORREF> on_black = DrawnIcon(icon, size, kBlack);
+  const std::vector<COLORREF> on_white = DrawnIcon(icon, size, kWhite);
+  if (on_black.empty()) return std::nullopt;
+  struct Opaque {
+    int x, y;
+    COLORREF colour;
+  };
+  std::vector<Opaque> opaque;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const size_t i = size_t(y) * size_t(size) + size_t(x);
+      if (on_black[i] == on_white[i]) opaque.push_back({x, y, on_black[i]});
+    }
+  if (opaque.size() < size_t(size * size / 4)) return std::nullopt;  // too little to tell
+  for (int top = 0; top < kSearchSide; ++top)
+    for (int left = 0; left < kSearchSide; ++left) {
+      bool all = true;
+      for (const Opaque& o : opaque)
+        if (ptest_window_frame_pixel(hwnd, left + o.x, top + o.y) != o.colour) {
+          all = false;
+          break;
+        }
+      if (all) return POINT{left, top};
+    }
+  return std::nullopt;
+}
+
+HICON ProgramIcon(int id) {
+  return static_cast<HICON>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+}
+
+HICON TangoIcon(const std::string& file) {
+  return static_cast<HICON>(
+      LoadImageA(nullptr, ("/usr/share/icons/Tango/" + file).c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+}
+
+}  // namespace apptest

@@ -1,0 +1,25 @@
+// Pixel probes for icons: how an icon draws, and where a window's frame shows it.
+#pragma once
+
+#include "windows.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// The icon drawn at size x size over a plain colour, as COLORREFs row by row.
+std::vector<COLORREF> DrawnIcon(HICON icon, int size, COLORREF background);
+// Whether two icons draw alike at the size, over black and over white.
+bool IconsDrawAlike(HICON a, HICON b, int size);
+// Where the window (frame included) shows the icon at small-icon size: the icon's top-left
+// corner in window coordinates, searched near the window's top-left corner. Only the pixels the
+// icon covers fully are compared, and they must all match.
+std::optional<POINT> IconPlaceInFrame(HWND hwnd, HICON icon);
+// An icon of the program's resources at its own default size; a Tango icon from its file.
+HICON ProgramIcon(int id);
+HICON TangoIcon(const std::string& file);
+
+}  // namespace apptest
