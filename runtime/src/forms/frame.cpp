@@ -43,7 +43,7 @@ void Frame::SetBorderStyle(int style) {
 void Frame::after_create() { create_child_windows(window()); }
 void Frame::before_destroy() { destroy_child_windows(); }
 
-void Frame::paint() {
+void Frame::paint_window() {
   HWND hwnd = window();
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
@@ -75,19 +75,7 @@ void Frame::paint() {
 }
 
 bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND: {
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    default:
-      return forward_child_message(msg, wParam, lParam, result);
-  }
+  return on_own_paint_message(msg, wParam, lParam, result) || forward_child_message(msg, wParam, lParam, result);
 }
 
 void Frame::define_members(LateMembers& m) {
