@@ -149,12 +149,10 @@ void paint_field(HWND hwnd, HDC hdc, ComboState& s, RECT field) {
 }
 
 LRESULT on_paint(HWND hwnd, ComboState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  SelectInDc font(hdc, control_font(s.font));
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  const RECT& client = paint.client();
   HBRUSH ground = control_brush(hwnd, hdc, WM_CTLCOLORLISTBOX);
   RECT inside = client;
   DrawEdge(hdc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -164,7 +162,6 @@ LRESULT on_paint(HWND hwnd, ComboState& s) {
   RECT field = inside;
   field.right = button.left;
   paint_field(hwnd, hdc, s, field);
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

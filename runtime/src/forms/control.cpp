@@ -6,6 +6,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
@@ -55,9 +56,8 @@ HBRUSH Control::back_brush() {
 void Control::erase_with_back_color(HDC dc) {
   RECT r{};
   GetClientRect(window(), &r);
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
+  FillRect(dc, &r, brush.get());
 }
 
 bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {

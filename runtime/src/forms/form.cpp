@@ -10,6 +10,7 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
@@ -675,9 +676,8 @@ LRESULT Form::on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT Form::on_erase_background(HWND hwnd, HDC dc) {
   RECT r{};
   GetClientRect(hwnd, &r);
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(back_color_));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(back_color_)));
+  FillRect(dc, &r, brush.get());
   return 1;
 }
 
@@ -720,11 +720,9 @@ LRESULT Form::on_nc_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form::paint() {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd_, &ps);
-  draw_windowless_children(dc);
+  platform::PaintScope paint(hwnd_);
+  draw_windowless_children(paint.dc());
   call_handler([&] { Form_Paint(); });
-  if (hwnd_) EndPaint(hwnd_, &ps);
 }
 
 void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -282,9 +283,8 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::paint_window() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (auto_redraw_ && backing_dc_) {
     BitBlt(dc, 0, 0, backing_size_.cx, backing_size_.cy, backing_dc_, 0, 0, SRCCOPY);
     draw_windowless_children(dc);
@@ -298,7 +298,6 @@ void PictureBox::paint_window() {
     Paint.raise();
     paint_dc_ = nullptr;
   }
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool PictureBox::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -5,6 +5,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/handler.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -237,17 +238,14 @@ void UserControl::raise_hide() {
 }
 
 void UserControl::paint_window() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (!shown_) raise_show();
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  platform::SelectInDc font(dc, font_handle(Font()));
   draw_windowless_children(dc);
   paint_dc_ = dc;
   call_handler([&] { UserControl_Paint(); });
   paint_dc_ = nullptr;
-  SelectObject(dc, old_font);
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
