@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/control_hooks.h"
+#include "platform/gdi_scope.h"
 #include "paint/default_paint.h"
 #include "menu/menu_hooks.h"
 #include "user/display_backend.h"
@@ -233,8 +234,7 @@ LRESULT on_nc_activate(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT on_paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+  PaintScope paint(hwnd);  // validates the update region
   return 0;
 }
 
