@@ -296,6 +296,38 @@ namespace {
 
 // A page named on the command line opens in a document window, the author typed into its field
 // is saved into the page, and the window then closes without a question.
+// The keyboard goes to the page handed over, also when another window had it before.
+TEST_F(frmMainTest, AHandedOverPageTakesTheKeyboard) {
+  const std::string first = PathIn("first.html"), second = PathIn("second.html");
+  apptest::WriteFileBytes(first, apptest::Fixture("head_attributes.html"));
+  apptest::WriteFileBytes(second, apptest::Fixture("head_attributes.html"));
+  frmMain& window = ShowMain();
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ptest_pump_messages();
+    ASSERT_EQ(GetForegroundWindow(), other);
+    SendHandOver(path);
+    ptest_pump_messages();
+    EXPECT_EQ(GetForegroundWindow(), window.hWnd());
+    ASSERT_FALSE(window.Documents().empty());
+    frmDocument* document = window.Documents().back();
+    EXPECT_EQ(window.ActiveForm(), document);
+    EXPECT_EQ(document->FileLabel(), path);
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == document->hWnd() || IsChild(document->hWnd(), focus));
+    // A key reaches the document: Tab walks its fields.
+    ptest_inject_key_press(VK_TAB);
+    runtime::DoEvents();
+    EXPECT_TRUE(IsChild(document->hWnd(), GetFocus()));
+    EXPECT_NE(GetFocus(), focus);
+    DestroyWindow(other);
+  }
+}
+
 TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   const std::string path = PathIn("page.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));

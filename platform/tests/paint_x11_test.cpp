@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,6 +287,41 @@ TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
   EXPECT_TRUE(settle(test_dpy_, [&] { return net_wm_icon(test_dpy_, xwin).empty(); }));
   DestroyWindow(h);
   DestroyIcon(icon);
+}
+
+// Another program takes the keyboard, and before this one has heard of it, it brings its
+// window forward again (a second start handing over a page): the keyboard comes back.
+TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {
+  HWND h = make_window("X11 refocus test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] {
+    xwin = find_x_window(test_dpy_, "X11 refocus test");
+    Window focus = 0;
+    int revert = 0;
+    if (xwin) XGetInputFocus(test_dpy_, &focus, &revert);
+    return xwin && focus == xwin;
+  }));
+  ASSERT_EQ(GetActiveWindow(), h);
+  Window other = XCreateSimpleWindow(test_dpy_, DefaultRootWindow(test_dpy_), 400, 300, 100, 80, 0, 0, 0);
+  XMapRaised(test_dpy_, other);
+  XSync(test_dpy_, False);
+  XSetInputFocus(test_dpy_, other, RevertToParent, CurrentTime);
+  XSync(test_dpy_, False);
+  SetForegroundWindow(h);  // nothing pumped yet: the window still counts as active here
+  Window focus = 0;
+  int revert = 0;
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    XGetInputFocus(test_dpy_, &focus, &revert);
+    return focus == xwin && GetActiveWindow() == h;
+  })) << "the X focus is on " << focus;
+  g_log.clear();
+  send_key(test_dpy_, xwin, XK_b, true, 0);
+  send_key(test_dpy_, xwin, XK_b, false, 0);
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    return std::any_of(g_log.begin(), g_log.end(), [](const Logged& l) { return l.message == WM_KEYDOWN; });
+  }));
+  XDestroyWindow(test_dpy_, other);
+  DestroyWindow(h);
 }
 
 TEST_F(PaintX11, LostConnectionEndsTheMessageLoop) {

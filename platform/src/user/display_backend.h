@@ -76,6 +76,10 @@ class DisplayBackend {
     std::vector<uint32_t> argb;
   };
   virtual void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {}
+  // SetForegroundWindow on the window that is active already: the display may have handed its
+  // keyboard to another program meanwhile without telling, so a display with input focus
+  // raises the window and gives it the focus again.
+  virtual void refocus(DisplayWindowId id) {}
   // The cursor was moved by the program (SetCursorPos); a real display warps its pointer.
   virtual void warp_cursor(POINT screen) = 0;
 

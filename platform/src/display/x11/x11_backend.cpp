@@ -149,6 +149,7 @@ class X11Backend final : public user::DisplayBackend {
   void move_window(DisplayWindowId id, const RECT& rect) override;
   void set_title(DisplayWindowId id, std::string_view title) override;
   void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) override;
+  void refocus(DisplayWindowId id) override;
   void restack(DisplayWindowId id, DisplayWindowId below) override;
   void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                const RECT& dirty) override;
@@ -436,6 +437,17 @@ void X11Backend::set_icon(DisplayWindowId id, const std::vector<IconImage>& imag
     XChangeProperty(dpy_, ::Window(id), net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
   }
+  XFlush(dpy_);
+}
+
+void X11Backend::refocus(DisplayWindowId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive()) return;
+  XRaiseWindow(dpy_, x->window);
+  // The next sync asks for the input focus again, once the window is viewable.
+  focus_hwnd_ = HWND{};
+  sync_focus();
   XFlush(dpy_);
 }
 
