@@ -220,9 +220,13 @@ LRESULT on_em_scroll(EditState& st, WPARAM wParam) {
 
 // ---- View ----------------------------------------------------------------------------------
 
+int font_margin(const EditState& st);
+
 LRESULT on_set_font(EditState& st, WPARAM wParam, LPARAM lParam) {
   st.font = reinterpret_cast<HFONT>(wParam);
   update_font_metrics(st);
+  // A new font brings its own inner margins, so the text keeps clear of the border.
+  st.left_margin = st.right_margin = font_margin(st);
   update_format_rect(st);
   relayout(st);
   if (st.focused) {
