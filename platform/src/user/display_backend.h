@@ -101,6 +101,10 @@ class DisplayBackend {
   // nullopt when there is none or it cannot be had as text.
   virtual bool foreign_clipboard_present() { return false; }
   virtual std::optional<std::string> read_foreign_clipboard() { return std::nullopt; }
+  // The primary selection (user/primary_selection.h), the same way: the process selected text
+  // and claims it; another program's selected text, nullopt when there is none.
+  virtual void claim_primary() {}
+  virtual std::optional<std::string> read_foreign_primary() { return std::nullopt; }
 };
 
 // The back end of the process, chosen on first use.

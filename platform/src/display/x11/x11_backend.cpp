@@ -36,6 +36,7 @@
 #include "display/x11/x11_clipboard.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
+#include "user/primary_selection.h"
 #include "user/display_backend.h"
 #include "user/input_delivery.h"
 #include "user/input_state.h"
@@ -160,6 +161,8 @@ class X11Backend final : public user::DisplayBackend {
   bool begin_move_size(DisplayWindowId id, int hit, POINT screen) override;
   void claim_clipboard() override;
   bool foreign_clipboard_present() override;
+  void claim_primary() override;
+  std::optional<std::string> read_foreign_primary() override;
   std::optional<std::string> read_foreign_clipboard() override;
 
  private:
@@ -209,6 +212,7 @@ class X11Backend final : public user::DisplayBackend {
   bool quit_posted_ = false;
   DisplayWindowId next_detached_ = kFirstDetachedId;
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11Clipboard> primary_;
 };
 
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
@@ -287,7 +291,8 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
-  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_);
+  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_, "CLIPBOARD", [] { return user::clipboard_text_for_display(); });
+  primary_ = std::make_unique<X11Clipboard>(dpy_, root_, "PRIMARY", [] { return user::primary_text_for_display(); });
 }
 
 X11Backend::~X11Backend() {
@@ -835,7 +840,7 @@ void X11Backend::end_message_loops() {
 }
 
 void X11Backend::process_events() {
-  bool clipboard_lost = false;
+  bool clipboard_lost = false, primary_lost = false;
   for (int i = 0; i < kMaxEventsPerCall; ++i) {
     Action action;
     {
@@ -848,11 +853,16 @@ void X11Backend::process_events() {
         clipboard_lost = clipboard_->on_event(ev) || clipboard_lost;
         continue;
       }
+      if (primary_->handles(ev)) {
+        primary_lost = primary_->on_event(ev) || primary_lost;
+        continue;
+      }
       action = translate(ev);
     }
     perform(action);
   }
   if (clipboard_lost) user::clipboard_lost_to_display();
+  if (primary_lost) user::primary_selection_lost_to_display();
   bool check = false;
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -908,6 +918,17 @@ std::optional<std::string> X11Backend::read_foreign_clipboard() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!alive()) return std::nullopt;
   return clipboard_->read_foreign();
+}
+
+void X11Backend::claim_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (alive()) primary_->claim();
+}
+
+std::optional<std::string> X11Backend::read_foreign_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return std::nullopt;
+  return primary_->read_foreign();
 }
 
 bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {
