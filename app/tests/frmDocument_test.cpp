@@ -106,23 +106,11 @@ TEST_F(frmDocumentTest, RobotsBoxesCheckedByCodeOneAfterAnother) {
 TEST_F(frmDocumentTest, TheWindowCarriesTheDocumentIcon) {
   frmDocument& document = NewDocument();
   ptest_pump_messages();
-  // The Tango art at both sizes: the 16 pixel image in the caption, the 32 pixel one as the big icon.
-  auto shown = reinterpret_cast<HICON>(SendMessageA(document.hWnd(), WM_GETICON, ICON_SMALL, 0));
-  auto big = reinterpret_cast<HICON>(SendMessageA(document.hWnd(), WM_GETICON, ICON_BIG, 0));
+  HICON shown = apptest::ExpectTangoIcons(document.hWnd(), "mimetypes/text-html.png");
   ASSERT_NE(shown, nullptr);
-  ASSERT_NE(big, nullptr);
-  HICON tango = apptest::TangoIcon("32x32/mimetypes/text-html.png");
-  HICON tango_small = apptest::TangoIcon("16x16/mimetypes/text-html.png");
-  ASSERT_NE(tango, nullptr);
-  ASSERT_NE(tango_small, nullptr);
-  EXPECT_TRUE(apptest::IconsDrawAlike(big, tango, 32));
-  EXPECT_TRUE(apptest::IconsDrawAlike(shown, tango_small, 16));
-  // The caption shows it, and the main window's icon is another one.
-  EXPECT_TRUE(apptest::IconPlaceInFrame(document.hWnd(), shown).has_value());
+  // The main window's icon is another one.
   auto program = reinterpret_cast<HICON>(SendMessageA(main->hWnd(), WM_GETICON, ICON_SMALL, 0));
   EXPECT_FALSE(apptest::IconsDrawAlike(shown, program, 16));
-  DestroyIcon(tango);
-  DestroyIcon(tango_small);
 }
 
 TEST_F(frmDocumentTest, TheSameValueRunsNoHandler) {

@@ -384,20 +384,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 // cancel opens nothing and leaves no host loaded.
 TEST_F(frmMainTest, TheMainWindowCarriesTheProgramsIcon) {
   frmMain& window = ShowMain();
-  // The Tango art at both sizes: the 16 pixel image in the caption, the 32 pixel one as the big icon.
-  auto shown = reinterpret_cast<HICON>(SendMessageA(window.hWnd(), WM_GETICON, ICON_SMALL, 0));
-  auto big = reinterpret_cast<HICON>(SendMessageA(window.hWnd(), WM_GETICON, ICON_BIG, 0));
-  ASSERT_NE(shown, nullptr);
-  ASSERT_NE(big, nullptr);
-  HICON tango = apptest::TangoIcon("32x32/apps/accessories-text-editor.png");
-  HICON tango_small = apptest::TangoIcon("16x16/apps/accessories-text-editor.png");
-  ASSERT_NE(tango, nullptr);
-  ASSERT_NE(tango_small, nullptr);
-  EXPECT_TRUE(apptest::IconsDrawAlike(big, tango, 32));
-  EXPECT_TRUE(apptest::IconsDrawAlike(shown, tango_small, 16));
-  EXPECT_TRUE(apptest::IconPlaceInFrame(window.hWnd(), shown).has_value());
-  DestroyIcon(tango);
-  DestroyIcon(tango_small);
+  EXPECT_NE(apptest::ExpectTangoIcons(window.hWnd(), "apps/accessories-text-editor.png"), nullptr);
 }
 
 TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {

@@ -2,6 +2,8 @@
 
 #include "platform/testing.h"
 
+#include <gtest/gtest.h>
+
 namespace apptest {
 namespace {
 
@@ -77,9 +79,26 @@ std::optional<POINT> IconPlaceInFrame(HWND hwnd, HICON icon) {
   return std::nullopt;
 }
 
-HICON ProgramIcon(int id) {
-  return static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+HICON ExpectTangoIcons(HWND hwnd, const std::string& file) {
+  auto small = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
+  auto big = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+  HICON tango_small = TangoIcon("16x16/" + file);
+  HICON tango_big = TangoIcon("32x32/" + file);
+  bool ok = small && big && tango_small && tango_big;
+  if (!ok) {
+    ADD_FAILURE() << "an icon is missing: " << file;
+  } else {
+    const bool small_alike = IconsDrawAlike(small, tango_small, 16);
+    const bool big_alike = IconsDrawAlike(big, tango_big, 32);
+    const bool shown = IconPlaceInFrame(hwnd, small).has_value();
+    EXPECT_TRUE(small_alike) << "the small icon is not the 16 pixel " << file;
+    EXPECT_TRUE(big_alike) << "the big icon is not the 32 pixel " << file;
+    EXPECT_TRUE(shown) << "the caption does not show the small icon";
+    ok = small_alike && big_alike && shown;
+  }
+  for (HICON icon : {tango_small, tango_big})
+    if (icon) DestroyIcon(icon);
+  return ok ? small : nullptr;
 }
 
 HICON TangoIcon(const std::string& file) {

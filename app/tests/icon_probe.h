@@ -18,8 +18,11 @@ bool IconsDrawAlike(HICON a, HICON b, int size);
 // corner in window coordinates, searched near the window's top-left corner. Only the pixels the
 // icon covers fully are compared, and they must all match.
 std::optional<POINT> IconPlaceInFrame(HWND hwnd, HICON icon);
-// An icon of the program's resources at its own default size; a Tango icon from its file.
-HICON ProgramIcon(int id);
+// Checks that the window carries the Tango icon `file` (under 16x16/ and 32x32/ of the theme):
+// its small icon is the 16 pixel art, its big icon the 32 pixel art, and its caption shows the
+// small one. Returns the small icon (the window's), null after a failure.
+HICON ExpectTangoIcons(HWND hwnd, const std::string& file);
+// A Tango icon from its file (a path under the theme's folder).
 HICON TangoIcon(const std::string& file);
 
 }  // namespace apptest

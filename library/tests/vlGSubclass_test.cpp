@@ -156,6 +156,17 @@ class VlGSubclass : public RegisteredLibrary {
   HRESULT Attach(const ComPtr<Client>& client, HWND hwnd, UINT msg = kMessage) {
     return subclass->AttachMessage(client.get(), Handle(hwnd), static_cast<LONG>(msg));
   }
+  // Clients "c1", "c2", ... answering the responses and returning 1, 2, ..., attached to the
+  // window's test message in that order; fewer when an attach fails.
+  std::vector<ComPtr<Client>> AttachClients(const std::vector<EMsgResponse>& responses) {
+    std::vector<ComPtr<Client>> clients;
+    for (size_t i = 0; i < responses.size(); ++i) {
+      auto client = MakeClient("c" + std::to_string(i + 1), responses[i], static_cast<LONG_PTR>(i + 1));
+      if (Attach(client, window) != S_OK) break;
+      clients.push_back(std::move(client));
+    }
+    return clients;
+  }
   HRESULT Detach(const ComPtr<Client>& client, HWND hwnd, UINT msg = kMessage) {
     return subclass->DetachMessage(client.get(), Handle(hwnd), static_cast<LONG>(msg));
   }
@@ -211,12 +222,8 @@ TEST_F(VlGSubclass, ResponsesPlaceThePreviousProcedure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::vector<ComPtr<Client>> clients;
-    for (size_t i = 0; i < c.responses.size(); ++i) {
-      clients.push_back(MakeClient("c" + std::to_string(i + 1), c.responses[i],
-                                   static_cast<LONG_PTR>(i + 1)));
-      ASSERT_EQ(Attach(clients.back(), window), S_OK);
-    }
+    std::vector<ComPtr<Client>> clients = AttachClients(c.responses);
+    ASSERT_EQ(clients.size(), c.responses.size());
     EXPECT_EQ(Send(window), c.result);
     EXPECT_EQ(log, c.expected);
     for (auto& client : clients) EXPECT_EQ(Detach(client, window), S_OK);
@@ -476,12 +483,8 @@ TEST_F(VlGSubclass, PositionWhoseClientWentCallsThePreviousProcedureInItsPlace) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::vector<ComPtr<Client>> clients;
-    for (size_t i = 0; i < c.responses.size(); ++i) {
-      clients.push_back(MakeClient("c" + std::to_string(i + 1), c.responses[i],
-                                   static_cast<LONG_PTR>(i + 1)));
-      ASSERT_EQ(Attach(clients.back(), window), S_OK);
-    }
+    std::vector<ComPtr<Client>> clients = AttachClients(c.responses);
+    ASSERT_EQ(clients.size(), c.responses.size());
     auto& gone = clients[static_cast<size_t>(c.detached)];
     clients[0]->onMessage = [&] { EXPECT_EQ(Detach(gone, window), S_OK); };
     EXPECT_EQ(Send(window), c.result);
