@@ -129,7 +129,8 @@ void add_icon_images(const std::vector<uint8_t>& file, std::vector<IconImage>& i
     images.push_back({uint8_t(w >= 256 ? 0 : w), uint8_t(h >= 256 ? 0 : h), 0, 1, 32, file});
     return;
   }
-  if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1) fail(where, "icon images must be PNG or ICO files");
+  if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1)
+    fail(where, "icon images must be PNG or ICO files");
   const size_t count = get16(file, 4);
   if (file.size() < 6 + 16 * count) fail(where, "truncated icon directory");
   for (size_t i = 0; i < count; ++i) {

@@ -8,7 +8,9 @@ using namespace edit_test;
 
 namespace {
 
-LRESULT send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(hwnd, msg, wParam, lParam); }
+LRESULT send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendMessageA(hwnd, msg, wParam, lParam);
+}
 
 // A second edit in the same parent, below the first (the parent grows to hold more).
 HWND second_edit(const EditWindow& w, const char* text, DWORD style = 0) {

@@ -76,7 +76,8 @@ void sync_display_icon(HWND hwnd) {
   if (!big) big = small;
   std::vector<DisplayBackend::IconImage> images;
   if (small) {
-    for (auto [icon, size] : {std::pair{small, GetSystemMetrics(SM_CXSMICON)}, std::pair{big, GetSystemMetrics(SM_CXICON)}}) {
+    const std::pair<HICON, int> sizes[] = {{small, GetSystemMetrics(SM_CXSMICON)}, {big, GetSystemMetrics(SM_CXICON)}};
+    for (auto [icon, size] : sizes) {
       DisplayBackend::IconImage image = argb_image(icon, size);
       if (image.size > 0) images.push_back(std::move(image));
     }

@@ -291,7 +291,8 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
-  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_, "CLIPBOARD", [] { return user::clipboard_text_for_display(); });
+  clipboard_ =
+      std::make_unique<X11Clipboard>(dpy_, root_, "CLIPBOARD", [] { return user::clipboard_text_for_display(); });
   primary_ = std::make_unique<X11Clipboard>(dpy_, root_, "PRIMARY", [] { return user::primary_text_for_display(); });
 }
 
