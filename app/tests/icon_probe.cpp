@@ -1,5 +1,6 @@
 #include "icon_probe.h"
 
+#include "platform/gdi_scope.h"
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>
@@ -14,32 +15,22 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 }  // namespace
 
 std::vector<COLORREF> DrawnIcon(HICON icon, int size, COLORREF background) {
+  // A screen-compatible bitmap read back pixel by pixel: another road than the platform's own
+  // icon conversion, so that the probe does not check the code with itself.
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  platform::GdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(screen, size, size));
+  ReleaseDC(nullptr, screen);
   std::vector<COLORREF> out;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = -size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(dc, bitmap);
+  {
+    platform::SelectInDc selected(dc, bitmap.get());
+    platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(background));
     RECT all{0, 0, size, size};
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    for (int i = 0; i < size * size; ++i) {
-      uint32_t p = static_cast<const uint32_t*>(bits)[i];
-      out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    }
-    SelectObject(dc, old);
+    FillRect(dc, &all, brush.get());
+    if (DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL))
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) out.push_back(GetPixel(dc, x, y));
   }
-  if (bitmap) DeleteObject(bitmap);
   DeleteDC(dc);
   return out;
 }

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/gdi_scope.h"
 #include "user/display_backend.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
+using platform::GdiHandle;
+using platform::SelectInDc;
+
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The icon drawn at `size` over a plain background, as 0x00RRGGBB words.
 std::vector<uint32_t> render(HICON icon, int size, COLORREF background) {
-  std::vector<uint32_t> out;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = size;
@@ -21,25 +24,24 @@ std::vector<uint32_t> render(HICON icon, int size, COLORREF background) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  struct MemoryDc {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~MemoryDc() {
+      if (dc) DeleteDC(dc);
+    }
+  } memory;
   void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return out;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap && bits) {
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, size, size};
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    out.assign(pixels, pixels + size_t(size) * size_t(size));
-    SelectObject(dc, old);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(dc);
-  return out;
+  GdiHandle<HBITMAP> bitmap(memory.dc ? CreateDIBSection(memory.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                                      : HBITMAP{});
+  if (!bitmap || !bits) return {};
+  SelectInDc selected(memory.dc, bitmap.get());
+  RECT all{0, 0, size, size};
+  GdiHandle<HBRUSH> brush(CreateSolidBrush(background));
+  FillRect(memory.dc, &all, brush.get());
+  DrawIconEx(memory.dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  return std::vector<uint32_t>(pixels, pixels + size_t(size) * size_t(size));
 }
 
 // Drawn once over black and once over white, the icon gives its own colour and coverage.
