@@ -289,6 +289,32 @@ TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
   DestroyIcon(icon);
 }
 
+// Another program takes the keyboard: it keeps it, and this program's window is no longer active.
+TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
+  HWND h = make_window("X11 focus test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] {
+    xwin = find_x_window(test_dpy_, "X11 focus test");
+    Window focus = 0;
+    int revert = 0;
+    if (xwin) XGetInputFocus(test_dpy_, &focus, &revert);
+    return xwin && focus == xwin;
+  }));
+  Window other = XCreateSimpleWindow(test_dpy_, DefaultRootWindow(test_dpy_), 400, 300, 100, 80, 0, 0, 0);
+  XMapRaised(test_dpy_, other);
+  XSync(test_dpy_, False);
+  XSetInputFocus(test_dpy_, other, RevertToParent, CurrentTime);
+  XSync(test_dpy_, False);
+  EXPECT_TRUE(settle(test_dpy_, [&] { return GetActiveWindow() == nullptr; }));
+  for (int i = 0; i < 5; ++i) settle(test_dpy_, [] { return false; });
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(test_dpy_, &focus, &revert);
+  EXPECT_EQ(focus, other);
+  XDestroyWindow(test_dpy_, other);
+  DestroyWindow(h);
+}
+
 // Another program takes the keyboard, and before this one has heard of it, it brings its
 // window forward again (a second start handing over a page): the keyboard comes back.
 TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {

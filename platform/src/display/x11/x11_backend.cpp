@@ -864,7 +864,15 @@ void X11Backend::process_events() {
   }
   if (clipboard_lost) user::clipboard_lost_to_display();
   if (primary_lost) user::primary_selection_lost_to_display();
+  // Whether the keyboard went to another program is settled first: the focus is asked for only
+  // for a window that is still the foreground after that, never taken back from the program the
+  // user went to.
   bool check = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    check = focus_check_;
+  }
+  if (check) check_focus_left();
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (alive()) {
@@ -873,9 +881,7 @@ void X11Backend::process_events() {
       sync_focus();
       XFlush(dpy_);
     }
-    check = focus_check_;
   }
-  if (check) check_focus_left();
   if (!alive()) end_message_loops();
 }
 
