@@ -145,13 +145,14 @@ void add_icon_images(const std::vector<uint8_t>& file, std::vector<IconImage>& i
 // An icon as the resource compiler lays it out: each image an RT_ICON resource of its own
 // number, and the RT_GROUP_ICON directory that names them by those numbers.
 void add_icon_group(unsigned id, const std::vector<IconImage>& images, unsigned& next_image_id,
-                    std::vector<Resource>& resources) {
+                    std::vector<Resource>& resources, const std::string& where) {
   constexpr unsigned kIcon = 3, kGroupIcon = 14;
   std::vector<uint8_t> group;
   put16(group, 0);
   put16(group, 1);
   put16(group, static_cast<uint32_t>(images.size()));
   for (const IconImage& image : images) {
+    if (next_image_id > 0xFFFF) fail(where, "too many icon images");
     const unsigned image_id = next_image_id++;
     group.push_back(image.width);
     group.push_back(image.height);
@@ -217,10 +218,11 @@ int main(int argc, char** argv) {
         std::vector<IconImage> images;
         for (std::string p; words >> p;) add_icon_images(read_file(resolve(p), where), images, where);
         if (images.empty()) fail(where, "expected a file");
-        add_icon_group(id, images, next_image_id, resources);
+        add_icon_group(id, images, next_image_id, resources, where);
       } else if (how == "file") {
-        std::string p;
+        std::string p, more;
         if (!(words >> p)) fail(where, "expected a file");
+        if (words >> more) fail(where, "a bitmap is one file");
         resources.push_back({type, id, read_file(resolve(p), where)});
       } else if (how == "checker" && kind == "bitmap") {
         int w, h;

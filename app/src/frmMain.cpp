@@ -7,6 +7,7 @@
 #include "Variabler.h"
 #include "fCdlg.h"
 #include "frmDocument.h"
+#include "frmSettings.h"
 
 #include "vlcore/vlRegistry.h"
 #include "vlcore/vlcore_ids.h"
@@ -62,6 +63,8 @@ constexpr LONG kStrMenuOpen = 2002;
 constexpr LONG kStrMenuSave = 2003;
 constexpr LONG kStrMenuClose = 2004;
 constexpr LONG kStrMenuExit = 2006;
+constexpr LONG kStrMenuTools = 2019;
+constexpr LONG kStrMenuProgramSettings = 2020;
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
@@ -172,6 +175,11 @@ void frmMain::BuildFormMenu() {
   mnuFileSaveAs.Click.connect(this, &frmMain::mnuFileSaveAs_Click);
   mnuFileClose.Click.connect(this, &frmMain::mnuFileClose_Click);
   mnuFileExit.Click.connect(this, &frmMain::mnuFileExit_Click);
+  // Tools > Program Settings (F9) until the menu bar of the command bars takes over.
+  mnuToolTop.SetCaption(ResText(kStrMenuTools));
+  mnuToolSettings.SetCaption(ResText(kStrMenuProgramSettings) + "...");
+  mnuToolSettings.SetShortcut(VK_F9, 0);
+  mnuToolSettings.Click.connect(this, &frmMain::mnuToolSettings_Click);
 }
 
 // ---- Load, layout, unload ----
@@ -442,6 +450,7 @@ void frmMain::mnuFileSaveAs_Click() {
 void frmMain::mnuFileClose_Click() { Routine_FileClose(); }
 
 void frmMain::mnuFileExit_Click() { Unload(); }
+void frmMain::mnuToolSettings_Click() { ShowProgramSettings(*this); }
 
 // ---- Hand-over ----
 

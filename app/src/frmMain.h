@@ -59,6 +59,8 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::forms::Menu mnuFileClose{mnuFileTop, "mnuFileClose"};
   runtime::forms::Menu mnuFileSep{mnuFileTop, "mnuFileSep"};
   runtime::forms::Menu mnuFileExit{mnuFileTop, "mnuFileExit"};
+  runtime::forms::Menu mnuToolTop{*this, "mnuToolTop"};
+  runtime::forms::Menu mnuToolSettings{mnuToolTop, "mnuToolSettings"};
 
   // ---- Routines ----
   void Routine_FileNew();
@@ -143,6 +145,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void mnuFileSaveAs_Click();
   void mnuFileClose_Click();
   void mnuFileExit_Click();
+  void mnuToolSettings_Click();
 
   // Hand-over: the text is queued and opened when no modal loop runs.
   void ReceiveCopyData(LPARAM lParam);

@@ -13,6 +13,7 @@
 #include "runtime/conversion.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
+#include "runtime/forms/message_loop.h"
 
 #include "platform/testing.h"
 #include "windows.h"
@@ -36,6 +37,10 @@ void ClearArguments() {
   char* argv[] = {name};
   runtime::initialize(1, argv);
 }
+
+// The desktop entry's icons in the program's resources.
+constexpr int kDesktopIcon32 = 101;
+constexpr int kDesktopIcon16 = 102;
 
 class frmMainTest : public apptest::EngineTest {
  protected:
@@ -287,6 +292,39 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
 }
 
+// Presses Enter once the settings dialog's OK button takes the focus.
+bool g_bEnterInjected = false;
+LRESULT CALLBACK PressEnterOnOk(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent && sent->message == WM_SETFOCUS && !g_bEnterInjected) {
+    char text[16] = {};
+    GetWindowTextA(sent->hwnd, text, sizeof text);
+    if (std::string(text) == "OK") {
+      g_bEnterInjected = true;
+      ptest_inject_key_press(VK_RETURN);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
+  frmMain& window = ShowMain();
+  EXPECT_EQ(window.mnuToolSettings.Caption(), "&Program Settings...");
+  EXPECT_EQ(window.mnuToolTop.Caption(), "&Tools");
+  settings.Set(kSettingAuthor, "Dee Stored");
+  ASSERT_EQ(settings.Get(kSettingBackupFiles), "");
+  g_bEnterInjected = false;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, PressEnterOnOk, nullptr, GetCurrentThreadId());
+  ptest_inject_key_press(VK_F9);
+  runtime::forms::pump_waiting_messages();
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_bEnterInjected) << "the dialog showed its OK button";
+  // OK wrote every value the dialog holds: the missing backup switch as "on".
+  EXPECT_EQ(settings.Get(kSettingBackupFiles), "on");
+  EXPECT_EQ(settings.Get(kSettingAuthor), "Dee Stored");
+  EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
+}
+
 }  // namespace
 
 #if QUORTESH_DOCUMENT_WINDOWS
@@ -382,9 +420,14 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.
+// The same icon as the program's desktop entry (its 16 and 32 pixel resources).
 TEST_F(frmMainTest, TheMainWindowCarriesTheProgramsIcon) {
   frmMain& window = ShowMain();
-  EXPECT_NE(apptest::ExpectTangoIcons(window.hWnd(), "apps/accessories-text-editor.png"), nullptr);
+  HICON small = apptest::ProgramIcon(kDesktopIcon16, 16);
+  HICON big = apptest::ProgramIcon(kDesktopIcon32, 32);
+  EXPECT_NE(apptest::ExpectIcons(window.hWnd(), small, big), nullptr);
+  for (HICON icon : {small, big})
+    if (icon) DestroyIcon(icon);
 }
 
 TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {

@@ -70,26 +70,33 @@ std::optional<POINT> IconPlaceInFrame(HWND hwnd, HICON icon) {
   return std::nullopt;
 }
 
-HICON ExpectTangoIcons(HWND hwnd, const std::string& file) {
-  auto small = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
-  auto big = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
-  HICON tango_small = TangoIcon("16x16/" + file);
-  HICON tango_big = TangoIcon("32x32/" + file);
-  bool ok = small && big && tango_small && tango_big;
-  if (!ok) {
-    ADD_FAILURE() << "an icon is missing: " << file;
-  } else {
-    const bool small_alike = IconsDrawAlike(small, tango_small, 16);
-    const bool big_alike = IconsDrawAlike(big, tango_big, 32);
-    const bool shown = IconPlaceInFrame(hwnd, small).has_value();
-    EXPECT_TRUE(small_alike) << "the small icon is not the 16 pixel " << file;
-    EXPECT_TRUE(big_alike) << "the big icon is not the 32 pixel " << file;
-    EXPECT_TRUE(shown) << "the caption does not show the small icon";
-    ok = small_alike && big_alike && shown;
+HICON ExpectIcons(HWND hwnd, HICON small, HICON big) {
+  auto shown_small = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
+  auto shown_big = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!shown_small || !shown_big || !small || !big) {
+    ADD_FAILURE() << "an icon is missing";
+    return nullptr;
   }
-  for (HICON icon : {tango_small, tango_big})
+  const bool small_alike = IconsDrawAlike(shown_small, small, 16);
+  const bool big_alike = IconsDrawAlike(shown_big, big, 32);
+  const bool shown = IconPlaceInFrame(hwnd, shown_small).has_value();
+  EXPECT_TRUE(small_alike) << "the small icon is not the expected 16 pixel one";
+  EXPECT_TRUE(big_alike) << "the big icon is not the expected 32 pixel one";
+  EXPECT_TRUE(shown) << "the caption does not show the small icon";
+  return small_alike && big_alike && shown ? shown_small : nullptr;
+}
+
+HICON ExpectTangoIcons(HWND hwnd, const std::string& file) {
+  HICON small = TangoIcon("16x16/" + file);
+  HICON big = TangoIcon("32x32/" + file);
+  HICON result = ExpectIcons(hwnd, small, big);
+  for (HICON icon : {small, big})
     if (icon) DestroyIcon(icon);
-  return ok ? small : nullptr;
+  return result;
+}
+
+HICON ProgramIcon(int id, int size) {
+  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
 }
 
 HICON TangoIcon(const std::string& file) {

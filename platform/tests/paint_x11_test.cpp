@@ -369,3 +369,47 @@ TEST_F(PaintX11, LostConnectionEndsTheMessageLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_leaves = 0;
+
+// Asks to hear when the cursor leaves, each time it moves in, as hot tracking does.
+LRESULT CALLBACK tracking_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MOUSEMOVE) {
+    TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&request);
+  } else if (msg == WM_MOUSELEAVE) {
+    ++g_leaves;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(PaintX11, ThePointerLeavingForTheDesktopEndsATrackedWindowsHover) {
+  static HBRUSH brush = CreateSolidBrush(kClient);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = tracking_proc;
+  wc.hbrBackground = brush;
+  wc.lpszClassName = "X11TrackingWindow";
+  RegisterClassA(&wc);
+  HWND h = CreateWindowExA(0, "X11TrackingWindow", "X11 leave test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50,
+                           240, 160, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  RECT client;
+  GetClientRect(h, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(h, &middle);
+  ASSERT_TRUE(settle(test_dpy_, [&] { return root_pixel(test_dpy_, middle.x, middle.y) == kClient; }));
+  g_leaves = 0;
+  XWarpPointer(test_dpy_, None, DefaultRootWindow(test_dpy_), 0, 0, 0, 0, middle.x, middle.y);
+  ASSERT_TRUE(settle(test_dpy_, [&] {
+    TRACKMOUSEEVENT query{sizeof(TRACKMOUSEEVENT), TME_QUERY, nullptr, 0};
+    return TrackMouseEvent(&query) && query.hwndTrack == h;
+  })) << "the motion inside came and asked";
+  EXPECT_EQ(g_leaves, 0);
+  XWarpPointer(test_dpy_, None, DefaultRootWindow(test_dpy_), 0, 0, 0, 0, 700, 500);
+  EXPECT_TRUE(settle(test_dpy_, [] { return g_leaves == 1; }));
+  DestroyWindow(h);
+}
+
+}  // namespace

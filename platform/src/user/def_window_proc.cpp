@@ -312,6 +312,9 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
       return pass_to_parent(*w, Msg, wParam, lParam);
     case WM_NOTIFYFORMAT: return lParam == NF_QUERY ? NFR_ANSI : 0;
+    case WM_NCMOUSEMOVE:
+      platform::controls::hot_track_window_scroll_bar(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SHOWWINDOW: case WM_CHILDACTIVATE: case WM_ENABLE: case WM_PARENTNOTIFY:
     case WM_NCDESTROY: case WM_DESTROY: case WM_CREATE:
       return 0;

@@ -53,7 +53,7 @@ using user::DisplayWindowId;
 using user::DisplayWindowInfo;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask | LeaveWindowMask;
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
@@ -98,7 +98,7 @@ struct XWin {
 
 // What an X event asks of the window manager; done outside the back end's lock.
 struct Action {
-  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Activate } kind = Kind::Nothing;
+  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Leave, Activate } kind = Kind::Nothing;
   HWND hwnd{};
   RECT rect{};
   POINT point{};
@@ -693,6 +693,13 @@ Action X11Backend::translate(XEvent& ev) {
       a.point = POINT{ev.xmotion.x_root, ev.xmotion.y_root};
       return a;
     }
+    case LeaveNotify:
+      // The pointer left the window for another program's or the desktop; into a window of
+      // ours, the motion there follows. Grabs move no pointer.
+      if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior) return Action{};
+      a.kind = Action::Kind::Leave;
+      a.point = POINT{ev.xcrossing.x_root, ev.xcrossing.y_root};
+      return a;
     case FocusIn:
       if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
         return Action{};
@@ -734,6 +741,7 @@ void X11Backend::perform(Action& a) {
     case Action::Kind::Button: user::deliver_mouse_button(a.button, a.down, a.point); break;
     case Action::Kind::Wheel: user::deliver_mouse_wheel(a.button, a.point); break;
     case Action::Kind::Motion: user::deliver_mouse_move(a.point); break;
+    case Action::Kind::Leave: user::deliver_mouse_left(a.point); break;
     case Action::Kind::Activate:
       if (own_thread && GetActiveWindow() != a.hwnd && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
         SetActiveWindow(a.hwnd);
