@@ -289,22 +289,31 @@ TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
   DestroyIcon(icon);
 }
 
+// Our window of that title when it has the X input focus, else 0.
+Window x_focus_on(Display* dpy, const char* title) {
+  Window xwin = find_x_window(dpy, title);
+  Window focus = 0;
+  int revert = 0;
+  if (xwin) XGetInputFocus(dpy, &focus, &revert);
+  return xwin && focus == xwin ? xwin : 0;
+}
+
+// Another program shows a window and gives it the keyboard.
+Window take_x_focus(Display* dpy) {
+  Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 400, 300, 100, 80, 0, 0, 0);
+  XMapRaised(dpy, other);
+  XSync(dpy, False);
+  XSetInputFocus(dpy, other, RevertToParent, CurrentTime);
+  XSync(dpy, False);
+  return other;
+}
+
 // Another program takes the keyboard: it keeps it, and this program's window is no longer active.
 TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
   HWND h = make_window("X11 focus test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] {
-    xwin = find_x_window(test_dpy_, "X11 focus test");
-    Window focus = 0;
-    int revert = 0;
-    if (xwin) XGetInputFocus(test_dpy_, &focus, &revert);
-    return xwin && focus == xwin;
-  }));
-  Window other = XCreateSimpleWindow(test_dpy_, DefaultRootWindow(test_dpy_), 400, 300, 100, 80, 0, 0, 0);
-  XMapRaised(test_dpy_, other);
-  XSync(test_dpy_, False);
-  XSetInputFocus(test_dpy_, other, RevertToParent, CurrentTime);
-  XSync(test_dpy_, False);
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 focus test")) != 0; }));
+  Window other = take_x_focus(test_dpy_);
   EXPECT_TRUE(settle(test_dpy_, [&] { return GetActiveWindow() == nullptr; }));
   for (int i = 0; i < 5; ++i) settle(test_dpy_, [] { return false; });
   Window focus = 0;
@@ -320,19 +329,9 @@ TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
 TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {
   HWND h = make_window("X11 refocus test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] {
-    xwin = find_x_window(test_dpy_, "X11 refocus test");
-    Window focus = 0;
-    int revert = 0;
-    if (xwin) XGetInputFocus(test_dpy_, &focus, &revert);
-    return xwin && focus == xwin;
-  }));
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 refocus test")) != 0; }));
   ASSERT_EQ(GetActiveWindow(), h);
-  Window other = XCreateSimpleWindow(test_dpy_, DefaultRootWindow(test_dpy_), 400, 300, 100, 80, 0, 0, 0);
-  XMapRaised(test_dpy_, other);
-  XSync(test_dpy_, False);
-  XSetInputFocus(test_dpy_, other, RevertToParent, CurrentTime);
-  XSync(test_dpy_, False);
+  Window other = take_x_focus(test_dpy_);
   SetForegroundWindow(h);  // nothing pumped yet: the window still counts as active here
   Window focus = 0;
   int revert = 0;
