@@ -2,6 +2,6 @@
 #pragma once
 
 enum AppIcon : int {
-  kResIconProgram = 1,   // the main window, and the program in the taskbar (the desktop entry's art)
-  kResIconDocument = 2,  // each document window
+  kResIconProgram = 110,   // the main window, and the program in the taskbar (the desktop entry's art)
+  kResIconDocument = 111,  // each document window
 };
