@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "frmMainMenuEvents.h"
 
+#include "AppIcons.h"
 #include "AppStrings.h"
 #include "FileRoutines.h"
 #include "MainModule.h"
@@ -21,6 +22,7 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
 #include "runtime/forms/screen.h"
 #include "runtime/strings.h"
 
@@ -115,6 +117,7 @@ frmMain::frmMain() : MDIForm("frmMain") {
   // A new document window is filled before it shows.
   SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
+  SetIcon(LoadResPicture(kResIconProgram, rtResIcon).get());
   SetClientSize(kClientWidth, kClientHeight);
   picBar.SetAlign(rtAlignTop);
   picBar.SetHeight(kBarHeight);
@@ -536,7 +539,9 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
                                                   &chosen));
   } else {
     VARIANT_BOOL must_exist = flag(request.bFileMustExist);
-    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_TRUE;
+    // The dialog shows its read-only box; the program opens every page for editing whatever
+    // the box says.
+    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_FALSE;
     runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
                                                   &multi_select, &read_only, &hide_read_only,
                                                   filter.in_out(), &filter_index, init_dir.in_out(),

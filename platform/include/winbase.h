@@ -75,6 +75,10 @@ PLATFORM_API DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nS
 PLATFORM_API DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
 PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
 
+// Debug output: the text goes to the process's standard error stream, where a developer
+// running the program sees it.
+PLATFORM_API void OutputDebugStringA(LPCSTR lpOutputString);
+
 // String helpers; lengths count bytes.
 PLATFORM_API int lstrlenA(LPCSTR lpString);
 PLATFORM_API LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);

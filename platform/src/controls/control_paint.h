@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/gdi_scope.h"
 #include "windows.h"
 
 namespace platform::controls {
@@ -107,20 +108,5 @@ HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message);
 
 // The font a control draws with: the one WM_SETFONT gave it, else the system's GUI font.
 HFONT control_font(HFONT set_font);
-
-// Selects an object into a DC for a scope.
-class SelectInDc {
- public:
-  SelectInDc(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(object ? SelectObject(hdc, object) : HGDIOBJ{}) {}
-  ~SelectInDc() {
-    if (old_) SelectObject(hdc_, old_);
-  }
-  SelectInDc(const SelectInDc&) = delete;
-  SelectInDc& operator=(const SelectInDc&) = delete;
-
- private:
-  HDC hdc_;
-  HGDIOBJ old_;
-};
 
 }  // namespace platform::controls

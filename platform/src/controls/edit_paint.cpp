@@ -54,13 +54,12 @@ void draw_run(const EditState& st, HDC dc, std::string_view line, const std::vec
 }  // namespace
 
 LRESULT on_paint(EditState& st) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(st.hwnd, &ps);
-  if (!dc) return 0;
-  HGDIOBJ old_font = SelectObject(dc, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  PaintScope paint(st.hwnd, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  if (!paint) return 0;
+  HDC dc = paint.dc();
+  const PAINTSTRUCT& ps = paint.ps();
   Colors colors = ask_parent_for_colors(st, dc);
-  RECT client{};
-  GetClientRect(st.hwnd, &client);
+  const RECT& client = paint.client();
   FillRect(dc, &ps.rcPaint, colors.background);
 
   bool show_selection = st.focused || (st.style & ES_NOHIDESEL);
@@ -98,8 +97,6 @@ LRESULT on_paint(EditState& st) {
       draw_run(st, dc, line, x, a, b, left, top);
     }
   }
-  SelectObject(dc, old_font);
-  EndPaint(st.hwnd, &ps);
   return 0;
 }
 
