@@ -1,6 +1,7 @@
 #include "runtime/forms/form.h"
 
 #include "form_window.h"
+#include "in_place.h"
 #include "input_state.h"
 #include "runtime/error.h"
 #include "runtime/forms/control.h"
@@ -67,6 +68,7 @@ Form::~Form() {
     DestroyWindow(hwnd);
   }
   if (internal::form_state().active == this) internal::form_state().active = nullptr;
+  internal::release_in_place_window(ui_window_);
 }
 
 ULONG STDMETHODCALLTYPE Form::AddRef() { return ++refs_; }
@@ -740,6 +742,7 @@ void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool Form::pre_translate(MSG& msg) {
   if (!hwnd_ || !IsWindowEnabled(hwnd_)) return false;
+  if (offer_active_object(msg)) return true;
   switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
