@@ -636,3 +636,19 @@ TEST(ModCommon, ShiftStateAddsTheHeldKeys) {
 }
 
 }  // namespace
+namespace {
+TEST_F(TextBoxExTest, DebugClick) {
+  Open(MultiLineBag(true));
+  edit().SetText("one\r\ntwo\r\nthree");
+  form->txtOther.SetFocus();
+  ptest_pump_messages();
+  Events();
+  RECT r{};
+  GetWindowRect(ew(), &r);
+  ptest_inject_click(PTEST_BUTTON_LEFT, r.left + 10, r.top + 20);
+  ptest_pump_messages();
+  Tick(30);
+  for (auto& e : Events()) std::printf("%s\n", e.c_str());
+  std::printf("sel %d focus %p ew %p\n", edit().SelStart(), (void*)GetFocus(), (void*)ew());
+}
+}
