@@ -453,7 +453,7 @@ void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &do
 
 void frmMain::SetPreviewText(std::string_view sText) {
   txtMetaElements.SetText(sText);
-  DrawLineNumbers(picLines, txtMetaElements);
+  DrawLineNumbers(picLines, txtMetaElements, true);
 }
 
 std::vector<frmDocument*> frmMain::Documents() {

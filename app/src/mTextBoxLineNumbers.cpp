@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -42,11 +43,36 @@ class FontScope {
   HGDIOBJ m_hOld;
 };
 
+// What a gutter showed when it was last painted.
+struct GutterState {
+  LONG lineCount, currentLine, lastSelected, firstVisible, right, bottom;
+  OLE_COLOR back;
+  bool operator==(const GutterState&) const = default;
+};
+
+std::unordered_map<HWND, GutterState>& PaintedGutters() {
+  thread_local std::unordered_map<HWND, GutterState> painted;
+  return painted;
+}
+
 }  // namespace
 
-void DrawLineNumbers(runtime::forms::PictureBox& picLines, TextBoxEx& txtBox) {
+void DrawLineNumbers(runtime::forms::PictureBox& picLines, TextBoxEx& txtBox, bool bOnlyWhenChanged) {
   HWND hwnd = picLines.window();
   if (!hwnd) return;
+  {
+    const LONG selStart = txtBox.SelStart();
+    const LONG endIndex = selStart + txtBox.SelLength() - 1;
+    const LONG current = txtBox.CurrentLine();
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const GutterState now{txtBox.LineCount(), current,
+                          endIndex > selStart ? txtBox.LineForCharacterIndex(endIndex) : current,
+                          txtBox.FirstVisibleLine(), client.right, client.bottom, picLines.BackColor()};
+    auto [it, added] = PaintedGutters().try_emplace(hwnd, now);
+    if (!added && bOnlyWhenChanged && it->second == now) return;
+    it->second = now;
+  }
   // With AutoRedraw the numbers go into the picture's own bitmap, which the refresh shows.
   std::optional<GutterDC> scope;
   HDC dc = nullptr;

@@ -10,5 +10,7 @@
 
 #include "runtime/forms/picture_box.h"
 
-// Paints the numbers of the editor's visible lines; nothing is kept between paints.
-void DrawLineNumbers(runtime::forms::PictureBox& picLines, TextBoxEx& txtBox);
+// Paints the numbers of the editor's visible lines. With bOnlyWhenChanged a gutter that shows
+// these very numbers already (the same lines, selection and size) is left as it is: a key typed
+// into a field changes one line of the preview, seldom its numbers.
+void DrawLineNumbers(runtime::forms::PictureBox& picLines, TextBoxEx& txtBox, bool bOnlyWhenChanged = false);
