@@ -30,3 +30,4 @@
 #if __has_include("platform/testing_menu.h")
 #include "platform/testing_menu.h"
 #endif
+#include "platform/testing_controls.h"
