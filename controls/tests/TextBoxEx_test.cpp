@@ -637,8 +637,9 @@ TEST(ModCommon, ShiftStateAddsTheHeldKeys) {
 
 }  // namespace
 namespace {
-TEST_F(TextBoxExTest, DebugClick) {
-  Open(MultiLineBag(true));
+
+TEST_F(TextBoxExTest, AClickFromAnotherControlPlacesTheCaretWithoutSelectingAll) {
+  Open(PropertyBag{{"MultiLine", true}, {"ScrollBars", LONG(2)}, {"Locked", true}, {"AutoHighLight", true}});
   edit().SetText("one\r\ntwo\r\nthree");
   form->txtOther.SetFocus();
   ptest_pump_messages();
@@ -647,8 +648,18 @@ TEST_F(TextBoxExTest, DebugClick) {
   GetWindowRect(ew(), &r);
   ptest_inject_click(PTEST_BUTTON_LEFT, r.left + 10, r.top + 20);
   ptest_pump_messages();
-  Tick(30);
-  for (auto& e : Events()) std::printf("%s\n", e.c_str());
-  std::printf("sel %d focus %p ew %p\n", edit().SelStart(), (void*)GetFocus(), (void*)ew());
+  Tick(25);
+  EXPECT_EQ(GetFocus(), ew());
+  EXPECT_EQ(edit().SelLength(), 0) << "AutoHighLight selects all only for the keyboard";
+  EXPECT_EQ(Events(), (std::vector<std::string>{"MouseUp 1", "Click 1", "LineChange 1,1,3"}));
+  form->txtOther.SetFocus();
+  ptest_pump_messages();
+  ptest_set_key_state(VK_SHIFT, TRUE, FALSE);
+  ptest_inject_key_press(VK_TAB);
+  runtime::DoEvents();
+  ptest_set_key_state(VK_SHIFT, FALSE, FALSE);
+  EXPECT_EQ(GetFocus(), ew());
+  EXPECT_EQ(edit().SelLength(), 15) << "tabbing in selects all";
 }
-}
+
+}  // namespace
