@@ -568,6 +568,17 @@ LRESULT CALLBACK ReadMenuAndClose(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A right click into the editor; a menu that opens is read into g_menuStates and closed.
+void RightClickReadingTheMenu(HWND editor) {
+  g_menuStates.clear();
+  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ReadMenuAndClose, nullptr, GetCurrentThreadId());
+  RECT r{};
+  GetWindowRect(editor, &r);
+  ptest_inject_click(PTEST_BUTTON_RIGHT, r.left + 20, r.top + 10);
+  runtime::DoEvents();
+  UnhookWindowsHookEx(hook);
+}
+
 TEST_F(TextBoxExTest, TheLockedMenuOffersCopyAndSelectAllOnly) {
   Open(MultiLineBag(true));
   edit().SetText("some text");
@@ -575,14 +586,8 @@ TEST_F(TextBoxExTest, TheLockedMenuOffersCopyAndSelectAllOnly) {
   edit().SetSelStart(0);
   edit().SetSelLength(4);
   runtime::forms::Clipboard().SetText("something");
-  g_menuStates.clear();
-  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ReadMenuAndClose, nullptr, GetCurrentThreadId());
   Events();
-  RECT r{};
-  GetWindowRect(ew(), &r);
-  ptest_inject_click(PTEST_BUTTON_RIGHT, r.left + 20, r.top + 10);
-  runtime::DoEvents();
-  UnhookWindowsHookEx(hook);
+  RightClickReadingTheMenu(ew());
   ASSERT_EQ(g_menuStates.size(), 8u);
   const bool enabled[] = {false, false, false, true, false, false, false, true};
   for (size_t i = 0; i < 8; ++i) {
@@ -600,14 +605,8 @@ TEST_F(TextBoxExTest, TheLockedMenuOffersCopyAndSelectAllOnly) {
 TEST_F(TextBoxExTest, DisableContextMenuShowsNoMenu) {
   Open(PropertyBag{{"MultiLine", true}, {"ScrollBars", LONG(2)}, {"Locked", true}, {"DisableContextMenu", true}});
   edit().SetText("some text");
-  g_menuStates.clear();
-  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ReadMenuAndClose, nullptr, GetCurrentThreadId());
   Events();
-  RECT r{};
-  GetWindowRect(ew(), &r);
-  ptest_inject_click(PTEST_BUTTON_RIGHT, r.left + 20, r.top + 10);
-  runtime::DoEvents();
-  UnhookWindowsHookEx(hook);
+  RightClickReadingTheMenu(ew());
   EXPECT_TRUE(g_menuStates.empty());
   std::vector<std::string> events = Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Click 2"), events.end());
