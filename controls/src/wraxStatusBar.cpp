@@ -1,5 +1,7 @@
 #include "wraxStatusBar.h"
 
+#include "ControlFont.h"
+#include "ItemKey.h"
 #include "TranslateColor.h"
 
 #include "runtime/app.h"
@@ -47,24 +49,7 @@ std::string error_source() { return runtime::App().EXEName() + ".wraxStatusBar";
 
 LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: case VT_BOOL:
-      return true;
-    default:
-      return false;
-  }
-}
 
-// The text of a key for the error message: numbers and texts as the runtime writes them.
-std::string key_text(const Variant& vKey) {
-  try {
-    return vKey.to_string();
-  } catch (const runtime::Error&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -96,7 +81,7 @@ void wraxStatusBar::SetPanelKey(LONG lIndex, const Variant& vKey) {
 }
 
 LONG wraxStatusBar::PanelIndex(const Variant& vKey) const {
-  bool numeric = is_number(vKey) || (vKey.type() == VT_BSTR && runtime::IsNumeric(vKey.to_string()));
+  bool numeric = KeyIsPosition(vKey);
   if (numeric) {
     double value = vKey.to_double();
     // A fraction that rounds to no panel names none either.
@@ -112,7 +97,7 @@ LONG wraxStatusBar::PanelIndex(const Variant& vKey) const {
 }
 
 void wraxStatusBar::RaiseInvalidIndex(const Variant& vKey) const {
-  raise_status_error(kErrInvalidPanelIndex, "Invalid Panel Index: " + key_text(vKey));
+  raise_status_error(kErrInvalidPanelIndex, "Invalid Panel Index: " + KeyText(vKey));
 }
 
 std::string wraxStatusBar::PanelText(const Variant& vKey) const { return panel(PanelIndex(vKey)).sText; }
@@ -245,19 +230,8 @@ void wraxStatusBar::SetFontObject(IUnknown* fntThis) { SetFont(runtime::forms::f
 
 void wraxStatusBar::SetFont(const runtime::forms::Font& font) {
   UserControl::SetFont(font);
-  // The control's own DC once it has a window; the screen's before (setting a font does not load
-  // the form).
-  HDC screen = window() ? nullptr : GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen ? screen : hDC(), LOGPIXELSY);
-  if (screen) ReleaseDC(nullptr, screen);
-  LOGFONTA lf{};
-  lf.lfHeight = -MulDiv(rounded(font.Size), dpi, 72);
-  lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = font.Italic ? 1 : 0;
-  lf.lfUnderline = font.Underline ? 1 : 0;
-  lf.lfStrikeOut = font.Strikethrough ? 1 : 0;
+  LOGFONTA lf = ControlLogFont(*this, font);
   lf.lfCharSet = static_cast<BYTE>(font.Charset);
-  std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
   HFONT previous = m_hFont;
   m_hFont = CreateFontIndirectA(&lf);
   if (m_hWnd) {

@@ -192,14 +192,12 @@ void paint_owner_drawn(HWND hwnd, HDC hdc, ButtonState& s, RECT client) {
 }
 
 LRESULT on_paint(HWND hwnd, ButtonState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   DWORD style = style_of(hwnd);
   UINT type = style & BS_TYPEMASK;
-  SelectInDc font(hdc, control_font(s.font));
   // Push buttons ask for the button colours, the others paint on their parent's ground.
   bool push_look = is_push_type(type) || type == BS_OWNERDRAW || (is_check_type(type) && (style & BS_PUSHLIKE));
   HBRUSH ground = control_brush(hwnd, hdc, push_look ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
@@ -214,7 +212,6 @@ LRESULT on_paint(HWND hwnd, ButtonState& s) {
     paint_check(hwnd, hdc, s, client);
   else
     paint_push(hwnd, hdc, s, client, false);
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

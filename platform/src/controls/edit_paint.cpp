@@ -66,13 +66,12 @@ void visible_bytes(std::string_view line, const std::vector<int>& x, int left, i
 }  // namespace
 
 LRESULT on_paint(EditState& st) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(st.hwnd, &ps);
-  if (!dc) return 0;
-  HGDIOBJ old_font = SelectObject(dc, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  PaintScope paint(st.hwnd, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  if (!paint) return 0;
+  HDC dc = paint.dc();
+  const PAINTSTRUCT& ps = paint.ps();
   Colors colors = ask_parent_for_colors(st, dc);
-  RECT client{};
-  GetClientRect(st.hwnd, &client);
+  const RECT& client = paint.client();
   FillRect(dc, &ps.rcPaint, colors.background);
 
   bool show_selection = st.focused || (st.style & ES_NOHIDESEL);
@@ -112,8 +111,6 @@ LRESULT on_paint(EditState& st) {
       draw_run(st, dc, line, x, std::clamp(a, shown_from, shown_to), std::clamp(b, shown_from, shown_to), left, top);
     }
   }
-  SelectObject(dc, old_font);
-  EndPaint(st.hwnd, &ps);
   return 0;
 }
 

@@ -591,12 +591,10 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
 }
 
 LRESULT on_paint(HWND hwnd, ListBoxState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  SelectInDc font(hdc, control_font(s.font));
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   HBRUSH ground = control_brush(s.combo ? s.combo : hwnd, hdc, WM_CTLCOLORLISTBOX);
   FillRect(hdc, &client, ground);
   int y = 0;
@@ -608,7 +606,6 @@ LRESULT on_paint(HWND hwnd, ListBoxState& s) {
   }
   if (s.items.empty() && s.focused && !owner_drawn(style))
     draw_focus(hdc, RECT{0, 0, client.right, std::max(1, s.item_height)});
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "commctrl.h"
 #include "controls/control_state.h"
+#include "platform/gdi_scope.h"
 #include "controls/system_classes.h"
 
 namespace platform::controls {
@@ -125,10 +126,8 @@ LRESULT on_paint(HWND hwnd, const Progress& p, HDC given) {
     paint_bar(hwnd, given, p);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bar(hwnd, hdc, p);
-    EndPaint(hwnd, &ps);
+  if (PaintScope paint(hwnd); paint) {
+    paint_bar(hwnd, paint.dc(), p);
   }
   return 0;
 }

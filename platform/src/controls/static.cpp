@@ -106,14 +106,12 @@ void paint_owner_drawn(HWND hwnd, HDC hdc, RECT client) {
 }
 
 LRESULT on_paint(HWND hwnd, StaticState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   DWORD style = style_of(hwnd);
   UINT type = style & SS_TYPEMASK;
-  SelectInDc font(hdc, control_font(s.font));
   switch (type) {
     case SS_BLACKRECT: fill_sys(hdc, client, COLOR_WINDOWFRAME); break;
     case SS_GRAYRECT: fill_sys(hdc, client, COLOR_BACKGROUND); break;
@@ -137,7 +135,6 @@ LRESULT on_paint(HWND hwnd, StaticState& s) {
       break;
     }
   }
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

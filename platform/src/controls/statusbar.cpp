@@ -217,10 +217,8 @@ LRESULT on_paint(HWND hwnd, StatusBar& bar, HDC given) {
     paint_bar(hwnd, given, bar);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bar(hwnd, hdc, bar);
-    EndPaint(hwnd, &ps);
+  if (PaintScope paint(hwnd); paint) {
+    paint_bar(hwnd, paint.dc(), bar);
   }
   return 0;
 }

@@ -12,14 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "ole/connection_points.h"
+#include "platform/com_object.h"
+#include "platform/connection_point.h"
 #include "ole/dispatch_support.h"
 #include "ole/font_handles.h"
 #include "ole/screen_metrics.h"
 
 namespace {
 
-using platform::ole::ConnectionPoint;
+using platform::com::ConnectionPoint;
+using platform::com::ConnectionPointContainer;
 using platform::ole::DispatchArgs;
 using platform::ole::DispatchName;
 
@@ -93,37 +95,12 @@ HRESULT fail(HRESULT hr) {
   return hr;
 }
 
-class StdFont final : public IFont, public IFontDisp, public IConnectionPointContainer {
+class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, ConnectionPointContainer> {
  public:
   explicit StdFont(FontState state)
-      : state_(std::move(state)), ratio_logical_(platform::ole::screen_pixels_per_inch_y()) {}
-  StdFont(const StdFont&) = delete;
-  StdFont& operator=(const StdFont&) = delete;
-
-  // ---- IUnknown ----
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IFont)
-      *ppv = static_cast<IFont*>(this);
-    else if (riid == IID_IDispatch || riid == IID_IFontDisp)
-      *ppv = static_cast<IFontDisp*>(this);
-    else if (riid == IID_IConnectionPointContainer)
-      *ppv = static_cast<IConnectionPointContainer*>(this);
-    else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --refs_;
-    if (left == 0) {
-      refs_ = kDestroying;  // a sink released during destruction must not destroy us again
-      delete this;
-    }
-    return left;
+      : state_(std::move(state)), ratio_logical_(platform::ole::screen_pixels_per_inch_y()) {
+    add_connection_point(property_sinks_);
+    add_connection_point(font_events_);
   }
 
   // ---- IFont ----
@@ -209,10 +186,10 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     if (!ppFont) return E_POINTER;
     *ppFont = nullptr;
     try {
-      auto* copy = new StdFont(state_);
+      auto copy = platform::com::make<StdFont>(state_);
       copy->ratio_logical_ = ratio_logical_;
       copy->ratio_himetric_ = ratio_himetric_;
-      *ppFont = copy;
+      *ppFont = copy.detach();
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
@@ -269,16 +246,7 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
   // Fonts are realised for the screen (and scaled by SetRatio), so the DC is not needed.
   HRESULT STDMETHODCALLTYPE SetHdc(HDC) override { return S_OK; }
 
-  // ---- IDispatch ----
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override {
-    if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-  }
+  // ---- IDispatch (the type information answers are the object base's) ----
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                           DISPID* rgDispId) override {
     return platform::ole::ids_of_names(kFontNames, riid, rgszNames, cNames, rgDispId);
@@ -300,30 +268,9 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     return invoke_get(dispIdMember, pVarResult);
   }
 
-  // ---- IConnectionPointContainer ----
-  HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override {
-    ConnectionPoint* points[] = {&property_sinks_, &font_events_};
-    return platform::ole::enum_connection_points(points, ppEnum);
-  }
-  HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override {
-    if (!ppCP) return E_POINTER;
-    *ppCP = nullptr;
-    for (ConnectionPoint* point : {&property_sinks_, &font_events_}) {
-      if (point->iid() == riid) {
-        point->AddRef();
-        *ppCP = point;
-        return S_OK;
-      }
-    }
-    return CONNECT_E_NOCONNECTION;
-  }
+  ~StdFont() override { drop_font(); }
 
  private:
-  static constexpr ULONG kDestroying = 1u << 30;
-
-  ~StdFont() { drop_font(); }
-
-  IUnknown* identity() { return static_cast<IFont*>(this); }
 
   HRESULT get_flag(bool value, BOOL* out) {
     if (!out) return E_POINTER;
@@ -455,7 +402,6 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     }
   }
 
-  std::atomic<ULONG> refs_{1};
   FontState state_;
   LONG ratio_logical_;
   LONG ratio_himetric_ = platform::ole::kHimetricPerInch;
@@ -495,13 +441,11 @@ HRESULT OleCreateFontIndirect(LPFONTDESC lpFontDesc, REFIID riid, LPVOID* lplpvO
   *lplpvObj = nullptr;
   FontState state;
   if (HRESULT hr = state_from(lpFontDesc, state); FAILED(hr)) return fail(hr);
-  StdFont* font = nullptr;
+  platform::com::ComPtr<StdFont> font;
   try {
-    font = new StdFont(std::move(state));
+    font = platform::com::make<StdFont>(std::move(state));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  HRESULT hr = font->QueryInterface(riid, lplpvObj);
-  font->Release();
-  return hr;
+  return font->QueryInterface(riid, lplpvObj);
 }

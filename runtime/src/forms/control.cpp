@@ -6,6 +6,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
@@ -55,9 +56,8 @@ HBRUSH Control::back_brush() {
 void Control::erase_with_back_color(HDC dc) {
   RECT r{};
   GetClientRect(window(), &r);
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
+  FillRect(dc, &r, brush.get());
 }
 
 bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -73,6 +73,36 @@ bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     default:
       return false;
   }
+}
+
+bool Control::on_own_paint_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      if (!paint_covers_background()) erase_with_back_color(reinterpret_cast<HDC>(wParam));
+      result = 1;
+      return true;
+    case WM_PAINT:
+      paint_window();
+      result = 0;
+      return true;
+    case WM_SIZE: {
+      result = call_window_proc(msg, wParam, lParam);
+      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
+      client_sized(size.first, size.second);
+      if (reported_client_size_ && *reported_client_size_ == size) return true;
+      reported_client_size_ = size;
+      client_resized();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Control::remember_client_size() {
+  RECT r{};
+  GetClientRect(window(), &r);
+  reported_client_size_ = std::make_pair(r.right, r.bottom);
 }
 
 ULONG STDMETHODCALLTYPE Control::AddRef() { return form_.AddRef(); }

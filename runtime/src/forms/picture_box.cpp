@@ -5,6 +5,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -36,7 +37,7 @@ DWORD PictureBox::window_ex_style() const { return border_style_ == 1 ? WS_EX_CL
 void PictureBox::after_create() {
   RECT r{};
   GetClientRect(window(), &r);
-  reported_size_ = std::make_pair(r.right, r.bottom);
+  remember_client_size();
   if (auto_redraw_) ensure_backing(r.right, r.bottom);
   create_child_windows(window());
 }
@@ -48,7 +49,7 @@ void PictureBox::before_destroy() {
     ReleaseDC(window(), window_dc_);
     window_dc_ = nullptr;
   }
-  reported_size_.reset();
+  forget_client_size();
 }
 
 void PictureBox::SetAlign(int align) {
@@ -281,10 +282,9 @@ void PictureBox::Refresh() {
   if (HWND hwnd = window()) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void PictureBox::paint() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+void PictureBox::paint_window() {
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (auto_redraw_ && backing_dc_) {
     BitBlt(dc, 0, 0, backing_size_.cx, backing_size_.cy, backing_dc_, 0, 0, SRCCOPY);
     draw_windowless_children(dc);
@@ -298,36 +298,14 @@ void PictureBox::paint() {
     Paint.raise();
     paint_dc_ = nullptr;
   }
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool PictureBox::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND: {
-      if (auto_redraw_ && backing_dc_) {
-        result = 1;  // the backing bitmap covers the window
-        return true;
-      }
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    case WM_SIZE: {
-      result = call_window_proc(msg, wParam, lParam);
-      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
-      if (auto_redraw_) ensure_backing(size.first, size.second);
-      if (reported_size_ && *reported_size_ == size) return true;
-      reported_size_ = size;
-      Resize.raise();
-      return true;
-    }
-    default:
-      return forward_child_message(msg, wParam, lParam, result);
-  }
+  return on_own_paint_message(msg, wParam, lParam, result) || forward_child_message(msg, wParam, lParam, result);
+}
+
+void PictureBox::client_sized(int width, int height) {
+  if (auto_redraw_) ensure_backing(width, height);
 }
 
 void PictureBox::define_members(LateMembers& m) {

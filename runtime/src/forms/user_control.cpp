@@ -6,6 +6,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/handler.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -104,9 +105,7 @@ LPCSTR UserControl::window_class() const {
 DWORD UserControl::window_style() const { return WS_CLIPCHILDREN; }
 
 void UserControl::after_create() {
-  RECT r{};
-  GetClientRect(window(), &r);
-  reported_size_ = std::make_pair(r.right, r.bottom);
+  remember_client_size();
   create_child_windows(window());
   if (started_) return;
   started_ = true;
@@ -137,7 +136,7 @@ void UserControl::before_destroy() {
     window_dc_ = nullptr;
     window_dc_font_ = nullptr;
   }
-  reported_size_.reset();
+  forget_client_size();
 }
 
 HDC UserControl::hDC() {
@@ -240,39 +239,20 @@ void UserControl::raise_hide() {
   call_handler([&] { UserControl_Hide(); });
 }
 
-void UserControl::paint() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+void UserControl::paint_window() {
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (!shown_) raise_show();
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  platform::SelectInDc font(dc, font_handle(Font()));
   draw_windowless_children(dc);
   paint_dc_ = dc;
   call_handler([&] { UserControl_Paint(); });
   paint_dc_ = nullptr;
-  SelectObject(dc, old_font);
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (on_own_paint_message(msg, wParam, lParam, result)) return true;
   switch (msg) {
-    case WM_ERASEBKGND: {
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    case WM_SIZE: {
-      result = call_window_proc(msg, wParam, lParam);
-      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
-      if (reported_size_ && *reported_size_ == size) return true;
-      reported_size_ = size;
-      if (started_) call_handler([&] { UserControl_Resize(); });
-      return true;
-    }
     case WM_SHOWWINDOW: {
       result = call_window_proc(msg, wParam, lParam);
       if (!started_) return true;
@@ -296,6 +276,10 @@ bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
     default:
       return false;
   }
+}
+
+void UserControl::client_resized() {
+  if (started_) call_handler([&] { UserControl_Resize(); });
 }
 
 void UserControl::define_members(LateMembers& m) {

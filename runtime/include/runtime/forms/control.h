@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace runtime::forms {
 
@@ -173,6 +174,18 @@ class Control : public RuntimeObject {
   // A container's child controls report to the window they sit in; the container hands these
   // messages to the form, which handles them for every control. False for other messages.
   bool forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Erase, paint and size of a control that paints its own window (Frame, PictureBox,
+  // UserControl): the background in BackColor unless paint_covers_background(), WM_PAINT to
+  // paint_window(), and after the window's own WM_SIZE, client_sized() and, when the client
+  // size differs from the one last reported, client_resized(). False for other messages.
+  bool on_own_paint_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  virtual void paint_window() {}
+  virtual bool paint_covers_background() const { return false; }
+  virtual void client_sized(int width, int height) {}
+  virtual void client_resized() {}
+  // The client size as reported (a new window's) / unknown again (its window goes).
+  void remember_client_size();
+  void forget_client_size() { reported_client_size_.reset(); }
   void define_members(LateMembers& members) override;
 
  private:
@@ -200,6 +213,7 @@ class Control : public RuntimeObject {
   WNDPROC original_proc_ = nullptr;
   HBRUSH back_brush_ = nullptr;
   OLE_COLOR back_brush_color_ = 0;
+  std::optional<std::pair<int, int>> reported_client_size_;  // pixels, last resize reported
 };
 
 // A COLORREF for an OLE colour (system colours through OleTranslateColor; black when the

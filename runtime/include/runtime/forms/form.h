@@ -243,6 +243,17 @@ class Form : public RuntimeObject, public Container {
   // Whether the window has (or will have) a menu bar of the form's top-level items.
   bool shows_menu_bar() const;
   void place_for_first_show(Form* owner);
+  // The cases of window_proc.
+  LRESULT on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_set_focus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_erase_background(HWND hwnd, HDC dc);
+  LRESULT on_command(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_ctl_color(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_draw_item(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_set_cursor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_nc_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void paint();
   void mouse_event(UINT msg, WPARAM wParam, LPARAM lParam);
   void run_modal_loop(Form* owner, const std::vector<HWND>& disabled);
@@ -253,6 +264,7 @@ class Form : public RuntimeObject, public Container {
   void build_menu_bar();
   void destroy_menu_bar();
   void menu_opening(HMENU menu);
+  // The keyboard (form_keyboard.cpp): Tab, Enter and Esc, access keys, passing the focus on.
   bool handle_dialog_key(MSG& msg);
   // Offers a key message to the active object; true when the object used it.
   bool offer_active_object(MSG& msg);
@@ -272,6 +284,7 @@ class Form : public RuntimeObject, public Container {
   OLE_COLOR back_color_ = 0x8000000Fu;  // rtButtonFace
   forms::Font font_;
   com::ComPtr<IPictureDisp> icon_;
+  HICON small_icon_ = nullptr;  // the caption's copy of the icon at its own size, ours to destroy
   int border_style_ = rtSizable;
   bool show_in_taskbar_ = true;
   int window_state_ = rtNormal;

@@ -194,6 +194,8 @@ class UserControl : public Control, public Container {
   // Paint, erase, size and visibility of the control's window; controls built on this base
   // override it for the messages of their own child windows and pass the rest on.
   bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void paint_window() override;
+  void client_resized() override;
   void form_hidden() override;
   // The extender's members (what callers see on every user control); a control class adds its
   // own after them, so a name of its own is found first.
@@ -201,7 +203,6 @@ class UserControl : public Control, public Container {
 
  private:
   friend class forms::Extender;
-  void paint();
   void raise_show();
   void raise_hide();
   void relayout_form();
@@ -218,7 +219,6 @@ class UserControl : public Control, public Container {
   HDC window_dc_ = nullptr;
   HGDIOBJ window_dc_font_ = nullptr;  // what the window DC held before the control's font
   HDC paint_dc_ = nullptr;
-  std::optional<std::pair<int, int>> reported_size_;
   com::ComPtr<IOleInPlaceActiveObject> active_object_;
 };
 

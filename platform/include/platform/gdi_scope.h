@@ -1,0 +1,96 @@
+// GDI resources that give themselves back: a paint of a window (BeginPaint ... EndPaint with the
+// client rectangle and a selected font), an object selected into a DC for a scope, and an owned
+// GDI object (a brush, pen, font or bitmap the code created and must delete).
+//
+//   LRESULT on_paint(HWND hwnd, State& s) {
+//     platform::PaintScope paint(hwnd, s.font);
+//     if (!paint) return 0;
+//     platform::GdiHandle<HBRUSH> ground(CreateSolidBrush(s.colour));
+//     FillRect(paint.dc(), &paint.client(), ground.get());
+//     return 0;
+//   }
+#pragma once
+
+#include <wingdi.h>
+#include <winuser.h>
+
+#include <utility>
+
+namespace platform {
+
+// Selects an object into a DC for a scope (nothing when the object is null).
+class SelectInDc {
+ public:
+  SelectInDc(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(object && hdc ? SelectObject(hdc, object) : HGDIOBJ{}) {}
+  ~SelectInDc() {
+    if (old_) SelectObject(hdc_, old_);
+  }
+  SelectInDc(const SelectInDc&) = delete;
+  SelectInDc& operator=(const SelectInDc&) = delete;
+
+ private:
+  HDC hdc_;
+  HGDIOBJ old_;
+};
+
+// One GDI object the holder created: deleted with the holder. Select it with SelectInDc inside
+// the holder's lifetime, so that it is deselected before it goes.
+template <class Handle>
+class GdiHandle {
+ public:
+  GdiHandle() noexcept = default;
+  explicit GdiHandle(Handle handle) noexcept : handle_(handle) {}
+  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
+  GdiHandle& operator=(GdiHandle&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.handle_, Handle{}));
+    return *this;
+  }
+  GdiHandle(const GdiHandle&) = delete;
+  GdiHandle& operator=(const GdiHandle&) = delete;
+  ~GdiHandle() { reset(); }
+
+  Handle get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return handle_ != Handle{}; }
+  void reset(Handle handle = Handle{}) noexcept {
+    if (handle_) DeleteObject(handle_);
+    handle_ = handle;
+  }
+  // Gives the object up without deleting it.
+  [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, Handle{}); }
+
+ private:
+  Handle handle_{};
+};
+
+// A paint of a window's client area: BeginPaint, the client rectangle, an optional font selected
+// into the paint DC, and on leaving the font deselected and EndPaint. A handler that destroyed
+// the window meanwhile leaves nothing to end. False when BeginPaint gave no DC.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd, HGDIOBJ font = nullptr) : hwnd_(hwnd), dc_(BeginPaint(hwnd, &ps_)) {
+    if (!dc_) return;
+    GetClientRect(hwnd, &client_);
+    if (font) old_font_ = SelectObject(dc_, font);
+  }
+  ~PaintScope() {
+    if (!dc_) return;
+    if (old_font_) SelectObject(dc_, old_font_);
+    if (IsWindow(hwnd_)) EndPaint(hwnd_, &ps_);
+  }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+  HDC dc() const noexcept { return dc_; }
+  const PAINTSTRUCT& ps() const noexcept { return ps_; }
+  const RECT& client() const noexcept { return client_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+  RECT client_{};
+  HGDIOBJ old_font_ = nullptr;
+};
+
+}  // namespace platform
