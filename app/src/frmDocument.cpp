@@ -130,9 +130,9 @@ void frmDocument::Form_Load() {
   m_cEditAuthor = runtime::com::make<cTextBoxEdit>();
   m_cEditDescription = runtime::com::make<cTextBoxEdit>();
   m_cEditKeywords = runtime::com::make<cTextBoxEdit>();
-  m_cEditAuthor->SetTextBox(&txtAuthor);
-  m_cEditDescription->SetTextBox(&txtDescription);
-  m_cEditKeywords->SetTextBox(&txtKeywords);
+  m_cEditAuthor->putref_TextBox(txtAuthor.dispatch());
+  m_cEditDescription->putref_TextBox(txtDescription.dispatch());
+  m_cEditKeywords->putref_TextBox(txtKeywords.dispatch());
 }
 
 void frmDocument::Form_Activate() {

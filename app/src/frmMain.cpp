@@ -8,6 +8,7 @@
 #include "Variabler.h"
 #include "fCdlg.h"
 #include "frmDocument.h"
+#include "mTextBoxLineNumbers.h"
 
 #include "vlcore/vlRegistry.h"
 #include "vlcore/vlcore_ids.h"
@@ -46,6 +47,15 @@ constexpr double kToolsWidth = 2595;
 constexpr double kMetaHeight = 1845;
 constexpr double kLinesWidth = 375;
 constexpr double kPreviewWidthGap = 70;
+constexpr double kPreviewWidth = 10575;
+constexpr double kPreviewHeight = 1695;
+constexpr double kPreviewTop = 60;
+constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kBlack = 0;
+constexpr LONG kPreviewAppearance = 2;  // static edge
+constexpr LONG kPreviewScrollBars = 1;  // horizontal
+constexpr SHORT kFontDefaultMargin = -1;
+constexpr LONG kGutterMarginPad = 2;
 constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
@@ -131,6 +141,22 @@ frmMain::frmMain() : MDIForm("frmMain") {
   picMetaElements.SetAlign(rtAlignBottom);
   picMetaElements.SetHeight(kMetaHeight);
   picLines.Move(0, 0, kLinesWidth, kMetaHeight);
+  picLines.SetBorderStyle(0);
+  txtMetaElements.Move(0, kPreviewTop, kPreviewWidth, kPreviewHeight);
+  runtime::forms::Font tahoma;
+  tahoma.Name = "Tahoma";
+  txtMetaElements.SetSavedProperties({{"Appearance", kPreviewAppearance},
+                                      {"MultiLine", true},
+                                      {"ScrollBars", kPreviewScrollBars},
+                                      {"Locked", true},
+                                      {"LockedBackColor", kWhite},
+                                      {"LockedForeColor", kBlack},
+                                      {"Font", Variant(make_std_font(tahoma).get())}});
+  txtMetaElements.LineChange.connect(this, &frmMain::txtMetaElements_LineChange);
+  txtMetaElements.ColumnChange.connect(this, &frmMain::txtMetaElements_LineChange);
+  txtMetaElements.VScroll.connect(this, &frmMain::txtMetaElements_Scroll);
+  txtMetaElements.HScroll.connect(this, &frmMain::txtMetaElements_Scroll);
+  picLines.Paint.connect(this, &frmMain::picLines_Paint);
   ProgressBar1.SetSavedProperties({{"Smooth", true},
                                    {"BackColor", static_cast<LONG>(kMenuColour)},
                                    {"Min", kProgressMin},
@@ -191,10 +217,32 @@ void frmMain::ApplyViewSettings() {
 
 void frmMain::MDIForm_Resize() {
   // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
-  // pixel inside the preview editor, which comes with TextBoxEx.
+  // pixel inside the preview editor and ends above its horizontal scroll bar.
+  const double t = Screen().TwipsPerPixelY();
+  picLines.Move(txtMetaElements.Left() + t, txtMetaElements.Top() + t, picLines.Width(),
+                txtMetaElements.Height() - GetSystemMetrics(SM_CXHSCROLL) * t - 2 * t);
+  picLines.ZOrder(0);
+  txtMetaElements.SetLeftMargin(
+      static_cast<SHORT>(std::lround(picLines.Width()) / std::max<long>(std::lround(t), 1) + kGutterMarginPad));
+  txtMetaElements.SetRightMargin(kFontDefaultMargin);
+  picLines.SetFont(txtMetaElements.Font());
 }
 
-void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }
+void frmMain::picMetaElements_Resize() {
+  Routine_UpdateMETAbox();
+  txtMetaElements.SetWidth(picMetaElements.Width() - kPreviewWidthGap);
+}
+
+// A caret check that finds the line or only the column changed: the selection may end on
+// another line now.
+void frmMain::txtMetaElements_LineChange(LONG, LONG, LONG) { DrawLineNumbers(picLines, txtMetaElements); }
+
+// A scroll notification comes before the editor moves: the gutter paints once it has.
+void frmMain::txtMetaElements_Scroll() {
+  if (HWND hwnd = picLines.window()) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void frmMain::picLines_Paint() { DrawLineNumbers(picLines, txtMetaElements); }
 
 void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   SaveMRU();
@@ -302,7 +350,11 @@ void frmMain::Routine_SaveActiveDocument() {
 #endif
 }
 
-void frmMain::Routine_UpdateMETAbox() { SetPreviewText(MetaPreview(*this).value_or(std::string())); }
+void frmMain::Routine_UpdateMETAbox() {
+  std::optional<std::string> text = MetaPreview(*this);
+  if (!text) return;
+  SetPreviewText(*text);
+}
 
 void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   if (HWND hwnd = window()) ActivateWindow(hwnd);
@@ -354,8 +406,10 @@ bool frmMain::SaveDocumentAs(frmDocument& document) {
 
 void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }
 
-// Hook for the preview editor txtMetaElements (TextBoxEx) and its line-number gutter.
-void frmMain::SetPreviewText(std::string_view sText) { m_sPreviewText = sText; }
+void frmMain::SetPreviewText(std::string_view sText) {
+  txtMetaElements.SetText(sText);
+  DrawLineNumbers(picLines, txtMetaElements, true);
+}
 
 std::vector<frmDocument*> frmMain::Documents() {
   std::vector<frmDocument*> result;

@@ -452,6 +452,34 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_TRUE(window.Documents().empty());
 }
 
+TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
+  settings.Set(kSettingViewMeta, "on");
+  frmMain& window = ShowMain();
+  window.Routine_FileNew();
+  ptest_pump_messages();
+  EXPECT_EQ(window.txtMetaElements.LineCount(), 2);
+  const std::string text = window.PreviewText();
+  EXPECT_EQ(text.find("<META name=\"distribution\""), 0u) << text;
+  EXPECT_NE(text.find("\r\n<META name=\"FORMATTER\""), std::string::npos) << text;
+  EXPECT_TRUE(window.txtMetaElements.Locked());
+  EXPECT_EQ(window.txtMetaElements.LeftMargin(), 375 / 15 + 2) << "the text starts right of the gutter";
+  RECT gutter{}, editor{};
+  GetWindowRect(window.picLines.hWnd(), &gutter);
+  GetWindowRect(window.txtMetaElements.hwnd(), &editor);
+  EXPECT_EQ(gutter.left, editor.left + 1);
+  EXPECT_EQ(gutter.top, editor.top + 1);
+  // Typing in a field shows in the preview at once.
+  frmDocument& doc = *window.Documents().front();
+  doc.txtDescription.SetFocus();
+  ptest_pump_messages();
+  for (char c : std::string("Fresh")) ptest_inject_char(static_cast<unsigned char>(c));
+  ptest_pump_messages();
+  EXPECT_NE(window.PreviewText().find("content=\"Fresh"), std::string::npos) << window.PreviewText();
+  EXPECT_EQ(window.txtMetaElements.LineCount(), 3);
+  ptest_message_box_script(IDNO);  // the close asks about the typed text
+  window.Unload();
+}
+
 }  // namespace
 #endif
 

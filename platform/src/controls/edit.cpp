@@ -71,10 +71,41 @@ void on_nc_destroy(HWND hwnd) {
 
 // ---- Text messages -------------------------------------------------------------------------
 
+// What a new text changes in the old one: the bytes between their common start and end.
+TextChange text_difference(std::string_view old_text, std::string_view text) {
+  size_t common = std::min(old_text.size(), text.size());
+  size_t prefix = size_t(std::mismatch(old_text.begin(), old_text.begin() + ptrdiff_t(common), text.begin()).first -
+                         old_text.begin());
+  size_t suffix = 0;
+  while (suffix < common - prefix && old_text[old_text.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+  return TextChange{prefix, old_text.size() - prefix - suffix, text.size() - prefix - suffix};
+}
+
+// A program that sets its text again and again (a preview that follows the user's typing)
+// repaints only the rows whose text changed, while the view and the lines stay where they were
+// (without word wrap, where a changed line cannot move the lines after it).
+void invalidate_set_text(EditState& st, const TextChange& change, bool rows_kept) {
+  if (!rows_kept || !st.multiline() || st.layout.wrap_width() > 0) {
+    InvalidateRect(st.hwnd, nullptr, TRUE);
+    return;
+  }
+  if (change.removed == 0 && change.inserted == 0) return;
+  size_t first = st.layout.line_of(change.pos);
+  size_t last = st.layout.line_of(change.pos + change.inserted);
+  RECT client{};
+  GetClientRect(st.hwnd, &client);
+  RECT rows{client.left, st.format.top + int(first) * st.line_height, client.right,
+            st.format.top + int(last + 1) * st.line_height};
+  InvalidateRect(st.hwnd, &rows, TRUE);
+}
+
 LRESULT on_set_text(EditState& st, LPARAM lParam) {
-  const char* s = reinterpret_cast<const char*>(lParam);
+  const std::string_view text = lParam ? std::string_view(reinterpret_cast<const char*>(lParam)) : std::string_view();
+  const TextChange change = text_difference(st.text(), text);
+  const size_t lines_before = st.layout.line_count();
+  const bool view_kept = st.first_line == 0 && st.x_offset == 0 && st.anchor == st.caret;
   // WM_SETTEXT is the program speaking: the text limit does not apply.
-  st.buffer.assign(s ? std::string_view(s) : std::string_view());
+  st.buffer.assign(text);
   st.anchor = st.caret = 0;
   st.first_line = 0;
   st.x_offset = 0;
@@ -82,7 +113,7 @@ LRESULT on_set_text(EditState& st, LPARAM lParam) {
   st.pending_char.clear();
   relayout(st);
   notify(st, EN_UPDATE);
-  InvalidateRect(st.hwnd, nullptr, TRUE);
+  invalidate_set_text(st, change, view_kept && lines_before == st.layout.line_count());
   update_scroll_bars(st);
   place_caret(st);
   // Windows sends no EN_CHANGE for a multi-line edit's WM_SETTEXT.

@@ -1,6 +1,7 @@
 #include "runtime/forms/form.h"
 
 #include "form_window.h"
+#include "in_place.h"
 #include "input_state.h"
 #include "runtime/error.h"
 #include "runtime/forms/control.h"
@@ -68,6 +69,7 @@ Form::~Form() {
     DestroyWindow(hwnd);
   }
   if (internal::form_state().active == this) internal::form_state().active = nullptr;
+  internal::release_in_place_window(ui_window_);
 }
 
 ULONG STDMETHODCALLTYPE Form::AddRef() { return ++refs_; }

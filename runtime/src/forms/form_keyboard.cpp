@@ -16,6 +16,7 @@ namespace runtime::forms {
 
 bool Form::pre_translate(MSG& msg) {
   if (!hwnd_ || !IsWindowEnabled(hwnd_)) return false;
+  if (offer_active_object(msg)) return true;
   switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

@@ -1,6 +1,7 @@
 #include "runtime/forms/user_control.h"
 
 #include "form_window.h"
+#include "in_place.h"
 #include "runtime/error.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/handler.h"
@@ -94,7 +95,7 @@ UserControl::UserControl(forms::Container& container, std::string_view name, std
   Control::SetBackColor(rtButtonFace);
 }
 
-UserControl::~UserControl() = default;
+UserControl::~UserControl() { internal::release_active_object(active_object_); }
 
 LPCSTR UserControl::window_class() const {
   internal::register_runtime_class(kUserControlClass, &DefWindowProcA);
@@ -127,6 +128,7 @@ void UserControl::before_destroy() {
     call_handler([&] { UserControl_Terminate(); });
     started_ = false;
   }
+  end_in_place();
   destroy_child_windows();
   if (window_dc_) {
     SelectObject(window_dc_, window_dc_font_);
