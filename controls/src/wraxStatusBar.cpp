@@ -245,19 +245,11 @@ void wraxStatusBar::SetFontObject(IUnknown* fntThis) { SetFont(runtime::forms::f
 
 void wraxStatusBar::SetFont(const runtime::forms::Font& font) {
   UserControl::SetFont(font);
-  // The control's own DC once it has a window; the screen's before (setting a font does not load
-  // the form).
-  HDC screen = window() ? nullptr : GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen ? screen : hDC(), LOGPIXELSY);
-  if (screen) ReleaseDC(nullptr, screen);
-  LOGFONTA lf{};
-  lf.lfHeight = -MulDiv(rounded(font.Size), dpi, 72);
-  lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = font.Italic ? 1 : 0;
-  lf.lfUnderline = font.Underline ? 1 : 0;
-  lf.lfStrikeOut = font.Strikethrough ? 1 : 0;
-  lf.lfCharSet = static_cast<BYTE>(font.Charset);
-  std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
+  platform::FontDescription description = runtime::forms::description_of(font);
+  // Unlike the other controls, the bar has always made its font from the whole point size
+  // (7.5 points draws at 8); kept, so that its panels do not change size.
+  description.size_cy = LONGLONG{rounded(font.Size)} * 10000;
+  LOGFONTA lf = platform::logfont_for_screen(description);
   HFONT previous = m_hFont;
   m_hFont = CreateFontIndirectA(&lf);
   if (m_hWnd) {
