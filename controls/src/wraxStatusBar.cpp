@@ -73,7 +73,6 @@ wraxStatusBar::wraxStatusBar(runtime::forms::Container& container, std::string_v
 
 wraxStatusBar::~wraxStatusBar() {
   // The form ends the instance before it goes; what is left here is freed without messages.
-  if (m_hFont) DeleteObject(m_hFont);
   for (Panel& p : m_tPanels) DestroyPanelIcon(p);
 }
 
@@ -250,14 +249,15 @@ void wraxStatusBar::SetFont(const runtime::forms::Font& font) {
   // (7.5 points draws at 8); kept, so that its panels do not change size.
   description.size_cy = LONGLONG{rounded(font.Size)} * 10000;
   LOGFONTA lf = platform::logfont_for_screen(description);
-  HFONT previous = m_hFont;
-  m_hFont = CreateFontIndirectA(&lf);
+  // The old font goes once the window holds the new one.
+  platform::GdiHandle<HFONT> previous = std::move(m_hFont);
+  m_hFont.reset(CreateFontIndirectA(&lf));
   if (m_hWnd) {
-    SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
+    SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont.get()), TRUE);
     MeasurePanels(1, PanelCount());
     LayoutPanels();
   }
-  if (previous) DeleteObject(previous);
+  previous.reset();
   PropertyChanged("Font");
 }
 
@@ -464,10 +464,7 @@ void wraxStatusBar::DestroyStatusWindow() {
     SetParent(hwnd, nullptr);
     DestroyWindow(hwnd);
   }
-  if (m_hFont) {
-    DeleteObject(m_hFont);
-    m_hFont = nullptr;
-  }
+  m_hFont.reset();
   for (Panel& p : m_tPanels) DestroyPanelIcon(p);
 }
 

@@ -62,6 +62,12 @@ class GdiHandle {
   Handle handle_{};
 };
 
+// Fills a rectangle with a solid colour, through a brush made and deleted for it.
+inline void fill_solid(HDC dc, const RECT& r, COLORREF colour) {
+  GdiHandle<HBRUSH> brush(CreateSolidBrush(colour));
+  if (brush) FillRect(dc, &r, brush.get());
+}
+
 // A paint of a window's client area: BeginPaint, the client rectangle, an optional font selected
 // into the paint DC, and on leaving the font deselected and EndPaint. A handler that destroyed
 // the window meanwhile leaves nothing to end. False when BeginPaint gave no DC.

@@ -89,10 +89,7 @@ LRESULT on_paint(EditState& st) {
     draw_run(st, dc, line, x, 0, a, left, top);
     draw_run(st, dc, line, x, b, line.size(), left, top);
     if (a < b) {
-      HBRUSH hl = CreateSolidBrush(hl_back);
-      RECT r{left + edge(x, a), top, left + edge(x, b), top + st.line_height};
-      FillRect(dc, &r, hl);
-      DeleteObject(hl);
+      fill_solid(dc, RECT{left + edge(x, a), top, left + edge(x, b), top + st.line_height}, hl_back);
       SetTextColor(dc, hl_text);
       draw_run(st, dc, line, x, a, b, left, top);
     }

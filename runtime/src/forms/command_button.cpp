@@ -4,8 +4,11 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
+
+#include <optional>
 
 namespace runtime::forms {
 namespace {
@@ -91,13 +94,11 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
   if (style_ != 1) return false;
   RECT r = item.rcItem;
   HDC dc = item.hDC;
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
   bool pushed = (item.itemState & ODS_SELECTED) != 0;
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
   int shift = pushed ? 1 : 0;
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  std::optional<platform::SelectInDc> font(std::in_place, dc, font_handle(Font()));
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   int text_height = caption_.empty() ? 0 : tm.tmHeight;
@@ -115,7 +116,7 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
     SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_SINGLELINE);
   }
-  SelectObject(dc, old_font);
+  font.reset();
   if (item.itemState & ODS_FOCUS) {
     RECT focus = r;
     InflateRect(&focus, -4, -4);

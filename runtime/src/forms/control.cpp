@@ -36,28 +36,23 @@ Control::~Control() {
     hwnd_ = nullptr;
     DestroyWindow(hwnd);
   }
-  if (back_brush_) DeleteObject(back_brush_);
   container_->remove_child(*this);
   form_.unregister_control(*this);
 }
 
 HBRUSH Control::back_brush() {
-  if (back_brush_ && back_brush_color_ != back_color_) {
-    DeleteObject(back_brush_);
-    back_brush_ = nullptr;
-  }
+  if (back_brush_ && back_brush_color_ != back_color_) back_brush_.reset();
   if (!back_brush_) {
-    back_brush_ = CreateSolidBrush(ole_color_to_rgb(back_color_));
+    back_brush_.reset(CreateSolidBrush(ole_color_to_rgb(back_color_)));
     back_brush_color_ = back_color_;
   }
-  return back_brush_;
+  return back_brush_.get();
 }
 
 void Control::erase_with_back_color(HDC dc) {
   RECT r{};
   GetClientRect(window(), &r);
-  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
-  FillRect(dc, &r, brush.get());
+  platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
 }
 
 bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -676,8 +676,7 @@ LRESULT Form::on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT Form::on_erase_background(HWND hwnd, HDC dc) {
   RECT r{};
   GetClientRect(hwnd, &r);
-  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(back_color_)));
-  FillRect(dc, &r, brush.get());
+  platform::fill_solid(dc, r, ole_color_to_rgb(back_color_));
   return 1;
 }
 

@@ -60,8 +60,7 @@ void Frame::paint_window() {
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_CALCRECT);
     RECT behind = text;
     InflateRect(&behind, 2, 0);
-    platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
-    FillRect(dc, &behind, brush.get());
+    platform::fill_solid(dc, behind, ole_color_to_rgb(BackColor()));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE);

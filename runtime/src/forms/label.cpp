@@ -3,6 +3,7 @@
 #include "runtime/error.h"
 #include "runtime/forms/container.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -83,21 +84,19 @@ void Label::fit() {
 void Label::draw(HDC dc) {
   RECT r = pixel_rect();
   if (back_style_ == 1) {
-    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
   }
   if (border_style_ == 1) {
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, old_brush);
+    {
+      platform::SelectInDc hollow(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
     InflateRect(&r, -1, -1);
   }
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  platform::SelectInDc font(dc, font_handle(Font()));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
   DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, text_format());
-  SelectObject(dc, old_font);
 }
 
 void Label::define_members(LateMembers& m) {

@@ -121,10 +121,7 @@ void PictureBox::ensure_backing(int width, int height) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(width, 1), std::max(height, 1));
   ReleaseDC(window(), screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, width, height};
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
+  platform::fill_solid(dc, RECT{0, 0, width, height}, ole_color_to_rgb(BackColor()));
   if (backing_dc_) {
     // A bigger bitmap keeps what was drawn.
     BitBlt(dc, 0, 0, backing_size_.cx, backing_size_.cy, backing_dc_, 0, 0, SRCCOPY);
@@ -184,10 +181,7 @@ void PictureBox::Cls() {
   HWND hwnd = hWnd();
   if (auto_redraw_) {
     HDC dc = hDC();
-    RECT all{0, 0, backing_size_.cx, backing_size_.cy};
-    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, RECT{0, 0, backing_size_.cx, backing_size_.cy}, ole_color_to_rgb(BackColor()));
     if (picture_) {
       SIZE size = picture_size(picture_.get());
       render_picture(dc, picture_.get(), 0, 0, size.cx, size.cy);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <olectl.h>
+#include <platform/gdi_scope.h>
 #include <winuser.h>
 
 #include "runtime/forms/event.h"
@@ -211,7 +212,7 @@ class Control : public RuntimeObject {
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
-  HBRUSH back_brush_ = nullptr;
+  platform::GdiHandle<HBRUSH> back_brush_;
   OLE_COLOR back_brush_color_ = 0;
   std::optional<std::pair<int, int>> reported_client_size_;  // pixels, last resize reported
 };
