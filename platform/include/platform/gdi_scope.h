@@ -1,6 +1,6 @@
 // GDI resources that give themselves back: a paint of a window (BeginPaint ... EndPaint with the
-// client rectangle and a selected font), an object selected into a DC for a scope, and an owned
-// GDI object (a brush, pen, font or bitmap the code created and must delete).
+// client rectangle and a selected font), an object selected into a DC for a scope, an owned GDI
+// object (a brush, pen, font or bitmap the code created and must delete), and a window's DC.
 //
 //   LRESULT on_paint(HWND hwnd, State& s) {
 //     platform::PaintScope paint(hwnd, s.font);
@@ -60,6 +60,24 @@ class GdiHandle {
 
  private:
   Handle handle_{};
+};
+
+// A DC of a window (the screen's for a null window) from GetDC, released with the holder.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(hwnd_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
 };
 
 // Fills a rectangle with a solid colour, through a brush made and deleted for it.

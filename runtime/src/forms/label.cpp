@@ -69,13 +69,13 @@ UINT Label::text_format() const {
 }
 
 void Label::fit() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   RECT r{0, 0, word_wrap_ ? container().to_pixels_x(Width()) : 0x7FFF, 0};
-  std::string text = caption_.empty() ? std::string(" ") : caption_;
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, text_format() | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    std::string text = caption_.empty() ? std::string(" ") : caption_;
+    DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, text_format() | DT_CALCRECT);
+  }
   int border = border_style_ ? 2 : 0;
   double width = word_wrap_ ? Width() : container().from_pixels_x(r.right + 2 * border);
   Move(Left(), Top(), width, container().from_pixels_y(r.bottom + 2 * border));

@@ -170,9 +170,10 @@ template <class Draw>
 void PictureBox::draw_with(Draw&& draw) {
   HDC dc = hDC();
   if (!dc) return;
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
-  draw(dc);
-  SelectObject(dc, old_font);
+  {
+    platform::SelectInDc font(dc, font_handle(Font()));
+    draw(dc);
+  }
   if (auto_redraw_ && window()) InvalidateRect(window(), nullptr, FALSE);
 }
 
@@ -195,26 +196,21 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
   int px1 = to_pixels_x(x1), py1 = to_pixels_y(y1), px2 = to_pixels_x(x2), py2 = to_pixels_y(y2);
   draw_with([&](HDC dc) {
     if (style == LineStyle::BoxFilled) {
-      RECT r{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1};
-      HBRUSH brush = CreateSolidBrush(rgb);
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
+      platform::fill_solid(dc, RECT{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1},
+                           rgb);
       return;
     }
-    HPEN pen = CreatePen(PS_SOLID, draw_width_, rgb);
-    HGDIOBJ old_pen = SelectObject(dc, pen);
+    platform::GdiHandle<HPEN> pen(CreatePen(PS_SOLID, draw_width_, rgb));
+    platform::SelectInDc select_pen(dc, pen.get());
     if (style == LineStyle::Box) {
-      HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      platform::SelectInDc hollow(dc, GetStockObject(NULL_BRUSH));
       Rectangle(dc, std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1);
-      SelectObject(dc, old_brush);
     } else {
       MoveToEx(dc, px1, py1, nullptr);
       LineTo(dc, px2, py2);
       // The runtime's lines include their end point.
       if (draw_width_ == 1) SetPixel(dc, px2, py2, rgb);
     }
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
   });
   current_x_ = x2;
   current_y_ = y2;
@@ -251,22 +247,22 @@ void PictureBox::Print(std::string_view text, bool newline) {
 
 double PictureBox::TextWidth(std::string_view text) {
   std::string s(text);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   SIZE extent{0, 0};
-  GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    GetTextExtentPoint32A(screen.get(), s.c_str(), static_cast<int>(s.size()), &extent);
+  }
   return from_pixels_x(extent.cx);
 }
 
 double PictureBox::TextHeight(std::string_view text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    GetTextMetricsA(screen.get(), &tm);
+  }
   // Each line of the text counts once.
   int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   return from_pixels_y(tm.tmHeight * lines);
