@@ -27,7 +27,7 @@ namespace {
 constexpr LONG kErrImageList = 1049;
 constexpr LONG kErrInvalidPanelIndex = 1050;
 constexpr LONG kErrTooManyPanels = 1051;
-constexpr LONG kDefaultBackColor = static_cast<LONG>(0x8000000Fu);  // rtButtonFace
+constexpr LONG kDefaultBackColor = static_cast<LONG>(runtime::forms::rtButtonFace);
 constexpr LONG kDefaultSimpleStyle = 256;                           // SBT_NOBORDERS
 constexpr LONG kIdealPadding = 12;   // text width + 12 is a panel's ideal width
 constexpr LONG kSpecialPadding = 8;  // text width + 8 is a key-state or clock panel's minimum

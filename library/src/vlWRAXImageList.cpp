@@ -11,6 +11,7 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
+#include "runtime/forms/constants.h"
 #include "runtime/error.h"
 
 #include <algorithm>
@@ -697,7 +698,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       method<&Self::DrawImage>("DrawImage", dispidDrawImage,
                                {"vKey", "hdc", "xPixels", "yPixels", opt("bSelected", Variant(false)),
                                 opt("bCut", Variant(false)), opt("bDisabled", Variant(false)),
-                                opt("oCutDitherColour", Variant(static_cast<LONG>(0x80000005u))),
+                                opt("oCutDitherColour", Variant(static_cast<LONG>(runtime::forms::rtWindowBackground))),
                                 opt("hExternalIml", Variant(LONG{0}))}),
       property_get<&Self::get_IconSizeX>("IconSizeX", dispidIconSizeX),
       property_put<&Self::put_IconSizeX>("IconSizeX", dispidIconSizeX),
@@ -729,7 +730,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       property_get<&Self::get_hIml>("hIml", dispidhIml),
       property_get<&Self::get_ImagePictureStrip>(
           "ImagePictureStrip", dispidImagePictureStrip,
-          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(0x8000000Fu)))}),
+          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(runtime::forms::rtButtonFace)))}),
       method<&Self::IconToPicture>("IconToPicture", dispidIconToPicture, {"hIcon"}),
       method<&Self::BitmapToPicture>("BitmapToPicture", dispidBitmapToPicture, {"hBmp"}),
       method<&Self::TranslateColor>("TranslateColor", dispidTranslateColor, {"clr", opt("hPal", Variant(LONG{0}))}),

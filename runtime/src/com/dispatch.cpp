@@ -3,6 +3,7 @@
 #include "runtime/com/dispatch.h"
 
 #include "runtime/com/com_ptr.h"
+#include "runtime/error_numbers.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -59,14 +60,14 @@ IDispatch* Args::dispatch(size_t i) const {
   const VARIANT& v = (*this)[i];
   if (v.vt == VT_DISPATCH) return v.pdispVal;
   if (v.vt == (VT_DISPATCH | VT_BYREF)) return *v.ppdispVal;
-  raise(13);
+  raise(kErrTypeMismatch);
 }
 
 IUnknown* Args::unknown(size_t i) const {
   const VARIANT& v = (*this)[i];
   if (v.vt == VT_UNKNOWN || v.vt == VT_DISPATCH) return v.punkVal;
   if (v.vt == (VT_UNKNOWN | VT_BYREF) || v.vt == (VT_DISPATCH | VT_BYREF)) return *v.ppunkVal;
-  raise(13);
+  raise(kErrTypeMismatch);
 }
 
 // ---- The table --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "runtime/forms/command_button.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
@@ -18,8 +19,8 @@ constexpr int kPictureGap = 2;  // pixels between the picture and the caption
 }  // namespace
 
 CommandButton::CommandButton(Container& container, std::string_view name) : Control(container, name, "CommandButton") {
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 CommandButton::~CommandButton() {
@@ -58,8 +59,8 @@ void CommandButton::SetCancel(bool value) {
 }
 
 void CommandButton::SetStyle(int style) {
-  if (window()) raise(382, {}, "Property is read-only at run time");
-  if (style < 0 || style > 1) raise(380);
+  if (window()) raise(kErrSetNotSupportedAtRunTime, {}, "Property is read-only at run time");
+  if (style < 0 || style > 1) raise(kErrInvalidPropertyValue);
   style_ = style;
 }
 
@@ -113,7 +114,7 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
   if (!caption_.empty()) {
     RECT text{r.left + shift, top, r.right + shift, top + text_height};
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_SINGLELINE);
   }
   font.reset();

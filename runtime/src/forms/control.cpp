@@ -2,6 +2,7 @@
 
 #include "input_state.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/screen.h"
@@ -16,7 +17,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
 constexpr int kFirstControlId = 1000;
 
 }  // namespace
@@ -209,7 +209,7 @@ HWND Control::hWnd() {
 void Control::SetFocus() {
   HWND hwnd = hWnd();
   // Only a visible, enabled control can take the focus.
-  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(5);
+  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(kErrInvalidProcedureCall);
   ::SetFocus(hwnd);
 }
 
@@ -287,7 +287,7 @@ void Control::create_window(HWND parent) {
     hwnd_ = CreateWindowExA(window_ex_style(), cls, text.c_str(), style, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)),
                             GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) raise(7, {}, "Can't create the window of " + name_);
+    if (!hwnd_) raise(kErrOutOfMemory, {}, "Can't create the window of " + name_);
     SetPropA(hwnd_, internal::kControlProperty, reinterpret_cast<HANDLE>(this));
     original_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::subclass_proc)));

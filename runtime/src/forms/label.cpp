@@ -1,6 +1,7 @@
 #include "runtime/forms/label.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 
 #include <platform/gdi_scope.h>
@@ -10,15 +11,14 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 }  // namespace
 
 Label::Label(Container& container, std::string_view name) : Control(container, name, "Label") {
   set_windowless(true);
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 void Label::SetCaption(std::string caption) {
@@ -95,7 +95,7 @@ void Label::draw(HDC dc) {
   }
   platform::SelectInDc font(dc, font_handle(Font()));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+  SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
   DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, text_format());
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/forms/line.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 
 #include <platform/gdi_scope.h>
@@ -31,7 +32,7 @@ void Line::SetBorderColor(OLE_COLOR color) {
 }
 
 void Line::SetBorderWidth(int width) {
-  if (width < 1) raise(380);
+  if (width < 1) raise(kErrInvalidPropertyValue);
   border_width_ = width;
   Refresh();
 }

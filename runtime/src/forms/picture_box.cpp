@@ -2,6 +2,7 @@
 
 #include "form_window.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
@@ -16,12 +17,11 @@ namespace runtime::forms {
 namespace {
 
 constexpr char kPictureBoxClass[] = "QuorvelPictureBox";
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 }  // namespace
 
 PictureBox::PictureBox(Container& container, std::string_view name) : Control(container, name, "PictureBox") {
-  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetBackColor(rtButtonFace);
 }
 
 PictureBox::~PictureBox() { release_backing(); }

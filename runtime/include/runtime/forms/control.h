@@ -15,6 +15,7 @@
 #include <platform/gdi_scope.h>
 #include <winuser.h>
 
+#include "runtime/forms/constants.h"
 #include "runtime/forms/event.h"
 #include "runtime/forms/font.h"
 #include "runtime/forms/object.h"
@@ -207,8 +208,8 @@ class Control : public RuntimeObject {
   std::string tag_;
   std::string tool_tip_;
   std::optional<forms::Font> font_;
-  OLE_COLOR fore_color_ = 0x80000008u;  // rtWindowText
-  OLE_COLOR back_color_ = 0x80000005u;  // rtWindowBackground
+  OLE_COLOR fore_color_ = rtWindowText;
+  OLE_COLOR back_color_ = rtWindowBackground;
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
