@@ -1,7 +1,5 @@
 #include "frmDocument.h"
 
-#if QUORTESH_DOCUMENT_WINDOWS
-
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "DocumentHost.h"
@@ -250,4 +248,3 @@ const CheckBox& frmDocument::Box(DocumentBox box) const {
   return chkNoImageClick;
 }
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

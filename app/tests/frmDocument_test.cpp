@@ -1,9 +1,6 @@
 // The document window on real windows: the robots rules when code checks the boxes, the names
 // the main window reaches late bound, the Edit commands of cTextBoxEdit, the close prompt with
 // scripted message-box answers, and an open, edit and save of a fixture page with typed keys.
-#include "DocumentControls.h"
-
-#if QUORTESH_DOCUMENT_WINDOWS
 
 #include "frmDocument.h"
 
@@ -49,9 +46,7 @@ class frmDocumentTest : public apptest::EngineTest {
     ptest_pump_messages();
   }
   void TearDown() override {
-#if __has_include("platform/testing_dialogs.h")
     ptest_message_box_clear_script();
-#endif
     for (frmDocument* d : main->Documents()) d->Unload();
     if (main->IsLoaded()) main->Unload();
     main.reset();
@@ -145,8 +140,6 @@ TEST_F(frmDocumentTest, EditCommandsActOnTheirOwnField) {
   doc.MarkSaved();
 }
 
-#if __has_include("platform/testing_dialogs.h")
-
 TEST_F(frmDocumentTest, ClosingAnUneditedWindowAsksNothing) {
   frmDocument& doc = NewDocument();
   const int before = ptest_message_box_count();
@@ -201,8 +194,5 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
   doc.MarkSaved();
 }
 
-#endif  // testing_dialogs
-
 }  // namespace
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

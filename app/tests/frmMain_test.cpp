@@ -288,7 +288,6 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
 
 }  // namespace
 
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
 
 namespace {
@@ -345,7 +344,6 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 }
 
 }  // namespace
-#endif
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.
