@@ -66,12 +66,14 @@ std::string text_of(const Stored& stored) {
   return text;
 }
 
-std::vector<std::string> subkey_names(HKEY key) {
+// The names an enumeration function gives for index 0, 1, ... until ERROR_NO_MORE_ITEMS.
+template <class Enumerate>
+std::vector<std::string> enumerated_names(Enumerate enumerate) {
   std::vector<std::string> names;
   for (DWORD i = 0;; ++i) {
-    char name[256];
+    char name[512];
     DWORD length = sizeof name;
-    LSTATUS status = RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    LSTATUS status = enumerate(i, name, &length);
     if (status == ERROR_NO_MORE_ITEMS) break;
     EXPECT_EQ(status, ERROR_SUCCESS);
     if (status != ERROR_SUCCESS) break;
@@ -80,18 +82,16 @@ std::vector<std::string> subkey_names(HKEY key) {
   return names;
 }
 
+std::vector<std::string> subkey_names(HKEY key) {
+  return enumerated_names([&](DWORD i, char* name, DWORD* length) {
+    return RegEnumKeyExA(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
 std::vector<std::string> value_names(HKEY key) {
-  std::vector<std::string> names;
-  for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD length = sizeof name;
-    LSTATUS status = RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    EXPECT_EQ(status, ERROR_SUCCESS);
-    if (status != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
+  return enumerated_names([&](DWORD i, char* name, DWORD* length) {
+    return RegEnumValueA(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+  });
 }
 
 std::string test_folder() { return std::getenv("QUORVEL_TEST_TMP"); }
