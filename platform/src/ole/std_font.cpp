@@ -2,6 +2,7 @@
 // styles) that controls share, with the GDI font made from it on demand and change
 // notifications to connected sinks.
 #include <olectl.h>
+#include "platform/ascii.h"
 #include <winbase.h>
 
 #include <algorithm>
@@ -60,15 +61,6 @@ struct FontState {
 bool valid_size(LONGLONG size) { return size > 0 && size <= kMaxSize; }
 bool valid_weight(SHORT weight) { return weight >= 0 && weight <= kMaxWeight; }
 bool valid_charset(SHORT charset) { return charset >= 0 && charset <= kMaxCharset; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 // Clears the thread's error object so that a caller reading it after this failure does not see
 // a stale one: these objects report failures by HRESULT alone.
@@ -184,7 +176,7 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
     SHORT weight = 0, charset = 0;
     BOOL italic = FALSE, underline = FALSE, strikethrough = FALSE;
     HRESULT hr = pFontOther->get_Name(&name);
-    bool equal = SUCCEEDED(hr) && same_name(std::string_view(name, SysStringByteLen(name)), state_.name);
+    bool equal = SUCCEEDED(hr) && platform::equal_ignoring_ascii_case(std::string_view(name, SysStringByteLen(name)), state_.name);
     SysFreeString(name);
     equal = equal && SUCCEEDED(pFontOther->get_Size(&size)) && size.int64 == state_.size;
     equal = equal && SUCCEEDED(pFontOther->get_Weight(&weight)) && weight == state_.weight;
