@@ -125,7 +125,7 @@ void paint_field(HWND hwnd, HDC hdc, ComboState& s, RECT field) {
                        kOdsComboBoxEdit | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
                        hwnd, hdc, field, sel >= 0 ? static_cast<ULONG_PTR>(list_call(s, LB_GETITEMDATA, sel)) : 0};
-    if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    send_draw_item(dis);
     return;
   }
   RECT inside = field;

@@ -179,4 +179,8 @@ HFONT control_font(HFONT set_font) {
   return set_font ? set_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+void send_draw_item(DRAWITEMSTRUCT dis) {
+  if (HWND parent = GetParent(dis.hwndItem)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
 }  // namespace platform::controls

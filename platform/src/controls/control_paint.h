@@ -67,4 +67,7 @@ HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message);
 // The font a control draws with: the one WM_SETFONT gave it, else the system's GUI font.
 HFONT control_font(HFONT set_font);
 
+// Asks the parent of the item's window to draw an owner-drawn item (WM_DRAWITEM).
+void send_draw_item(DRAWITEMSTRUCT dis);
+
 }  // namespace platform::controls

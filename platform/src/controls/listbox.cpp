@@ -573,8 +573,7 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
                        (it.selected ? ODS_SELECTED : 0u) | (focus_here ? ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
                        s.combo ? s.combo : hwnd, hdc, r, it.data};
-    if (HWND parent = GetParent(s.combo ? s.combo : hwnd))
-      SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    send_draw_item(dis);
     return;
   }
   COLORREF old_text = GetTextColor(hdc);
