@@ -16,7 +16,6 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kTextIndent = 2;
 constexpr int kMaxItemHeight = 255;
 
 struct Item {
@@ -576,17 +575,8 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
     send_draw_item(dis);
     return;
   }
-  COLORREF old_text = GetTextColor(hdc);
-  if (it.selected) {
-    fill_sys(hdc, r, COLOR_HIGHLIGHT);
-    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  }
-  RECT text = r;
-  text.left += kTextIndent;
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | ((style & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
-  draw_control_text(hdc, it.text, text, format, !IsWindowEnabled(hwnd));
-  SetTextColor(hdc, old_text);
-  if (focus_here) draw_focus(hdc, r);
+  draw_list_item(hdc, r, it.text, format, it.selected, focus_here, !IsWindowEnabled(hwnd));
 }
 
 LRESULT on_paint(HWND hwnd, ListBoxState& s) {
