@@ -1,6 +1,7 @@
 #include "library_fixture.h"
 
 #include "platform/registry_key.h"
+#include "registry_text.h"
 #include "runtime/com/boundary.h"
 
 namespace vltest {
@@ -10,24 +11,8 @@ std::string LibraryPath() { return BinaryFolder() + "/libvlcore.so"; }
 runtime::Error ErrorOf(HRESULT hr) { return runtime::com::error_from_hresult(hr); }
 
 RegText ReadClassesRoot(const std::string& path, const char* name) {
-  RegText result;
-  platform::RegKey held;
-  if (held.open(HKEY_CLASSES_ROOT, path.c_str(), KEY_READ) != ERROR_SUCCESS) return result;
-  HKEY key = held.get();
-  DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-      type == REG_SZ) {
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size) == ERROR_SUCCESS) {
-      data.resize(size);
-      while (!data.empty() && data.back() == '\0') data.pop_back();
-      result.found = true;
-      result.text = data;
-    }
-  }
-  return result;
+  std::optional<std::string> text = testsupport::ReadRegistryText(HKEY_CLASSES_ROOT, path, name);
+  return text ? RegText{true, *text} : RegText{};
 }
 
 bool ClassesRootKeyExists(const std::string& path) {
