@@ -202,7 +202,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_MDIREFRESHMENU 0x0234
 #define WM_IME_SETCONTEXT 0x0281
 #define WM_IME_NOTIFY 0x0282
+#define WM_NCMOUSEHOVER 0x02A0
 #define WM_MOUSEHOVER 0x02A1
+#define WM_NCMOUSELEAVE 0x02A2
 #define WM_MOUSELEAVE 0x02A3
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
@@ -1091,6 +1093,25 @@ PLATFORM_API BOOL SetCursorPos(int X, int Y);
 PLATFORM_API HWND SetCapture(HWND hWnd);
 PLATFORM_API BOOL ReleaseCapture(void);
 PLATFORM_API HWND GetCapture(void);
+
+// Asks for WM_MOUSELEAVE (WM_NCMOUSELEAVE with TME_NONCLIENT) when the cursor leaves the window,
+// or leaves its client area for the frame; the request ends with that one message. A window the
+// cursor is not over gets the message at once. TME_CANCEL ends a request, TME_QUERY fills the
+// record with the one in force. Hover tracking is not offered.
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_NONCLIENT 0x00000010
+#define TME_QUERY 0x40000000
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
+PLATFORM_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 // ---- Controls, menus, MDI, caret and clipboard ------------------------------------------------
 // Each area keeps its declarations in its own header.

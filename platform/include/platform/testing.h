@@ -12,3 +12,4 @@
 #include "platform/testing_dialogs.h"
 #include "platform/testing_common_dialogs.h"
 #include "platform/testing_menu.h"
+#include "platform/testing_controls.h"

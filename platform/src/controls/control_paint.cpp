@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include "commctrl.h"
+
 namespace platform::controls {
 namespace {
 
 constexpr int kMarkSize = 13;  // the classic check box and radio button square
 
 bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The checked pattern of a latched flat button: highlight and face pixels alternating.
+void fill_checked_pattern(HDC hdc, const RECT& r) {
+  if (empty(r)) return;
+  COLORREF light = GetSysColor(COLOR_3DHILIGHT), face = GetSysColor(COLOR_3DFACE);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) SetPixel(hdc, x, y, ((x + y) & 1) ? face : light);
+}
 
 }  // namespace
 
@@ -93,6 +103,75 @@ void draw_combo_button(HDC hdc, const RECT& r, bool pushed, bool disabled) {
                    DFCS_SCROLLCOMBOBOX | (pushed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
 }
 
+RECT draw_tool_button(HDC hdc, RECT r, const ToolButtonLook& look) {
+  bool sunk = look.pushed || look.checked;
+  if (!look.flat) {
+    if (!look.disabled || sunk) return draw_push_face(hdc, r, look.pushed, false, look.checked && !look.pushed, false);
+    return draw_push_face(hdc, r, false, false, false, false);
+  }
+  if (sunk) {
+    DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (look.checked && !look.hot && !look.pushed) fill_checked_pattern(hdc, r);
+  } else if (look.hot) {
+    DrawEdge(hdc, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  } else {
+    InflateRect(&r, -1, -1);
+  }
+  return r;
+}
+
+void draw_tool_separator(HDC hdc, const RECT& r) {
+  int mid = (r.left + r.right) / 2;
+  draw_etched(hdc, RECT{mid - 1, r.top + 1, mid + 1, r.bottom - 1}, BF_LEFT);
+}
+
+void draw_drop_arrow(HDC hdc, const RECT& r, bool disabled) {
+  // A triangle of three rows, five pixels wide at the top.
+  constexpr int kArrowWidth = 5;
+  int x = (r.left + r.right - kArrowWidth) / 2;
+  int y = (r.top + r.bottom) / 2 - 1;
+  auto rows = [&](int dx, int dy, int colour) {
+    for (int i = 0; i < (kArrowWidth + 1) / 2; ++i) {
+      RECT line{x + dx + i, y + dy + i, x + dx + kArrowWidth - i, y + dy + i + 1};
+      fill_sys(hdc, line, colour);
+    }
+  };
+  if (disabled) {
+    rows(1, 1, COLOR_3DHILIGHT);
+    rows(0, 0, COLOR_GRAYTEXT);
+  } else {
+    rows(0, 0, COLOR_BTNTEXT);
+  }
+}
+
+void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y) {
+  int cx = 0, cy = 0;
+  HICON icon = ImageList_GetIcon(list, index, ILD_NORMAL);
+  if (!icon || !ImageList_GetIconSize(list, &cx, &cy)) return;
+  DrawStateA(hdc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, cx, cy, DST_ICON | DSS_DISABLED);
+  DestroyIcon(icon);
+}
+
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical) {
+  RECT bar = r;
+  DrawEdge(hdc, &bar, BDR_RAISEDINNER, BF_RECT);
+  (void)vertical;  // the same raised bar, whichever way it runs
+}
+
+void draw_chevron(HDC hdc, const RECT& r, bool vertical) {
+  // Two arrow heads one after the other, each three pixels deep, pointing along the bar.
+  constexpr int kDepth = 3;
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  for (int arrow = 0; arrow < 2; ++arrow)
+    for (int i = 0; i <= kDepth; ++i) {
+      int along = arrow * (kDepth + 1) + i - kDepth;  // the two heads sit either side of the centre
+      int half = kDepth - i;
+      RECT dot = vertical ? RECT{cx - half, cy + along, cx + half + 1, cy + along + 1}
+                          : RECT{cx + along, cy - half, cx + along + 1, cy + half + 1};
+      fill_sys(hdc, dot, COLOR_BTNTEXT);
+    }
+}
+
 void draw_scroll_bar(HDC hdc, const ScrollBarLook& look) {
   draw_arrow_button(hdc, look.first_arrow, look.vertical ? ArrowDirection::Up : ArrowDirection::Left,
                     look.first_pushed, look.first_disabled);
@@ -146,6 +225,100 @@ RECT measure_control_text(HDC hdc, std::string_view text, RECT r, UINT format) {
   DrawTextA(hdc, copy.c_str(), static_cast<int>(copy.size()), &r, format | DT_CALCRECT);
   if (text.empty()) r.right = r.left;
   return r;
+}
+
+namespace {
+
+// A one-pixel line of a system colour, from (x0, y0) to (x1, y1) exclusive, either across or down.
+void tab_line(HDC hdc, int x0, int y0, int x1, int y1, int colour) {
+  RECT r{x0, y0, std::max(x1, x0 + 1), std::max(y1, y0 + 1)};
+  fill_sys(hdc, r, colour);
+}
+
+}  // namespace
+
+void draw_tab_body(HDC hdc, const RECT& body) {
+  RECT r = body;
+  fill_sys(hdc, r, COLOR_3DFACE);
+  DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_SOFT);
+}
+
+void draw_tab(HDC hdc, const RECT& r, TabSide side, bool selected) {
+  if (empty(r)) return;
+  // The face reaches one pixel past the tab into the body's edge when selected.
+  RECT face = r;
+  if (selected) {
+    switch (side) {
+      case TabSide::Top: face.bottom += 1; break;
+      case TabSide::Bottom: face.top -= 1; break;
+      case TabSide::Left: face.right += 1; break;
+      case TabSide::Right: face.left -= 1; break;
+    }
+  }
+  fill_sys(hdc, face, COLOR_3DFACE);
+  const int l = r.left, t = r.top, rt = r.right - 1, b = r.bottom - 1;
+  switch (side) {
+    case TabSide::Top:
+      tab_line(hdc, l, t + 2, l, face.bottom, COLOR_3DHILIGHT);         // left
+      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);       // corner
+      tab_line(hdc, l + 2, t, rt - 1, t, COLOR_3DHILIGHT);              // top
+      tab_line(hdc, rt - 1, t + 1, rt - 1, face.bottom, COLOR_3DSHADOW);
+      tab_line(hdc, rt, t + 2, rt, face.bottom, COLOR_3DDKSHADOW);      // right
+      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);    // corner
+      break;
+    case TabSide::Bottom:
+      tab_line(hdc, l, face.top, l, b - 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, b - 1, l + 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, l + 2, b, rt - 1, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, l + 2, b - 1, rt - 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, rt, face.top, rt, b - 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt - 1, face.top, rt - 1, b - 1, COLOR_3DSHADOW);
+      break;
+    case TabSide::Left:
+      tab_line(hdc, l + 2, t, face.right, t, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l, t + 2, l, b - 1, COLOR_3DHILIGHT);
+      tab_line(hdc, l + 1, b - 1, l + 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, l + 2, b, face.right, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, l + 2, b - 1, face.right, b - 1, COLOR_3DSHADOW);
+      break;
+    case TabSide::Right:
+      tab_line(hdc, face.left, t, rt - 1, t, COLOR_3DHILIGHT);
+      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt, t + 2, rt, b - 1, COLOR_3DDKSHADOW);
+      tab_line(hdc, rt - 1, t + 2, rt - 1, b - 1, COLOR_3DSHADOW);
+      tab_line(hdc, face.left, b, rt - 1, b, COLOR_3DDKSHADOW);
+      tab_line(hdc, face.left, b - 1, rt - 1, b - 1, COLOR_3DSHADOW);
+      break;
+  }
+}
+
+void draw_tab_button(HDC hdc, const RECT& r, bool selected, bool hot, bool flat) {
+  if (empty(r)) return;
+  RECT copy = r;
+  if (selected) {
+    // A pressed button tab shows the checked pattern of a latched button.
+    fill_sys(hdc, copy, COLOR_3DFACE);
+    DrawEdge(hdc, &copy, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+  } else if (!flat) {
+    DrawEdge(hdc, &copy, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  } else {
+    fill_sys(hdc, copy, COLOR_3DFACE);
+    if (hot) DrawEdge(hdc, &copy, BDR_RAISEDINNER, BF_RECT);
+  }
+}
+
+void draw_tab_separator(HDC hdc, const RECT& r) {
+  if (empty(r)) return;
+  int x = r.left + (r.right - r.left) / 2 - 1;
+  RECT line{x, r.top, x + 2, r.bottom};
+  draw_etched(hdc, line, BF_LEFT | BF_RIGHT);
+}
+
+void draw_tab_text(HDC hdc, std::string_view text, RECT r, bool hot, bool disabled) {
+  COLORREF old = SetTextColor(hdc, GetSysColor(hot && !disabled ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+  draw_control_text(hdc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, disabled);
+  SetTextColor(hdc, old);
 }
 
 HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message) {

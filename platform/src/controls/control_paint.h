@@ -37,6 +37,28 @@ void draw_arrow_button(HDC hdc, const RECT& r, ArrowDirection direction, bool pu
 // The arrow button at the right of a drop-down combo box.
 void draw_combo_button(HDC hdc, const RECT& r, bool pushed, bool disabled);
 
+// A toolbar button's face; answers the inside, where the image and text go. A flat button shows
+// an edge only while hot (raised) or pushed or checked (sunk); a checked button that is not hot
+// shows the checked pattern.
+struct ToolButtonLook {
+  bool flat = false;
+  bool hot = false;
+  bool pushed = false;
+  bool checked = false;
+  bool disabled = false;
+};
+RECT draw_tool_button(HDC hdc, RECT r, const ToolButtonLook& look);
+// The etched line of a flat toolbar's separator, down the middle of `r`.
+void draw_tool_separator(HDC hdc, const RECT& r);
+// The small down arrow of a drop-down button, centred in `r`.
+void draw_drop_arrow(HDC hdc, const RECT& r, bool disabled);
+// An image of a list in the embossed grey of a disabled control.
+void draw_disabled_image(HDC hdc, HIMAGELIST list, int index, int x, int y);
+// A rebar band's gripper: a thin raised bar along the band's thickness.
+void draw_band_gripper(HDC hdc, const RECT& r, bool vertical);
+// A rebar band's chevron: two small arrows pointing along the bar, to the rest of the band.
+void draw_chevron(HDC hdc, const RECT& r, bool vertical);
+
 // A scroll bar in its parts; empty rectangles are not drawn.
 struct ScrollBarLook {
   bool vertical = true;
@@ -56,6 +78,22 @@ void draw_scroll_bar(HDC hdc, const ScrollBarLook& look);
 void draw_control_text(HDC hdc, std::string_view text, RECT r, UINT format, bool disabled);
 // The extent DrawTextA gives the text with DT_CALCRECT in the width of `r`.
 RECT measure_control_text(HDC hdc, std::string_view text, RECT r, UINT format);
+
+// The tab control. `side` is where the tabs stand against the body (the display area's frame).
+enum class TabSide { Top, Bottom, Left, Right };
+// The body: a raised frame around the display area.
+void draw_tab_body(HDC hdc, const RECT& body);
+// One tab: the face and the three edges away from the body, rounded at the corners. A selected
+// tab (`r` already enlarged) also covers the body's edge where it meets it, so that it opens
+// into the body.
+void draw_tab(HDC hdc, const RECT& r, TabSide side, bool selected);
+// A tab in the look of a button: raised, or sunk when selected. A flat button shows its edge
+// only when selected (sunk) or hot (raised).
+void draw_tab_button(HDC hdc, const RECT& r, bool selected, bool hot, bool flat);
+// The etched line between two flat buttons, in the gap `r`.
+void draw_tab_separator(HDC hdc, const RECT& r);
+// A tab's label, centred: the hot-track colour while the mouse is over it.
+void draw_tab_text(HDC hdc, std::string_view text, RECT r, bool hot, bool disabled);
 
 // The background brush of a control: WM_CTLCOLORxxx goes to the parent (which may also set the
 // DC's colours); the default answer of DefWindowProcA when the parent gives none.

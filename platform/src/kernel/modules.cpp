@@ -151,6 +151,18 @@ std::string program_folder_candidate(std::string_view name) {
   return is_file(candidate) ? candidate : std::string();
 }
 
+// The system libraries whose functions the platform itself provides: loading one by name gives
+// the platform's own module (its DllGetVersion, for one, is the common controls' version).
+std::string platform_library_for(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower.size() > 4 && lower.ends_with(".dll")) lower.resize(lower.size() - 4);
+  if (lower != "comctl32") return {};
+  Dl_info info{};
+  static const char anchor = 0;
+  return dladdr(&anchor, &info) && info.dli_fname ? std::string(info.dli_fname) : std::string();
+}
+
 HMODULE lookup_by_name(const char* name) {
   ModuleTable& t = modules();
   {
@@ -265,7 +277,8 @@ PLATFORM_API HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  std::string candidate = program_folder_candidate(name);
+  std::string candidate = platform_library_for(name);
+  if (candidate.empty()) candidate = program_folder_candidate(name);
   const std::string& target = candidate.empty() ? name : candidate;
 
   // Already loaded (by us, at start-up or by other code): count another reference only.

@@ -7,6 +7,7 @@
 #include "user/hooks.h"
 #include "user/input_state.h"
 #include "user/keyboard_layout.h"
+#include "user/mouse_tracking.h"
 #include "user/paint_state.h"
 #include "user/thread_state.h"
 #include "user/window.h"
@@ -70,7 +71,15 @@ WPARAM mouse_key_flags() {
 void route_mouse(UINT client_message, POINT screen, int button) {
   HWND target = capture_window();
   int hit = HTCLIENT;
-  if (!target) target = window_at_point(screen, &hit);
+  if (!target) {
+    target = window_at_point(screen, &hit);
+    mouse_moved_to(target, hit == HTCLIENT);
+  } else if (mouse_tracking_active()) {
+    // A captured mouse still leaves the windows it is no longer over.
+    int under_hit = HTNOWHERE;
+    HWND under = window_at_point(screen, &under_hit);
+    mouse_moved_to(under, under_hit == HTCLIENT);
+  }
   Window* w = find_window(target);
   if (!w || !w->queue) return;
   if (hit == HTERROR) return;  // disabled: the press goes nowhere

@@ -10,6 +10,7 @@
 #include "user/display_backend.h"
 #include "user/focus.h"
 #include "user/input_state.h"
+#include "user/mouse_tracking.h"
 #include "user/thread_state.h"
 #include "user/timers.h"
 #include "user/window.h"
@@ -40,6 +41,7 @@ void free_tree(HWND hwnd) {
   clipboard_window_destroyed(hwnd);
   kill_window_timers(hwnd);
   release_capture_of(hwnd);
+  forget_mouse_tracking(hwnd);
   forget_foreground(hwnd);
   if (w->queue) w->queue->purge_window(hwnd);
   if (w->queue) {
