@@ -753,11 +753,7 @@ LRESULT on_paint(HWND hwnd, const Rebar& rb, HDC given) {
     paint_bands(hwnd, given, rb);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bands(hwnd, hdc, rb);
-    EndPaint(hwnd, &ps);
-  }
+  if (PaintScope paint(hwnd); paint) paint_bands(hwnd, paint.dc(), rb);
   return 0;
 }
 
