@@ -14,7 +14,7 @@
 #include <wingdi.h>
 #include <winuser.h>
 
-#include <utility>
+#include "platform/owned_handle.h"
 
 namespace platform {
 
@@ -33,34 +33,15 @@ class SelectInDc {
   HGDIOBJ old_;
 };
 
+template <class Handle>
+void delete_gdi_object(Handle handle) {
+  DeleteObject(handle);
+}
+
 // One GDI object the holder created: deleted with the holder. Select it with SelectInDc inside
 // the holder's lifetime, so that it is deselected before it goes.
 template <class Handle>
-class GdiHandle {
- public:
-  GdiHandle() noexcept = default;
-  explicit GdiHandle(Handle handle) noexcept : handle_(handle) {}
-  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
-  GdiHandle& operator=(GdiHandle&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.handle_, Handle{}));
-    return *this;
-  }
-  GdiHandle(const GdiHandle&) = delete;
-  GdiHandle& operator=(const GdiHandle&) = delete;
-  ~GdiHandle() { reset(); }
-
-  Handle get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return handle_ != Handle{}; }
-  void reset(Handle handle = Handle{}) noexcept {
-    if (handle_) DeleteObject(handle_);
-    handle_ = handle;
-  }
-  // Gives the object up without deleting it.
-  [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, Handle{}); }
-
- private:
-  Handle handle_{};
-};
+using GdiHandle = OwnedHandle<Handle, &delete_gdi_object<Handle>>;
 
 // A DC of a window (the screen's for a null window) from GetDC, released with the holder.
 class WindowDc {

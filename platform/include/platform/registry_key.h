@@ -8,38 +8,18 @@
 
 #include <winreg.h>
 
+#include "platform/owned_handle.h"
+
 #include <cstring>
 #include <string>
-#include <utility>
 
 namespace platform {
 
-class RegKey {
- public:
-  RegKey() noexcept = default;
-  explicit RegKey(HKEY key) noexcept : key_(key) {}
-  RegKey(RegKey&& other) noexcept : key_(std::exchange(other.key_, HKEY{})) {}
-  RegKey& operator=(RegKey&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.key_, HKEY{}));
-    return *this;
-  }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  ~RegKey() { reset(); }
+inline void close_key(HKEY key) { RegCloseKey(key); }
 
-  HKEY get() const noexcept { return key_; }
-  explicit operator bool() const noexcept { return key_ != HKEY{}; }
-  void reset(HKEY key = HKEY{}) noexcept {
-    if (key_) RegCloseKey(key_);
-    key_ = key;
-  }
-  // Gives the key up without closing it.
-  [[nodiscard]] HKEY release() noexcept { return std::exchange(key_, HKEY{}); }
-  // The slot for an out parameter, closing the key held before.
-  HKEY* put() noexcept {
-    reset();
-    return &key_;
-  }
+class RegKey : public OwnedHandle<HKEY, &close_key> {
+ public:
+  using OwnedHandle::OwnedHandle;
 
   LSTATUS open(HKEY root, const char* path, REGSAM access) noexcept {
     return RegOpenKeyExA(root, path, 0, access, put());
@@ -47,9 +27,6 @@ class RegKey {
   LSTATUS create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS) noexcept {
     return RegCreateKeyExA(root, path, 0, nullptr, 0, access, nullptr, put(), nullptr);
   }
-
- private:
-  HKEY key_{};
 };
 
 // The default value of root\path as text, up to its first NUL; empty when the key is missing or
