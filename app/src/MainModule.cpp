@@ -1,6 +1,7 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "DesktopProjection.h"
 #include "TextArgument.h"
 #include "Variabler.h"
 #include "frmMain.h"
@@ -69,6 +70,8 @@ void WriteStartSettings() {
 
 void StartFirstInstance() {
   VariablerState& v = Variabler();
+  // A registration written by an earlier run (or edited since) reaches the desktop's files.
+  TryProjectAssociationsToDesktop();
   frmSplash& splash = runtime::forms::default_instance<frmSplash>();
   splash.Show();
   splash.Refresh();

@@ -1,5 +1,6 @@
 #include "frmDocument.h"
 
+#include "AppIcons.h"
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "DocumentHost.h"
@@ -9,6 +10,9 @@
 #include "runtime/com/variant.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
+
+#include "windows.h"
 
 using namespace runtime::forms;
 
@@ -34,6 +38,7 @@ struct Placement {
 frmDocument::frmDocument() : Form("frmDocument") {
   SetMDIChild(true);
   SetBorderStyle(rtFixedDialog);
+  SetIcon(LoadResPicture(kResIconDocument, rtResIcon).get());
   SetMinButton(false);
   SetMaxButton(false);
   SetClientSize(kClientWidth, kClientHeight);
@@ -142,6 +147,8 @@ void frmDocument::Form_Unload(int& Cancel) {
   // have set or left set.
   if (!m_bModified) return;
   frmMain* main = Variabler().g_frmMain;
+  // When the whole program closes, the question may be about a window behind the others.
+  BringForward();
   const std::string prompt = ResText(kStrSaveChanges) + std::string(kLineBreak) + lblFile.Caption();
   const int answer = MsgBox(prompt, rtYesNoCancel | rtQuestion | rtDefaultButton1, kAppTitle);
   if (answer == rtCancel) {
@@ -155,6 +162,14 @@ void frmDocument::Form_Unload(int& Cancel) {
     main->SetPanelIcon(StatusPanel::fil, kIconChanged);
     main->SetPanelText(StatusPanel::msg, ResText(kStrNoDocumentOpen) + std::string(kEllipsis));
   }
+}
+
+void frmDocument::BringForward() {
+  HWND hwnd = window();
+  if (!hwnd || !IsWindowVisible(hwnd)) return;
+  HWND client = GetParent(hwnd);
+  if (IsIconic(hwnd)) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hwnd), 0);
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
 }
 
 bool frmDocument::SaveFromClosePrompt() {

@@ -94,6 +94,8 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   void EditTail();
   // Saves this window's own page from its close prompt; false keeps the window open.
   bool SaveFromClosePrompt();
+  // Makes this window the active document, restored, before a question about its page.
+  void BringForward();
 
   runtime::forms::TextBox& Field(DocumentField field);
   const runtime::forms::TextBox& Field(DocumentField field) const;

@@ -1,5 +1,7 @@
 #include "frmMain.h"
+#include "frmMainMenuEvents.h"
 
+#include "AppIcons.h"
 #include "AppStrings.h"
 #include "FileRoutines.h"
 #include "MainModule.h"
@@ -20,6 +22,7 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
 #include "runtime/forms/screen.h"
 #include "runtime/strings.h"
 
@@ -46,22 +49,11 @@ constexpr double kPreviewWidthGap = 70;
 constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
-constexpr LONG kFilePanelWidth = 200;
-constexpr LONG kMessagePanelWidth = 64;
 constexpr LONG kMaxRecentFiles = 3;
 constexpr OLE_COLOR kMenuColour = runtime::forms::rtMenuBar;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
-// The menu captions of the string table.
-constexpr LONG kStrMenuFile = 2000;
-constexpr LONG kStrMenuNew = 2001;
-constexpr LONG kStrMenuOpen = 2002;
-constexpr LONG kStrMenuSave = 2003;
-constexpr LONG kStrMenuClose = 2004;
-constexpr LONG kStrMenuExit = 2006;
-
-std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
 Variant PanelKey(StatusPanel panel) {
   return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
@@ -125,6 +117,7 @@ frmMain::frmMain() : MDIForm("frmMain") {
   // A new document window is filled before it shows.
   SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
+  SetIcon(LoadResPicture(kResIconProgram, rtResIcon).get());
   SetClientSize(kClientWidth, kClientHeight);
   picBar.SetAlign(rtAlignTop);
   picBar.SetHeight(kBarHeight);
@@ -143,32 +136,11 @@ frmMain::frmMain() : MDIForm("frmMain") {
                                    {"Min", kProgressMin},
                                    {"Max", kProgressMax}});
   picMetaElements.Resize.connect(this, &frmMain::picMetaElements_Resize);
-  BuildFormMenu();
 }
 
 frmMain::~frmMain() {
   if (m_cClient) m_cClient->Disconnect();
-}
-
-void frmMain::BuildFormMenu() {
-  mnuFileTop.SetCaption(ResText(kStrMenuFile));
-  mnuFileNew.SetCaption(ResText(kStrMenuNew));
-  mnuFileNew.SetShortcut('N', rtCtrlMask);
-  mnuFileOpen.SetCaption(ResText(kStrMenuOpen));
-  mnuFileOpen.SetShortcut('O', rtCtrlMask);
-  mnuFileSave.SetCaption(ResText(kStrMenuSave));
-  mnuFileSave.SetShortcut('S', rtCtrlMask);
-  // The string table has the dialog's title for Save As; the menu gives it an access key.
-  mnuFileSaveAs.SetCaption("Save &As");
-  mnuFileClose.SetCaption(ResText(kStrMenuClose));
-  mnuFileSep.SetCaption("-");
-  mnuFileExit.SetCaption(ResText(kStrMenuExit));
-  mnuFileNew.Click.connect(this, &frmMain::mnuFileNew_Click);
-  mnuFileOpen.Click.connect(this, &frmMain::mnuFileOpen_Click);
-  mnuFileSave.Click.connect(this, &frmMain::mnuFileSave_Click);
-  mnuFileSaveAs.Click.connect(this, &frmMain::mnuFileSaveAs_Click);
-  mnuFileClose.Click.connect(this, &frmMain::mnuFileClose_Click);
-  mnuFileExit.Click.connect(this, &frmMain::mnuFileExit_Click);
+  if (m_cMenuEvents) m_cMenuEvents->Disconnect();
 }
 
 // ---- Load, layout, unload ----
@@ -210,10 +182,11 @@ void frmMain::RestorePlacement() {
   }
 }
 
-// The menu items and the toolbar button that go with the panes belong to the command bars.
+// The toolbar button that goes with the META pane belongs to the command bars.
 void frmMain::ApplyViewSettings() {
   picBar2.SetVisible(PaneShown(m_cUtil.Get(kSettingToolbar)));
   picMetaElements.SetVisible(PaneShown(m_cUtil.Get(kSettingViewMeta)));
+  ApplyViewMenuSettings();
 }
 
 void frmMain::MDIForm_Resize() {
@@ -240,6 +213,7 @@ void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   ReleaseInstance();
   if (Variabler().g_frmMain == this) Variabler().g_frmMain = nullptr;
   // The library's objects go with the window, before the program uninitialises COM.
+  ReleaseMenu();
   m_MRU.reset();
   m_cUtil = AppSettings{};
   m_cPages = PageComponent{};
@@ -275,25 +249,6 @@ void frmMain::Routine_LoadMRU() {
   m_MRU->Load(registry.get(), &loaded);
   runtime::com::check(m_MRU->put_MaxFileCount(kMaxRecentFiles));
   Variabler().g_bMRUSeparator = false;
-}
-
-// Hook for the image list of toolbar, menu and status bar (vlWRAXImageList), built with the
-// command bars.
-void frmMain::Routine_BuildImageList() {}
-
-// Hook for the main toolbar, the popup menu m_cMenu, the menu-bar toolbar tbrMenu, the toolbar
-// host and the rebar cReBar1 with its three bands. Until they exist the form's own menu bar
-// (BuildFormMenu) carries the File commands.
-void frmMain::Routine_BuildToolbars() {}
-
-// Hook for the recent files in the popup menu's File menu; the list itself is kept and saved.
-void frmMain::Routine_UpdateMRUMenu() {}
-
-void frmMain::Routine_InitStatusBar() {
-  // The status bar's image list comes with Routine_BuildImageList.
-  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kIconNone, kFilePanelWidth, false, false, 0,
-                      std::string(kPanelFile));
-  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0, std::string(kPanelMessage));
 }
 
 // ---- Routines ----
@@ -360,15 +315,15 @@ void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   }
 }
 
-// The Properties and Full Code items and the toolbar's Save button follow with the command bars.
+// The toolbar's Save button follows with the command bars.
 void frmMain::Routine_DisableDocCommands() {
-  mnuFileClose.SetEnabled(false);
-  mnuFileSave.SetEnabled(false);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
+    SetMenuItemEnabled(key, false);
 }
 
 void frmMain::Routine_EnableDocCommands() {
-  mnuFileClose.SetEnabled(true);
-  mnuFileSave.SetEnabled(true);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
+    SetMenuItemEnabled(key, true);
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
@@ -394,33 +349,6 @@ std::vector<frmDocument*> frmMain::Documents() {
   for (auto& document : m_tDocuments) result.push_back(document.get());
   return result;
 }
-
-// ---- Menu ----
-
-void frmMain::mnuFileNew_Click() { Routine_FileNew(); }
-
-void frmMain::mnuFileOpen_Click() {
-  VariablerState& v = Variabler();
-  v.g_sSavedMessage = wraxStatus.PanelText(PanelKey(StatusPanel::msg));
-  SetPanelIcon(StatusPanel::fil, 2);
-  SetPanelText(StatusPanel::msg, WithEllipsis(kStrOpeningDocument));
-  v.g_bShowOpenDialog = true;
-  Routine_FileOpen();
-}
-
-void frmMain::mnuFileSave_Click() { Routine_SaveActiveDocument(); }
-
-void frmMain::mnuFileSaveAs_Click() {
-  frmDocument* document = ActiveDocumentWindow();
-  // Without a document window there is nothing to save.
-  if (!document) return;
-  Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
-  Routine_FileSaveAs();
-}
-
-void frmMain::mnuFileClose_Click() { Routine_FileClose(); }
-
-void frmMain::mnuFileExit_Click() { Unload(); }
 
 // ---- Hand-over ----
 
@@ -575,7 +503,9 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
                                                   &chosen));
   } else {
     VARIANT_BOOL must_exist = flag(request.bFileMustExist);
-    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_TRUE;
+    // The dialog shows its read-only box; the program opens every page for editing whatever
+    // the box says.
+    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_FALSE;
     runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
                                                   &multi_select, &read_only, &hide_read_only,
                                                   filter.in_out(), &filter_index, init_dir.in_out(),

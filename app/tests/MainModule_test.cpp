@@ -5,6 +5,8 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "DesktopProjection.h"
+#include "ShellAssociation.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "frmMain.h"
@@ -19,6 +21,8 @@
 #include "windows.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -267,6 +271,18 @@ TEST_F(MainModuleTest, FirstStartShowsTheTaggedMainWindowAndItsUnloadReleasesThe
   EXPECT_EQ(Variabler().g_hMutex, nullptr);
   EXPECT_EQ(Variabler().g_frmMain, nullptr);
   EXPECT_TRUE(IsFirstInstance(InstanceMutexName()));
+}
+
+TEST_F(MainModuleTest, FirstStartBringsTheDesktopInStepWithARegistrationOfAnEarlierRun) {
+  // An earlier run registered PHP; its desktop files are gone (another account, a cleaned home).
+  SetAssociationPHP("on");
+  const DesktopPaths paths = CurrentDesktopPaths();
+  std::filesystem::remove_all(paths.data_home);
+  Main();
+  frmMain* main = Variabler().g_frmMain;
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(apptest::FileThere(DesktopEntryPath(paths).string()));
+  EXPECT_TRUE(main->Unload());
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ void EngineTest::SetUp() {
   std::string pattern = std::string(tmp ? tmp : "/tmp") + "/pages-XXXXXX";
   ASSERT_TRUE(mkdtemp(pattern.data()));
   m_sFolder = pattern;
+  // The desktop files the program writes go to the test's folder, never to the user's.
+  setenv("XDG_DATA_HOME", (m_sFolder + "/data").c_str(), 1);
   m_host = std::make_unique<FakeHost>();
 }
 

@@ -2,16 +2,22 @@
 // receiving side of the single-instance hand-over, and the File commands without a document.
 #include "frmMain.h"
 
+#include <sys/stat.h>
+
 #include "AppSettings.h"
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "icon_probe.h"
+#include "main_window_fixture.h"
 
+#include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/command_line.h"
 #include "runtime/conversion.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
+#include "runtime/forms/message_loop.h"
 
 #include "platform/testing.h"
 #include "windows.h"
@@ -30,41 +36,18 @@ using runtime::forms::rtMaximized;
 using runtime::forms::rtMinimized;
 using runtime::forms::rtNormal;
 
-void ClearArguments() {
-  char name[] = "quortesh";
-  char* argv[] = {name};
-  runtime::initialize(1, argv);
-}
+// The desktop entry's icons in the program's resources.
+constexpr int kDesktopIcon32 = 101;
+constexpr int kDesktopIcon16 = 102;
 
-class frmMainTest : public apptest::EngineTest {
+class frmMainTest : public apptest::MainWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    ClearArguments();
-  }
-  void TearDown() override {
-    if (main && main->IsLoaded()) main->Unload();
-    main.reset();
-    ReleaseInstance();
-    EngineTest::TearDown();
-  }
-  frmMain& ShowMain() {
-    main = runtime::forms::New<frmMain>();
-    Variabler().g_frmMain = main.get();
-    main->Show();
-    ptest_pump_messages();
-    return *main;
-  }
   void SendHandOver(std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
     SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
-
-  AppSettings settings;
-  runtime::com::ComPtr<frmMain> main;
 };
 
 struct PlacementCase {
@@ -163,8 +146,10 @@ TEST_F(frmMainTest, LoadSetsTheCaptionAndThePanesFromTheSettings) {
   EXPECT_FALSE(window.picTools.Visible());
   EXPECT_TRUE(IsApplicationWindow(window.hWnd()));
   // An empty command line disables the document commands.
-  EXPECT_FALSE(window.mnuFileSave.Enabled());
-  EXPECT_FALSE(window.mnuFileClose.Enabled());
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(3)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(2)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(4)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuView(1)"));
 }
 
 TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
@@ -177,7 +162,7 @@ TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
     EXPECT_EQ(window.PendingHandOvers(), 0u);
     EXPECT_EQ(Variabler().g_sOpenPath, "before");
     // The documents stay usable: nothing disabled them.
-    EXPECT_TRUE(window.mnuFileSave.Enabled());
+    EXPECT_TRUE(window.MenuItemEnabled("mnuFile(3)"));
     EXPECT_EQ(GetForegroundWindow(), window.hWnd());
     window.Unload();
     main.reset();
@@ -197,6 +182,27 @@ TEST_F(frmMainTest, HandOverOpensThePathWithoutItsQuotes) {
   EXPECT_EQ(ptest_message_box_script_left(), 0);
   EXPECT_EQ(Variabler().g_sOpenPath, path);
   EXPECT_FALSE(Variabler().g_bShowOpenDialog);
+}
+
+// A hand-over that names no page it can open says so in a message box, whatever it holds.
+TEST_F(frmMainTest, AHandOverThatCannotBeOpenedSaysSo) {
+  frmMain& window = ShowMain();
+  ASSERT_EQ(::mkfifo(PathIn("pipe.html").c_str(), 0600), 0);
+  const std::string payloads[] = {
+      PathIn("pipe.html"),
+      PathIn("page") + std::string("\0", 1) + ".html",
+      std::string(64 * 1024, 'x'),
+      PathIn("caf\xe9\xff.html"),
+  };
+  for (const std::string& payload : payloads) {
+    const int before = ptest_message_box_count();
+    SendHandOver(payload);
+    ptest_message_box_script(IDOK);
+    ptest_pump_messages();
+    EXPECT_EQ(window.PendingHandOvers(), 0u);
+    EXPECT_EQ(ptest_message_box_count(), before + 1) << payload.size();
+    EXPECT_EQ(ptest_message_box_script_left(), 0);
+  }
 }
 
 TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
@@ -229,9 +235,9 @@ TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
 TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   frmMain& window = ShowMain();
   const int formsBefore = runtime::forms::Forms().Count();
-  window.mnuFileSave.press();
-  window.mnuFileSaveAs.press();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(3)");
+  window.ChooseMenuItem("mnuFile(9)");
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
   EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
@@ -286,11 +292,113 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
 }
 
+// Presses Enter once the settings dialog's OK button takes the focus.
+bool g_bEnterInjected = false;
+LRESULT CALLBACK PressEnterOnOk(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent && sent->message == WM_SETFOCUS && !g_bEnterInjected) {
+    char text[16] = {};
+    GetWindowTextA(sent->hwnd, text, sizeof text);
+    if (std::string(text) == "OK") {
+      g_bEnterInjected = true;
+      ptest_inject_key_press(VK_RETURN);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
+  frmMain& window = ShowMain();
+  auto caption = [&](std::string_view key) {
+    BSTR text = nullptr;
+    window.Menu().get_Caption(window.MenuIndex(key), &text);
+    std::string result(runtime::com::bstr_view(text));
+    SysFreeString(text);
+    return result;
+  };
+  EXPECT_EQ(caption("mnuTool(0)"), "&Program Settings...");
+  EXPECT_EQ(caption("mnuToolTOP"), "&Tools");
+  settings.Set(kSettingAuthor, "Dee Stored");
+  ASSERT_EQ(settings.Get(kSettingBackupFiles), "");
+  g_bEnterInjected = false;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, PressEnterOnOk, nullptr, GetCurrentThreadId());
+  ptest_inject_key_press(VK_F9);
+  runtime::forms::pump_waiting_messages();
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_bEnterInjected) << "the dialog showed its OK button";
+  // OK wrote every value the dialog holds: the missing backup switch as "on".
+  EXPECT_EQ(settings.Get(kSettingBackupFiles), "on");
+  EXPECT_EQ(settings.Get(kSettingAuthor), "Dee Stored");
+  EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
+}
+
 }  // namespace
 
 #include "frmDocument.h"
 
 namespace {
+
+// The keyboard goes to the page handed over, also when another window had it before.
+TEST_F(frmMainTest, AHandedOverPageTakesTheKeyboard) {
+  const std::string first = PathIn("first.html"), second = PathIn("second.html");
+  apptest::WriteFileBytes(first, apptest::Fixture("head_attributes.html"));
+  apptest::WriteFileBytes(second, apptest::Fixture("head_attributes.html"));
+  frmMain& window = ShowMain();
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ptest_pump_messages();
+    ASSERT_EQ(GetForegroundWindow(), other);
+    SendHandOver(path);
+    ptest_pump_messages();
+    EXPECT_EQ(GetForegroundWindow(), window.hWnd());
+    ASSERT_FALSE(window.Documents().empty());
+    frmDocument* document = window.Documents().back();
+    EXPECT_EQ(window.ActiveForm(), document);
+    EXPECT_EQ(document->FileLabel(), path);
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == document->hWnd() || IsChild(document->hWnd(), focus));
+    // A key reaches the document: Tab walks its fields.
+    ptest_inject_key_press(VK_TAB);
+    runtime::DoEvents();
+    EXPECT_TRUE(IsChild(document->hWnd(), GetFocus()));
+    EXPECT_NE(GetFocus(), focus);
+    DestroyWindow(other);
+  }
+}
+
+// The questions of the open and the save are real message boxes with Yes and No (and Cancel).
+TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
+  const std::string path = PathIn("page.html");
+  apptest::WriteFileBytes(path, "<html><head><title>Torn</title></head></html>");
+  apptest::WriteFileBytes(PathIn(".page.html.recovery"), apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  // The copy an interrupted save left: put it back.
+  ptest_message_box_script(IDYES);
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  ASSERT_EQ(window.Documents().size(), 1u);
+  EXPECT_EQ(apptest::ReadFileBytes(path), apptest::Fixture("head_attributes.html"));
+  EXPECT_FALSE(apptest::FileThere(PathIn(".page.html.recovery")));
+
+  // Changed on disk since: No leaves it, Yes writes over it.
+  apptest::WriteFileBytes(path, "<html><head><meta name=\"generator\" content=\"other\"></head></html>");
+  const std::string other = apptest::ReadFileBytes(path);
+  ptest_message_box_script(IDNO);
+  window.ChooseMenuItem("mnuFile(3)");
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_EQ(apptest::ReadFileBytes(path), other);
+  ptest_message_box_script(IDYES);
+  window.ChooseMenuItem("mnuFile(3)");
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"distribution\""), std::string::npos);
+  EXPECT_NE(apptest::ReadFileBytes(path).find("content=\"other\""), std::string::npos);
+}
 
 // A page named on the command line opens in a document window, the author typed into its field
 // is saved into the page, and the window then closes without a question.
@@ -330,7 +438,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_TRUE(doc.Modified());
   EXPECT_NE(window.PreviewText().find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
 
-  window.mnuFileSave.press();
+  window.ChooseMenuItem("mnuFile(3)");
   EXPECT_FALSE(doc.Modified());
   EXPECT_FALSE(Variabler().g_bModified);
   const std::string saved = apptest::ReadFileBytes(path);
@@ -338,7 +446,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_FALSE(apptest::FileThere(path + ".bak"));
 
   const int boxes = ptest_message_box_count();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(ptest_message_box_count(), boxes);
   EXPECT_TRUE(window.Documents().empty());
 }
@@ -347,19 +455,47 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.
+// The same icon as the program's desktop entry (its 16 and 32 pixel resources).
+TEST_F(frmMainTest, TheMainWindowCarriesTheProgramsIcon) {
+  frmMain& window = ShowMain();
+  HICON small = apptest::ProgramIcon(kDesktopIcon16, 16);
+  HICON big = apptest::ProgramIcon(kDesktopIcon32, 32);
+  EXPECT_NE(apptest::ExpectIcons(window.hWnd(), small, big), nullptr);
+  for (HICON icon : {small, big})
+    if (icon) DestroyIcon(icon);
+}
+
 TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   const std::string path = PathIn("chosen.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
   frmMain& window = ShowMain();
 
   ptest_script_dialog_cancel();
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
   EXPECT_TRUE(window.Documents().empty());
 
+  // The dialog comes up with its read-only box shown.
+  bool read_only_box = false;
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void* seen) {
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM found) -> BOOL {
+              char text[64] = {};
+              GetWindowTextA(child, text, sizeof text);
+              if (std::string_view(text) == "Open as &read-only" && IsWindowVisible(child))
+                *reinterpret_cast<bool*>(found) = true;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(seen));
+      },
+      &read_only_box);
   ptest_script_open_file_dialog(path.c_str(), 1, 0);
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
+  ptest_on_common_dialog_shown(nullptr, nullptr);
+  EXPECT_TRUE(read_only_box);
   ASSERT_EQ(window.Documents().size(), 1u);
   EXPECT_EQ(window.Documents().front()->FileLabel(), path);
   PTEST_COMMON_DIALOG info{};

@@ -1,5 +1,7 @@
 #include "wraxStatusBar.h"
 
+#include "ControlFont.h"
+#include "ItemKey.h"
 #include "TranslateColor.h"
 
 #include "runtime/app.h"
@@ -47,24 +49,7 @@ std::string error_source() { return runtime::App().EXEName() + ".wraxStatusBar";
 
 LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: case VT_BOOL:
-      return true;
-    default:
-      return false;
-  }
-}
 
-// The text of a key for the error message: numbers and texts as the runtime writes them.
-std::string key_text(const Variant& vKey) {
-  try {
-    return vKey.to_string();
-  } catch (const runtime::Error&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -95,7 +80,7 @@ void wraxStatusBar::SetPanelKey(LONG lIndex, const Variant& vKey) {
 }
 
 LONG wraxStatusBar::PanelIndex(const Variant& vKey) const {
-  bool numeric = is_number(vKey) || (vKey.type() == VT_BSTR && runtime::IsNumeric(vKey.to_string()));
+  bool numeric = KeyIsPosition(vKey);
   if (numeric) {
     double value = vKey.to_double();
     // A fraction that rounds to no panel names none either.
@@ -111,7 +96,7 @@ LONG wraxStatusBar::PanelIndex(const Variant& vKey) const {
 }
 
 void wraxStatusBar::RaiseInvalidIndex(const Variant& vKey) const {
-  raise_status_error(kErrInvalidPanelIndex, "Invalid Panel Index: " + key_text(vKey));
+  raise_status_error(kErrInvalidPanelIndex, "Invalid Panel Index: " + KeyText(vKey));
 }
 
 std::string wraxStatusBar::PanelText(const Variant& vKey) const { return panel(PanelIndex(vKey)).sText; }
@@ -244,11 +229,8 @@ void wraxStatusBar::SetFontObject(IUnknown* fntThis) { SetFont(runtime::forms::f
 
 void wraxStatusBar::SetFont(const runtime::forms::Font& font) {
   UserControl::SetFont(font);
-  platform::FontDescription description = runtime::forms::description_of(font);
-  // Unlike the other controls, the bar has always made its font from the whole point size
-  // (7.5 points draws at 8); kept, so that its panels do not change size.
-  description.size_cy = LONGLONG{rounded(font.Size)} * 10000;
-  LOGFONTA lf = platform::logfont_for_screen(description);
+  LOGFONTA lf = ControlLogFont(*this, font);
+  lf.lfCharSet = static_cast<BYTE>(font.Charset);
   // The old font goes once the window holds the new one.
   platform::GdiHandle<HFONT> previous = std::move(m_hFont);
   m_hFont.reset(CreateFontIndirectA(&lf));

@@ -1,5 +1,7 @@
 #include "wraxStatusBar.h"
 
+#include "raised_error.h"
+
 #include "runtime/app.h"
 #include "runtime/date_time.h"
 #include "runtime/format.h"
@@ -81,21 +83,6 @@ class frmSaved : public Form {
   }
   wraxStatusBar wraxStatus{*this, "wraxStatus"};
 };
-
-struct Raised {
-  LONG number = 0;
-  std::string source;
-  std::string description;
-};
-
-Raised raised(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const runtime::Error& e) {
-    return {e.number(), e.source(), e.description()};
-  }
-  return {};
-}
 
 std::vector<int> parts(HWND status) {
   int edges[256]{};

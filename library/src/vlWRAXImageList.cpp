@@ -5,6 +5,7 @@
 #include "vlInstance.h"
 
 #include "olectl.h"
+#include "winbase.h"
 #include "wingdi.h"
 #include "winuser_draw.h"
 
@@ -314,7 +315,7 @@ HRESULT vlWRAXImageList::get_KeyExists(BSTR sKey, VARIANT_BOOL* exists) {
     *exists = VARIANT_FALSE;
     const std::string_view key = runtime::com::bstr_view(sKey);
     const int count = Count();
-    if (count == 0 || key.empty()) return;
+    if (count == 0) return;
     SyncKeys();
     for (size_t i = 0; i < static_cast<size_t>(count) && i < m_sKey.size(); ++i)
       if (m_sKey[i] == key) {
@@ -573,9 +574,8 @@ int vlWRAXImageList::ItemIndexOf(const VARIANT& vKey) const {
   if (IsOmitted(vKey)) RaiseSubscript();
   Variant text;
   if (FAILED(VariantChangeType(text.put(), &Deref(vKey), 0, VT_BSTR))) RaiseSubscript();
+  // An empty text names the first image that has no key.
   const std::string_view key = runtime::com::bstr_view(text.bstrVal);
-  // An empty key is "no key": it names no image.
-  if (key.empty()) RaiseSubscript();
   for (size_t i = 0; i < static_cast<size_t>(count) && i < m_sKey.size(); ++i)
     if (m_sKey[i] == key) return static_cast<int>(i);
   RaiseSubscript();
@@ -604,9 +604,10 @@ bool vlWRAXImageList::AddImage(HANDLE hImage, LONG iType, const VARIANT& vKey, L
   if (count > 0 && !IsOmitted(vKeyAfter) && !IsNumberZero(vKeyAfter)) position = ItemIndexOf(vKeyAfter);
   const std::string key = KeyTextOf(vKey);
   SyncKeys();
-  // A key that names another image already is refused with the image, so that the caller
-  // learns of it and every key keeps naming one image.
-  if (KeyTaken(key, kNoImage)) return false;
+  // A key that names another image already is not given to the new one, but the image is
+  // still added, so that the indexes of the images added after it stay where the caller
+  // expects them; the caller hears of the duplicate through the debug output.
+  const bool taken = KeyTaken(key, kNoImage);
 
   int added = -1;
   switch (iType) {
@@ -638,6 +639,7 @@ bool vlWRAXImageList::AddImage(HANDLE hImage, LONG iType, const VARIANT& vKey, L
   }
   SetItemKey(at, key);
   SyncKeys();
+  if (taken) ReportTakenKey(key, at);
   return true;
 }
 
@@ -659,6 +661,13 @@ bool vlWRAXImageList::KeyTaken(std::string_view key, size_t except) const {
   for (size_t i = 0; i < images; ++i)
     if (i != except && m_sKey[i] == key) return true;
   return false;
+}
+
+void vlWRAXImageList::ReportTakenKey(std::string_view key, size_t index) const {
+  std::string text = std::string(kImageListSource) + ": the key \"";
+  text += key;
+  text += "\" is taken; image " + std::to_string(index + 1) + " was added without a key\n";
+  OutputDebugStringA(text.c_str());
 }
 
 void vlWRAXImageList::SetItemKey(size_t index, const std::string& key) {

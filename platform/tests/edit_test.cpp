@@ -319,6 +319,39 @@ TEST(EditTest, DialogCodeAndFontAndMargins) {
   DeleteObject(font);
 }
 
+// The first column of the edit's client area with a dark (text) pixel, -1 for none.
+int first_text_column(HWND edit) {
+  RECT client;
+  GetClientRect(edit, &client);
+  for (int x = 0; x < client.right; ++x)
+    for (int y = 0; y < client.bottom; ++y) {
+      COLORREF c = ptest_window_pixel(edit, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) return x;
+    }
+  return -1;
+}
+
+TEST(EditTest, ANewFontKeepsTheTextClearOfTheBorder) {
+  EditWindow w(WS_BORDER | ES_AUTOHSCROLL, "Wide Words", 200, 24);
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+  send(w.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  send(w.edit, EM_SETSEL, 0, 0);
+  ptest_pump_messages();
+  const int margin = LOWORD(send(w.edit, EM_GETMARGINS));
+  EXPECT_GE(margin, 2);
+  EXPECT_EQ(HIWORD(send(w.edit, EM_GETMARGINS)), margin);
+  RECT r{};
+  send(w.edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, margin);
+  // The pixels: the first glyph starts no nearer the border than the margin.
+  const int column = first_text_column(w.edit);
+  EXPECT_GE(column, margin);
+  EXPECT_LT(column, margin + 3);
+  EXPECT_EQ(point_of(w.edit, 0).x, margin);
+  DestroyWindow(w.edit);
+  DeleteObject(font);
+}
+
 TEST(EditTest, FocusNotificationsAndCaret) {
   EditWindow w(ES_AUTOHSCROLL, "abc");
   HWND other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, w.parent, nullptr, nullptr,

@@ -235,6 +235,46 @@ TEST(TabControl, MultiLineWrapsIntoRowsWithTheSelectedRowNextToTheBody) {
   EXPECT_LT(item_rect(tabs, 0).top, item_rect(tabs, 3).top);
 }
 
+TEST(TabControl, EachSideLaysTheTabsAlongItAndTheDisplayAreaBesideThem) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool along_x;  // the second tab follows the first across (else downwards)
+  } cases[] = {{"top", 0, true},
+               {"bottom", TCS_BOTTOM, true},
+               {"left", TCS_VERTICAL, false},
+               {"right", TCS_VERTICAL | TCS_RIGHT, false}};
+  for (const Case& c : cases) {
+    HWND tabs = make_tabs(c.style);
+    insert(tabs, 0, "One");
+    insert(tabs, 1, "Two");
+    RECT first = item_rect(tabs, 0), second = item_rect(tabs, 1);
+    if (c.along_x) {
+      EXPECT_GE(second.left, first.right) << c.name;
+      EXPECT_EQ(second.top, first.top) << c.name;
+    } else {
+      EXPECT_GE(second.top, first.bottom) << c.name;
+      EXPECT_EQ(second.left, first.left) << c.name;
+    }
+    RECT display{0, 0, 300, 200};
+    send(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    switch (c.style) {
+      case 0: EXPECT_GT(display.top, first.bottom) << c.name; break;
+      case TCS_BOTTOM: EXPECT_LT(display.bottom, first.top) << c.name; EXPECT_GT(first.top, 150) << c.name; break;
+      case TCS_VERTICAL: EXPECT_GT(display.left, first.right) << c.name; break;
+      default: EXPECT_LT(display.right, first.left) << c.name; EXPECT_GT(first.left, 200) << c.name; break;
+    }
+    // A click reaches the tab wherever it stands.
+    POINT p = centre(second);
+    click(tabs, p.x, p.y);
+    EXPECT_EQ(send(tabs, TCM_GETCURSEL), 1) << c.name;
+    TCHITTESTINFO hit{centre(first), 0};
+    EXPECT_EQ(send(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0) << c.name;
+    EXPECT_EQ(hit.flags, static_cast<UINT>(TCHT_ONITEMLABEL)) << c.name;
+    DestroyWindow(GetParent(tabs));
+  }
+}
+
 TEST(TabControl, ExtendedStyleAnswersThePreviousAndHonoursTheMask) {
   HWND tabs = three_tabs();
   EXPECT_EQ(send(tabs, TCM_SETEXTENDEDSTYLE, TCS_EX_FLATSEPARATORS, TCS_EX_FLATSEPARATORS), 0);

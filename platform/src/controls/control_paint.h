@@ -70,6 +70,10 @@ struct ScrollBarLook {
   bool first_disabled = false, last_disabled = false;
   int pressed_page = 0;  // 1: the track before the thumb is held down, 2: the track after it
   HBRUSH track_brush{};  // from WM_CTLCOLORSCROLLBAR; null for the system colour
+  // The look (FSB_REGULAR_MODE, FSB_ENCARTA_MODE, FSB_FLAT_MODE) and, for the flat looks, the
+  // part under the mouse and the thumb held by it.
+  int mode = 0;
+  bool first_hot = false, last_hot = false, thumb_hot = false, thumb_pushed = false;
 };
 void draw_scroll_bar(HDC hdc, const ScrollBarLook& look);
 

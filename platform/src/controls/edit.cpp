@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "controls/edit_input.h"
+#include "controls/edit_primary.h"
 #include "controls/edit_state.h"
 #include "controls/system_classes.h"
 
@@ -220,9 +221,13 @@ LRESULT on_em_scroll(EditState& st, WPARAM wParam) {
 
 // ---- View ----------------------------------------------------------------------------------
 
+int font_margin(const EditState& st);
+
 LRESULT on_set_font(EditState& st, WPARAM wParam, LPARAM lParam) {
   st.font = reinterpret_cast<HFONT>(wParam);
   update_font_metrics(st);
+  // A new font brings its own inner margins, so the text keeps clear of the border.
+  st.left_margin = st.right_margin = font_margin(st);
   update_format_rect(st);
   relayout(st);
   if (st.focused) {
@@ -375,6 +380,7 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: return on_left_double_click(st, lParam);
     case WM_MOUSEMOVE: return on_mouse_move(st, lParam);
     case WM_LBUTTONUP: return on_left_button_up(st);
+    case WM_MBUTTONDOWN: return on_middle_button_down(st, lParam);
     case WM_CAPTURECHANGED:
       st.tracking = false;
       return 0;
@@ -433,6 +439,12 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The messages by which the user selects text (with the mouse, the keys, or Tab through the
+// dialog manager's EM_SETSEL).
+bool selects(UINT msg) {
+  return msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK || msg == WM_KEYDOWN || msg == EM_SETSEL;
+}
+
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
   EditState* st = edit_state(hwnd);
@@ -441,7 +453,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   if (!st) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return dispatch(*st, msg, wParam, lParam);
+  if (!selects(msg)) return dispatch(*st, msg, wParam, lParam);
+  const size_t start = st->sel_start(), end = st->sel_end();
+  LRESULT result = dispatch(*st, msg, wParam, lParam);
+  // The end of a drag offers what it selected; other messages offer a selection they changed.
+  st = edit_state(hwnd);
+  if (st && (msg == WM_LBUTTONUP || st->sel_start() != start || st->sel_end() != end)) offer_primary_selection(*st);
+  return result;
 }
 
 }  // namespace

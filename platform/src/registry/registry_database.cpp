@@ -21,12 +21,6 @@ constexpr int kBusyTimeoutMs = 30000;
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
-std::string home_folder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
-
 // Creates the missing folders of the path, each private to the user.
 bool make_folders(const std::string& folder) {
   if (folder.empty()) return true;
@@ -70,13 +64,8 @@ void seed(sqlite3* db) {
 
 std::string registry_file_path() {
   if (const char* named = std::getenv("QUORVEL_REGISTRY"); named && *named) return named;
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-    config = xdg;
-  else if (std::string home = home_folder(); !home.empty())
-    config = home + "/.config";
-  else
-    return {};
+  std::string config = user_config_folder();
+  if (config.empty()) return {};
   return config + "/quorvel/registry.sqlite3";
 }
 

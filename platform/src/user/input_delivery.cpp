@@ -207,6 +207,12 @@ void deliver_mouse_move(POINT screen) {
   route_mouse(WM_MOUSEMOVE, cursor_position(), -1);
 }
 
+void deliver_mouse_left(POINT screen) {
+  set_cursor_position(screen);
+  // A captured mouse still belongs to its window; its release says where it went.
+  if (!capture_window()) mouse_moved_to(HWND{}, false);
+}
+
 void deliver_mouse_button(int button, bool down, POINT screen) {
   if (button < 0 || button > 2) return;
   set_cursor_position(screen);

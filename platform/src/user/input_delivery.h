@@ -15,6 +15,9 @@ bool deliver_key(UINT vk, bool down, UINT scan = 0);
 // A character without a key (an input method): WM_CHAR to the focus window.
 bool deliver_char(UINT ch);
 void deliver_mouse_move(POINT screen);
+// The pointer went to a place the display does not show as ours (another program's window, the
+// desktop): windows waiting to hear that the cursor left them are told.
+void deliver_mouse_left(POINT screen);
 // button: 0 left, 1 right, 2 middle.
 void deliver_mouse_button(int button, bool down, POINT screen);
 void deliver_mouse_wheel(int delta, POINT screen);

@@ -470,8 +470,17 @@ void Form::SetIcon(IPictureDisp* icon) {
       picture->Release();
     }
   }
+  // The caption and the taskbar's small entry take the icon's own small image where it has one
+  // (an icon from the program's resources), rather than the large one shrunk.
+  HICON previous_small = small_icon_;
+  small_icon_ = handle ? static_cast<HICON>(CopyImage(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(handle)),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE))
+                       : nullptr;
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
-  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(handle));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL,
+               small_icon_ ? reinterpret_cast<LPARAM>(small_icon_) : static_cast<LPARAM>(handle));
+  if (previous_small) DestroyIcon(previous_small);
 }
 
 int Form::WindowState() const {
@@ -714,7 +723,10 @@ LRESULT Form::on_nc_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // Destroyed from outside the runtime: the form is no longer loaded.
   RemovePropA(hwnd, internal::kFormProperty);
   hwnd_ = nullptr;
-  return default_window_proc(hwnd, msg, wParam, lParam);
+  LRESULT result = default_window_proc(hwnd, msg, wParam, lParam);
+  if (small_icon_) DestroyIcon(small_icon_);
+  small_icon_ = nullptr;
+  return result;
 }
 
 void Form::paint() {

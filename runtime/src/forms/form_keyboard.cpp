@@ -6,6 +6,7 @@
 #include "runtime/forms/mdi_form.h"
 
 #include <winuser.h>
+#include <winuser_edit.h>
 
 #include <algorithm>
 #include <string_view>
@@ -99,6 +100,24 @@ char access_key_of(std::string_view caption) {
   return 0;
 }
 
+// Whether Tab stops at the control. A container that holds controls shows no focus of its own,
+// so Tab passes over it to the controls inside.
+bool tab_stop(Control& control) {
+  if (!control.can_take_focus()) return false;
+  Container* inner = control.as_container();
+  return !inner || inner->children().empty();
+}
+
+// The focus moves to the control from the keyboard (Tab or an access key). A one-line edit
+// then selects its whole text, as the dialog manager does, so that typing replaces it.
+void focus_from_keyboard(Control& control) {
+  HWND window = control.window();
+  ::SetFocus(window);
+  if (GetFocus() != window) return;
+  const bool edit = (SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+  if (edit && !(GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE)) SendMessageA(window, EM_SETSEL, 0, -1);
+}
+
 // Whether the control and the containers it sits in are shown and enabled.
 bool reachable(Control& control) {
   if (!control.Visible() || !control.Enabled()) return false;
@@ -120,10 +139,10 @@ bool Form::handle_access_key(const MSG& msg) {
   Control& control = **found;
   if (control.access_key_passes_focus()) {
     // The next tab stop after it, coming round to the first after the last.
-    auto stop = [](Control* c) { return c->can_take_focus(); };
+    auto stop = [](Control* c) { return tab_stop(*c); };
     auto next = std::find_if(found + 1, tab_order_.end(), stop);
     if (next == tab_order_.end()) next = std::find_if(tab_order_.begin(), found, stop);
-    if (next != found) ::SetFocus((*next)->window());
+    if (next != found) focus_from_keyboard(**next);
     return true;
   }
   ::SetFocus(control.window());
@@ -172,7 +191,7 @@ void Form::pass_focus_on() {
 void Form::move_focus(bool forward) {
   std::vector<Control*> stops;
   for (Control* c : tab_order_)
-    if (c->can_take_focus()) stops.push_back(c);
+    if (tab_stop(*c)) stops.push_back(c);
   if (stops.empty()) return;
   Control* focus = ActiveControl();
   auto it = std::find(stops.begin(), stops.end(), focus);
@@ -184,7 +203,7 @@ void Form::move_focus(bool forward) {
   } else {
     next = (it == stops.begin()) ? stops.back() : *(it - 1);
   }
-  ::SetFocus(next->window());
+  focus_from_keyboard(*next);
 }
 
 }  // namespace runtime::forms

@@ -36,6 +36,7 @@
 #include "display/x11/x11_clipboard.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
+#include "user/primary_selection.h"
 #include "user/display_backend.h"
 #include "user/input_delivery.h"
 #include "user/input_state.h"
@@ -52,7 +53,7 @@ using user::DisplayWindowId;
 using user::DisplayWindowInfo;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask | LeaveWindowMask;
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
@@ -97,7 +98,7 @@ struct XWin {
 
 // What an X event asks of the window manager; done outside the back end's lock.
 struct Action {
-  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Activate } kind = Kind::Nothing;
+  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Leave, Activate } kind = Kind::Nothing;
   HWND hwnd{};
   RECT rect{};
   POINT point{};
@@ -148,6 +149,8 @@ class X11Backend final : public user::DisplayBackend {
   void show_window(DisplayWindowId id, bool visible) override;
   void move_window(DisplayWindowId id, const RECT& rect) override;
   void set_title(DisplayWindowId id, std::string_view title) override;
+  void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) override;
+  void refocus(DisplayWindowId id) override;
   void restack(DisplayWindowId id, DisplayWindowId below) override;
   void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                const RECT& dirty) override;
@@ -158,6 +161,8 @@ class X11Backend final : public user::DisplayBackend {
   bool begin_move_size(DisplayWindowId id, int hit, POINT screen) override;
   void claim_clipboard() override;
   bool foreign_clipboard_present() override;
+  void claim_primary() override;
+  std::optional<std::string> read_foreign_primary() override;
   std::optional<std::string> read_foreign_clipboard() override;
 
  private:
@@ -188,7 +193,7 @@ class X11Backend final : public user::DisplayBackend {
   XIM im_ = nullptr;
   RECT screen_{};
   RECT work_{};
-  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_;
+  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_, net_wm_icon_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
   Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
@@ -207,6 +212,7 @@ class X11Backend final : public user::DisplayBackend {
   bool quit_posted_ = false;
   DisplayWindowId next_detached_ = kFirstDetachedId;
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11Clipboard> primary_;
 };
 
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
@@ -238,6 +244,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   motif_hints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
   net_wm_type_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
   net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  net_wm_icon_ = XInternAtom(dpy_, "_NET_WM_ICON", False);
   type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
@@ -284,7 +291,9 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
-  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_);
+  clipboard_ =
+      std::make_unique<X11Clipboard>(dpy_, root_, "CLIPBOARD", [] { return user::clipboard_text_for_display(); });
+  primary_ = std::make_unique<X11Clipboard>(dpy_, root_, "PRIMARY", [] { return user::primary_text_for_display(); });
 }
 
 X11Backend::~X11Backend() {
@@ -415,6 +424,36 @@ void X11Backend::set_title(DisplayWindowId id, std::string_view title) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!find(id) || !alive()) return;
   set_title_locked(::Window(id), title);
+  XFlush(dpy_);
+}
+
+void X11Backend::set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!find(id) || !alive()) return;
+  if (images.empty()) {
+    XDeleteProperty(dpy_, ::Window(id), net_wm_icon_);
+  } else {
+    // Each image as its width, its height and its pixels, in CARDINALs (longs to Xlib).
+    std::vector<long> data;
+    for (const IconImage& image : images) {
+      data.push_back(image.size);
+      data.push_back(image.size);
+      for (uint32_t pixel : image.argb) data.push_back(long(pixel));
+    }
+    XChangeProperty(dpy_, ::Window(id), net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+  }
+  XFlush(dpy_);
+}
+
+void X11Backend::refocus(DisplayWindowId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive()) return;
+  XRaiseWindow(dpy_, x->window);
+  // The next sync asks for the input focus again, once the window is viewable.
+  focus_hwnd_ = HWND{};
+  sync_focus();
   XFlush(dpy_);
 }
 
@@ -654,6 +693,13 @@ Action X11Backend::translate(XEvent& ev) {
       a.point = POINT{ev.xmotion.x_root, ev.xmotion.y_root};
       return a;
     }
+    case LeaveNotify:
+      // The pointer left the window for another program's or the desktop; into a window of
+      // ours, the motion there follows. Grabs move no pointer.
+      if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior) return Action{};
+      a.kind = Action::Kind::Leave;
+      a.point = POINT{ev.xcrossing.x_root, ev.xcrossing.y_root};
+      return a;
     case FocusIn:
       if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
         return Action{};
@@ -695,6 +741,7 @@ void X11Backend::perform(Action& a) {
     case Action::Kind::Button: user::deliver_mouse_button(a.button, a.down, a.point); break;
     case Action::Kind::Wheel: user::deliver_mouse_wheel(a.button, a.point); break;
     case Action::Kind::Motion: user::deliver_mouse_move(a.point); break;
+    case Action::Kind::Leave: user::deliver_mouse_left(a.point); break;
     case Action::Kind::Activate:
       if (own_thread && GetActiveWindow() != a.hwnd && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
         SetActiveWindow(a.hwnd);
@@ -802,7 +849,7 @@ void X11Backend::end_message_loops() {
 }
 
 void X11Backend::process_events() {
-  bool clipboard_lost = false;
+  bool clipboard_lost = false, primary_lost = false;
   for (int i = 0; i < kMaxEventsPerCall; ++i) {
     Action action;
     {
@@ -815,12 +862,25 @@ void X11Backend::process_events() {
         clipboard_lost = clipboard_->on_event(ev) || clipboard_lost;
         continue;
       }
+      if (primary_->handles(ev)) {
+        primary_lost = primary_->on_event(ev) || primary_lost;
+        continue;
+      }
       action = translate(ev);
     }
     perform(action);
   }
   if (clipboard_lost) user::clipboard_lost_to_display();
+  if (primary_lost) user::primary_selection_lost_to_display();
+  // Whether the keyboard went to another program is settled first: the focus is asked for only
+  // for a window that is still the foreground after that, never taken back from the program the
+  // user went to.
   bool check = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    check = focus_check_;
+  }
+  if (check) check_focus_left();
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (alive()) {
@@ -829,9 +889,7 @@ void X11Backend::process_events() {
       sync_focus();
       XFlush(dpy_);
     }
-    check = focus_check_;
   }
-  if (check) check_focus_left();
   if (!alive()) end_message_loops();
 }
 
@@ -875,6 +933,17 @@ std::optional<std::string> X11Backend::read_foreign_clipboard() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!alive()) return std::nullopt;
   return clipboard_->read_foreign();
+}
+
+void X11Backend::claim_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (alive()) primary_->claim();
+}
+
+std::optional<std::string> X11Backend::read_foreign_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return std::nullopt;
+  return primary_->read_foreign();
 }
 
 bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {

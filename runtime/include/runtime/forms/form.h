@@ -270,6 +270,7 @@ class Form : public RuntimeObject, public Container {
   OLE_COLOR back_color_ = rtButtonFace;
   forms::Font font_;
   com::ComPtr<IPictureDisp> icon_;
+  HICON small_icon_ = nullptr;  // the caption's copy of the icon at its own size, ours to destroy
   int border_style_ = rtSizable;
   bool show_in_taskbar_ = true;
   int window_state_ = rtNormal;
