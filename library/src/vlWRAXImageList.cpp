@@ -9,6 +9,7 @@
 #include "wingdi.h"
 #include "winuser_draw.h"
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
@@ -447,10 +448,7 @@ HRESULT vlWRAXImageList::AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKe
       back = static_cast<COLORREF>(rgb);
     }
     const RECT whole{0, 0, m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(back)) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, back);
 
     BITMAP size{};
     const Variant picture = PropertyOf(pic, "Picture");
@@ -496,10 +494,7 @@ HRESULT vlWRAXImageList::get_ImagePictureStrip(VARIANT vStartKey, VARIANT vEndKe
     LONG back = RgbOf(oBackColor);
     if (back == kNoColour) back = static_cast<LONG>(GetSysColor(COLOR_BTNFACE));
     const RECT whole{0, 0, count * m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(back))) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, static_cast<COLORREF>(back));
     for (int i = first; i <= last; ++i) ImageList_Draw(m_hIml, i, memory, i * m_lIconSizeX, 0, ILD_TRANSPARENT);
     SelectObject(memory, previous);
     DeleteDC(memory);
