@@ -118,6 +118,21 @@ class PaintX11 : public ::testing::Test {
   Display* test_dpy_ = nullptr;
 };
 
+// A window shown and painted while its program is busy (a splash during a long load) is on the
+// screen without the message loop running again.
+TEST_F(PaintX11, WindowPaintedWhileBusyIsOnTheScreenWithoutPumping) {
+  HWND h = make_window("X11 busy window");
+  ASSERT_NE(h, nullptr);
+  UpdateWindow(h);
+  RECT client;
+  GetClientRect(h, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(h, &middle);
+  XSync(test_dpy_, False);
+  EXPECT_EQ(root_pixel(test_dpy_, middle.x, middle.y), kClient);
+  DestroyWindow(h);
+}
+
 TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   HWND h = make_window("X11 paint test");
   ASSERT_NE(h, nullptr);

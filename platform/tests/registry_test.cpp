@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/registry_key.h"
+#include "platform/registry_store.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -774,3 +776,106 @@ TEST(RegistryDefaultText, ReadsTextDefaultsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `steps` in a child process of an ordinary user (the superuser writes read-only files, so
+// a child of the superuser becomes "nobody"), in a folder that user may write; the child's exit
+// code is the number of the first step that failed, 0 when all held.
+int run_as_ordinary_user(const std::vector<std::function<bool(const std::string&)>>& steps) {
+  char folder_template[] = "/tmp/quorvel-store-XXXXXX";
+  const char* folder = mkdtemp(folder_template);
+  if (!folder) return -1;
+  chmod(folder, 0777);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (!steps[i](folder)) _exit(static_cast<int>(i + 1));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::remove_all(folder);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+LSTATUS create_in(const char* subkey) {
+  HKEY key = nullptr;
+  LSTATUS status =
+      RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
+  if (key) RegCloseKey(key);
+  return status;
+}
+
+bool mode_is(const std::string& path, mode_t mode) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & 07777) == mode;
+}
+
+std::string store_file(const std::string& folder) { return folder + "/store.sqlite3"; }
+
+// Points the registry at a new store in the folder and writes a first key there.
+bool start_store_in(const std::string& folder) {
+  setenv("QUORVEL_REGISTRY", store_file(folder).c_str(), 1);
+  ptest_registry_reopen();
+  return create_in("Software\\Quorvel\\First") == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+// A start with a read-only store is refused without leaving SQLite's side files read-only, and
+// the same process uses the store again once it is writable.
+TEST(RegistryFailures, ReadOnlyStoreIsRefusedAndUsableAgainOnceWritable) {
+  const auto file = store_file;
+  int failed = run_as_ordinary_user({
+      start_store_in,
+      [&](const std::string& f) {
+        ptest_registry_reopen();
+        return chmod(file(f).c_str(), 0444) == 0;
+      },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_ACCESS_DENIED; },
+      [&](const std::string& f) {
+        for (const char* side : {"-wal", "-shm"})
+          if (access((file(f) + side).c_str(), F_OK) == 0 && !mode_is(file(f) + side, 0600)) return false;
+        return true;
+      },
+      [&](const std::string& f) { return chmod(file(f).c_str(), 0600) == 0; },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_SUCCESS; },
+  });
+  EXPECT_EQ(failed, 0) << "step " << failed << " failed";
+}
+
+// Side files an earlier start left read-only do not keep a writable store unusable.
+TEST(RegistryFailures, ReadOnlySideFilesOfAnEarlierStartAreRepaired) {
+  const auto file = store_file;
+  int failed = run_as_ordinary_user({
+      [&](const std::string& f) {
+        if (!start_store_in(f)) return false;
+        ptest_registry_reopen();
+        for (const char* side : {"-wal", "-shm"}) {
+          std::ofstream(file(f) + side, std::ios::binary | std::ios::trunc);
+          if (chmod((file(f) + side).c_str(), 0444) != 0) return false;
+        }
+        return true;
+      },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_SUCCESS; },
+      [&](const std::string& f) { return mode_is(file(f) + "-shm", 0600); },
+  });
+  EXPECT_EQ(failed, 0) << "step " << failed << " failed";
+}
+
+TEST(RegistryFailures, StoreStateNamesTheFileAndSaysWhatIsWrong) {
+  std::string fixture = std::string(std::getenv("QUORVEL_TEST_FIXTURES")) + "/registry_not_a_database.sqlite3";
+  std::string copy = test_folder() + "/named.sqlite3";
+  std::filesystem::copy_file(fixture, copy);
+  use_registry_file(copy);
+  char path[512], reason[256];
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(std::string(path), copy);
+  EXPECT_NE(std::string(reason).find("damaged"), std::string::npos) << reason;
+
+  use_registry_file(test_folder() + "/fine.sqlite3");
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_SUCCESS);
+  EXPECT_STREQ(reason, "");
+}

@@ -20,12 +20,21 @@ std::string guid_text(REFGUID g) {
   return text;
 }
 
+// The registry's status of a failed write stays the thread's last error, for the caller to say
+// why the registration failed.
 bool set_string(HKEY root, const std::string& path, const char* name, std::string_view value) {
-  platform::RegKey key;
-  if (key.create(root, path.c_str(), KEY_WRITE) != ERROR_SUCCESS) return false;
-  std::string data(value);
-  return RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                        static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    platform::RegKey key;
+    status = key.create(root, path.c_str(), KEY_WRITE);
+    if (status == ERROR_SUCCESS) {
+      std::string data(value);
+      status = RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                              static_cast<DWORD>(data.size() + 1));
+    }
+  }
+  if (status != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(status));
+  return status == ERROR_SUCCESS;
 }
 
 // The platform key of a type library's file entry.
@@ -34,7 +43,9 @@ constexpr char kTypeLibPlatform[] = "linux64";
 // A key that is already gone counts as removed.
 bool remove_tree(const std::string& path) {
   const LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, path.c_str());
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
+  SetLastError(static_cast<DWORD>(status));
+  return false;
 }
 
 // Removes a key only when nothing is left in it: another version may still be registered there.
@@ -48,10 +59,15 @@ bool remove_if_empty(const std::string& path) {
     status = RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values, nullptr,
                               nullptr, nullptr, nullptr);
   }
-  if (status != ERROR_SUCCESS) return false;
+  if (status != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(status));
+    return false;
+  }
   if (sub_keys != 0 || values != 0) return true;
   const LSTATUS removed = RegDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
-  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+  if (removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND) return true;
+  SetLastError(static_cast<DWORD>(removed));
+  return false;
 }
 
 std::string type_lib_version_text(const ServerTypeLibrary& library) {
@@ -140,12 +156,10 @@ HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
         std::string prog_id(c.prog_id);
         // A ProgID taken over by another class is not ours to remove.
         if (platform::default_value_text(HKEY_CLASSES_ROOT, prog_id + "\\CLSID") == clsid) {
-          LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, prog_id.c_str());
-          if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) hr = SELFREG_E_CLASS;
+          if (!remove_tree(prog_id)) hr = SELFREG_E_CLASS;
         }
       }
-      LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid).c_str());
-      if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) hr = SELFREG_E_CLASS;
+      if (!remove_tree("CLSID\\" + clsid)) hr = SELFREG_E_CLASS;
     }
     return hr;
   } catch (...) {
@@ -161,7 +175,12 @@ HRESULT register_typed_server(std::span<const ServerClass> classes, std::span<co
     HRESULT hr = register_server(classes, server);
     if (SUCCEEDED(hr) && !write_interfaces(interfaces, library)) hr = SELFREG_E_CLASS;
     if (SUCCEEDED(hr) && !write_type_lib(library, server)) hr = SELFREG_E_TYPELIB;
-    if (FAILED(hr)) unregister_typed_server(classes, interfaces, library);
+    if (FAILED(hr)) {
+      // Taking the half back must not hide why it failed.
+      const DWORD why = GetLastError();
+      unregister_typed_server(classes, interfaces, library);
+      SetLastError(why);
+    }
     return hr;
   } catch (...) {
     return E_OUTOFMEMORY;

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -57,6 +59,11 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
+// How often, and how far apart, opening the display is tried.
+constexpr int kOpenAttempts = 20;
+constexpr int kOpenRetryMs = 100;
+// How long showing a window waits for the server (and a window manager) to map it.
+constexpr int kMapWaitMs = 500;
 constexpr int kWheelDelta = 120;
 constexpr int kLostDisplayExitCode = 1;
 // Ids of windows made after the connection was lost: far above any X resource id.
@@ -175,6 +182,7 @@ class X11Backend final : public user::DisplayBackend {
   void put_image(XWin& win, RECT part);
   void perform(Action& a);
   void deliver_key_press(const Action& a);
+  void wait_mapped(XWin& x);
   void sync_cursor();
   void sync_capture();
   void sync_focus();
@@ -218,8 +226,17 @@ class X11Backend final : public user::DisplayBackend {
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
   static bool threads = XInitThreads() != 0;
   (void)threads;
-  Display* dpy = XOpenDisplay(name);
-  if (!dpy) return nullptr;
+  // A server busy with other clients coming and going refuses a connection now and then; one
+  // refusal must not leave a program that was started on a screen running without one.
+  Display* dpy = nullptr;
+  for (int attempt = 0; !dpy && attempt < kOpenAttempts; ++attempt) {
+    if (attempt > 0) poll(nullptr, 0, kOpenRetryMs);
+    dpy = XOpenDisplay(name);
+  }
+  if (!dpy) {
+    std::fprintf(stderr, "quorvel: the X display \"%s\" cannot be opened; the windows are not shown\n", name);
+    return nullptr;
+  }
   return std::unique_ptr<user::DisplayBackend>(new X11Backend(dpy));
 }
 
@@ -398,6 +415,24 @@ void X11Backend::show_window(DisplayWindowId id, bool visible) {
   if (!x || !alive()) return;
   if (visible) XMapRaised(dpy_, ::Window(id));
   else XUnmapWindow(dpy_, ::Window(id));
+  XFlush(dpy_);
+  if (visible && !x->viewable) wait_mapped(*x);
+}
+
+// A window shown while the program is busy (a splash during the load) must take its pixels at
+// once: until the server has mapped it, they would wait for an Expose that nobody reads. The
+// other events stay queued for the message loop.
+void X11Backend::wait_mapped(XWin& x) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMapWaitMs);
+  XEvent ev;
+  while (!XCheckTypedWindowEvent(dpy_, x.window, MapNotify, &ev)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !alive()) return;
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+  x.viewable = true;
+  if (!x.pixels.empty()) put_image(x, RECT{0, 0, x.width, x.height});
   XFlush(dpy_);
 }
 
