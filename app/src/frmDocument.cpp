@@ -1,7 +1,5 @@
 #include "frmDocument.h"
 
-#if QUORTESH_DOCUMENT_WINDOWS
-
 #include "AppIcons.h"
 #include "AppSettings.h"
 #include "AppStrings.h"
@@ -265,4 +263,3 @@ const CheckBox& frmDocument::Box(DocumentBox box) const {
   return chkNoImageClick;
 }
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -8,16 +8,14 @@
 // txtDescription, txtKeywords, txtAuthor and the five check boxes by name (late bound).
 #pragma once
 
-#include "DocumentControls.h"
-
-#if QUORTESH_DOCUMENT_WINDOWS
-
 #include "DocumentWindow.h"
 #include "cTextBoxEdit.h"
 
 #include "runtime/com/com_ptr.h"
+#include "runtime/forms/check_box.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/label.h"
+#include "runtime/forms/text_box.h"
 #include "runtime/forms/picture_box.h"
 
 #include <string>
@@ -107,4 +105,3 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   bool m_bModified = false;
 };
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -60,7 +60,7 @@ constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
 constexpr LONG kMaxRecentFiles = 3;
-constexpr OLE_COLOR kMenuColour = 0x80000004u;
+constexpr OLE_COLOR kMenuColour = runtime::forms::rtMenuBar;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
@@ -324,19 +324,16 @@ bool frmMain::Routine_FileSaveAs() {
 }
 
 void frmMain::Routine_FileClose() {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (frmDocument* document = ActiveDocumentWindow()) {
     runtime::com::ComPtr<frmDocument> hold(document);
     document->Unload();
     PruneDocuments();
   }
-#endif
 }
 
 void frmMain::Routine_SaveActiveDocument() {
   frmDocument* document = ActiveDocumentWindow();
   if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
   VariablerState& v = Variabler();
   if (document->FileLabel() == ResText(kStrNoFile)) {
     v.g_bNewPage = true;
@@ -347,7 +344,6 @@ void frmMain::Routine_SaveActiveDocument() {
     v.g_sTargetPath = v.g_sSourcePath;
     Routine_FileSave();
   }
-#endif
 }
 
 void frmMain::Routine_UpdateMETAbox() {
@@ -383,25 +379,15 @@ void frmMain::Routine_EnableDocCommands() {
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (!::SaveDocument(*this, document)) return false;
   document.MarkSaved();
   return true;
-#else
-  (void)document;
-  return false;
-#endif
 }
 
 bool frmMain::SaveDocumentAs(frmDocument& document) {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (!::SaveDocumentAs(*this, document)) return false;
   document.MarkSaved();
   return true;
-#else
-  (void)document;
-  return false;
-#endif
 }
 
 void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }
@@ -413,10 +399,8 @@ void frmMain::SetPreviewText(std::string_view sText) {
 
 std::vector<frmDocument*> frmMain::Documents() {
   std::vector<frmDocument*> result;
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   for (auto& document : m_tDocuments) result.push_back(document.get());
-#endif
   return result;
 }
 
@@ -499,56 +483,36 @@ void frmMain::OpenHandedOver(const std::string& sText) {
 // ---- IDocumentHost ----
 
 IDocumentWindow* frmMain::ActiveDocument() {
-#if QUORTESH_DOCUMENT_WINDOWS
   return ActiveDocumentWindow();
-#else
-  return nullptr;
-#endif
 }
 
 frmDocument* frmMain::ActiveDocumentWindow() {
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   Form* active = ActiveForm();
   if (!active) active = m_pActiveDocument;
   for (auto& document : m_tDocuments)
     if (document.get() == active) return document.get();
   return nullptr;
-#else
-  return nullptr;
-#endif
 }
 
 void frmMain::PruneDocuments() {
-#if QUORTESH_DOCUMENT_WINDOWS
   std::erase_if(m_tDocuments, [this](const runtime::com::ComPtr<frmDocument>& document) {
     const bool gone = !document->IsLoaded();
     if (gone && document.get() == m_pActiveDocument) m_pActiveDocument = nullptr;
     return gone;
   });
-#endif
 }
 
 void frmMain::MarkNewestDocumentSaved(size_t countBefore) {
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   if (m_tDocuments.size() > countBefore) m_tDocuments.back()->MarkSaved();
-#else
-  (void)countBefore;
-#endif
 }
 
 IDocumentWindow& frmMain::CreateDocument() {
-#if QUORTESH_DOCUMENT_WINDOWS
   runtime::com::ComPtr<frmDocument> document = New<frmDocument>();
   document->Load();
   m_tDocuments.push_back(document);
   return *document;
-#else
-  // Document windows need the forms runtime's TextBox and CheckBox.
-  throw runtime::Error(runtime::kObjectErrorBase + 1104, "quortesh.frmMain",
-                       "Document windows are not available in this build");
-#endif
 }
 
 void frmMain::SetBusy(bool bBusy) {

@@ -14,7 +14,6 @@
 // asking about its own unsaved edits.
 #pragma once
 
-#include "DocumentControls.h"
 #include "DocumentHost.h"
 
 #include "ProgressBar.h"
@@ -194,8 +193,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   std::deque<std::string> m_tHandOvers;
   bool m_bRunningHandOvers = false;
   bool m_bHandOverTimer = false;
-#if QUORTESH_DOCUMENT_WINDOWS
   std::vector<runtime::com::ComPtr<frmDocument>> m_tDocuments;
-#endif
   frmDocument* m_pActiveDocument = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "frmMain.h"
+#include "registry_text.h"
 #include "frmSplash.h"
 
 #include "runtime/app.h"
@@ -74,14 +75,9 @@ void SetArguments(std::vector<std::string> args) {
 }
 
 void SetSetupUserName(const std::string& name) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info",
+                                         "DefName", name),
             ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, "DefName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                           static_cast<DWORD>(name.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
 }
 
 class MainModuleTest : public EngineTest {

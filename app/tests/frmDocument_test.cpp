@@ -1,9 +1,6 @@
 // The document window on real windows: the robots rules when code checks the boxes, the names
 // the main window reaches late bound, the Edit commands of cTextBoxEdit, the close prompt with
 // scripted message-box answers, and an open, edit and save of a fixture page with typed keys.
-#include "DocumentControls.h"
-
-#if QUORTESH_DOCUMENT_WINDOWS
 
 #include "frmDocument.h"
 
@@ -50,9 +47,7 @@ class frmDocumentTest : public apptest::EngineTest {
     ptest_pump_messages();
   }
   void TearDown() override {
-#if __has_include("platform/testing_dialogs.h")
     ptest_message_box_clear_script();
-#endif
     for (frmDocument* d : main->Documents()) d->Unload();
     if (main->IsLoaded()) main->Unload();
     main.reset();
@@ -156,8 +151,6 @@ TEST_F(frmDocumentTest, EditCommandsActOnTheirOwnField) {
   doc.MarkSaved();
 }
 
-#if __has_include("platform/testing_dialogs.h")
-
 TEST_F(frmDocumentTest, ClosingAnUneditedWindowAsksNothing) {
   frmDocument& doc = NewDocument();
   const int before = ptest_message_box_count();
@@ -245,8 +238,5 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
   doc.MarkSaved();
 }
 
-#endif  // testing_dialogs
-
 }  // namespace
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -334,7 +334,6 @@ TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
 
 }  // namespace
 
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
 
 namespace {
@@ -481,7 +480,6 @@ TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
 }
 
 }  // namespace
-#endif
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.

@@ -9,9 +9,11 @@
 #include "wingdi.h"
 #include "winuser_draw.h"
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
+#include "runtime/forms/constants.h"
 #include "runtime/error.h"
 
 #include <algorithm>
@@ -446,10 +448,7 @@ HRESULT vlWRAXImageList::AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKe
       back = static_cast<COLORREF>(rgb);
     }
     const RECT whole{0, 0, m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(back)) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, back);
 
     BITMAP size{};
     const Variant picture = PropertyOf(pic, "Picture");
@@ -495,10 +494,7 @@ HRESULT vlWRAXImageList::get_ImagePictureStrip(VARIANT vStartKey, VARIANT vEndKe
     LONG back = RgbOf(oBackColor);
     if (back == kNoColour) back = static_cast<LONG>(GetSysColor(COLOR_BTNFACE));
     const RECT whole{0, 0, count * m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(back))) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, static_cast<COLORREF>(back));
     for (int i = first; i <= last; ++i) ImageList_Draw(m_hIml, i, memory, i * m_lIconSizeX, 0, ILD_TRANSPARENT);
     SelectObject(memory, previous);
     DeleteDC(memory);
@@ -706,7 +702,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       method<&Self::DrawImage>("DrawImage", dispidDrawImage,
                                {"vKey", "hdc", "xPixels", "yPixels", opt("bSelected", Variant(false)),
                                 opt("bCut", Variant(false)), opt("bDisabled", Variant(false)),
-                                opt("oCutDitherColour", Variant(static_cast<LONG>(0x80000005u))),
+                                opt("oCutDitherColour", Variant(static_cast<LONG>(runtime::forms::rtWindowBackground))),
                                 opt("hExternalIml", Variant(LONG{0}))}),
       property_get<&Self::get_IconSizeX>("IconSizeX", dispidIconSizeX),
       property_put<&Self::put_IconSizeX>("IconSizeX", dispidIconSizeX),
@@ -738,7 +734,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       property_get<&Self::get_hIml>("hIml", dispidhIml),
       property_get<&Self::get_ImagePictureStrip>(
           "ImagePictureStrip", dispidImagePictureStrip,
-          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(0x8000000Fu)))}),
+          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(runtime::forms::rtButtonFace)))}),
       method<&Self::IconToPicture>("IconToPicture", dispidIconToPicture, {"hIcon"}),
       method<&Self::BitmapToPicture>("BitmapToPicture", dispidBitmapToPicture, {"hBmp"}),
       method<&Self::TranslateColor>("TranslateColor", dispidTranslateColor, {"clr", opt("hPal", Variant(LONG{0}))}),

@@ -1124,15 +1124,7 @@ PLATFORM_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 // ---- Controls, menus, MDI, caret and clipboard ------------------------------------------------
 // Each area keeps its declarations in its own header.
-#if __has_include("winuser_edit.h")
 #include "winuser_edit.h"
-#endif
-#if __has_include("winuser_controls.h")
 #include "winuser_controls.h"
-#endif
-#if __has_include("winuser_menu.h")
 #include "winuser_menu.h"
-#endif
-#if __has_include("winuser_mdi.h")
 #include "winuser_mdi.h"
-#endif

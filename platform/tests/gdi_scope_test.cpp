@@ -73,4 +73,18 @@ TEST(GdiScope, GdiHandleDeletesItsObjectOnceAndReleaseGivesItUp) {
   DeleteObject(kept);
 }
 
+TEST(GdiScope, WindowDcIsAWorkingDcOfTheWindow) {
+  HWND h = make_window(white(), WS_POPUP | WS_VISIBLE, 0, 0, 120, 80);
+  pump();
+  {
+    platform::WindowDc dc(h);
+    ASSERT_TRUE(dc);
+    RECT r{0, 0, 10, 10};
+    platform::fill_solid(dc.get(), r, RGB(255, 0, 0));
+  }
+  EXPECT_EQ(ptest_window_pixel(h, 5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(ptest_window_pixel(h, 15, 15), RGB(255, 255, 255));
+  DestroyWindow(h);
+}
+
 }  // namespace

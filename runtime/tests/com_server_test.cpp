@@ -1,4 +1,5 @@
 #include "dispatch_call.h"
+#include "registry_text.h"
 #include "test_counter.h"
 
 #include <platform/testing_com.h>
@@ -113,24 +114,16 @@ TEST_F(ComServerTest, MissingServerFileAndOtherContexts) {
   void* p = nullptr;
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
 
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32", 0,
-                          KEY_SET_VALUE, &key),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32",
+                                         nullptr, "/nonexistent/quorvel/server.so"),
             ERROR_SUCCESS);
-  const char missing[] = "/nonexistent/quorvel/server.so";
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof missing);
-  RegCloseKey(key);
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_DLLNOTFOUND);
 
   // A class the server does not have.
   ASSERT_EQ(run_regsvr({COM_TEST_SERVER}), 0);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32", 0,
-                            nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32",
+                                         nullptr, COM_TEST_SERVER),
             ERROR_SUCCESS);
-  std::string path = COM_TEST_SERVER;
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                 static_cast<DWORD>(path.size() + 1));
-  RegCloseKey(key);
   EXPECT_EQ(CoCreateInstance(MakeGuid("{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}"), nullptr, CLSCTX_INPROC_SERVER,
                              IID_IUnknown, &p),
             CLASS_E_CLASSNOTAVAILABLE);

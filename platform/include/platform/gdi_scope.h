@@ -1,6 +1,6 @@
 // GDI resources that give themselves back: a paint of a window (BeginPaint ... EndPaint with the
-// client rectangle and a selected font), an object selected into a DC for a scope, and an owned
-// GDI object (a brush, pen, font or bitmap the code created and must delete).
+// client rectangle and a selected font), an object selected into a DC for a scope, an owned GDI
+// object (a brush, pen, font or bitmap the code created and must delete), and a window's DC.
 //
 //   LRESULT on_paint(HWND hwnd, State& s) {
 //     platform::PaintScope paint(hwnd, s.font);
@@ -14,7 +14,7 @@
 #include <wingdi.h>
 #include <winuser.h>
 
-#include <utility>
+#include "platform/owned_handle.h"
 
 namespace platform {
 
@@ -33,34 +33,39 @@ class SelectInDc {
   HGDIOBJ old_;
 };
 
+template <class Handle>
+void delete_gdi_object(Handle handle) {
+  DeleteObject(handle);
+}
+
 // One GDI object the holder created: deleted with the holder. Select it with SelectInDc inside
 // the holder's lifetime, so that it is deselected before it goes.
 template <class Handle>
-class GdiHandle {
- public:
-  GdiHandle() noexcept = default;
-  explicit GdiHandle(Handle handle) noexcept : handle_(handle) {}
-  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
-  GdiHandle& operator=(GdiHandle&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.handle_, Handle{}));
-    return *this;
-  }
-  GdiHandle(const GdiHandle&) = delete;
-  GdiHandle& operator=(const GdiHandle&) = delete;
-  ~GdiHandle() { reset(); }
+using GdiHandle = OwnedHandle<Handle, &delete_gdi_object<Handle>>;
 
-  Handle get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return handle_ != Handle{}; }
-  void reset(Handle handle = Handle{}) noexcept {
-    if (handle_) DeleteObject(handle_);
-    handle_ = handle;
+// A DC of a window (the screen's for a null window) from GetDC, released with the holder.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(hwnd_, dc_);
   }
-  // Gives the object up without deleting it.
-  [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, Handle{}); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+
+  HDC get() const noexcept { return dc_; }
+  explicit operator bool() const noexcept { return dc_ != nullptr; }
 
  private:
-  Handle handle_{};
+  HWND hwnd_;
+  HDC dc_;
 };
+
+// Fills a rectangle with a solid colour, through a brush made and deleted for it.
+inline void fill_solid(HDC dc, const RECT& r, COLORREF colour) {
+  GdiHandle<HBRUSH> brush(CreateSolidBrush(colour));
+  if (brush) FillRect(dc, &r, brush.get());
+}
 
 // A paint of a window's client area: BeginPaint, the client rectangle, an optional font selected
 // into the paint DC, and on leaving the font deselected and EndPaint. A handler that destroyed

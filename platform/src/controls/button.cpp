@@ -177,18 +177,11 @@ void paint_group(HWND hwnd, HDC hdc, RECT client) {
 }
 
 void paint_owner_drawn(HWND hwnd, HDC hdc, ButtonState& s, RECT client) {
-  DRAWITEMSTRUCT dis{};
-  dis.CtlType = ODT_BUTTON;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-  dis.itemID = 0;
-  dis.itemAction = s.next_action;
-  dis.itemState = ((s.state & BST_PUSHED) ? ODS_SELECTED : 0) | ((s.state & BST_FOCUS) ? ODS_FOCUS : 0) |
-                  (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-  dis.hwndItem = hwnd;
-  dis.hDC = hdc;
-  dis.rcItem = client;
+  const UINT state = ((s.state & BST_PUSHED) ? ODS_SELECTED : 0) | ((s.state & BST_FOCUS) ? ODS_FOCUS : 0) |
+                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+  const DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, s.next_action, state, hwnd, hdc, client, 0};
   s.next_action = ODA_DRAWENTIRE;
-  if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  send_draw_item(dis);
 }
 
 LRESULT on_paint(HWND hwnd, ButtonState& s) {

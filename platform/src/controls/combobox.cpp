@@ -125,27 +125,20 @@ void paint_field(HWND hwnd, HDC hdc, ComboState& s, RECT field) {
                        kOdsComboBoxEdit | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
                        hwnd, hdc, field, sel >= 0 ? static_cast<ULONG_PTR>(list_call(s, LB_GETITEMDATA, sel)) : 0};
-    if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    send_draw_item(dis);
     return;
   }
   RECT inside = field;
   InflateRect(&inside, -1, -1);
-  COLORREF old = GetTextColor(hdc);
-  if (highlight) {
-    fill_sys(hdc, inside, COLOR_HIGHLIGHT);
-    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  }
+  std::string text;
   if (sel >= 0) {
     LRESULT len = list_call(s, LB_GETTEXTLEN, static_cast<WPARAM>(sel));
-    std::string text(static_cast<size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
+    text.assign(static_cast<size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
     list_call(s, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(std::max<LRESULT>(len, 0)));
-    RECT t = inside;
-    t.left += 2;
-    draw_control_text(hdc, text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, !IsWindowEnabled(hwnd));
   }
-  SetTextColor(hdc, old);
-  if (highlight) draw_focus(hdc, inside);
+  draw_list_item(hdc, inside, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, highlight, highlight,
+                 !IsWindowEnabled(hwnd));
 }
 
 LRESULT on_paint(HWND hwnd, ComboState& s) {

@@ -103,10 +103,7 @@ LRESULT on_paint(EditState& st) {
     draw_run(st, dc, line, x, shown_from, std::clamp(a, shown_from, shown_to), left, top);
     draw_run(st, dc, line, x, std::clamp(b, shown_from, shown_to), shown_to, left, top);
     if (a < b) {
-      HBRUSH hl = CreateSolidBrush(hl_back);
-      RECT r{left + edge(x, a), top, left + edge(x, b), top + st.line_height};
-      FillRect(dc, &r, hl);
-      DeleteObject(hl);
+      fill_solid(dc, RECT{left + edge(x, a), top, left + edge(x, b), top + st.line_height}, hl_back);
       SetTextColor(dc, hl_text);
       draw_run(st, dc, line, x, std::clamp(a, shown_from, shown_to), std::clamp(b, shown_from, shown_to), left, top);
     }

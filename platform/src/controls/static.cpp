@@ -94,15 +94,8 @@ void paint_image(HDC hdc, HWND hwnd, const StaticState& s, RECT client) {
 }
 
 void paint_owner_drawn(HWND hwnd, HDC hdc, RECT client) {
-  DRAWITEMSTRUCT dis{};
-  dis.CtlType = ODT_STATIC;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-  dis.itemAction = ODA_DRAWENTIRE;
-  dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
-  dis.hwndItem = hwnd;
-  dis.hDC = hdc;
-  dis.rcItem = client;
-  if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  const UINT state = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+  send_draw_item({ODT_STATIC, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, ODA_DRAWENTIRE, state, hwnd, hdc, client, 0});
 }
 
 LRESULT on_paint(HWND hwnd, StaticState& s) {

@@ -192,9 +192,7 @@ void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
   if (bar.background == CLR_DEFAULT) {
     fill_sys(hdc, client, COLOR_3DFACE);
   } else {
-    HBRUSH ground = CreateSolidBrush(bar.background);
-    FillRect(hdc, &client, ground);
-    DeleteObject(ground);
+    fill_solid(hdc, client, bar.background);
   }
   SelectInDc font(hdc, font_of(bar));
   RECT r;

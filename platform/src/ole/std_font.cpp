@@ -2,6 +2,7 @@
 // styles) that controls share, with the GDI font made from it on demand and change
 // notifications to connected sinks.
 #include <olectl.h>
+#include "platform/ascii.h"
 #include <winbase.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "platform/com_object.h"
 #include "platform/connection_point.h"
+#include "platform/screen.h"
 #include "ole/dispatch_support.h"
 #include "ole/font_handles.h"
 #include "ole/screen_metrics.h"
@@ -43,7 +45,6 @@ constexpr SHORT kMaxCharset = 255;
 constexpr SHORT kBoldWeight = FW_BOLD;
 constexpr SHORT kNormalWeight = FW_NORMAL;
 constexpr SHORT kBoldFrom = 550;  // weights from here up read as bold
-constexpr LONGLONG kPointsPerInch = 72;
 constexpr char kStandardName[] = "MS Sans Serif";
 constexpr LONGLONG kStandardSize = 82500;  // 8.25 points
 
@@ -61,33 +62,6 @@ bool valid_size(LONGLONG size) { return size > 0 && size <= kMaxSize; }
 bool valid_weight(SHORT weight) { return weight >= 0 && weight <= kMaxWeight; }
 bool valid_charset(SHORT charset) { return charset >= 0 && charset <= kMaxCharset; }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-// a * b / c rounded to the nearest integer, halves away from zero; c > 0.
-LONGLONG scale_rounded(LONGLONG a, LONGLONG b, LONGLONG c) {
-  __int128 product = static_cast<__int128>(a) * b;
-  __int128 half = c / 2;
-  __int128 q = product >= 0 ? (product + half) / c : -((-product + half) / c);
-  return static_cast<LONGLONG>(q);
-}
-
-// The face name as LOGFONT holds it: at most LF_FACESIZE - 1 bytes, cut before a character that
-// would not fit whole.
-void copy_face_name(std::string_view name, CHAR (&face)[LF_FACESIZE]) {
-  size_t n = std::min(name.size(), size_t(LF_FACESIZE - 1));
-  if (n < name.size())
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-  for (size_t i = 0; i < n; ++i) face[i] = name[i];
-  face[n] = '\0';
-}
-
 // Clears the thread's error object so that a caller reading it after this failure does not see
 // a stale one: these objects report failures by HRESULT alone.
 HRESULT fail(HRESULT hr) {
@@ -98,7 +72,7 @@ HRESULT fail(HRESULT hr) {
 class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, ConnectionPointContainer> {
  public:
   explicit StdFont(FontState state)
-      : state_(std::move(state)), ratio_logical_(platform::ole::screen_pixels_per_inch_y()) {
+      : state_(std::move(state)), ratio_logical_(platform::screen_dpi(LOGPIXELSY)) {
     add_connection_point(property_sinks_);
     add_connection_point(font_events_);
   }
@@ -202,7 +176,7 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
     SHORT weight = 0, charset = 0;
     BOOL italic = FALSE, underline = FALSE, strikethrough = FALSE;
     HRESULT hr = pFontOther->get_Name(&name);
-    bool equal = SUCCEEDED(hr) && same_name(std::string_view(name, SysStringByteLen(name)), state_.name);
+    bool equal = SUCCEEDED(hr) && platform::equal_ignoring_ascii_case(std::string_view(name, SysStringByteLen(name)), state_.name);
     SysFreeString(name);
     equal = equal && SUCCEEDED(pFontOther->get_Size(&size)) && size.int64 == state_.size;
     equal = equal && SUCCEEDED(pFontOther->get_Weight(&weight)) && weight == state_.weight;
@@ -287,24 +261,16 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
   }
 
   LOGFONTA logfont() const {
-    LOGFONTA lf{};
     // points * (2540 / 72) HIMETRIC, then HIMETRIC to logical units by the ratio.
-    LONGLONG height = scale_rounded(state_.size, LONGLONG(platform::ole::kHimetricPerInch) * ratio_logical_,
-                                    kCyPerPoint * kPointsPerInch * ratio_himetric_);
-    // A size too small to round to a pixel still asks for the smallest font, not the default.
-    if (height < 1) height = 1;
-    lf.lfHeight = -LONG(std::min<LONGLONG>(height, 0x7FFFFFFF));
-    lf.lfWeight = state_.weight;
-    lf.lfItalic = state_.italic;
-    lf.lfUnderline = state_.underline;
-    lf.lfStrikeOut = state_.strikethrough;
-    lf.lfCharSet = BYTE(state_.charset);
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    copy_face_name(state_.name, lf.lfFaceName);
-    return lf;
+    return platform::logfont_for_screen({.name = state_.name,
+                                         .size_cy = state_.size,
+                                         .weight = state_.weight,
+                                         .italic = state_.italic,
+                                         .underline = state_.underline,
+                                         .strikethrough = state_.strikethrough,
+                                         .charset = BYTE(state_.charset),
+                                         .pixels_per_inch_num = platform::ole::kHimetricPerInch * LONGLONG(ratio_logical_),
+                                         .pixels_per_inch_den = ratio_himetric_});
   }
 
   void drop_font() {

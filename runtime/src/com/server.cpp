@@ -1,6 +1,7 @@
 // Registration of in-process server classes under HKEY_CLASSES_ROOT.
 #include "runtime/com/server.h"
 
+#include <platform/registry_key.h>
 #include <winreg.h>
 
 #include <dlfcn.h>
@@ -22,32 +23,18 @@ std::string guid_text(REFGUID g) {
 // The registry's status of a failed write stays the thread's last error, for the caller to say
 // why the registration failed.
 bool set_string(HKEY root, const std::string& path, const char* name, std::string_view value) {
-  HKEY key = nullptr;
-  LSTATUS status =
-      RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
-  if (status == ERROR_SUCCESS) {
-    std::string data(value);
-    status = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                            static_cast<DWORD>(data.size() + 1));
-    RegCloseKey(key);
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    platform::RegKey key;
+    status = key.create(root, path.c_str(), KEY_WRITE);
+    if (status == ERROR_SUCCESS) {
+      std::string data(value);
+      status = RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                              static_cast<DWORD>(data.size() + 1));
+    }
   }
   if (status != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(status));
   return status == ERROR_SUCCESS;
-}
-
-std::string get_string(HKEY root, const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  std::string value;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size) {
-    value.resize(size);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
-      value.clear();
-    value.resize(std::strlen(value.c_str()));
-  }
-  RegCloseKey(key);
-  return value;
 }
 
 // The platform key of a type library's file entry.
@@ -63,13 +50,15 @@ bool remove_tree(const std::string& path) {
 
 // Removes a key only when nothing is left in it: another version may still be registered there.
 bool remove_if_empty(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
   DWORD sub_keys = 0;
   DWORD values = 0;
-  const LSTATUS status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values,
-                                          nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(key);
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    platform::RegKey key;
+    if (key.open(HKEY_CLASSES_ROOT, path.c_str(), KEY_READ) != ERROR_SUCCESS) return true;
+    status = RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values, nullptr,
+                              nullptr, nullptr, nullptr);
+  }
   if (status != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(status));
     return false;
@@ -166,7 +155,7 @@ HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
       if (!c.prog_id.empty()) {
         std::string prog_id(c.prog_id);
         // A ProgID taken over by another class is not ours to remove.
-        if (get_string(HKEY_CLASSES_ROOT, prog_id + "\\CLSID") == clsid) {
+        if (platform::default_value_text(HKEY_CLASSES_ROOT, prog_id + "\\CLSID") == clsid) {
           if (!remove_tree(prog_id)) hr = SELFREG_E_CLASS;
         }
       }

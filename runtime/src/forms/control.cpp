@@ -2,6 +2,7 @@
 
 #include "input_state.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/screen.h"
@@ -16,7 +17,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
 constexpr int kFirstControlId = 1000;
 
 }  // namespace
@@ -36,28 +36,23 @@ Control::~Control() {
     hwnd_ = nullptr;
     DestroyWindow(hwnd);
   }
-  if (back_brush_) DeleteObject(back_brush_);
   container_->remove_child(*this);
   form_.unregister_control(*this);
 }
 
 HBRUSH Control::back_brush() {
-  if (back_brush_ && back_brush_color_ != back_color_) {
-    DeleteObject(back_brush_);
-    back_brush_ = nullptr;
-  }
+  if (back_brush_ && back_brush_color_ != back_color_) back_brush_.reset();
   if (!back_brush_) {
-    back_brush_ = CreateSolidBrush(ole_color_to_rgb(back_color_));
+    back_brush_.reset(CreateSolidBrush(ole_color_to_rgb(back_color_)));
     back_brush_color_ = back_color_;
   }
-  return back_brush_;
+  return back_brush_.get();
 }
 
 void Control::erase_with_back_color(HDC dc) {
   RECT r{};
   GetClientRect(window(), &r);
-  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
-  FillRect(dc, &r, brush.get());
+  platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
 }
 
 bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -214,7 +209,7 @@ HWND Control::hWnd() {
 void Control::SetFocus() {
   HWND hwnd = hWnd();
   // Only a visible, enabled control can take the focus.
-  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(5);
+  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(kErrInvalidProcedureCall);
   ::SetFocus(hwnd);
 }
 
@@ -292,7 +287,7 @@ void Control::create_window(HWND parent) {
     hwnd_ = CreateWindowExA(window_ex_style(), cls, text.c_str(), style, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)),
                             GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) raise(7, {}, "Can't create the window of " + name_);
+    if (!hwnd_) raise(kErrOutOfMemory, {}, "Can't create the window of " + name_);
     SetPropA(hwnd_, internal::kControlProperty, reinterpret_cast<HANDLE>(this));
     original_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::subclass_proc)));

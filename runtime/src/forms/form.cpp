@@ -4,6 +4,7 @@
 #include "in_place.h"
 #include "input_state.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/control.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/mdi_form.h"
@@ -46,8 +47,6 @@ FormState& form_state() {
 namespace {
 
 constexpr ULONG kDestroying = 1u << 30;
-constexpr LONG kErrAlreadyDisplayed = 400;
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 RECT centred(RECT box, int width, int height) {
   int x = box.left + ((box.right - box.left) - width) / 2;
@@ -134,7 +133,7 @@ void Form::create_window() {
   state.creating = this;
   HWND hwnd = create_form_window(style, ex_style, outer);
   state.creating = previous;
-  if (!hwnd) raise(7, {}, "Can't create the window of " + type_name_);
+  if (!hwnd) raise(kErrOutOfMemory, {}, "Can't create the window of " + type_name_);
   hwnd_ = hwnd;
   SetPropA(hwnd_, internal::kFormProperty, reinterpret_cast<HANDLE>(this));
   if (!enabled_) EnableWindow(hwnd_, FALSE);
@@ -180,9 +179,9 @@ HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
   bool default_place = startup_position_ == rtStartUpWindowsDefault;
   if (mdi_child_) {
     MDIForm* frame = MDIForm::instance();
-    if (!frame) raise(366, {}, "No MDI form available to load");
+    if (!frame) raise(kErrNoMdiForm, {}, "No MDI form available to load");
     frame->Load();
-    if (!frame->client_window()) raise(366, {}, "No MDI form available to load");
+    if (!frame->client_window()) raise(kErrNoMdiForm, {}, "No MDI form available to load");
     frame_ = frame;
     MDICREATESTRUCTA mcs{internal::kFormClass, caption_.c_str(), GetModuleHandleA(nullptr),
                          default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
@@ -201,8 +200,8 @@ LRESULT Form::default_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void Form::Show(int modal, Form* owner) {
   com::ComPtr<Form> keep(this);
-  if (modal != rtModeless && modal != rtModal) raise(5);
-  if (modal == rtModal && hwnd_ && visible_) raise(kErrAlreadyDisplayed, {}, "Form already displayed; can't show modally");
+  if (modal != rtModeless && modal != rtModal) raise(kErrInvalidProcedureCall);
+  if (modal == rtModal && hwnd_ && visible_) raise(kErrFormAlreadyDisplayed, {}, "Form already displayed; can't show modally");
   Load();
   if (!hwnd_) return;  // unloaded by its own Load
   bool first = !shown_once_;
@@ -392,7 +391,7 @@ void Form::Move(double left, double top, double width, double height) {
   if (width < 0 || height < 0) raise(kErrInvalidPropertyValue);
   if (hwnd_) {
     // A minimised or maximised window cannot be moved.
-    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) raise(384, {}, "A form can't be moved or sized while minimized or maximized");
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) raise(kErrCantMoveMinimizedForm, {}, "A form can't be moved or sized while minimized or maximized");
     MoveWindow(hwnd_, twips_to_pixels_x(left), twips_to_pixels_y(top), twips_to_pixels_x(width),
                twips_to_pixels_y(height), TRUE);
     return;
@@ -512,7 +511,7 @@ void Form::Refresh() {
 
 void Form::SetFocus() {
   HWND hwnd = hWnd();
-  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(5);
+  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(kErrInvalidProcedureCall);
   SetActiveWindow(hwnd);
   ::SetFocus(hwnd);
 }
@@ -687,8 +686,7 @@ LRESULT Form::on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT Form::on_erase_background(HWND hwnd, HDC dc) {
   RECT r{};
   GetClientRect(hwnd, &r);
-  platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(back_color_)));
-  FillRect(dc, &r, brush.get());
+  platform::fill_solid(dc, r, ole_color_to_rgb(back_color_));
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "form_window.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 
 #include <platform/gdi_scope.h>
@@ -18,8 +19,8 @@ constexpr int kCaptionIndent = 8;  // pixels from the left edge to the caption
 
 Frame::Frame(Container& container, std::string_view name) : Control(container, name, "Frame") {
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 LPCSTR Frame::window_class() const {
@@ -36,7 +37,7 @@ void Frame::SetCaption(std::string caption) {
 }
 
 void Frame::SetBorderStyle(int style) {
-  if (style < 0 || style > 1) raise(380);
+  if (style < 0 || style > 1) raise(kErrInvalidPropertyValue);
   border_style_ = style;
   if (HWND hwnd = window()) InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -60,10 +61,9 @@ void Frame::paint_window() {
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_CALCRECT);
     RECT behind = text;
     InflateRect(&behind, 2, 0);
-    platform::GdiHandle<HBRUSH> brush(CreateSolidBrush(ole_color_to_rgb(BackColor())));
-    FillRect(dc, &behind, brush.get());
+    platform::fill_solid(dc, behind, ole_color_to_rgb(BackColor()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE);
   }
   draw_windowless_children(dc);

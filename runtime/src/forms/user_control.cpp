@@ -3,6 +3,7 @@
 #include "form_window.h"
 #include "in_place.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/handler.h"
 
@@ -16,7 +17,6 @@ namespace runtime::forms {
 namespace {
 
 constexpr char kUserControlClass[] = "QuorvelUserControl";
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 // The container as a runtime object (a form, a picture box, a frame), or null.
 RuntimeObject* container_object(Container& container) { return dynamic_cast<RuntimeObject*>(&container); }

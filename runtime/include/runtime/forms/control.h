@@ -12,8 +12,10 @@
 #pragma once
 
 #include <olectl.h>
+#include <platform/gdi_scope.h>
 #include <winuser.h>
 
+#include "runtime/forms/constants.h"
 #include "runtime/forms/event.h"
 #include "runtime/forms/font.h"
 #include "runtime/forms/object.h"
@@ -206,12 +208,12 @@ class Control : public RuntimeObject {
   std::string tag_;
   std::string tool_tip_;
   std::optional<forms::Font> font_;
-  OLE_COLOR fore_color_ = 0x80000008u;  // rtWindowText
-  OLE_COLOR back_color_ = 0x80000005u;  // rtWindowBackground
+  OLE_COLOR fore_color_ = rtWindowText;
+  OLE_COLOR back_color_ = rtWindowBackground;
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
-  HBRUSH back_brush_ = nullptr;
+  platform::GdiHandle<HBRUSH> back_brush_;
   OLE_COLOR back_brush_color_ = 0;
   std::optional<std::pair<int, int>> reported_client_size_;  // pixels, last resize reported
 };

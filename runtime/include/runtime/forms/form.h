@@ -281,7 +281,7 @@ class Form : public RuntimeObject, public Container {
   std::optional<std::pair<double, double>> client_size_;
   bool visible_ = false;
   bool enabled_ = true;
-  OLE_COLOR back_color_ = 0x8000000Fu;  // rtButtonFace
+  OLE_COLOR back_color_ = rtButtonFace;
   forms::Font font_;
   com::ComPtr<IPictureDisp> icon_;
   HICON small_icon_ = nullptr;  // the caption's copy of the icon at its own size, ours to destroy
