@@ -14,12 +14,12 @@
 // asking about its own unsaved edits.
 #pragma once
 
-#include "DocumentControls.h"
 #include "DocumentHost.h"
 
 #include "ProgressBar.h"
 #include "cReBar.h"
 #include "cToolbar.h"
+#include "TextBoxEx.h"
 #include "wraxStatusBar.h"
 
 #include "vlcore/vlGSubclass.h"
@@ -57,6 +57,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // without hiding the class from the rest of the window's declarations.
   cToolbar tbrMain{*this, "cToolbar"};
   cReBar cReBar1{*this, "cReBar1"};
+  TextBoxEx txtMetaElements{picMetaElements, "txtMetaElements"};
 
   // ---- Routines ----
   void Routine_FileNew();
@@ -108,10 +109,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // A document window became the active one.
   void DocumentActivated(frmDocument& document);
 
-  // The preview pane's text. The pane's editor is TextBoxEx, which is wired in later; until then
-  // the text is kept here and shown by nothing.
+  // The preview editor's text; setting it paints the line numbers again.
   void SetPreviewText(std::string_view sText);
-  const std::string& PreviewText() const { return m_sPreviewText; }
+  std::string PreviewText() { return txtMetaElements.Text(); }
 
   // The open document windows, in the order they were made.
   std::vector<frmDocument*> Documents();
@@ -150,6 +150,10 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void MDIForm_Resize() override;
   void MDIForm_Unload(int& Cancel) override;
   void picMetaElements_Resize();
+  // The gutter follows the preview editor: after a scroll, a caret move and its own paint.
+  void txtMetaElements_LineChange(LONG lCurrentLine, LONG lCurrentColumn, LONG lLineCount);
+  void txtMetaElements_Scroll();
+  void picLines_Paint();
 
   // Steps of the load. Those the command bars, the image list and the preview editor fill in
   // later are named hooks here.
@@ -209,12 +213,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   HWND m_hWndSubclassed = nullptr;
-  std::string m_sPreviewText;
   std::deque<std::string> m_tHandOvers;
   bool m_bRunningHandOvers = false;
   bool m_bHandOverTimer = false;
-#if QUORTESH_DOCUMENT_WINDOWS
   std::vector<runtime::com::ComPtr<frmDocument>> m_tDocuments;
-#endif
   frmDocument* m_pActiveDocument = nullptr;
 };

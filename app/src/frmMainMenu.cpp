@@ -403,10 +403,8 @@ void frmMain::Routine_MenuFileSaveAs() {
   frmDocument* document = ActiveDocumentWindow();
   // Without a document window there is nothing to save.
   if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
   Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
   Routine_FileSaveAs();
-#endif
 }
 
 // Until the Edit commands have their routines, Undo, Cut, Copy and Paste act on the focused

@@ -8,9 +8,7 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "main_window_fixture.h"
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
-#endif
 
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
@@ -167,7 +165,6 @@ TEST_F(frmMainToolbarTest, TheBandAreaFollowsTheRebarsHeight) {
   EXPECT_EQ(rebar.right - rebar.left, pane.right);
 }
 
-#if QUORTESH_DOCUMENT_WINDOWS
 // New by mouse opens a document window, as File > New does, and Save follows the document
 // commands: disabled without a page, enabled once one is open.
 TEST_F(frmMainToolbarTest, NewAndSaveByMouseWorkAsTheMenuDoes) {
@@ -208,7 +205,6 @@ TEST_F(frmMainToolbarTest, NewAndSaveByMouseWorkAsTheMenuDoes) {
   EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"author\" content=\"Toolbar Saved\">"),
             std::string::npos);
 }
-#endif
 
 // Open by mouse asks with the open dialog and says so in the status bar; a cancel puts the
 // message back.
