@@ -7,9 +7,15 @@
 //   bitmap ID file PATH                    a BMP or PNG file
 //   bitmap ID checker W H RRGGBB RRGGBB    a W x H checkerboard, first colour at the top left
 //   icon ID file PATH...                   one or more PNG files, the sizes of one icon
+//   pictures TABLE FOLDER                  a table of pictures made from the PNG files of FOLDER:
+//                                          each row is "ID icon NAME" (an icon of NAME.png) or
+//                                          "ID bitmap-on RRGGBB NAME" (a 24-bit bitmap of the
+//                                          picture laid on that colour); '#' starts a comment
 //   version file|product A.B.C.D           numeric versions
 //   version-type app|dll
 //   version-string NAME "text"             CompanyName, FileDescription, ...
+#include <png.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +54,55 @@ void put16(std::vector<uint8_t>& v, uint32_t x) {
 void put32(std::vector<uint8_t>& v, uint32_t x) {
   put16(v, x & 0xffff);
   put16(v, x >> 16);
+}
+
+// Decodes a PNG file into 8-bit RGBA rows.
+bool decode_png(const std::vector<uint8_t>& file, uint32_t& w, uint32_t& h, std::vector<uint8_t>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+  image.format = PNG_FORMAT_RGBA;
+  rgba.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  w = image.width;
+  h = image.height;
+  return true;
+}
+
+// A bottom-up 24-bit BMP of the picture laid on a solid colour (its transparent parts become
+// that colour, which an image list can then take as the mask colour).
+std::vector<uint8_t> bitmap_on(const std::vector<uint8_t>& png, uint32_t colour, const std::string& where) {
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!decode_png(png, w, h, rgba)) fail(where, "not a PNG file");
+  const uint32_t row = (w * 3 + 3) & ~3u;
+  std::vector<uint8_t> v{'B', 'M'};
+  put32(v, 54 + row * h);
+  put32(v, 0);
+  put32(v, 54);
+  put32(v, 40);
+  put32(v, w);
+  put32(v, h);
+  put16(v, 1);
+  put16(v, 24);
+  for (int i = 0; i < 6; ++i) put32(v, 0);
+  const int back[3] = {int(colour >> 16) & 0xff, int(colour >> 8) & 0xff, int(colour) & 0xff};
+  for (uint32_t y = h; y-- > 0;) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = &rgba[(y * w + x) * 4];
+      const int a = p[3];
+      uint8_t rgb[3];
+      for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((p[c] * a + back[c] * (255 - a) + 127) / 255);
+      v.push_back(rgb[2]);
+      v.push_back(rgb[1]);
+      v.push_back(rgb[0]);
+    }
+    for (uint32_t pad = w * 3; pad < row; ++pad) v.push_back(0);
+  }
+  return v;
 }
 
 std::string parse_quoted(std::istream& in, const std::string& where) {
@@ -205,6 +260,52 @@ int main(int argc, char** argv) {
         resources.push_back({type, id, checker_bmp(w, h, std::stoul(c1, nullptr, 16), std::stoul(c2, nullptr, 16))});
       } else {
         fail(where, "unknown source " + how);
+      }
+    } else if (kind == "pictures") {
+      std::string table_name, folder_name;
+      if (!(words >> table_name >> folder_name)) fail(where, "expected a table and a folder");
+      const fs::path table = resolve(table_name);
+      const fs::path folder = fs::path(folder_name).is_absolute() ? fs::path(folder_name) : base / folder_name;
+      std::ifstream rows(table);
+      if (!rows) fail(where, "cannot read " + table.string());
+      std::string row;
+      for (int row_number = 1; std::getline(rows, row); ++row_number) {
+        const std::string row_where = table.string() + ":" + std::to_string(row_number);
+        std::istringstream cells(row.substr(0, row.find('#')));
+        unsigned id;
+        std::string how;
+        if (!(cells >> id)) continue;
+        if (!(cells >> how)) fail(row_where, "expected icon or bitmap-on");
+        std::string colour, name;
+        if (how == "bitmap-on" && !(cells >> colour)) fail(row_where, "expected a colour");
+        if (!(cells >> name)) fail(row_where, "expected a picture name");
+        const fs::path picture = folder / (name + ".png");
+        inputs.push_back(picture);
+        const std::vector<uint8_t> png = read_file(picture, row_where);
+        if (how == "icon") {
+          // The picture itself (RT_ICON) under the same number, and its one-entry directory
+          // (RT_GROUP_ICON) that LoadImage reads first.
+          uint32_t w = 0, h = 0;
+          if (!png_size(png, w, h) || w > 256 || h > 256) fail(row_where, "icons must be PNG files up to 256 pixels");
+          std::vector<uint8_t> group;
+          put16(group, 0);
+          put16(group, 1);
+          put16(group, 1);
+          group.push_back(static_cast<uint8_t>(w & 0xff));
+          group.push_back(static_cast<uint8_t>(h & 0xff));
+          group.push_back(0);
+          group.push_back(0);
+          put16(group, 1);
+          put16(group, 32);
+          put32(group, static_cast<uint32_t>(png.size()));
+          put16(group, id);
+          resources.push_back({3, id, png});
+          resources.push_back({14, id, group});
+        }
+        else if (how == "bitmap-on")
+          resources.push_back({2, id, bitmap_on(png, std::stoul(colour, nullptr, 16), row_where)});
+        else
+          fail(row_where, "unknown kind " + how);
       }
     } else if (kind == "version") {
       std::string which, text;

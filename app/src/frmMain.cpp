@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "frmMainMenuEvents.h"
 
 #include "AppStrings.h"
 #include "FileRoutines.h"
@@ -6,7 +7,6 @@
 #include "Variabler.h"
 #include "fCdlg.h"
 #include "frmDocument.h"
-#include "frmSettings.h"
 
 #include "vlcore/vlRegistry.h"
 #include "vlcore/vlcore_ids.h"
@@ -47,24 +47,11 @@ constexpr double kPreviewWidthGap = 70;
 constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
-constexpr LONG kFilePanelWidth = 200;
-constexpr LONG kMessagePanelWidth = 64;
 constexpr LONG kMaxRecentFiles = 3;
 constexpr OLE_COLOR kMenuColour = 0x80000004u;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
-// The menu captions of the string table.
-constexpr LONG kStrMenuFile = 2000;
-constexpr LONG kStrMenuNew = 2001;
-constexpr LONG kStrMenuOpen = 2002;
-constexpr LONG kStrMenuSave = 2003;
-constexpr LONG kStrMenuClose = 2004;
-constexpr LONG kStrMenuExit = 2006;
-constexpr LONG kStrMenuTools = 2019;
-constexpr LONG kStrMenuProgramSettings = 2020;
-
-std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
 Variant PanelKey(StatusPanel panel) {
   return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
@@ -146,37 +133,11 @@ frmMain::frmMain() : MDIForm("frmMain") {
                                    {"Min", kProgressMin},
                                    {"Max", kProgressMax}});
   picMetaElements.Resize.connect(this, &frmMain::picMetaElements_Resize);
-  BuildFormMenu();
 }
 
 frmMain::~frmMain() {
   if (m_cClient) m_cClient->Disconnect();
-}
-
-void frmMain::BuildFormMenu() {
-  mnuFileTop.SetCaption(ResText(kStrMenuFile));
-  mnuFileNew.SetCaption(ResText(kStrMenuNew));
-  mnuFileNew.SetShortcut('N', rtCtrlMask);
-  mnuFileOpen.SetCaption(ResText(kStrMenuOpen));
-  mnuFileOpen.SetShortcut('O', rtCtrlMask);
-  mnuFileSave.SetCaption(ResText(kStrMenuSave));
-  mnuFileSave.SetShortcut('S', rtCtrlMask);
-  // The string table has the dialog's title for Save As; the menu gives it an access key.
-  mnuFileSaveAs.SetCaption("Save &As");
-  mnuFileClose.SetCaption(ResText(kStrMenuClose));
-  mnuFileSep.SetCaption("-");
-  mnuFileExit.SetCaption(ResText(kStrMenuExit));
-  mnuFileNew.Click.connect(this, &frmMain::mnuFileNew_Click);
-  mnuFileOpen.Click.connect(this, &frmMain::mnuFileOpen_Click);
-  mnuFileSave.Click.connect(this, &frmMain::mnuFileSave_Click);
-  mnuFileSaveAs.Click.connect(this, &frmMain::mnuFileSaveAs_Click);
-  mnuFileClose.Click.connect(this, &frmMain::mnuFileClose_Click);
-  mnuFileExit.Click.connect(this, &frmMain::mnuFileExit_Click);
-  // Tools > Program Settings (F9) until the menu bar of the command bars takes over.
-  mnuToolTop.SetCaption(ResText(kStrMenuTools));
-  mnuToolSettings.SetCaption(ResText(kStrMenuProgramSettings) + "...");
-  mnuToolSettings.SetShortcut(VK_F9, 0);
-  mnuToolSettings.Click.connect(this, &frmMain::mnuToolSettings_Click);
+  if (m_cMenuEvents) m_cMenuEvents->Disconnect();
 }
 
 // ---- Load, layout, unload ----
@@ -218,10 +179,11 @@ void frmMain::RestorePlacement() {
   }
 }
 
-// The menu items and the toolbar button that go with the panes belong to the command bars.
+// The toolbar button that goes with the META pane belongs to the command bars.
 void frmMain::ApplyViewSettings() {
   picBar2.SetVisible(PaneShown(m_cUtil.Get(kSettingToolbar)));
   picMetaElements.SetVisible(PaneShown(m_cUtil.Get(kSettingViewMeta)));
+  ApplyViewMenuSettings();
 }
 
 void frmMain::MDIForm_Resize() {
@@ -248,6 +210,7 @@ void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   ReleaseInstance();
   if (Variabler().g_frmMain == this) Variabler().g_frmMain = nullptr;
   // The library's objects go with the window, before the program uninitialises COM.
+  ReleaseMenu();
   m_MRU.reset();
   m_cUtil = AppSettings{};
   m_cPages = PageComponent{};
@@ -283,25 +246,6 @@ void frmMain::Routine_LoadMRU() {
   m_MRU->Load(registry.get(), &loaded);
   runtime::com::check(m_MRU->put_MaxFileCount(kMaxRecentFiles));
   Variabler().g_bMRUSeparator = false;
-}
-
-// Hook for the image list of toolbar, menu and status bar (vlWRAXImageList), built with the
-// command bars.
-void frmMain::Routine_BuildImageList() {}
-
-// Hook for the main toolbar, the popup menu m_cMenu, the menu-bar toolbar tbrMenu, the toolbar
-// host and the rebar cReBar1 with its three bands. Until they exist the form's own menu bar
-// (BuildFormMenu) carries the File commands.
-void frmMain::Routine_BuildToolbars() {}
-
-// Hook for the recent files in the popup menu's File menu; the list itself is kept and saved.
-void frmMain::Routine_UpdateMRUMenu() {}
-
-void frmMain::Routine_InitStatusBar() {
-  // The status bar's image list comes with Routine_BuildImageList.
-  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kIconNone, kFilePanelWidth, false, false, 0,
-                      std::string(kPanelFile));
-  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0, std::string(kPanelMessage));
 }
 
 // ---- Routines ----
@@ -372,15 +316,15 @@ void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   }
 }
 
-// The Properties and Full Code items and the toolbar's Save button follow with the command bars.
+// The toolbar's Save button follows with the command bars.
 void frmMain::Routine_DisableDocCommands() {
-  mnuFileClose.SetEnabled(false);
-  mnuFileSave.SetEnabled(false);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
+    SetMenuItemEnabled(key, false);
 }
 
 void frmMain::Routine_EnableDocCommands() {
-  mnuFileClose.SetEnabled(true);
-  mnuFileSave.SetEnabled(true);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
+    SetMenuItemEnabled(key, true);
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
@@ -418,36 +362,6 @@ std::vector<frmDocument*> frmMain::Documents() {
 #endif
   return result;
 }
-
-// ---- Menu ----
-
-void frmMain::mnuFileNew_Click() { Routine_FileNew(); }
-
-void frmMain::mnuFileOpen_Click() {
-  VariablerState& v = Variabler();
-  v.g_sSavedMessage = wraxStatus.PanelText(PanelKey(StatusPanel::msg));
-  SetPanelIcon(StatusPanel::fil, 2);
-  SetPanelText(StatusPanel::msg, WithEllipsis(kStrOpeningDocument));
-  v.g_bShowOpenDialog = true;
-  Routine_FileOpen();
-}
-
-void frmMain::mnuFileSave_Click() { Routine_SaveActiveDocument(); }
-
-void frmMain::mnuFileSaveAs_Click() {
-  frmDocument* document = ActiveDocumentWindow();
-  // Without a document window there is nothing to save.
-  if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
-  Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
-  Routine_FileSaveAs();
-#endif
-}
-
-void frmMain::mnuFileClose_Click() { Routine_FileClose(); }
-
-void frmMain::mnuFileExit_Click() { Unload(); }
-void frmMain::mnuToolSettings_Click() { ShowProgramSettings(*this); }
 
 // ---- Hand-over ----
 

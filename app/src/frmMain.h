@@ -8,8 +8,9 @@
 // is the receiving side of the single-instance hand-over: a page path that a second start
 // sends arrives here and is opened as if it had been named on the command line.
 //
-// Until the command bars exist the window carries a plain menu bar with the File commands.
-// The document windows are its MDI children; the runtime unloads them before the frame, each
+// Its commands come from the popup menu m_cMenu (the menu tree, its pictures and shortcuts);
+// until the command bars exist its top-level menus stand in the window's menu bar. The
+// document windows are its MDI children; the runtime unloads them before the frame, each
 // asking about its own unsaved edits.
 #pragma once
 
@@ -22,10 +23,11 @@
 #include "vlcore/vlGSubclass.h"
 #include "vlcore/vlISubclass.h"
 #include "vlcore/vlMRUFileList.h"
+#include "vlcore/vlPopupMenu.h"
+#include "vlcore/vlWRAXImageList.h"
 
 #include "runtime/com/com_ptr.h"
 #include "runtime/forms/mdi_form.h"
-#include "runtime/forms/menu.h"
 #include "runtime/forms/picture_box.h"
 
 #include <deque>
@@ -50,18 +52,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::forms::PictureBox picMetaElements{*this, "picMetaElements"};
   runtime::forms::PictureBox picLines{picMetaElements, "picLines"};
 
-  // The plain menu bar that stands in for the menu-bar toolbar.
-  runtime::forms::Menu mnuFileTop{*this, "mnuFileTop"};
-  runtime::forms::Menu mnuFileNew{mnuFileTop, "mnuFileNew"};
-  runtime::forms::Menu mnuFileOpen{mnuFileTop, "mnuFileOpen"};
-  runtime::forms::Menu mnuFileSave{mnuFileTop, "mnuFileSave"};
-  runtime::forms::Menu mnuFileSaveAs{mnuFileTop, "mnuFileSaveAs"};
-  runtime::forms::Menu mnuFileClose{mnuFileTop, "mnuFileClose"};
-  runtime::forms::Menu mnuFileSep{mnuFileTop, "mnuFileSep"};
-  runtime::forms::Menu mnuFileExit{mnuFileTop, "mnuFileExit"};
-  runtime::forms::Menu mnuToolTop{*this, "mnuToolTop"};
-  runtime::forms::Menu mnuToolSettings{mnuToolTop, "mnuToolSettings"};
-
   // ---- Routines ----
   void Routine_FileNew();
   // Opens g_sOpenPath, or asks for a page when g_bShowOpenDialog is set.
@@ -77,6 +67,26 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_OpenFromCommandLine(std::string_view sCommand);
   void Routine_DisableDocCommands();
   void Routine_EnableDocCommands();
+
+  // ---- Menu (frmMainMenu.cpp) ----
+  // The popup menu's Click: the item's key names the menu routine.
+  void m_cMenu_Click(LONG& ItemNumber);
+  void Routine_MenuFile(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuEdit(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuInsert(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuView(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuTools(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuWindow(LONG lItemNumber, const std::string& sKey);
+  void Routine_MenuHelp(LONG lItemNumber, const std::string& sKey);
+  // Chooses the item with that key as a click of the menu would; false when there is none.
+  bool ChooseMenuItem(std::string_view sKey);
+  vlPopupMenu& Menu() { return *m_cMenu; }
+  vlWRAXImageList& ImageList() { return *m_cIml; }
+  // The item's index in m_cMenu, 0 when no item has the key.
+  LONG MenuIndex(std::string_view sKey);
+  bool MenuItemEnabled(std::string_view sKey);
+  // The stand-in menu bar: the popup menu's top-level menus.
+  HMENU MenuBar() const { return m_hMenuBar; }
 
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
@@ -120,6 +130,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
 
  private:
   class SubclassClient;
+  class MenuEvents;
 
   void MDIForm_Load() override;
   void MDIForm_Resize() override;
@@ -129,23 +140,26 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // Steps of the load. Those the command bars, the image list and the preview editor fill in
   // later are named hooks here.
   void Routine_LoadMRU();
-  void Routine_BuildImageList();     // hook: the image list (vlWRAXImageList)
-  void Routine_BuildToolbars();      // hook: toolbar, popup menu, menu bar, toolbar host, rebar
-  void Routine_UpdateMRUMenu();      // hook: the recent files in the popup menu
+  void Routine_BuildImageList();
+  // The popup menu and the stand-in menu bar; the toolbar, toolbar host and rebar come later.
+  void Routine_BuildToolbars();
+  void Routine_BuildMenu();
+  void Routine_UpdateMRUMenu();
   void Routine_InitStatusBar();
-  void BuildFormMenu();
+  void BuildStandInMenuBar();
+  void ReleaseMenu();
+  void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);
+  void ApplyViewMenuSettings();
+  // A command of a menu whose routines come later: says so in the message panel.
+  void CommandNotAvailable(const std::string& sKey);
+  void OpenRecentFile(LONG lPosition);
   void RestorePlacement();
   void ApplyViewSettings();
   void StorePlacement();
   void SaveMRU();
 
-  void mnuFileNew_Click();
-  void mnuFileOpen_Click();
-  void mnuFileSave_Click();
-  void mnuFileSaveAs_Click();
-  void mnuFileClose_Click();
-  void mnuFileExit_Click();
-  void mnuToolSettings_Click();
+  void Routine_MenuFileOpen();
+  void Routine_MenuFileSaveAs();
 
   // Hand-over: the text is queued and opened when no modal loop runs.
   void ReceiveCopyData(LPARAM lParam);
@@ -161,6 +175,12 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   AppSettings m_cUtil;
   PageComponent m_cPages;
   runtime::com::ComPtr<vlMRUFileList> m_MRU;
+  runtime::com::ComPtr<vlWRAXImageList> m_cIml;
+  runtime::com::ComPtr<vlPopupMenu> m_cMenu;
+  runtime::com::ComPtr<MenuEvents> m_cMenuEvents;
+  runtime::com::ComPtr<IConnectionPoint> m_cMenuPoint;
+  DWORD m_dwMenuCookie = 0;
+  HMENU m_hMenuBar = nullptr;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   HWND m_hWndSubclassed = nullptr;

@@ -6,6 +6,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "main_window_fixture.h"
 
 #include "runtime/com/com_ptr.h"
 #include "runtime/command_line.h"
@@ -31,41 +32,14 @@ using runtime::forms::rtMaximized;
 using runtime::forms::rtMinimized;
 using runtime::forms::rtNormal;
 
-void ClearArguments() {
-  char name[] = "quortesh";
-  char* argv[] = {name};
-  runtime::initialize(1, argv);
-}
-
-class frmMainTest : public apptest::EngineTest {
+class frmMainTest : public apptest::MainWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    ClearArguments();
-  }
-  void TearDown() override {
-    if (main && main->IsLoaded()) main->Unload();
-    main.reset();
-    ReleaseInstance();
-    EngineTest::TearDown();
-  }
-  frmMain& ShowMain() {
-    main = runtime::forms::New<frmMain>();
-    Variabler().g_frmMain = main.get();
-    main->Show();
-    ptest_pump_messages();
-    return *main;
-  }
   void SendHandOver(std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
     SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
-
-  AppSettings settings;
-  runtime::com::ComPtr<frmMain> main;
 };
 
 struct PlacementCase {
@@ -164,8 +138,10 @@ TEST_F(frmMainTest, LoadSetsTheCaptionAndThePanesFromTheSettings) {
   EXPECT_FALSE(window.picTools.Visible());
   EXPECT_TRUE(IsApplicationWindow(window.hWnd()));
   // An empty command line disables the document commands.
-  EXPECT_FALSE(window.mnuFileSave.Enabled());
-  EXPECT_FALSE(window.mnuFileClose.Enabled());
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(3)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(2)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuFile(4)"));
+  EXPECT_FALSE(window.MenuItemEnabled("mnuView(1)"));
 }
 
 TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
@@ -178,7 +154,7 @@ TEST_F(frmMainTest, HandOverOfBlanksOrOneZeroByteOnlyActivates) {
     EXPECT_EQ(window.PendingHandOvers(), 0u);
     EXPECT_EQ(Variabler().g_sOpenPath, "before");
     // The documents stay usable: nothing disabled them.
-    EXPECT_TRUE(window.mnuFileSave.Enabled());
+    EXPECT_TRUE(window.MenuItemEnabled("mnuFile(3)"));
     EXPECT_EQ(GetForegroundWindow(), window.hWnd());
     window.Unload();
     main.reset();
@@ -230,9 +206,9 @@ TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
 TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   frmMain& window = ShowMain();
   const int formsBefore = runtime::forms::Forms().Count();
-  window.mnuFileSave.press();
-  window.mnuFileSaveAs.press();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(3)");
+  window.ChooseMenuItem("mnuFile(9)");
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
   EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
@@ -365,7 +341,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_TRUE(doc.Modified());
   EXPECT_NE(window.PreviewText().find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
 
-  window.mnuFileSave.press();
+  window.ChooseMenuItem("mnuFile(3)");
   EXPECT_FALSE(doc.Modified());
   EXPECT_FALSE(Variabler().g_bModified);
   const std::string saved = apptest::ReadFileBytes(path);
@@ -373,7 +349,7 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_FALSE(apptest::FileThere(path + ".bak"));
 
   const int boxes = ptest_message_box_count();
-  window.mnuFileClose.press();
+  window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(ptest_message_box_count(), boxes);
   EXPECT_TRUE(window.Documents().empty());
 }
@@ -389,12 +365,12 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   frmMain& window = ShowMain();
 
   ptest_script_dialog_cancel();
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
   EXPECT_TRUE(window.Documents().empty());
 
   ptest_script_open_file_dialog(path.c_str(), 1, 0);
-  window.mnuFileOpen.press();
+  window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
   ASSERT_EQ(window.Documents().size(), 1u);
   EXPECT_EQ(window.Documents().front()->FileLabel(), path);

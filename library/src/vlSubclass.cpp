@@ -3,6 +3,7 @@
 #include "vlErrors.h"
 
 #include "runtime/com/com_ptr.h"
+#include "runtime/forms/handler.h"
 
 #include <atomic>
 #include <string>
@@ -180,7 +181,24 @@ void DetachClient(vlISubclass* client, HWND hwnd, LONG msg) {
   state.setClients(msg, count - 1);
 }
 
+namespace {
+LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+}  // namespace
+
+// Nothing thrown may unwind through the window system: a failure on the way (a previous
+// procedure that throws, memory running out) is shown in the runtime's error box, and the
+// message counts as answered with 0.
 LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    return DispatchToClients(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    runtime::forms::show_current_exception();
+    return 0;
+  }
+}
+
+namespace {
+LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WindowState state(hwnd);
   const WNDPROC previous = state.previous();
   const LONG message = static_cast<LONG>(msg);
@@ -238,6 +256,7 @@ LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   if (post && !previousCalled) result = CallPrevious(previous, hwnd, msg, wParam, lParam);
   return result;
 }
+}  // namespace
 
 bool AnyWindowSubclassed() { return g_subclassedWindows.load() > 0; }
 

@@ -600,5 +600,28 @@ TEST_F(VlGSubclass, EveryInstanceReachesTheSameState) {
   EXPECT_EQ(Procedure(window), &FirstProcedure);
 }
 
+// A previous procedure that throws: the error is shown in the runtime's error box and the
+// message answers 0; nothing unwinds through the window system.
+LRESULT CALLBACK ThrowingProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kMessage) runtime::raise(5, "test", "thrown by the window");
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(VlGSubclass, AnErrorOfThePreviousProcedureIsShownAndTheDispatchEnds) {
+  RegisterTestClass("VlcoreThrowingWindow", &ThrowingProcedure);
+  HWND throwing = MakeWindow("VlcoreThrowingWindow");
+  auto a = MakeClient("a", emrPreprocess, 4);
+  ASSERT_EQ(Attach(a, throwing), S_OK);
+  ptest_message_box_script(IDOK);
+  const int boxes = ptest_message_box_count();
+  EXPECT_EQ(Send(throwing), 0);
+  EXPECT_EQ(ptest_message_box_count(), boxes + 1);
+  char text[256] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find("thrown by the window"), std::string::npos);
+  EXPECT_EQ(Detach(a, throwing), S_OK);
+  DestroyWindow(throwing);
+}
+
 }  // namespace
 }  // namespace vltest

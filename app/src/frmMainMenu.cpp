@@ -1,0 +1,490 @@
+// frmMain's command surfaces: the image list, the menu tree in the popup menu m_cMenu with the
+// stand-in menu bar, the status panels, the menu dispatch, the File commands and the recent
+// files in the File menu.
+#include "frmMain.h"
+#include "frmMainMenuEvents.h"
+
+#include "AppSettings.h"
+#include "AppStrings.h"
+#include "Variabler.h"
+#include "frmDocument.h"
+#include "frmSettings.h"
+
+#include "vlcore/vlcore_ids.h"
+
+#include "runtime/com/boundary.h"
+#include "runtime/com/bstr.h"
+#include "runtime/com/dispatch.h"
+#include "runtime/com/object.h"
+#include "runtime/com/variant.h"
+#include "runtime/conversion.h"
+#include "runtime/strings.h"
+#include "runtime/forms/handler.h"
+#include "runtime/forms/pictures.h"
+
+#include "objbase.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+using runtime::com::Bstr;
+using runtime::com::Variant;
+using runtime::com::check;
+
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+constexpr char kTab = '\t';
+constexpr std::string_view kPanelFile = "fil";
+constexpr std::string_view kPanelMessage = "msg";
+constexpr LONG kFilePanelWidth = 200;
+constexpr LONG kMessagePanelWidth = 64;
+constexpr LONG kFilePanelIcon = 9;
+constexpr LONG kOpenIcon = 2;
+constexpr LONG kToolbarIcon = 5;
+
+// The pictures: resources 1 to 18, image n of the list being picture n + 1; picture 6 is a
+// bitmap whose cyan is its mask.
+constexpr int kPictureCount = 18;
+constexpr int kBitmapPicture = 6;
+constexpr LONG kPictureMaskColour = 0xFFFF00;
+constexpr LONG kIconSize = 16;
+
+// The recent files take the File menu's digits 6 to 8.
+constexpr LONG kRecentDigitOffset = 5;
+constexpr std::string_view kRecentSeparatorKey = "mnuFileMRU";
+constexpr std::string_view kExitKey = "mnuFile(5)";
+
+// The menu captions of the string table.
+enum MenuText : LONG {
+  kMenuFile = 2000, kMenuNew, kMenuOpen, kMenuSave, kMenuClose, kMenuProperties, kMenuExit,
+  kMenuEdit, kMenuUndo, kMenuCut, kMenuCopy, kMenuPaste, kMenuCopyMeta, kMenuInsert,
+  kMenuStandardAuthor, kMenuView, kMenuMetaTags, kMenuFullCode, kMenuToolbar, kMenuTools,
+  kMenuProgramSettings, kMenuWindow, kMenuCascade, kMenuTileHorizontally, kMenuTileVertically,
+  kMenuArrangeIcons, kMenuHelp, kMenuIndex, kMenuStudio, kMenuHomepage, kMenuMessageboard,
+  kMenuOtherSites, kMenuBlockingPages, kMenuVorlane, kMenuAbout,
+};
+
+// One item of the menu tree: its caption (a string-table text, or a fixed text when the
+// number is 0), what follows it, its parent's index, icon, key and check mark.
+struct MenuRow {
+  LONG text;
+  const char* fixed;
+  const char* before;  // put before the text ("-" for a titled separator)
+  const char* after;   // put after it ("...", a TAB and the shortcut)
+  LONG parent;
+  LONG icon;
+  const char* key;
+  bool checked;
+};
+
+// clang-format off
+constexpr std::array<MenuRow, 46> kMenuTree{{
+    {kMenuFile, nullptr, "", "", 0, -1, "mnuFileTOP", false},                      // 1
+    {kMenuNew, nullptr, "", "\tCtrl+N", 1, 1, "mnuFile(0)", false},
+    {kMenuOpen, nullptr, "", "...\tCtrl+O", 1, 2, "mnuFile(1)", false},
+    {kMenuClose, nullptr, "", "", 1, -1, "mnuFile(2)", false},
+    {0, "-", "", "", 1, -1, "", false},                                            // 5
+    {kMenuSave, nullptr, "", "...\tCtrl+S", 1, 3, "mnuFile(3)", false},
+    {0, "Save As", "", "...", 1, -1, "mnuFile(9)", false},
+    {0, "-", "", "", 1, -1, "", false},
+    {kMenuProperties, nullptr, "", "", 1, 12, "mnuFile(4)", false},
+    {0, "-", "", "", 1, -1, "mnuFileInsert", false},                               // 10
+    {kMenuExit, nullptr, "", "\tAlt+Q", 1, 11, "mnuFile(5)", false},
+    {kMenuEdit, nullptr, "", "", 0, -1, "mnuEditTOP", false},
+    {kMenuUndo, nullptr, "", "\tCtrl+Z", 12, 13, "mnuEdit(0)", false},
+    {0, "-", "", "", 12, -1, "", false},
+    {kMenuCut, nullptr, "", "\tCtrl+X", 12, 14, "mnuEdit(1)", false},              // 15
+    {kMenuCopy, nullptr, "", "\tCtrl+C", 12, 15, "mnuEdit(2)", false},
+    {kMenuPaste, nullptr, "", "\tCtrl+V", 12, 16, "mnuEdit(3)", false},
+    {0, "-", "", "", 12, -1, "", false},
+    {0, "Copy META Element Tags", "", "\tCtrl+M", 12, 17, "mnuEdit(4)", false},
+    {kMenuInsert, nullptr, "", "", 0, -1, "mnuInsertTOP", false},                  // 20
+    {kMenuStandardAuthor, nullptr, "", "\tCtrl+I", 20, 4, "mnuInsert(0)", false},
+    {kMenuView, nullptr, "", "", 0, -1, "mnuViewTOP", false},
+    {kMenuMetaTags, nullptr, "", "\tF8", 22, 5, "mnuView(0)", false},
+    {kMenuFullCode, nullptr, "", "\tCtrl+F", 22, -1, "mnuView(1)", false},
+    {0, "-", "", "", 22, -1, "", false},                                           // 25
+    {kMenuToolbar, nullptr, "", "", 22, 6, "mnuView(2)", true},
+    {kMenuTools, nullptr, "", "", 0, -1, "mnuToolTOP", false},
+    {kMenuProgramSettings, nullptr, "", "...\tF9", 27, 7, "mnuTool(0)", false},
+    {kMenuWindow, nullptr, "", "", 0, -1, "mnuWindowTOP", false},
+    {kMenuCascade, nullptr, "", "", 29, -1, "mnuWindow(0)", false},                // 30
+    {kMenuTileHorizontally, nullptr, "", "", 29, -1, "mnuWindow(1)", false},
+    {kMenuTileVertically, nullptr, "", "", 29, -1, "mnuWindow(2)", false},
+    {kMenuArrangeIcons, nullptr, "", "", 29, -1, "mnuWindow(3)", false},
+    {kMenuHelp, nullptr, "", "", 0, -1, "mnuHelpTOP", false},
+    {kMenuIndex, nullptr, "", "\tF1", 34, 8, "mnuHelp(0)", false},                 // 35
+    {0, "-", "", "", 34, -1, "", false},
+    {kMenuStudio, nullptr, "", "", 34, -1, "", false},
+    {kMenuStudio, nullptr, "-", "", 37, -1, "", false},
+    {kMenuHomepage, nullptr, "", "", 37, 10, "mnuHelp(1)", false},
+    {kMenuMessageboard, nullptr, "", "", 37, 10, "mnuHelp(2)", false},             // 40
+    {kMenuOtherSites, nullptr, "", "", 34, -1, "", false},
+    {kMenuOtherSites, nullptr, "-", "", 41, -1, "", false},
+    {kMenuBlockingPages, nullptr, "", "", 41, 10, "mnuHelp(3)", false},
+    {0, "-", "", "", 34, -1, "", false},
+    {kMenuVorlane, nullptr, "", "", 34, 10, "mnuHelp(4)", false},                  // 45
+    {kMenuAbout, nullptr, "", "...", 34, -1, "mnuHelp(5)", false},
+}};
+// clang-format on
+
+// The items drawn bold: Exit, Index, the maker's site and About.
+constexpr std::array<LONG, 4> kDefaultItems{11, 35, 45, 46};
+
+// The menus by the start of their keys, in the order they are compared.
+struct MenuRoute {
+  std::string_view prefix;
+  void (frmMain::*routine)(LONG, const std::string&);
+};
+const std::array<MenuRoute, 7> kMenuRoutes{{
+    {"mnuFile", &frmMain::Routine_MenuFile},
+    {"mnuEdit", &frmMain::Routine_MenuEdit},
+    {"mnuInsert", &frmMain::Routine_MenuInsert},
+    {"mnuView", &frmMain::Routine_MenuView},
+    {"mnuTool", &frmMain::Routine_MenuTools},
+    {"mnuWindow", &frmMain::Routine_MenuWindow},
+    {"mnuHelp", &frmMain::Routine_MenuHelp},
+}};
+
+std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
+
+// The digit of a command key: "mnuFile(3)" has 3. Only a key that is the menu's name, "(", one
+// digit and ")" names a command; the tops, separators and "mnuFileInsert" name none (-1).
+LONG CommandDigit(std::string_view key, std::string_view prefix) {
+  if (key.size() != prefix.size() + 3 || key.substr(0, prefix.size()) != prefix) return -1;
+  const char open = key[prefix.size()];
+  const char digit = key[prefix.size() + 1];
+  const char close = key[prefix.size() + 2];
+  if (open != '(' || close != ')' || digit < '0' || digit > '9') return -1;
+  return digit - '0';
+}
+
+// A recent file's caption shows its path as it is: a second "&" is doubled so that it shows
+// as itself, and a TAB shows as a blank. The caption is given to the menu as it is, so "|" and
+// "^" start no column either. The list itself keeps the path unchanged.
+std::string RecentCaption(std::string_view caption) {
+  std::string shown;
+  bool accessKey = false;
+  for (char c : caption) {
+    if (c == '&') {
+      shown += accessKey ? "&&" : "&";
+      accessKey = true;
+    } else if (c == kTab) {
+      shown += ' ';
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string BstrText(BSTR text) {
+  std::string result(runtime::com::bstr_view(text));
+  SysFreeString(text);
+  return result;
+}
+
+bool FileOnDisk(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+// ---- Building ---------------------------------------------------------------------------
+
+void frmMain::Routine_BuildImageList() {
+  check(CoCreateInstance(CLSID_vlWRAXImageList, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_PPV_ARGS(m_cIml.put())));
+  check(m_cIml->put_IconSizeX(kIconSize));
+  check(m_cIml->put_IconSizeY(kIconSize));
+  eilColourDepth depth = vlILC_COLOR32;
+  check(m_cIml->get_SystemColourDepth(&depth));
+  check(m_cIml->put_ColourDepth(depth));
+  VARIANT_BOOL created = VARIANT_FALSE;
+  check(m_cIml->Create(&created));
+  for (int picture = 1; picture <= kPictureCount; ++picture) {
+    const bool bitmap = picture == kBitmapPicture;
+    runtime::com::ComPtr<IPictureDisp> loaded = runtime::forms::LoadResPicture(
+        picture, bitmap ? runtime::forms::rtResBitmap : runtime::forms::rtResIcon);
+    runtime::com::ComPtr<IPicture> pic = loaded.as<IPicture>();
+    OLE_HANDLE handle = 0;
+    if (pic) pic->get_Handle(&handle);
+    VARIANT_BOOL added = VARIANT_FALSE;
+    m_cIml->AddFromHandle(static_cast<LONG>(handle), bitmap ? vlIMAGE_BMP : vlIMAGE_ICON,
+                          Variant::missing(), kPictureMaskColour, Variant::missing(), &added);
+  }
+}
+
+void frmMain::Routine_BuildToolbars() {
+  check(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_PPV_ARGS(m_cMenu.put())));
+  m_cMenuEvents = runtime::com::make<MenuEvents>(*this);
+  runtime::com::ComPtr<IConnectionPointContainer> container = m_cMenu.as<IConnectionPointContainer>();
+  check(container->FindConnectionPoint(IID___vlPopupMenu, m_cMenuPoint.put()));
+  check(m_cMenuPoint->Advise(m_cMenuEvents->identity(), &m_dwMenuCookie));
+  check(m_cMenu->put_hWndOwner(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd()))));
+  Routine_BuildMenu();
+  BuildStandInMenuBar();
+}
+
+void frmMain::Routine_BuildMenu() {
+  check(m_cMenu->put_GradientHighlight(VARIANT_TRUE));
+  check(m_cMenu->put_HeaderStyle(ecnmHeaderCaptionBar));
+  LONG himl = 0;
+  check(m_cIml->get_hIml(&himl));
+  check(m_cMenu->put_ImageList(Variant(himl)));
+  for (const MenuRow& row : kMenuTree) {
+    const std::string caption = std::string(row.before) +
+                                (row.text ? ResText(row.text) : std::string(row.fixed)) + row.after;
+    LONG index = 0;
+    check(m_cMenu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, row.parent, row.icon,
+                           row.checked ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE,
+                           Bstr(row.key).get(), &index));
+  }
+  for (LONG index : kDefaultItems) check(m_cMenu->put_Default(index, VARIANT_TRUE));
+}
+
+// Until the menu-bar toolbar exists, the window's own menu bar shows the tree's top-level
+// menus: the same submenus, so mouse, Alt, access keys and the owner-drawn items all work.
+void frmMain::BuildStandInMenuBar() {
+  m_hMenuBar = CreateMenu();
+  LONG count = 0;
+  check(m_cMenu->get_Count(&count));
+  for (LONG i = 1; i <= count; ++i) {
+    LONG parent = -1, submenu = 0;
+    check(m_cMenu->get_ItemParentIndex(i, &parent));
+    if (parent != 0) continue;
+    check(m_cMenu->get_IDForItem(i, &submenu));
+    BSTR caption = nullptr;
+    check(m_cMenu->get_Caption(i, &caption));
+    AppendMenuA(m_hMenuBar, MF_POPUP | MF_STRING,
+                reinterpret_cast<UINT_PTR>(reinterpret_cast<HMENU>(static_cast<LONG_PTR>(submenu))),
+                BstrText(caption).c_str());
+  }
+  SetMenu(hWnd(), m_hMenuBar);
+  LONG owner = static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd()));
+  check(m_cMenu->CreateSubClass(&owner));
+}
+
+void frmMain::ReleaseMenu() {
+  if (m_hMenuBar) {
+    if (IsWindow(hWnd()) && GetMenu(hWnd()) == m_hMenuBar) SetMenu(hWnd(), nullptr);
+    // The bar's submenus are the popup menu's own: they go with it.
+    while (GetMenuItemCount(m_hMenuBar) > 0) RemoveMenu(m_hMenuBar, 0, MF_BYPOSITION);
+    DestroyMenu(m_hMenuBar);
+    m_hMenuBar = nullptr;
+  }
+  if (m_cMenuEvents) m_cMenuEvents->Disconnect();
+  if (m_cMenuPoint) m_cMenuPoint->Unadvise(m_dwMenuCookie);
+  m_cMenuPoint.reset();
+  m_cMenuEvents.reset();
+  if (m_cMenu) m_cMenu->DestroySubClass();
+  m_cMenu.reset();
+  m_cIml.reset();
+}
+
+void frmMain::Routine_InitStatusBar() {
+  LONG himl = 0;
+  if (m_cIml) check(m_cIml->get_hIml(&himl));
+  wraxStatus.SetImageList(Variant(himl));
+  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kFilePanelIcon, kFilePanelWidth,
+                      false, false, 0, std::string(kPanelFile));
+  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0,
+                      std::string(kPanelMessage));
+}
+
+// View > Toolbar carries its check mark and picture while the toolbar shows; View > META
+// Element Tags its check mark while the preview shows.
+void frmMain::ApplyViewMenuSettings() {
+  if (!m_cMenu) return;
+  const LONG toolbar = MenuIndex("mnuView(2)");
+  const LONG meta = MenuIndex("mnuView(0)");
+  const bool toolbarShown = PaneShown(m_cUtil.Get(kSettingToolbar));
+  if (toolbar) {
+    check(m_cMenu->put_Checked(toolbar, toolbarShown ? VARIANT_TRUE : VARIANT_FALSE));
+    check(m_cMenu->put_ItemIcon(toolbar, toolbarShown ? kToolbarIcon : -1));
+  }
+  if (meta)
+    check(m_cMenu->put_Checked(meta, PaneShown(m_cUtil.Get(kSettingViewMeta)) ? VARIANT_TRUE
+                                                                             : VARIANT_FALSE));
+}
+
+// ---- Items by key -----------------------------------------------------------------------
+
+LONG frmMain::MenuIndex(std::string_view sKey) {
+  if (!m_cMenu || sKey.empty()) return 0;
+  LONG count = 0;
+  m_cMenu->get_Count(&count);
+  // Keys are matched as text: a key such as "2" must not be read as an index.
+  for (LONG i = 1; i <= count; ++i) {
+    BSTR key = nullptr;
+    if (SUCCEEDED(m_cMenu->get_ItemKey(i, &key)) && BstrText(key) == sKey) return i;
+  }
+  return 0;
+}
+
+void frmMain::SetMenuItemEnabled(std::string_view sKey, bool bEnabled) {
+  if (const LONG index = MenuIndex(sKey))
+    check(m_cMenu->put_Enabled(index, bEnabled ? VARIANT_TRUE : VARIANT_FALSE));
+}
+
+bool frmMain::MenuItemEnabled(std::string_view sKey) {
+  const LONG index = MenuIndex(sKey);
+  VARIANT_BOOL enabled = VARIANT_FALSE;
+  if (index) m_cMenu->get_Enabled(index, &enabled);
+  return enabled != VARIANT_FALSE;
+}
+
+bool frmMain::ChooseMenuItem(std::string_view sKey) {
+  const LONG index = MenuIndex(sKey);
+  if (!index) return false;
+  LONG id = 0;
+  check(m_cMenu->get_IDForItem(index, &id));
+  check(m_cMenu->EmulateMenuClick(id));
+  return true;
+}
+
+// ---- Dispatch -----------------------------------------------------------------------------
+
+void frmMain::m_cMenu_Click(LONG& ItemNumber) {
+  if (!m_cMenu) return;
+  BSTR text = nullptr;
+  check(m_cMenu->get_ItemKey(ItemNumber, &text));
+  const std::string key = BstrText(text);
+  for (const MenuRoute& route : kMenuRoutes) {
+    if (key.compare(0, route.prefix.size(), route.prefix) != 0) continue;
+    (this->*route.routine)(ItemNumber, key);
+    return;
+  }
+}
+
+void frmMain::Routine_MenuFile(LONG /*lItemNumber*/, const std::string& sKey) {
+  switch (const LONG digit = CommandDigit(sKey, "mnuFile")) {
+    case 0: Routine_FileNew(); break;
+    case 1: Routine_MenuFileOpen(); break;
+    case 2: Routine_FileClose(); break;
+    case 3: Routine_SaveActiveDocument(); break;
+    case 4: break;  // Properties (BETA) does nothing
+    case 5: Unload(); break;
+    case 6: case 7: case 8: OpenRecentFile(digit - kRecentDigitOffset); break;
+    case 9: Routine_MenuFileSaveAs(); break;
+    default: break;
+  }
+}
+
+void frmMain::Routine_MenuFileOpen() {
+  VariablerState& v = Variabler();
+  v.g_sSavedMessage = wraxStatus.PanelText(Variant(kPanelMessage));
+  SetPanelIcon(StatusPanel::fil, kOpenIcon);
+  SetPanelText(StatusPanel::msg, WithEllipsis(kStrOpeningDocument));
+  v.g_bShowOpenDialog = true;
+  Routine_FileOpen();
+}
+
+void frmMain::OpenRecentFile(LONG lPosition) {
+  VariablerState& v = Variabler();
+  v.g_sSavedMessage = wraxStatus.PanelText(Variant(kPanelMessage));
+  SetPanelIcon(StatusPanel::fil, kOpenIcon);
+  SetPanelText(StatusPanel::msg, WithEllipsis(kStrOpeningDocument));
+  BSTR path = nullptr;
+  check(m_MRU->get_file(lPosition, &path));
+  v.g_sOpenPath = BstrText(path);
+  v.g_bShowOpenDialog = false;
+  Routine_FileOpen();
+}
+
+void frmMain::Routine_MenuFileSaveAs() {
+  frmDocument* document = ActiveDocumentWindow();
+  // Without a document window there is nothing to save.
+  if (!document) return;
+#if QUORTESH_DOCUMENT_WINDOWS
+  Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
+  Routine_FileSaveAs();
+#endif
+}
+
+// Until the Edit commands have their routines, Undo, Cut, Copy and Paste act on the focused
+// text field itself, as its own keys did before the menu's shortcuts took them: taking Ctrl+C
+// from a field and doing nothing would lose the user's clipboard.
+void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
+  constexpr std::array<UINT, 4> kFieldCommands{WM_UNDO, WM_CUT, WM_COPY, WM_PASTE};
+  const LONG digit = CommandDigit(sKey, "mnuEdit");
+  if (digit >= 0 && digit < static_cast<LONG>(kFieldCommands.size())) {
+    HWND focus = GetFocus();
+    char className[16] = {};
+    if (focus && GetClassNameA(focus, className, sizeof className) > 0 &&
+        runtime::UCase(className) == "EDIT") {
+      SendMessageA(focus, kFieldCommands[static_cast<size_t>(digit)], 0, 0);
+      return;
+    }
+  }
+  CommandNotAvailable(sKey);
+}
+
+// The commands of these menus come with their own routines; until then each says so.
+void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+void frmMain::Routine_MenuView(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
+  if (sKey == "mnuTool(0)") {
+    ShowProgramSettings(*this);
+    return;
+  }
+  CommandNotAvailable(sKey);
+}
+void frmMain::Routine_MenuWindow(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+void frmMain::Routine_MenuHelp(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
+
+void frmMain::CommandNotAvailable(const std::string& sKey) {
+  const LONG index = MenuIndex(sKey);
+  if (!index) return;
+  BSTR text = nullptr;
+  check(m_cMenu->get_Caption(index, &text));
+  std::string caption;
+  for (char c : BstrText(text))
+    if (c != '&') caption += c;
+  if (caption.size() >= kEllipsis.size() &&
+      caption.compare(caption.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
+    caption.resize(caption.size() - kEllipsis.size());
+  SetPanelText(StatusPanel::msg, caption + ": not available yet");
+}
+
+// ---- Recent files -------------------------------------------------------------------------
+
+// Each update takes the recent-file items out and puts in one for each entry whose file is
+// still there, newest first, between "mnuFileInsert" and the separator "mnuFileMRU" before
+// Exit: a caption always names the path its click opens.
+void frmMain::Routine_UpdateMRUMenu() {
+  if (!m_MRU || !m_cMenu) return;
+  LONG count = 0;
+  check(m_MRU->get_FileCount(&count));
+  if (count < 1) return;
+  VariablerState& v = Variabler();
+  if (!v.g_bMRUSeparator) {
+    LONG index = 0;
+    check(m_cMenu->InsertItem(Bstr("-").get(), Variant(kExitKey), Bstr("").get(), 0, -1,
+                              VARIANT_FALSE, VARIANT_TRUE, Bstr(kRecentSeparatorKey).get(), &index));
+  }
+  for (LONG digit = 6; digit <= 8; ++digit) {
+    const std::string key = "mnuFile(" + std::to_string(digit) + ")";
+    while (const LONG index = MenuIndex(key)) check(m_cMenu->RemoveItem(Variant(index)));
+  }
+  for (LONG i = 1; i <= count; ++i) {
+    BSTR path = nullptr;
+    check(m_MRU->get_file(i, &path));
+    if (!FileOnDisk(BstrText(path))) continue;
+    BSTR menuCaption = nullptr;
+    check(m_MRU->get_MenuCaption(i, &menuCaption));
+    const std::string key = "mnuFile(" + std::to_string(i + kRecentDigitOffset) + ")";
+    LONG index = 0;
+    // The item is made with a caption of no syntax and then given its text as it is.
+    check(m_cMenu->InsertItem(Bstr("&" + std::to_string(i) + ")").get(),
+                              Variant(kRecentSeparatorKey), Bstr("").get(), 0, -1, VARIANT_FALSE,
+                              VARIANT_TRUE, Bstr(key).get(), &index));
+    if (index) check(m_cMenu->put_Caption(index, Bstr(RecentCaption(BstrText(menuCaption))).get()));
+  }
+  v.g_bMRUSeparator = true;
+}

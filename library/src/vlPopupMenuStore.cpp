@@ -1,0 +1,150 @@
+// vlPopupMenu: stored copies of the items and the stored-menu stream in files.
+#include "vlPopupMenu.h"
+
+#include "vlErrors.h"
+
+#include "runtime/com/boundary.h"
+#include "runtime/com/bstr.h"
+#include "runtime/file_replace.h"
+#include "runtime/files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace vlcore {
+namespace {
+
+using runtime::com::bstr_view;
+
+constexpr LONG kErrInvalidCall = 9;
+constexpr LONG kErrFileNotFound = 53;
+constexpr LONG kOpenHere = -1;
+constexpr char kNoTarget[] = "Invalid call to RestoreFromFile; specify file name or handle.";
+constexpr char kNothingStored[] = "No stored menus to save";
+
+[[noreturn]] void RaiseMenuError(LONG number, const std::string& description) {
+  runtime::raise(number, std::string(kPopupMenuSource), description);
+}
+
+// Any runtime error on the way is raised again as the menu's own.
+template <class Body>
+void AsMenuError(Body&& body) {
+  try {
+    body();
+  } catch (const runtime::Error& e) {
+    if (e.source() == kPopupMenuSource) throw;
+    RaiseMenuError(e.number(), e.description());
+  }
+}
+
+void CheckTarget(LONG iFIle, std::string_view sFIle) {
+  if (sFIle.empty() && iFIle <= 0) RaiseMenuError(kErrInvalidCall, kNoTarget);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) runtime::raise(kErrFileNotFound);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+HRESULT vlPopupMenu::Store(BSTR sKey) {
+  return runtime::com::boundary([&] {
+    const std::string key(bstr_view(sKey));
+    auto it = std::find_if(m_tStored.begin(), m_tStored.end(),
+                           [&](const vlStoreMenu& copy) { return copy.Key() == key; });
+    if (it == m_tStored.end()) it = m_tStored.insert(m_tStored.end(), vlStoreMenu{});
+    it->SetKey(key);
+    it->SetItems(m_tItems);
+  });
+}
+
+HRESULT vlPopupMenu::Restore(BSTR sKey) {
+  return runtime::com::boundary([&] {
+    const std::string key(bstr_view(sKey));
+    for (const vlStoreMenu& copy : m_tStored)
+      if (copy.Key() == key) {
+        const vlStoreMenu snapshot = copy;  // the rebuild must not read a list it changes
+        RestoreFrom(snapshot);
+        return;
+      }
+  });
+}
+
+void vlPopupMenu::RestoreFrom(const vlStoreMenu& copy) {
+  DoClear();
+  for (const PopupMenuItem& record : copy.Items()) {
+    const LONG index = DoAddItem(record.sRawCaption, record.sHelpText, record.lItemData,
+                                 record.lParentIndex, record.lIconIndex, record.bChecked,
+                                 record.bEnabled, record.sKey);
+    PopupMenuItem& item = Item(index);
+    item.bHeader = record.bHeader;
+    if (item.bHeader) put_Header(index, VARIANT_TRUE);
+    item.bDefault = record.bDefault;
+    RemakeWindowsItem(item);
+    item.bOwnerDraw = record.bOwnerDraw;
+    SetRadio(index, record.bRadioCheck);
+  }
+}
+
+// The stream is made whole first; a named file is replaced in one step, so a failed write
+// leaves the old file, and the failure is reported.
+HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
+  if (result) VariantInit(result);
+  return runtime::com::boundary([&] {
+    const std::string path(bstr_view(sFIle));
+    CheckTarget(iFIle, path);
+    if (m_tStored.empty()) RaiseMenuError(kErrInvalidCall, kNothingStored);
+    const std::string stream = MenuStream(m_tStored);
+    try {
+      if (iFIle == kOpenHere)
+        runtime::ReplaceFileAtomically(path, stream, std::nullopt, std::string(kPopupMenuSource));
+      else
+        runtime::Put(iFIle, std::string_view(stream));
+    } catch (const runtime::Error& e) {
+      RaiseMenuError(kErrInvalidCall, e.description());
+    }
+  });
+}
+
+// The stream is read and checked whole before the menu changes: a damaged one raises 9 with
+// what is wrong and leaves the items and the stored copies as they were.
+HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
+  if (result) VariantInit(result);
+  return runtime::com::boundary([&] {
+    const std::string path(bstr_view(sFIle));
+    CheckTarget(iFIle, path);
+    AsMenuError([&] {
+      std::string bytes;
+      long long start = 0;
+      if (iFIle == kOpenHere) {
+        bytes = ReadWholeFile(path);
+      } else {
+        start = runtime::Seek(iFIle);
+        const long long left = runtime::LOF(iFIle) - start + 1;
+        if (left > 0) {
+          bytes.assign(static_cast<size_t>(left), '\0');
+          runtime::Get(iFIle, bytes);
+        }
+      }
+      std::vector<vlStoreMenu> read;
+      LONG count = 0;
+      size_t consumed = 0;
+      std::string error;
+      if (!ParseMenuStream(bytes, read, count, consumed, error)) RaiseMenuError(kErrInvalidCall, error);
+      if (iFIle != kOpenHere) runtime::Seek(iFIle, start + static_cast<long long>(consumed));
+      if (count > 0) {
+        DoClear();
+        m_tStored = std::move(read);
+      }
+    });
+    if (result) {
+      result->vt = VT_BOOL;
+      result->boolVal = VARIANT_TRUE;
+    }
+  });
+}
+
+}  // namespace vlcore
