@@ -21,7 +21,7 @@ HMENU menu_of(LONG value) { return reinterpret_cast<HMENU>(static_cast<LONG_PTR>
 // (the numeric keypad among them, which types characters with Alt) open no menu.
 char key_character(LONG vKey) {
   if ((vKey >= 'A' && vKey <= 'Z') || (vKey >= '0' && vKey <= '9')) return static_cast<char>(vKey);
-  if (vKey >= kFirstFunctionKey && vKey <= kLastFunctionKey) return static_cast<char>(vKey);
+  if (vKey >= kFirstFunctionKey && vKey <= kLastFunctionKey) return static_cast<char>('P' + (vKey - kFirstFunctionKey));
   return 0;
 }
 
