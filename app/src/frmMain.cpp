@@ -39,6 +39,8 @@ namespace {
 constexpr double kClientWidth = 10830;
 constexpr double kClientHeight = 7620;
 constexpr double kBarHeight = 615;
+constexpr double kHostMargin = 170;  // the menu-bar row ends this far inside the window
+constexpr LONG kHiddenMenuButton = 5;
 constexpr double kBar2Height = 480;
 constexpr double kToolsWidth = 2595;
 constexpr double kMetaHeight = 1845;
@@ -160,6 +162,8 @@ void frmMain::MDIForm_Load() {
   SetCaption(std::string(kAppTitle) + " " + m_cUtil.Get(kSettingVersion));
   ApplyViewSettings();
   picTools.SetVisible(false);
+  // The Window menu's items stay in the popup menu; its menu-bar button is hidden.
+  tbrMenu.SetButtonVisible(Variant(static_cast<LONG>(kHiddenMenuButton)), false);
   // The progress band is hidden until a page is read.
   ProgressBar1.SetVisible(false);
   Routine_OpenFromCommandLine(runtime::Command());
@@ -187,8 +191,11 @@ void frmMain::ApplyViewSettings() {
 }
 
 void frmMain::MDIForm_Resize() {
-  // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
-  // pixel inside the preview editor, which comes with TextBoxEx.
+  // The menu-bar row spans the window; the rebar sizes itself here once it exists. The gutter
+  // lies one pixel inside the preview editor, which comes with TextBoxEx.
+  if (WindowState() == rtMinimized) return;
+  cToolbarHost.Move(0, 0, std::max(0.0, Width() - kHostMargin), cToolbarHost.Height());
+  picBar.SetHeight(cToolbarHost.Height());
 }
 
 void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }

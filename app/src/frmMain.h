@@ -18,6 +18,8 @@
 #include "DocumentHost.h"
 
 #include "ProgressBar.h"
+#include "cToolbar.h"
+#include "cToolbarHost.h"
 #include "wraxStatusBar.h"
 
 #include "vlcore/vlGSubclass.h"
@@ -51,6 +53,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   wraxStatusBar wraxStatus{*this, "wraxStatus"};
   runtime::forms::PictureBox picMetaElements{*this, "picMetaElements"};
   runtime::forms::PictureBox picLines{picMetaElements, "picLines"};
+  // The menu bar: a toolbar made from the popup menu, in the toolbar host's row.
+  cToolbar tbrMenu{*this, "tbrMenu"};
+  ::cToolbarHost cToolbarHost{picBar, "cToolbarHost"};
 
   // ---- Routines ----
   void Routine_FileNew();
@@ -86,7 +91,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   LONG MenuIndex(std::string_view sKey);
   bool MenuItemEnabled(std::string_view sKey);
   // The stand-in menu bar: the popup menu's top-level menus.
-  HMENU MenuBar() const { return m_hMenuBar; }
 
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
@@ -146,7 +150,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_BuildMenu();
   void Routine_UpdateMRUMenu();
   void Routine_InitStatusBar();
-  void BuildStandInMenuBar();
   void ReleaseMenu();
   void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);
   void ApplyViewMenuSettings();
@@ -180,7 +183,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::com::ComPtr<MenuEvents> m_cMenuEvents;
   runtime::com::ComPtr<IConnectionPoint> m_cMenuPoint;
   DWORD m_dwMenuCookie = 0;
-  HMENU m_hMenuBar = nullptr;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   HWND m_hWndSubclassed = nullptr;

@@ -53,7 +53,16 @@ RECT ButtonRect(HWND toolbar, LONG command) {
 cToolbarHost::cToolbarHost(runtime::forms::Container& container, std::string_view name)
     : UserControl(container, name, "cToolbarHost"),
       m_cOwn([this](HWND h, UINT m, WPARAM w, LPARAM l) { return OnOwnMessage(h, m, w, l); },
-             [](UINT msg) { return msg == WM_SIZE || msg == WM_ERASEBKGND ? emrPostProcess : emrConsume; }) {}
+             [](UINT msg) { return msg == WM_SIZE || msg == WM_ERASEBKGND ? emrPostProcess : emrConsume; }) {
+  // The design: the caption buttons draw themselves (graphical) and all four start hidden.
+  for (auto* button : {&cmdMinimize, &cmdRestore, &cmdClose}) {
+    button->SetStyle(1);
+    button->SetVisible(false);
+  }
+  picIcon.SetVisible(false);
+  picIcon.SetBorderStyle(0);
+  picIcon.SetAutoRedraw(true);
+}
 
 cToolbarHost::~cToolbarHost() { m_cFrame.reset(); }
 
@@ -62,13 +71,6 @@ cToolbarHost::~cToolbarHost() { m_cFrame.reset(); }
 void cToolbarHost::UserControl_Initialize() {
   SetScaleMode(runtime::forms::rtPixels);
   m_lTopMargin = 0;
-  for (auto* button : {&cmdMinimize, &cmdRestore, &cmdClose}) {
-    button->SetStyle(1);
-    button->SetVisible(false);
-  }
-  picIcon.SetVisible(false);
-  picIcon.SetBorderStyle(0);
-  picIcon.SetAutoRedraw(true);
   cmdClose.Click.connect([this] { ActOnChild(SC_CLOSE); });
   cmdMinimize.Click.connect([this] { ActOnChild(SC_MINIMIZE); });
   cmdRestore.Click.connect([this] { RestoreChild(); });
