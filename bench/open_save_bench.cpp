@@ -2,7 +2,11 @@
 // window from the page, the fields are edited, File > Save writes the backup and the rewritten
 // page. The windows are the in-memory ones of the engine's tests; the files, the settings and
 // the file routines are the real ones. Prints MB/s of the open and of the save and the peak
-// memory of the process.
+// memory of the process (each time the best of three), and beside them anchors timed in the same
+// run on the same file, also the best of three: `cat`
+// of it, `grep -c -i '<meta'` over it and a durable copy (`dd bs=1M conv=fsync`), with the
+// ratios open/grep, save/durable copy and peak/page. Last, the open of a page of 5000 META tags
+// without values of their own (a reader that gave each the next value grew without bound).
 //
 //   open_save_bench          a 64 MB page
 //   open_save_bench MB       a page of MB megabytes
@@ -14,14 +18,18 @@
 
 #include "objbase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -41,10 +49,41 @@ void WritePage(const std::string& path, size_t bytes) {
     std::fprintf(stderr, "open_save_bench: cannot write %s\n", path.c_str());
     std::exit(1);
   }
+  out.close();
+  // On the disk before anything is timed, so that no timing pays for this write.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The seconds a shell command takes, its output going to `output`; the best of three, as the
+// program's own figures are taken on a warm cache too. (grep stops at its first match when its
+// output is /dev/null, so the count goes to a file.)
+double CommandSeconds(const std::string& command, const std::string& output = "/dev/null") {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >'" + output + "' 2>&1").c_str()) != 0) {
+      std::fprintf(stderr, "open_save_bench: `%s` failed\n", command.c_str());
+      std::exit(1);
+    }
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+// A page of 5000 description tags without a content attribute, then one with a value.
+void WriteValuelessPage(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "<html>\r\n<head>\r\n";
+  for (int i = 0; i < 5000; ++i) out << "<meta name=\"description\" lang=\"en\" data-note=\"no value here\">\r\n";
+  out << "<meta name=\"author\" content=\"" << std::string(200, 'a') << "\">\r\n</head>\r\n</html>\r\n";
 }
 
 double PeakMegabytes() {
@@ -77,12 +116,23 @@ int main(int argc, char** argv) {
     }
   if (FAILED(CoInitialize(nullptr))) return 1;
 
-  apptest::FakeHost host;
+  // The anchors that read the page run first, on the file as it stands, and warm the cache for
+  // the open as for themselves.
+  const double cat = CommandSeconds("cat '" + path + "'");
+  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'", folder.File("count.txt"));
+
+  // Each figure of the program is the best of three too: three opens, three saves of the window.
   Variabler().g_bShowOpenDialog = false;
-  Variabler().g_sOpenPath = path;
-  auto start = std::chrono::steady_clock::now();
-  Routine_FileOpen(host);
-  const double open = Seconds(start);
+  double open = 1e9;
+  std::vector<std::unique_ptr<apptest::FakeHost>> hosts;
+  for (int i = 0; i < 3; ++i) {
+    hosts.push_back(std::make_unique<apptest::FakeHost>());
+    Variabler().g_sOpenPath = path;
+    const auto start = std::chrono::steady_clock::now();
+    Routine_FileOpen(*hosts.back());
+    open = std::min(open, Seconds(start));
+  }
+  apptest::FakeHost& host = *hosts.back();
   apptest::FakeDocument* document = host.Document(0);
   if (!document || !host.m_messages.empty()) {
     std::fprintf(stderr, "open_save_bench: the page did not open%s%s\n", host.m_messages.empty() ? "" : ": ",
@@ -92,19 +142,44 @@ int main(int argc, char** argv) {
 
   document->SetFieldText(DocumentField::txtKeywords, "new, words");
   document->SetBoxValue(DocumentBox::chkNoFollow, 1);
-  Variabler().g_sSourcePath = document->FileLabel();
-  Variabler().g_sTargetPath = document->FileLabel();
-  start = std::chrono::steady_clock::now();
-  const bool saved = Routine_FileSave(host);
-  const double save = Seconds(start);
-  if (!saved) {
-    std::fprintf(stderr, "open_save_bench: the page was not saved\n");
+  double save = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    Variabler().g_sSourcePath = document->FileLabel();
+    Variabler().g_sTargetPath = document->FileLabel();
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = Routine_FileSave(host);
+    save = std::min(save, Seconds(start));
+    if (!saved) {
+      std::fprintf(stderr, "open_save_bench: the page was not saved\n");
+      return 1;
+    }
+  }
+
+  // The durable copy of the same page, as it stands after the saves.
+  const double dd = CommandSeconds("dd if='" + path + "' of='" + folder.File("copy.html") + "' bs=1M conv=fsync");
+  const double peak = PeakMegabytes();
+
+  apptest::FakeHost valueless;
+  const std::string valuelessPath = folder.File("valueless.html");
+  WriteValuelessPage(valuelessPath);
+  Variabler().g_sOpenPath = valuelessPath;
+  const auto start = std::chrono::steady_clock::now();
+  Routine_FileOpen(valueless);
+  const double valuelessOpen = Seconds(start);
+  if (!valueless.Document(0) || !valueless.m_messages.empty()) {
+    std::fprintf(stderr, "open_save_bench: the page of valueless tags did not open\n");
     return 1;
   }
 
   std::printf("page  %8.1f MB\n", size);
   std::printf("open  %8.1f MB/s  (%.3f s)\n", size / open, open);
   std::printf("save  %8.1f MB/s  (%.3f s, backup included)\n", size / save, save);
-  std::printf("peak  %8.1f MB    (%.1f MB before the open)\n", PeakMegabytes(), before);
+  std::printf("peak  %8.1f MB    (%.1f MB before the open)\n", peak, before);
+  std::printf("cat   %8.3f s     grep -c -i '<meta'  %.3f s     dd bs=1M conv=fsync  %.3f s\n", cat, grep, dd);
+  std::printf("open/grep  %5.2f   (target at most 3)\n", open / grep);
+  std::printf("save/dd    %5.2f   (target at most 2)\n", save / dd);
+  std::printf("peak/page  %5.2f   (target at most 2.5; the whole process's peak)\n", peak / size);
+  std::printf("5000 valueless META tags (%.0f KB): open %.3f s\n",
+              static_cast<double>(std::filesystem::file_size(valuelessPath)) / 1024.0, valuelessOpen);
   return 0;
 }

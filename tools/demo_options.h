@@ -33,7 +33,8 @@ inline bool ParseDemoOptions(int argc, char** argv, const char* program, DemoOpt
   }
   if (!ok) {
     std::fprintf(stderr, "usage: %s [--seconds N]%s%.*s%s [--png OUT.png]\n", program, own_switch.empty() ? "" : " [",
-                 static_cast<int>(own_switch.size()), own_switch.data(), own_switch.empty() ? "" : "]");
+                 static_cast<int>(own_switch.size()), own_switch.empty() ? "" : own_switch.data(),
+                 own_switch.empty() ? "" : "]");
     return false;
   }
   if (!options.png.empty()) setenv("QUORVEL_DISPLAY", "headless", 1);

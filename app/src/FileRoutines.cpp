@@ -5,6 +5,7 @@
 #include "MetaReader.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
+#include "ShownPath.h"
 #include "Variabler.h"
 
 #include "vlcore/vlMRUFileList.h"
@@ -14,9 +15,14 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/error.h"
+#include "runtime/file_replace.h"
 #include "runtime/strings.h"
 
 #include "objbase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -41,6 +47,40 @@ constexpr std::string_view kReadFailed = "The page could not be read";
 constexpr std::string_view kBackupFailed = "The backup copy could not be written, so the page was not saved";
 constexpr std::string_view kWriteFailed = "The page could not be written";
 constexpr std::string_view kCreateFailed = "The new page could not be made";
+constexpr std::string_view kReadOnlyPage = "The page is read-only, so it was not saved";
+constexpr std::string_view kChangedOnDisk = "The page has been changed on disk since it was read";
+constexpr std::string_view kSaveOverChanges = "Save over the changes made there?";
+constexpr std::string_view kSaveInterrupted = "A save of this page was interrupted";
+constexpr std::string_view kRecoveryKept = "The page as it was before that save is kept in";
+constexpr std::string_view kRecoveryQuestion =
+    "Put it back before the page is opened? (No opens the page as it is and keeps the copy.)";
+constexpr std::string_view kRestoreFailed = "The page could not be put back";
+constexpr std::string_view kRecoveryStillKept =
+    "A save of this page was interrupted before, and the page as it was then is still kept in";
+constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
+// The source of the errors of the backup, so that its failure is told apart from the page's.
+constexpr const char* kSourceBackup = "quortesh.Backup";
+
+// A path longer than this names no file.
+constexpr size_t kPathMax = 4096;
+
+// Message box buttons and answers (MB_YESNO, MB_YESNOCANCEL, MB_ICONEXCLAMATION,
+// MB_DEFBUTTON2; IDYES, IDNO).
+constexpr UINT kQuestionYesNo = 0x00000004 | 0x00000030 | 0x00000100;
+constexpr UINT kQuestionYesNoCancel = 0x00000003 | 0x00000030;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// What each document window's page was when it was read or last saved, so that a save can
+// tell whether another program changed it meanwhile.
+struct ReadPageVersion {
+  std::string path;
+  runtime::FileIdentity identity;
+};
+std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
+  static std::map<const IDocumentWindow*, ReadPageVersion> versions;
+  return versions;
+}
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
@@ -48,20 +88,57 @@ std::string DoneMessage(LONG id, std::string_view path) {
   return WithEllipsis(id) + " (" + std::string(path) + ")";
 }
 
-void ShowFailure(IDocumentHost& host, std::string_view headline, std::string_view path, const runtime::Error& e) {
+// The headline, the path on a line of its own, and the reason when there is one.
+std::string MessageText(std::string_view headline, std::string_view path, std::string_view reason = {}) {
   std::string text(headline);
   text += kEllipsis;
   text += kLineBreak;
-  text += path;
-  if (!e.description().empty()) {
+  text += ShownPath(path);
+  if (!reason.empty()) {
     text += kLineBreak;
-    text += e.description();
+    text += reason;
   }
-  host.ShowMessage(text, kMessageCritical);
+  return text;
+}
+
+void ShowFailure(IDocumentHost& host, std::string_view headline, std::string_view path, const runtime::Error& e) {
+  host.ShowMessage(MessageText(headline, path, e.description()), kMessageCritical);
 }
 
 void ShowNoHeadSection(IDocumentHost& host, std::string_view path) {
-  host.ShowMessage(WithEllipsis(kStrNoHeadSection) + std::string(kLineBreak) + std::string(path), kMessageCritical);
+  host.ShowMessage(WithEllipsis(kStrNoHeadSection) + std::string(kLineBreak) + ShownPath(path), kMessageCritical);
+}
+
+// A path that can name no file is refused before it enters the recent files.
+std::string PathProblem(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return "The path holds a zero byte";
+  if (path.size() > kPathMax)
+    return "The path is too long (" + std::to_string(path.size()) + " bytes; a path has at most " +
+           std::to_string(kPathMax) + ")";
+  return {};
+}
+
+// A leftover copy of the page from an interrupted save: the user decides whether it goes back.
+// False when the open stops here.
+bool OfferRecoveryCopy(IDocumentHost& host, const std::string& path) {
+  if (!runtime::HasRecoveryCopy(path)) return true;
+  std::string text = MessageText(kSaveInterrupted, path);
+  text += kLineBreak;
+  text += kRecoveryKept;
+  text += kLineBreak;
+  text += ShownPath(runtime::RecoveryCopyPath(path));
+  text += kLineBreak;
+  text += kRecoveryQuestion;
+  const int answer = host.ShowMessage(text, kQuestionYesNoCancel);
+  if (answer == kAnswerNo) return true;
+  if (answer != kAnswerYes) return false;
+  try {
+    runtime::RestoreRecoveryCopy(path, kSourcePageFile);
+  } catch (const runtime::Error& e) {
+    ShowFailure(host, kRestoreFailed, path, e);
+    return false;
+  }
+  return true;
 }
 
 LineProgress ProgressOf(IDocumentHost& host) {
@@ -102,6 +179,7 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
   const std::string keywords = ResText(kStrDefaultKeywords);
 
   IDocumentWindow& document = host.CreateDocument();
+  ReadVersions().erase(&document);
   document.SetCaption(kUnsavedCaption);
   SetLabelCaptions(document);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -130,16 +208,30 @@ DocumentBox BoxOf(RobotsWord word) {
   return DocumentBox::chkNoIndex;
 }
 
+// The last occurrence of each word, in the order of the value. Checking the boxes in this order
+// ends in the same state as checking one per occurrence (the last exclusive word wins), with at
+// most four changes of the window however long the value is.
+std::vector<RobotsWord> LastOfEachWord(const std::vector<RobotsWord>& words) {
+  std::vector<RobotsWord> last;
+  for (auto it = words.rbegin(); it != words.rend(); ++it)
+    if (std::find(last.begin(), last.end(), *it) == last.end()) last.push_back(*it);
+  std::reverse(last.begin(), last.end());
+  return last;
+}
+
 // Fills a new window from a page that has been read and scanned completely.
-void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags) {
+void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags,
+                  const runtime::FileIdentity& identity) {
   // Everything that may fail comes before the window is made.
   const std::string display = DisplayPath(path);
   const std::string description = tags.sDescription.empty() ? ResText(kStrNoDescription) : tags.sDescription;
   const std::string keywords = tags.sKeywords.empty() ? ResText(kStrNoKeywords) : tags.sKeywords;
   const std::string author = tags.sAuthor.empty() ? ResText(kStrNoAuthor) : tags.sAuthor;
   const std::string opened = DoneMessage(kStrDocumentOpened, path);
+  const std::vector<RobotsWord> robots = LastOfEachWord(RobotsWords(tags.sRobots));
 
   IDocumentWindow& document = NewDocument(host);
+  ReadVersions()[&document] = ReadPageVersion{std::string(path), identity};
   document.SetFileLabel(path);
   document.SetBoxValue(DocumentBox::chkCharset, tags.bCharset ? 1 : 0);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -150,7 +242,7 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
     document.SetBoxValue(box, 0);
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
-  for (RobotsWord word : RobotsWords(tags.sRobots)) document.SetBoxValue(BoxOf(word), 1);
+  for (RobotsWord word : robots) document.SetBoxValue(BoxOf(word), 1);
   document.SetCaption(tags.sTitle);
   host.SetPanelText(StatusPanel::msg, opened);
   document.SetDisplayLabel(display);
@@ -176,19 +268,28 @@ void Routine_FileOpen(IDocumentHost& host) {
   } else {
     path = v.g_sOpenPath;
   }
+  if (const std::string problem = PathProblem(path); !problem.empty()) {
+    host.ShowMessage(MessageText(kReadFailed, path, problem), kMessageCritical);
+    return;
+  }
   BusyScope busy(host);
   try {
     // The page enters the recent files before it is read, also when it turns out not to be one.
     host.AddRecentFile(path);
-    const std::string page = ReadPageFile(path, ProgressOf(host));
-    if (!HasHeadSection(page)) {
+    runtime::RemoveStaleTemporaryFiles(path);
+    runtime::RemoveStaleTemporaryFiles(BackupPath(path));
+    if (!OfferRecoveryCopy(host, path)) return;
+    const PageRead page = ReadPage(path, ProgressOf(host));
+    if (!HasHeadSection(page.text.view())) {
       ShowNoHeadSection(host, path);
       return;
     }
-    const MetaTags tags = ReadMetaTags(page);
-    FillDocument(host, path, tags);
+    const MetaTags tags = ReadMetaTags(page.text.view());
+    FillDocument(host, path, tags, page.identity);
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
+  } catch (const std::exception& e) {
+    host.ShowMessage(MessageText(kReadFailed, path, e.what()), kMessageCritical);
   }
 }
 
@@ -202,6 +303,34 @@ bool Routine_FileSaveAs(IDocumentHost& host) {
   return document && SaveDocumentAs(host, *document);
 }
 
+namespace {
+
+// True when the page may be written over: it is as it was read, or the user says so.
+bool MayWriteOver(IDocumentHost& host, const IDocumentWindow& document, const std::string& source,
+                  const runtime::FileIdentity& now) {
+  const auto it = ReadVersions().find(&document);
+  if (it == ReadVersions().end() || it->second.path != source || it->second.identity == now) return true;
+  std::string text = MessageText(kChangedOnDisk, source);
+  text += kLineBreak;
+  text += kSaveOverChanges;
+  return host.ShowMessage(text, kQuestionYesNo) == kAnswerYes;
+}
+
+// A copy that an interrupted save left and the user kept goes only when the user says so: a
+// save makes it stale, and a rewrite in place would put its own copy in its place.
+bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
+  if (!runtime::HasRecoveryCopy(target)) return true;
+  std::string text = MessageText(kRecoveryStillKept, runtime::RecoveryCopyPath(target));
+  text += kLineBreak;
+  text += kLetRecoveryGo;
+  if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
+  std::error_code ignored;
+  std::filesystem::remove(runtime::RecoveryCopyPath(target), ignored);
+  return true;
+}
+
+}  // namespace
+
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
   const std::string source = v.g_sSourcePath;
@@ -210,31 +339,54 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   std::string_view stage = kReadFailed;
   std::string stagePath = source;
   try {
-    const std::string page = ReadPageFile(source, ProgressOf(host));
+    // The rename needs only the folder's permission: a page the user may not write is refused
+    // here, before anything changes.
+    if (runtime::IsReadOnlyFile(target)) {
+      host.ShowMessage(MessageText(kReadOnlyPage, target), kMessageCritical);
+      return false;
+    }
+    const PageRead page = ReadPage(source, ProgressOf(host));
     const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
-    std::string rewritten;
+    RewrittenPage rewritten;
     try {
-      rewritten = RewritePage(page, values);
+      rewritten = RewritePagePieces(page.text.view(), values);
     } catch (const runtime::Error& e) {
       if (e.number() != kErrPageNoHeadSection) throw;
       ShowNoHeadSection(host, source);
       return false;
     }
+    if (!MayWriteOver(host, document, source, page.identity)) return false;
+    if (!MayLetRecoveryCopyGo(host, target)) return false;
     const std::optional<mode_t> sourceMode = FileMode(source);
+    runtime::ReplaceOptions options;
+    std::string backup;
     if (BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
-      std::string backup = BackupPath(document.FileLabel());
+      backup = BackupPath(document.FileLabel());
       // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
       if (backup == runtime::Trim(source)) backup += ".bak";
-      stage = kBackupFailed;
-      stagePath = backup;
-      WriteFileAtomically(backup, page, sourceMode);
+      options.backup_path = backup;
+      options.backup_of = source;
+      options.backup_error_source = kSourceBackup;
     }
     const std::string display = DisplayPath(target);
     const std::string saved = DoneMessage(kStrDocumentSaved, target);
     stage = kWriteFailed;
     stagePath = target;
-    std::optional<mode_t> targetMode = FileMode(target);
-    WriteFileAtomically(target, rewritten, targetMode ? targetMode : sourceMode);
+    const std::optional<mode_t> targetMode = FileMode(target);
+    options.mode = targetMode ? targetMode : sourceMode;
+    // What the window read is what the save writes over, up to the moment it does.
+    if (source == target) options.unchanged_since = page.identity;
+    try {
+      runtime::ReplaceFile(target, rewritten.pieces, options, kSourcePageFile);
+    } catch (const runtime::Error& e) {
+      if (e.source() == kSourceBackup) {
+        stage = kBackupFailed;
+        stagePath = backup;
+      }
+      throw;
+    }
+    if (const auto identity = runtime::IdentityOf(target))
+      ReadVersions()[&document] = ReadPageVersion{target, *identity};
 
     if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
     document.SetFileLabel(target);

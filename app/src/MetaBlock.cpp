@@ -12,6 +12,23 @@ constexpr std::string_view kRobotsSeparator = ", ";
 constexpr std::string_view kDescriptionDefault = "Description of your homepage";
 constexpr std::string_view kKeywordsDefault = "Keywords, seperated, with, commas";
 
+constexpr std::string_view kQuotEntity = "&quot;";
+constexpr std::string_view kLtEntity = "&lt;";
+constexpr std::string_view kAmpEntity = "&amp;";
+
+// The entities that QuoteAttribute writes, and AppendUnquoted reads back: no others.
+struct Entity {
+  std::string_view text;
+  char c;
+};
+constexpr Entity kEntities[] = {{kQuotEntity, '"'}, {kLtEntity, '<'}, {kAmpEntity, '&'}};
+
+const Entity* EntityAt(std::string_view text, size_t i) {
+  for (const Entity& entity : kEntities)
+    if (text.compare(i, entity.text.size(), entity.text) == 0) return &entity;
+  return nullptr;
+}
+
 std::string NameLine(std::string_view name, std::string_view content) {
   std::string line = "<META name=\"";
   line += name;
@@ -26,15 +43,29 @@ std::string NameLine(std::string_view name, std::string_view content) {
 std::string QuoteAttribute(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size());
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '"')
-      quoted += "&quot;";
+      quoted += kQuotEntity;
     else if (c == '<')
-      quoted += "&lt;";
+      quoted += kLtEntity;
+    else if (c == '&' && EntityAt(text, i) != nullptr)
+      quoted += kAmpEntity;
     else
       quoted += c;
   }
   return quoted;
+}
+
+void AppendUnquoted(std::string_view raw, std::string& value) {
+  for (size_t i = 0; i < raw.size();) {
+    if (const Entity* entity = EntityAt(raw, i)) {
+      value += entity->c;
+      i += entity->text.size();
+    } else {
+      value += raw[i++];
+    }
+  }
 }
 
 std::string RobotsValue(const MetaBlockValues& values) {

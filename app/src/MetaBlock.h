@@ -41,6 +41,11 @@ std::string MetaBlockPreviewText(const MetaBlockValues& values);
 std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end);
 
 // A field's text as an attribute value inside double quotes: a double quote becomes &quot; (it
-// would end the value) and a "<" becomes &lt; (it would end the tag for the next save);
-// everything else stays as it is. The reader reads both back.
+// would end the value), a "<" becomes &lt; (it would end the tag for the next save), and an "&"
+// becomes &amp; where it begins one of these three entities (so that a typed "&lt;" reads back
+// as typed). Every other "&" stays, so that a page's own entities pass a save unchanged.
 std::string QuoteAttribute(std::string_view text);
+
+// Appends a value as the page holds it with &quot;, &lt; and &amp; read back: the reverse of
+// QuoteAttribute, so that every text reads back as it was written.
+void AppendUnquoted(std::string_view raw, std::string& value);

@@ -1,6 +1,7 @@
 #include "MetaReader.h"
 
 #include "AppErrors.h"
+#include "MetaBlock.h"
 #include "PageTags.h"
 
 #include <cstring>
@@ -15,69 +16,55 @@ constexpr std::string_view kKeywordsTag = "<meta name=\"keywords\"";
 constexpr std::string_view kAuthorTag = "<meta name=\"author\"";
 constexpr std::string_view kRobotsTag = "<meta name=\"robots\"";
 constexpr std::string_view kContentMarker = "content=\"";
-// What the block writes for a double quote and a "<" in a field.
-constexpr std::string_view kQuotEntity = "&quot;";
-constexpr std::string_view kLtEntity = "&lt;";
 
-// The value that follows the next content marker. The outer scan moves forward only, so the
-// last search is remembered: several tags without a marker of their own that share one later
-// marker find it without searching the same text again.
+// The value inside the tag at `lt`: what follows the tag's own content marker up to the next
+// double quote. The marker is looked for only within the tag (up to its ">", or up to the next
+// "<" for an unfinished tag), so a tag without one has no value and every byte of the page is
+// looked at by one tag at most. The search for the closing quote moves forward only: a value's
+// quote that is found once is not searched for again.
 class ValueFinder {
  public:
   explicit ValueFinder(std::string_view page) : m_page(page) {}
 
   // Appends the value for the tag at `lt` to `value`.
   void AppendValue(size_t lt, std::string& value) {
-    const size_t marker = NextMarker(lt);
+    const size_t marker = MarkerInTag(lt);
     if (marker == kNoTag) return;
     const size_t start = marker + kContentMarker.size();
-    if (start != m_valueStart) {
-      const void* quote = std::memchr(m_page.data() + start, '"', m_page.size() - start);
-      if (!quote)
-        runtime::raise(kErrPageUnfinishedValue, kSourceMetaReader,
-                       "A META value has no closing double quote (at byte " + std::to_string(start + 1) + ")");
-      m_valueStart = start;
-      m_valueEnd = static_cast<size_t>(static_cast<const char*>(quote) - m_page.data());
-    }
-    AppendDecoded(m_page.substr(start, m_valueEnd - start), value);
+    const size_t end = ClosingQuote(start);
+    AppendUnquoted(m_page.substr(start, end - start), value);
   }
 
  private:
-  size_t NextMarker(size_t from) {
-    if (m_bSearched && from >= m_lastFrom && (m_lastMarker == kNoTag || from <= m_lastMarker)) return m_lastMarker;
-    size_t found = kNoTag;
-    for (size_t i = from; i + kContentMarker.size() <= m_page.size(); ++i) {
-      if (MatchesAt(m_page, i, kContentMarker)) {
-        found = i;
-        break;
-      }
+  size_t MarkerInTag(size_t lt) const {
+    size_t limit = TagEnd(m_page, lt);
+    if (limit == kNoTag) {
+      limit = m_page.find('<', lt + 1);
+      if (limit == std::string_view::npos) limit = m_page.size();
     }
-    m_bSearched = true;
-    m_lastFrom = from;
-    m_lastMarker = found;
-    return found;
+    for (size_t i = lt + 1; i + kContentMarker.size() <= limit; ++i)
+      if (MatchesAt(m_page, i, kContentMarker)) return i;
+    return kNoTag;
   }
 
-  static void AppendDecoded(std::string_view raw, std::string& value) {
-    for (size_t i = 0; i < raw.size();) {
-      if (raw.compare(i, kQuotEntity.size(), kQuotEntity) == 0) {
-        value += '"';
-        i += kQuotEntity.size();
-      } else if (raw.compare(i, kLtEntity.size(), kLtEntity) == 0) {
-        value += '<';
-        i += kLtEntity.size();
-      } else {
-        value += raw[i++];
+  size_t ClosingQuote(size_t start) {
+    if (m_quote == kNoTag || m_quote < start) {
+      const void* quote = m_quote == kNoTag && m_bNoQuote
+                              ? nullptr
+                              : std::memchr(m_page.data() + start, '"', m_page.size() - start);
+      if (!quote) {
+        m_bNoQuote = true;
+        runtime::raise(kErrPageUnfinishedValue, kSourceMetaReader,
+                       "A META value has no closing double quote (at byte " + std::to_string(start + 1) + ")");
       }
+      m_quote = static_cast<size_t>(static_cast<const char*>(quote) - m_page.data());
     }
+    return m_quote;
   }
 
   std::string_view m_page;
-  bool m_bSearched = false;
-  size_t m_lastFrom = 0;
-  size_t m_lastMarker = kNoTag;
-  size_t m_valueStart = kNoTag;
-  size_t m_valueEnd = 0;
+  size_t m_quote = kNoTag;  // the last closing quote found
+  bool m_bNoQuote = false;
 };
 
 }  // namespace
@@ -87,7 +74,7 @@ bool HasHeadSection(std::string_view page) { return HasHeadStartTag(page); }
 MetaTags ReadMetaTags(std::string_view page) {
   MetaTags tags;
   ValueFinder values(page);
-  for (size_t lt = page.find('<'); lt != std::string_view::npos; lt = page.find('<', lt + 1)) {
+  for (size_t lt = NextTitleMetaOrHead(page, 0); lt != kNoTag; lt = NextTitleMetaOrHead(page, lt + 1)) {
     if (MatchesAt(page, lt, kTitleTag)) {
       // A title that no "<" ends runs to the end of the page.
       const size_t start = lt + kTitleTag.size();

@@ -7,10 +7,11 @@
 //   meta http-equiv="content-type" content="text/html; charset=iso-8859-1">   the charset box
 //   meta name="description"   meta name="keywords"   meta name="author"   meta name="robots"
 //
-// A META value is what follows the next content=" (searched from the tag's "<" on, not bounded
-// by the tag) up to the next double quote, with &quot; and &lt; read back as the double quote
-// and the "<" that the block writes them for; a repeated tag appends its value to the one found
-// before. The title is everything after <title> up to the next "<". Positions are not limited: tags anywhere in the page are read.
+// A META value is what follows the tag's own content=" (looked for only inside that tag: a tag
+// without one has no value) up to the next double quote, with the entities that the block
+// writes read back (see AppendUnquoted); a repeated tag appends its value to the one found
+// before. The title is everything after <title> up to the next "<". Positions are not limited:
+// tags anywhere in the page are read, in time and memory linear in the page.
 #pragma once
 
 #include <string>
@@ -31,7 +32,7 @@ bool HasHeadSection(std::string_view page);
 
 // Scans the page. A value whose closing double quote never comes raises kErrPageUnfinishedValue:
 // its text cannot be told from the rest of the page, and a save would lose it. A tag with no
-// content=" after it has no value.
+// content=" of its own has no value.
 MetaTags ReadMetaTags(std::string_view page);
 
 enum class RobotsWord { NoIndex, NoFollow, NoImageIndex, NoImageClick };

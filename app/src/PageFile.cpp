@@ -1,37 +1,42 @@
 #include "PageFile.h"
 
 #include "AppErrors.h"
-#include "Variabler.h"
 
 #include "runtime/error_numbers.h"
 #include "runtime/file_replace.h"
 #include "runtime/files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// Large enough that reading costs no more than the disk, small enough that the progress moves.
-constexpr size_t kReadChunk = 1 << 20;
+// The reads go in pieces of this size; the progress moves once per piece, not once per line.
+constexpr size_t kReadChunk = size_t{4} << 20;
 
-// Counts the lines of text that arrives in pieces; a CR LF split between two pieces is one
-// line end.
+// Counts the lines of text that arrives in pieces, up to the progress bar's end; a CR LF split
+// between two pieces is one line end. The count stops at kProgressMax, so that it costs nothing
+// on a long page.
 class LineCounter {
  public:
-  explicit LineCounter(const LineProgress& progress) : m_progress(progress) {}
-
   void Feed(std::string_view piece) {
-    for (char c : piece) {
+    for (size_t i = 0; i < piece.size() && m_lLines < kProgressMax; ++i) {
+      const char c = piece[i];
       if (c == '\n' && m_bAfterCR) {
         m_bAfterCR = false;
         continue;
       }
       m_bAfterCR = c == '\r';
       if (c == '\r' || c == '\n') {
-        Line();
+        ++m_lLines;
         m_bPartial = false;
       } else {
         m_bPartial = true;
@@ -39,61 +44,137 @@ class LineCounter {
     }
   }
   // The last line needs no line end.
-  void Finish() {
-    if (m_bPartial) Line();
-  }
+  LONG Finished() const { return m_bPartial && m_lLines < kProgressMax ? m_lLines + 1 : m_lLines; }
+  LONG Lines() const { return m_lLines; }
 
  private:
-  void Line() {
-    if (m_lCounter <= kProgressMax && m_progress) m_progress(m_lCounter);
-    if (m_lCounter <= kProgressMax) ++m_lCounter;
-  }
-
-  const LineProgress& m_progress;
-  LONG m_lCounter = 1;
+  LONG m_lLines = 0;
   bool m_bAfterCR = false;
   bool m_bPartial = false;
 };
 
-// Closes the file number however the read ends.
-class OpenFileNumber {
- public:
-  explicit OpenFileNumber(LONG number) : m_lNumber(number) { Variabler().g_lFileNumber = number; }
-  OpenFileNumber(const OpenFileNumber&) = delete;
-  OpenFileNumber& operator=(const OpenFileNumber&) = delete;
-  ~OpenFileNumber() {
-    runtime::Close(m_lNumber);
-    Variabler().g_lFileNumber = 0;
+// What a path names when it is not a file.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// The runtime's number for a failed open or read, with the system's words for it.
+[[noreturn]] void RaiseOpenError(int error, std::string_view path) {
+  LONG number = runtime::kErrPathFileAccess;
+  switch (error) {
+    case ENOENT: {
+      const size_t slash = path.rfind('/');
+      const std::string folder = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash + 1));
+      struct stat st{};
+      number = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? runtime::kErrFileNotFound
+                                                                           : runtime::kErrPathNotFound;
+      break;
+    }
+    case ENOTDIR:
+    case ELOOP: number = runtime::kErrPathNotFound; break;
+    case EACCES:
+    case EPERM: number = runtime::kErrPermissionDenied; break;
+    case ENAMETOOLONG:
+      runtime::raise(runtime::kErrBadFileNameOrNumber, kSourcePageFile, "The path or one of its names is too long");
+    default: runtime::raise(number, kSourcePageFile, std::strerror(error));
   }
+  // The classic texts say it: "File not found", "Path not found", "Permission denied".
+  runtime::raise(number, kSourcePageFile);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  int get() const { return m_fd; }
 
  private:
-  LONG m_lNumber;
+  int m_fd;
 };
+
+// Large pages of memory where the system has them.
+constexpr size_t kLargePage = size_t{2} << 20;
 
 }  // namespace
 
-std::string ReadPageFile(std::string_view path, const LineProgress& progress) {
-  const LONG number = runtime::FreeFile();
-  runtime::Open(path, runtime::OpenMode::Binary, number, {runtime::OpenAccess::Read});
-  OpenFileNumber open(number);
-  const long long length = runtime::LOF(number);
-  std::string text;
-  text.reserve(static_cast<size_t>(length));
-  LineCounter lines(progress);
-  std::string chunk;
-  for (long long done = 0; done < length;) {
-    chunk.resize(static_cast<size_t>(std::min<long long>(length - done, kReadChunk)));
-    runtime::Get(number, chunk);
-    // The file grew shorter while it was read.
-    if (runtime::Eof(number)) runtime::raise(runtime::kErrInputPastEndOfFile, kSourcePageFile);
-    if (std::memchr(chunk.data(), '\0', chunk.size()))
-      runtime::raise(kErrPageNotText, kSourcePageFile, "The file is not a text file");
-    lines.Feed(chunk);
-    text += chunk;
-    done += static_cast<long long>(chunk.size());
+PageText::PageText(size_t size) : m_size(size) {
+  if (size == 0) return;
+  m_mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+  m_memory = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m_memory == MAP_FAILED) {
+    m_memory = nullptr;
+    m_size = m_mapped = 0;
+    runtime::raise(runtime::kErrOutOfMemory, kSourcePageFile);
   }
-  lines.Finish();
-  return text;
+
+}
+
+PageText::PageText(PageText&& other) noexcept
+    : m_memory(std::exchange(other.m_memory, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, 0)) {}
+
+PageText& PageText::operator=(PageText&& other) noexcept {
+  if (this != &other) {
+    if (m_memory) ::munmap(m_memory, m_mapped);
+    m_memory = std::exchange(other.m_memory, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    m_mapped = std::exchange(other.m_mapped, 0);
+  }
+  return *this;
+}
+
+PageText::~PageText() {
+  if (m_memory) ::munmap(m_memory, m_mapped);
+}
+
+PageRead ReadPage(std::string_view path, const LineProgress& progress) {
+  if (path.empty()) runtime::raise(runtime::kErrBadFileNameOrNumber, kSourcePageFile);
+  const std::string name(path);
+  if (name.find('\0') != std::string::npos)
+    runtime::raise(runtime::kErrBadFileNameOrNumber, kSourcePageFile, "The path holds a zero byte");
+  // A named pipe or a device would block the open, and then the read, for good.
+  const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) RaiseOpenError(errno, path);
+  struct stat st{};
+  if (::fstat(fd.get(), &st) != 0) RaiseOpenError(errno, path);
+  if (!S_ISREG(st.st_mode))
+    runtime::raise(runtime::kErrPathFileAccess, kSourcePageFile, "The path names " + KindOf(st.st_mode) + ", not a page file");
+  PageRead page;
+  page.identity = runtime::IdentityOf(st);
+  const size_t length = static_cast<size_t>(st.st_size);
+  page.text = PageText(length);
+  LineCounter lines;
+  LONG reported = 0;
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::read(fd.get(), page.text.data() + done, std::min(length - done, kReadChunk));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseOpenError(errno, path);
+    // The file grew shorter while it was read.
+    if (n == 0) runtime::raise(runtime::kErrInputPastEndOfFile, kSourcePageFile);
+    const std::string_view piece(page.text.data() + done, static_cast<size_t>(n));
+    if (std::memchr(piece.data(), '\0', piece.size()))
+      runtime::raise(kErrPageNotText, kSourcePageFile, "The file is not a text file");
+    lines.Feed(piece);
+    done += piece.size();
+    const LONG now = done == length ? lines.Finished() : lines.Lines();
+    if (progress && now > reported) progress(now);
+    reported = std::max(reported, now);
+  }
+  return page;
+}
+
+std::string ReadPageFile(std::string_view path, const LineProgress& progress) {
+  return std::string(ReadPage(path, progress).text.view());
 }
 
 std::optional<mode_t> FileMode(std::string_view path) {

@@ -12,6 +12,8 @@
 
 #include "wintypes.h"
 
+#include "runtime/file_replace.h"
+
 #include <sys/types.h>
 
 #include <functional>
@@ -19,11 +21,43 @@
 #include <string>
 #include <string_view>
 
-// Called with the progress value of each line read: 1, 2, ... up to 1500, where it stays.
+// Called as the read goes on with the number of lines read so far, held at 1500 (the progress
+// bar's end): once per piece of a few megabytes, so that a long page costs no update per line.
 using LineProgress = std::function<void(LONG)>;
 inline constexpr LONG kProgressMax = 1500;
 
-// Reads the file through a runtime file number (kept in g_lFileNumber while it is open).
+// The bytes of a page as read, in memory of their own that is mapped once for the page (in
+// large pages where the system has them, so that a big page costs few page faults).
+class PageText {
+ public:
+  PageText() = default;
+  // Room for `size` bytes, not yet written; raises 7 "Out of memory" when there is none.
+  explicit PageText(size_t size);
+  PageText(PageText&& other) noexcept;
+  PageText& operator=(PageText&& other) noexcept;
+  PageText(const PageText&) = delete;
+  PageText& operator=(const PageText&) = delete;
+  ~PageText();
+
+  char* data() { return static_cast<char*>(m_memory); }
+  size_t size() const { return m_size; }
+  std::string_view view() const { return {static_cast<const char*>(m_memory), m_size}; }
+
+ private:
+  void* m_memory = nullptr;
+  size_t m_size = 0;
+  size_t m_mapped = 0;
+};
+
+struct PageRead {
+  PageText text;
+  runtime::FileIdentity identity;  // of the file that was read
+};
+
+// Reads the whole file into one buffer of its size. The open never blocks: a path that names a
+// named pipe, a folder or a device is refused with 75 and a description that says what it is;
+// a path holding a zero byte is refused with 52. The description of every failure says why.
+PageRead ReadPage(std::string_view path, const LineProgress& progress = {});
 std::string ReadPageFile(std::string_view path, const LineProgress& progress = {});
 
 // The permission bits of an existing file (symbolic links followed), nullopt when it is not

@@ -6,6 +6,7 @@
 #include "runtime/strings.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -15,15 +16,13 @@ constexpr size_t kHeadStartNameLength = 5;  // "<head"
 constexpr size_t kHeadEndNameLength = 6;    // "</head"
 constexpr std::string_view kDefaultLineEnd = "\r\n";
 constexpr std::string_view kBackupExtension = ".bak";
-// The most blanks and tabs before a dropped tag that go with its line.
+// The most blanks and tabs before a dropped tag that are looked past for its line end.
 constexpr size_t kMaxIndent = 256;
 
 constexpr std::string_view kContentTypeTag = "<meta http-equiv=\"content-type\"";
 // The charset tag exactly as the reader recognises it.
 constexpr std::string_view kReaderCharsetTag =
     "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\">";
-constexpr std::string_view kCharsetAttribute = "charset=";
-constexpr std::string_view kBlockCharset = "iso-8859-1";
 
 // META tags of these names are always replaced by the block.
 constexpr std::array<std::string_view, 7> kRemovedNames = {
@@ -32,59 +31,102 @@ constexpr std::array<std::string_view, 7> kRemovedNames = {
     "<meta name=\"robots\"",
 };
 
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.' || c == ':';
-}
+constexpr std::string_view kShortCharsetTag = "<meta charset=";
 
-// True when the tag's charset= names ISO-8859-1.
-bool DeclaresBlockCharset(std::string_view tag) {
-  for (size_t i = 0; i + kCharsetAttribute.size() <= tag.size(); ++i) {
-    if (!MatchesAt(tag, i, kCharsetAttribute)) continue;
-    size_t start = i + kCharsetAttribute.size();
-    while (start < tag.size() && (tag[start] == ' ' || tag[start] == '"' || tag[start] == '\'')) ++start;
-    size_t end = start;
-    while (end < tag.size() && IsNameChar(tag[end])) ++end;
-    return end - start == kBlockCharset.size() && MatchesAt(tag, start, kBlockCharset);
-  }
-  return false;
-}
-
-// True when the tag [lt, end] is one the block replaces.
+// True when the tag [lt, end] is one the block replaces. With the charset box ticked, the
+// block's declaration replaces every other one of the page, whatever charset it names; without
+// it, only the tag that the box showed goes.
 bool IsReplacedTag(std::string_view page, size_t lt, size_t end, bool block_writes_charset) {
   for (std::string_view name : kRemovedNames)
     if (MatchesAt(page, lt, name)) return true;
+  if (MatchesAt(page, lt, kShortCharsetTag)) return block_writes_charset;
   if (!MatchesAt(page, lt, kContentTypeTag)) return false;
+  if (block_writes_charset) return true;
   const std::string_view tag = page.substr(lt, end - lt + 1);
-  if (tag.size() == kReaderCharsetTag.size() && MatchesAt(tag, 0, kReaderCharsetTag)) return true;
-  return block_writes_charset && DeclaresBlockCharset(tag);
+  return tag.size() == kReaderCharsetTag.size() && MatchesAt(tag, 0, kReaderCharsetTag);
 }
 
 bool MayBeReplacedTag(std::string_view page, size_t lt) {
-  if (MatchesAt(page, lt, kContentTypeTag)) return true;
+  if (MatchesAt(page, lt, kContentTypeTag) || MatchesAt(page, lt, kShortCharsetTag)) return true;
   for (std::string_view name : kRemovedNames)
     if (MatchesAt(page, lt, name)) return true;
   return false;
 }
 
-// Takes off the end of the output the line end that directly precedes a dropped tag, and the
-// blanks and tabs between them; leaves the output alone when no line end is there. Only so many
-// blanks are looked at, so that tags after a long run of blanks do not look at it again each.
-void DropPrecedingLineEnd(std::string& out) {
-  size_t k = out.size();
-  const size_t stop = k > kMaxIndent ? k - kMaxIndent : 0;
-  while (k > stop && (out[k - 1] == ' ' || out[k - 1] == '\t')) --k;
-  if (k == 0) return;
-  if (out[k - 1] == '\n') {
-    --k;
-    if (k > 0 && out[k - 1] == '\r') --k;
-  } else if (out[k - 1] == '\r') {
-    --k;
-  } else {
-    return;
+bool IsIndent(char c) { return c == ' ' || c == '\t'; }
+
+// The output as a list of pieces: ranges of the page and the few texts the rewrite adds. Pieces
+// that follow one another in memory are joined, so that the list breaks only where the page is
+// changed.
+class PieceWriter {
+ public:
+  explicit PieceWriter(std::vector<std::string_view>& out) : m_out(out) {}
+
+  void Add(std::string_view text) {
+    if (text.empty()) return;
+    if (!m_out.empty() && m_out.back().data() + m_out.back().size() == text.data())
+      m_out.back() = std::string_view(m_out.back().data(), m_out.back().size() + text.size());
+    else
+      m_out.push_back(text);
   }
-  out.resize(k);
-}
+
+  // Takes off the output's end the line end that precedes a dropped tag; the blanks and tabs
+  // between them stay where they are. Leaves the output alone when no line end is there. Only so
+  // many blanks are looked at, so that tags after a long run of blanks do not look at it again.
+  void DropPrecedingLineEnd() {
+    Cursor at{m_out.size(), 0};
+    size_t budget = kMaxIndent;
+    char c = 0;
+    for (;;) {
+      Cursor before = at;
+      if (!Back(at, c) || !IsIndent(c) || budget-- == 0) {
+        at = before;
+        break;
+      }
+    }
+    const Cursor indent = at;
+    if (!Back(at, c)) return;
+    if (c == '\n') {
+      const Cursor lf = at;
+      if (!Back(at, c) || c != '\r') at = lf;
+    } else if (c != '\r') {
+      return;
+    }
+    Remove(at, indent);
+  }
+
+ private:
+  // The boundary before character `offset` of piece `piece`.
+  struct Cursor {
+    size_t piece;
+    size_t offset;
+  };
+
+  bool Back(Cursor& at, char& c) const {
+    while (at.offset == 0) {
+      if (at.piece == 0) return false;
+      --at.piece;
+      at.offset = m_out[at.piece].size();
+    }
+    c = m_out[at.piece][--at.offset];
+    return true;
+  }
+
+  // Takes out the characters from `from` up to `to`.
+  void Remove(Cursor from, Cursor to) {
+    std::vector<std::string_view> rest;
+    if (to.piece < m_out.size()) {
+      rest.push_back(m_out[to.piece].substr(to.offset));
+      rest.insert(rest.end(), m_out.begin() + static_cast<std::ptrdiff_t>(to.piece) + 1, m_out.end());
+    }
+    const std::string_view kept = m_out[from.piece].substr(0, from.offset);
+    m_out.resize(from.piece);
+    Add(kept);
+    for (std::string_view piece : rest) Add(piece);
+  }
+
+  std::vector<std::string_view>& m_out;
+};
 
 std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
   for (size_t from : {head_end + 1, size_t{0}}) {
@@ -94,49 +136,78 @@ std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
   return kDefaultLineEnd;
 }
 
+// Where an unfinished tag (one that no ">" ends before the next "<") stops: before the next
+// "<", less the blanks and line ends in front of it.
+size_t UnfinishedTagEnd(std::string_view page, size_t lt) {
+  size_t end = page.find('<', lt + 1);
+  if (end == std::string_view::npos) end = page.size();
+  while (end > lt + 1 && (IsIndent(page[end - 1]) || page[end - 1] == '\r' || page[end - 1] == '\n')) --end;
+  return end;
+}
+
 }  // namespace
 
-std::string RewritePage(std::string_view page, const MetaBlockValues& values) {
-  std::string out;
-  out.reserve(page.size() + page.size() / 8 + 1024);
+size_t RewrittenPage::Size() const {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  return size;
+}
+
+std::string RewrittenPage::Joined() const {
+  std::string text;
+  text.reserve(Size());
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
+RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values) {
+  RewrittenPage result;
+  PieceWriter out(result.pieces);
   bool inserted = false;
   size_t pos = 0;
   while (pos < page.size()) {
     const size_t lt = page.find('<', pos);
     if (lt == std::string_view::npos) break;
-    out.append(page, pos, lt - pos);
+    out.Add(page.substr(pos, lt - pos));
     if (const size_t end = HeadStartTagEnd(page, lt); end != kNoTag) {
-      out += kUpperHeadStart;
-      out.append(page, lt + kHeadStartNameLength, end + 1 - (lt + kHeadStartNameLength));
+      out.Add(kUpperHeadStart);
+      out.Add(page.substr(lt + kHeadStartNameLength, end + 1 - (lt + kHeadStartNameLength)));
       if (!inserted) {
-        out += MetaBlockPageText(values, BlockLineEnd(page, end));
+        result.block = std::make_unique<std::string>(MetaBlockPageText(values, BlockLineEnd(page, end)));
+        out.Add(*result.block);
         inserted = true;
       }
       pos = end + 1;
       continue;
     }
     if (const size_t end = HeadEndTagEnd(page, lt); end != kNoTag) {
-      out += kUpperHeadEnd;
-      out.append(page, lt + kHeadEndNameLength, std::string_view::npos);
+      out.Add(kUpperHeadEnd);
+      out.Add(page.substr(lt + kHeadEndNameLength));
       pos = page.size();
       break;
     }
     if (MayBeReplacedTag(page, lt)) {
-      // An unfinished tag is kept, with everything after it.
       const size_t end = TagEnd(page, lt);
-      if (end != kNoTag && IsReplacedTag(page, lt, end, values.bCharset)) {
-        DropPrecedingLineEnd(out);
-        pos = end + 1;
+      // An unfinished tag of these names goes up to the next tag, so that it cannot join the
+      // text after a dropped tag into a new tag.
+      const size_t next = end != kNoTag ? end + 1 : UnfinishedTagEnd(page, lt);
+      if (IsReplacedTag(page, lt, next - 1, values.bCharset)) {
+        out.DropPrecedingLineEnd();
+        pos = next;
         continue;
       }
     }
-    out += '<';
+    out.Add(page.substr(lt, 1));
     pos = lt + 1;
   }
-  if (pos < page.size()) out.append(page, pos, std::string_view::npos);
+  if (pos < page.size()) out.Add(page.substr(pos));
   if (!inserted)
     runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD start tag before its HEAD end tag");
-  return out;
+  return result;
+}
+
+std::string RewritePage(std::string_view page, const MetaBlockValues& values) {
+  return RewritePagePieces(page, values).Joined();
 }
 
 std::string BackupPath(std::string_view path) {

@@ -4,18 +4,20 @@
 // The copy runs up to the HEAD end tag; the text after it is copied unchanged. On the way:
 //   - the first HEAD start tag ("<head>", or "<head" with attributes, in any case) is written
 //     with the tag name in capitals and followed by the block; later ones only get capitals;
-//   - a META tag of one of these names is dropped, together with the line end (and the blanks
-//     after it) that directly precede it, so that a tag that stood on a line of its own leaves
+//   - a META tag of one of these names is dropped, together with the line end before it (the
+//     blanks and tabs between them stay), so that a tag that stood on a line of its own leaves
 //     no empty line: description, keywords, distribution, orvex, author, formatter, robots
-//     (the name exactly, in any case), and a content-type tag whose charset the block writes
-//     back (see below);
+//     (the name exactly, in any case), and the content-type tags described below;
 //   - the HEAD end tag is written with the tag name in capitals.
 // Every other byte is copied as it is: line ends, bytes that are not UTF-8, other tags. A tag
-// ends at its first ">" outside quoted values (see TagEnd); an unfinished tag is kept.
+// ends at its first ">" outside quoted values (see TagEnd). An unfinished tag of these names
+// (no ">" before the next "<") is dropped up to the next tag, the blanks before it kept, so
+// that what follows it can never join it into a new tag.
 //
-// A content-type tag is dropped only when it declares charset ISO-8859-1 and either is exactly
-// the tag the reader recognises (so the document's charset box showed it and now decides), or
-// the block writes the charset line. A declaration of any other charset stays.
+// When the block writes the charset line, it replaces the page's own charset declarations
+// (content-type tags of any charset, and <meta charset=...>): the page declares one charset,
+// the one the user asked for. Without it, only the tag that the reader recognises (the one the
+// charset box showed) is dropped; a declaration of any other charset stays.
 //
 // The block's lines end the way the page's lines do: with the first line end after the HEAD
 // start tag (or the first of the page; CR LF in a page of one line).
@@ -23,10 +25,23 @@
 
 #include "MetaBlock.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The rewritten page. A page without a HEAD start tag before its HEAD end tag raises
+// The rewritten page as the pieces that a save writes one after the other: ranges of `page`
+// (which must outlive it) and the block.
+struct RewrittenPage {
+  std::vector<std::string_view> pieces;
+  std::unique_ptr<std::string> block;  // a stable home for the block's text
+
+  size_t Size() const;
+  std::string Joined() const;
+};
+RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values);
+
+// The rewritten page in one string. A page without a HEAD start tag before its HEAD end tag raises
 // kErrPageNoHeadSection and nothing is written: its tags would go without the block.
 std::string RewritePage(std::string_view page, const MetaBlockValues& values);
 

@@ -25,6 +25,11 @@ size_t HeadStartTagEnd(std::string_view text, size_t lt);
 // A HEAD end tag at `lt`: "</head" in any case, blanks, ">". The offset of its ">", or kNoTag.
 size_t HeadEndTagEnd(std::string_view text, size_t lt);
 
+// The next "<" at or after `from` that is followed by t, m or h in either case: the only tags
+// that the reader and the HEAD test look at (title, meta, head). Fast on long pages: most "<"
+// are passed over many bytes at a time. kNoTag when none.
+size_t NextTitleMetaOrHead(std::string_view text, size_t from);
+
 // True when the text holds a HEAD start tag anywhere.
 bool HasHeadStartTag(std::string_view text);
 

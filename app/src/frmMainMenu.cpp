@@ -377,10 +377,8 @@ void frmMain::Routine_MenuFileSaveAs() {
   frmDocument* document = ActiveDocumentWindow();
   // Without a document window there is nothing to save.
   if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
   Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
   Routine_FileSaveAs();
-#endif
 }
 
 // Until the Edit commands have their routines, Undo, Cut, Copy and Paste act on the focused
@@ -405,12 +403,10 @@ void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
 void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuView(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
-  if (sKey == "mnuTool(0)") {
-    ShowProgramSettings(*this);
-    return;
-  }
-  CommandNotAvailable(sKey);
+  if (CommandDigit(sKey, "mnuTool") == 0) Routine_ToolsSettings();
 }
+
+void frmMain::Routine_ToolsSettings() { ShowProgramSettings(*this); }
 void frmMain::Routine_MenuWindow(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 void frmMain::Routine_MenuHelp(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 

@@ -8,6 +8,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -137,10 +140,7 @@ TEST_F(FileRoutines, OpenOfAPageWithManyLinesRunsTheProgressTo1500) {
   for (int i = 0; i < 2000; ++i) page += "text\r\n";
   WriteFileBytes(PathIn("long.html"), page);
   ASSERT_TRUE(Open(PathIn("long.html")));
-  const std::vector<LONG>& steps = Host().m_progress;
-  ASSERT_EQ(steps.size(), 1501u);
-  EXPECT_EQ(steps[1499], 1500);
-  EXPECT_EQ(steps[1500], 1) << "the end steps put the bar back";
+  EXPECT_EQ(Host().m_progress, (std::vector<LONG>{1500, 1})) << "the end steps put the bar back";
 }
 
 TEST_F(FileRoutines, TheLastOfSeveralExclusiveRobotsWordsWins) {
@@ -149,6 +149,22 @@ TEST_F(FileRoutines, TheLastOfSeveralExclusiveRobotsWordsWins) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->BoxValue(B::chkNoIndex), 1);
   EXPECT_EQ(d->BoxValue(B::chkNoImageClick), 0);
+}
+
+// A robots value of a megabyte sets the boxes as its words say, without a change of the window
+// per word.
+TEST_F(FileRoutines, AHugeRobotsValueSetsEachBoxOnce) {
+  std::string robots;
+  while (robots.size() < (size_t{1} << 20)) robots += "noindex, noimageindex, nofollow, ";
+  robots += "noimageclick, noindex";
+  WriteFileBytes(PathIn("page.html"), "<head><meta name=\"robots\" content=\"" + robots + "\"></head>");
+  FakeDocument* d = Open(PathIn("page.html"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->BoxValue(B::chkNoIndex), 1) << "the last exclusive word wins";
+  EXPECT_EQ(d->BoxValue(B::chkNoImageIndex), 0);
+  EXPECT_EQ(d->BoxValue(B::chkNoImageClick), 0);
+  EXPECT_EQ(d->BoxValue(B::chkNoFollow), 1);
+  EXPECT_LT(d->EditTails(), 30);
 }
 
 TEST_F(FileRoutines, OpenWithTheDialogAsksAndACancelChangesNothing) {
@@ -417,6 +433,194 @@ TEST_F(FileRoutines, PreviewShowsTheActiveWindowsBlock) {
   EXPECT_EQ(MetaPreview(Host()).value(),
             "<META name=\"distribution\" content=\"global\">\r\n"
             "<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">");
+}
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+constexpr int kCancel = 2;
+
+TEST_F(FileRoutines, AReadOnlyPageIsRefusedAndNothingChanges) {
+  const std::string path = PathIn("page.html");
+  WriteFileBytes(path, kPage);
+  FakeDocument* d = Open(path);
+  ASSERT_TRUE(d);
+  d->SetFieldText(D::txtKeywords, "new");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(Save(*d));
+  ASSERT_EQ(Host().m_messages.size(), 1u);
+  EXPECT_EQ(Host().m_messages[0].sText, "The page is read-only, so it was not saved...\r\n" + path);
+  EXPECT_EQ(ReadFileBytes(path), kPage);
+  EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "not even the backup is written";
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_TRUE(Variabler().g_bModified);
+}
+
+// Another program changed the page, or put another file in its place, after the window read it:
+// the save asks, and writes over it only when told to.
+TEST_F(FileRoutines, APageChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
+  const std::string path = PathIn("page.html");
+  const std::string other = "<html><head><meta name=\"generator\" content=\"other\"></head></html>";
+  struct Case {
+    const char* what;
+    bool replace_file;
+    int answer;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"changed, cancelled", false, kNo, false},
+      {"replaced by another file, cancelled", true, kNo, false},
+      {"changed, written over", false, kYes, true},
+      {"replaced, written over", true, kYes, true},
+  };
+  for (const Case& c : cases) {
+    Host().m_messages.clear();
+    WriteFileBytes(path, kPage);
+    FakeDocument* d = Open(path);
+    ASSERT_TRUE(d) << c.what;
+    d->SetFieldText(D::txtKeywords, "new");
+    if (c.replace_file) {
+      WriteFileBytes(PathIn("other.html"), other + "   ");
+      std::filesystem::rename(PathIn("other.html"), path);
+    } else {
+      WriteFileBytes(path, other);
+    }
+    const std::string before = ReadFileBytes(path);
+    Host().AnswerMessage(c.answer);
+    EXPECT_EQ(Save(*d), c.saved) << c.what;
+    ASSERT_EQ(Host().m_messages.size(), 1u) << c.what;
+    EXPECT_EQ(Host().m_messages[0].sText, "The page has been changed on disk since it was read...\r\n" + path +
+                                              "\r\nSave over the changes made there?")
+        << c.what;
+    if (c.saved) {
+      EXPECT_NE(ReadFileBytes(path).find("<meta name=\"generator\" content=\"other\">"), std::string::npos) << c.what;
+      EXPECT_NE(ReadFileBytes(path).find("content=\"new\""), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(ReadFileBytes(path), before) << c.what;
+    }
+  }
+  // A page saved by the window itself is its own version: the next save asks nothing.
+  Host().m_messages.clear();
+  FakeDocument* d = Host().Document(Host().DocumentCount() - 1);
+  d->SetFieldText(D::txtKeywords, "newer");
+  EXPECT_TRUE(Save(*d));
+  EXPECT_TRUE(Host().m_messages.empty());
+}
+
+// Each failed open says what and why, and none blocks.
+TEST_F(FileRoutines, FailedOpensSayWhatAndWhy) {
+  ASSERT_EQ(::mkfifo(PathIn("pipe.html").c_str(), 0600), 0);
+  std::filesystem::create_directory(PathIn("folder.html"));
+  const std::string longPath = PathIn(std::string(5000, 'a') + ".html");
+  const std::string handedOver = std::string(64 * 1024, 'b');
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {PathIn("pipe.html"),
+       "The page could not be read...\r\n" + PathIn("pipe.html") + "\r\nThe path names a named pipe, not a page file"},
+      {PathIn("folder.html"),
+       "The page could not be read...\r\n" + PathIn("folder.html") + "\r\nThe path names a folder, not a page file"},
+      {PathIn("caf\xe9\xff.html"),
+       "The page could not be read...\r\n" + PathIn("caf\\xE9\\xFF.html") + "\r\nFile not found"},
+      {PathIn(std::string("nul\0after.html", 14)),
+       "The page could not be read...\r\n" + PathIn("nul\\x00after.html") + "\r\nThe path holds a zero byte"},
+      {longPath, "The page could not be read...\r\n" + longPath.substr(0, 160) + "..." +
+                     longPath.substr(longPath.size() - 80) + " (" + std::to_string(longPath.size()) +
+                     " bytes)\r\nThe path is too long (" + std::to_string(longPath.size()) +
+                     " bytes; a path has at most 4096)"},
+      {handedOver, "The page could not be read...\r\n" + handedOver.substr(0, 160) + "..." + handedOver.substr(0, 80) +
+                       " (65536 bytes)\r\nThe path is too long (65536 bytes; a path has at most 4096)"},
+      {PathIn(std::string(300, 'c')),
+       "The page could not be read...\r\n" + PathIn(std::string(300, 'c')).substr(0, 160) + "..." +
+           std::string(80, 'c') + " (" + std::to_string(PathIn(std::string(300, 'c')).size()) +
+           " bytes)\r\nThe path or one of its names is too long"},
+  };
+  for (const Case& c : cases) {
+    Host().m_messages.clear();
+    EXPECT_EQ(Open(c.path), nullptr) << c.message;
+    ASSERT_EQ(Host().m_messages.size(), 1u) << c.message;
+    EXPECT_EQ(Host().m_messages[0].sText, c.message);
+    EXPECT_EQ(Host().m_messages[0].uStyle, kMessageCritical);
+  }
+}
+
+// An interrupted rewrite in place left the page's old bytes beside it: the open offers them.
+TEST_F(FileRoutines, AnOpenOffersTheCopyAnInterruptedSaveLeft) {
+  const std::string path = PathIn("page.html");
+  const std::string recovery = PathIn(".page.html.recovery");
+  const std::string torn = "<html><head><meta name=\"keywords\" content=\"new";
+  struct Case {
+    int answer;
+    bool opened;
+    std::string page;
+    bool copyStays;
+  };
+  const Case cases[] = {
+      {kYes, true, kPage, false},
+      {kNo, true, torn + "\"></head>", true},
+      {kCancel, false, torn + "\"></head>", true},
+  };
+  for (const Case& c : cases) {
+    Host().m_messages.clear();
+    WriteFileBytes(path, torn + "\"></head>");
+    WriteFileBytes(recovery, kPage);
+    Host().AnswerMessage(c.answer);
+    FakeDocument* d = Open(path);
+    EXPECT_EQ(d != nullptr, c.opened) << c.answer;
+    ASSERT_GE(Host().m_messages.size(), 1u);
+    EXPECT_EQ(Host().m_messages[0].sText,
+              "A save of this page was interrupted...\r\n" + path +
+                  "\r\nThe page as it was before that save is kept in\r\n" + recovery +
+                  "\r\nPut it back before the page is opened? (No opens the page as it is and keeps the copy.)");
+    EXPECT_EQ(ReadFileBytes(path), c.page) << c.answer;
+    EXPECT_EQ(FileThere(recovery), c.copyStays) << c.answer;
+    if (d) {
+      EXPECT_EQ(d->FieldText(D::txtKeywords), c.answer == kYes ? "old" : "new") << c.answer;
+    }
+  }
+}
+
+// A copy the user kept at the open goes only when the user says so at the save.
+TEST_F(FileRoutines, ASaveLetsAKeptRecoveryCopyGoOnlyWhenTheUserSaysSo) {
+  const std::string path = PathIn("page.html");
+  const std::string recovery = PathIn(".page.html.recovery");
+  WriteFileBytes(path, kPage);
+  WriteFileBytes(recovery, "the page before an interrupted save");
+  Host().AnswerMessage(kNo);  // open the page as it is, keep the copy
+  FakeDocument* d = Open(path);
+  ASSERT_TRUE(d);
+  d->SetFieldText(D::txtKeywords, "new");
+  for (int answer : {kNo, kYes}) {
+    Host().m_messages.clear();
+    Host().AnswerMessage(answer);
+    EXPECT_EQ(Save(*d), answer == kYes);
+    ASSERT_EQ(Host().m_messages.size(), 1u);
+    EXPECT_EQ(Host().m_messages[0].sText,
+              "A save of this page was interrupted before, and the page as it was then is still kept in...\r\n" +
+                  recovery + "\r\nSave now and let that copy go?");
+    EXPECT_EQ(FileThere(recovery), answer == kNo);
+    EXPECT_EQ(ReadFileBytes(path) == kPage, answer == kNo);
+  }
+}
+
+// Temporary files of saves that died go at the next open; the one a running save holds stays.
+TEST_F(FileRoutines, StaleTemporaryFilesGoAtTheNextOpen) {
+  const std::string path = PathIn("page.html");
+  WriteFileBytes(path, kPage);
+  WriteFileBytes(PathIn(".page.html.save-AbC123"), "half a page");
+  WriteFileBytes(PathIn(".page.html.save-running"), "x");  // not the shape of ours
+  WriteFileBytes(PathIn(".page.html.save-Held00"), "being written");
+  const int held = ::open(PathIn(".page.html.save-Held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_TRUE(Open(path));
+  EXPECT_FALSE(FileThere(PathIn(".page.html.save-AbC123")));
+  EXPECT_TRUE(FileThere(PathIn(".page.html.save-Held00"))) << "a running save holds it";
+  EXPECT_TRUE(FileThere(PathIn(".page.html.save-running")));
+  ::close(held);
 }
 
 }  // namespace

@@ -60,6 +60,30 @@ TEST(MetaBlock, LinesFollowTheFieldsAndBoxes) {
   for (const Case& c : cases) EXPECT_EQ(MetaBlockLines(c.values), c.lines) << c.what;
 }
 
+// What a field holds is what the page holds after a save and what the reader reads back; an
+// entity the page wrote itself passes unchanged.
+TEST(MetaBlock, QuotedTextsReadBackAsTyped) {
+  struct Case {
+    std::string typed;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"&lt;", "&amp;lt;"},
+      {"&amp;", "&amp;amp;"},
+      {"&quot;x", "&amp;quot;x"},
+      {"a & b", "a & b"},
+      {"caf&eacute; &gt;", "caf&eacute; &gt;"},
+      {"say \"<hi>\"", "say &quot;&lt;hi>&quot;"},
+      {"&", "&"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuoteAttribute(c.typed), c.quoted) << c.typed;
+    std::string back;
+    AppendUnquoted(QuoteAttribute(c.typed), back);
+    EXPECT_EQ(back, c.typed);
+  }
+}
+
 TEST(MetaBlock, PreviewAndPageTextFrameTheSameLines) {
   const MetaBlockValues values = Values("About", "", "");
   const std::string description = "<META name=\"description\" content=\"About\">";

@@ -46,9 +46,12 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
       {"a repeated tag appends its value",
        "<head><meta name=\"description\" content=\"A\"><meta name=\"description\" content=\"B\"></head>",
        Tags("", false, "AB", "", "", "")},
-      {"a tag without content takes the next content marker",
+      {"a tag without content has no value, not the next tag's",
        "<head><meta name=\"description\"><meta name=\"author\" content=\"X\"></head>",
-       Tags("", false, "X", "", "X", "")},
+       Tags("", false, "", "", "X", "")},
+      {"an unfinished tag has the value inside it up to the next tag",
+       "<head><meta name=\"description\" content=\"D\"\r\n<meta name=\"author\"\r\n<b content=\"X\"></head>",
+       Tags("", false, "D", "", "", "")},
       {"a tag without any content marker after it has no value", "<head><meta name=\"robots\"></head>",
        Tags("", false, "", "", "", "")},
       {"content before name is not recognised", "<head><meta content=\"X\" name=\"description\"></head>",
@@ -71,8 +74,9 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
       {"a second title is appended", "<head><title>A</title><title>B</title></head>",
        Tags("AB", false, "", "", "", "")},
       {"a title that no \"<\" ends runs to the end", "<head><title>Cut off", Tags("Cut off", false, "", "", "", "")},
-      {"&quot; and &lt; are read back", "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt;\">",
-       Tags("", false, "", "", "Ann \"A\" <B&gt; &amp;lt;", "")},
+      {"&quot;, &lt; and &amp; are read back, other entities stay",
+       "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt; caf&eacute;\">",
+       Tags("", false, "", "", "Ann \"A\" <B&gt; &lt; caf&eacute;", "")},
       {"bytes that are not UTF-8 stay", "<head><title>Caf\xe9</title><meta name=\"author\" content=\"Ren\xe9\">",
        Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
   };
@@ -100,6 +104,18 @@ TEST(MetaReader, TagsFarPastThirtyTwoKilobytesAreRead) {
   const MetaTags tags = ReadMetaTags(page);
   EXPECT_EQ(tags.sTitle, "Late");
   EXPECT_EQ(tags.sKeywords, std::string(40000, 'k'));
+}
+
+// Thousands of tags without a value of their own, before one that has a value: each adds
+// nothing (the reader once gave every one of them the shared value, growing without bound).
+TEST(MetaReader, TagsWithoutAValueAddNothing) {
+  std::string page = "<head>";
+  for (int i = 0; i < 5000; ++i) page += "<meta name=\"description\" lang=\"en\" data-x=\"padding padding\">\n";
+  page += "<meta name=\"keywords\" content=\"" + std::string(200, 'k') + "\"></head>";
+  ASSERT_GT(page.size(), 300000u);
+  const MetaTags tags = ReadMetaTags(page);
+  EXPECT_EQ(tags.sDescription, "");
+  EXPECT_EQ(tags.sKeywords, std::string(200, 'k'));
 }
 
 TEST(MetaReader, ValueWithoutClosingQuoteFailsTheRead) {

@@ -62,19 +62,20 @@ TEST_F(PageFile, ReadsEveryByteAsItIs) {
     EXPECT_EQ(ReadPageFile(FixturePath(name)), Fixture(name)) << name;
 }
 
+// The progress moves once per piece read, with the lines read so far, held at 1500: a long page
+// costs no update per line.
 TEST_F(PageFile, ProgressCountsLinesUpTo1500) {
   std::string page;
   for (int i = 0; i < 2000; ++i) page += i % 3 == 0 ? "line\r\n" : (i % 3 == 1 ? "line\n" : "line\r");
   WriteFileBytes(PathIn("long.html"), page);
   std::vector<LONG> steps;
   ReadPageFile(PathIn("long.html"), [&](LONG l) { steps.push_back(l); });
-  ASSERT_EQ(steps.size(), 1500u);
-  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], static_cast<LONG>(i + 1));
+  EXPECT_EQ(steps, std::vector<LONG>{1500});
 }
 
-TEST_F(PageFile, ALineEndSplitBetweenTwoReadsIsOneLine) {
-  // The reads go in pieces of a megabyte: the CR is the last byte of the first piece.
-  std::string page(size_t{1} << 20, 'x');
+TEST_F(PageFile, ProgressMovesPieceByPieceAndALineEndSplitBetweenThemIsOne) {
+  // The reads go in pieces of four megabytes: the CR is the last byte of the first piece.
+  std::string page(size_t{4} << 20, 'x');
   page.back() = '\r';
   page += "\nlast";
   WriteFileBytes(PathIn("split.html"), page);

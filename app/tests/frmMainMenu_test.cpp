@@ -7,9 +7,7 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "main_window_fixture.h"
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
-#endif
 
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
@@ -253,7 +251,6 @@ std::string ClipboardText() {
   return text;
 }
 
-#if QUORTESH_DOCUMENT_WINDOWS
 // The Edit shortcuts still reach the focused field: Ctrl+C copies its selection.
 TEST_F(frmMainMenuTest, EditCommandsActOnTheFocusedField) {
   frmMain& window = ShowMain();
@@ -281,7 +278,6 @@ TEST_F(frmMainMenuTest, EditCommandsActOnTheFocusedField) {
   EXPECT_EQ(ClipboardText(), "copied ");
   ptest_message_box_script(IDNO);  // the page changed: no save at the end
 }
-#endif
 
 TEST_F(frmMainMenuTest, AnErrorInACommandIsShownAndTheProgramGoesOn) {
   frmMain& window = ShowMain();

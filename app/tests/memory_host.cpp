@@ -77,7 +77,10 @@ std::string FakeHost::AskFileName(const FileDialogRequest& request) {
 
 int FakeHost::ShowMessage(std::string_view sText, UINT uStyle) {
   m_messages.push_back({std::string(sText), uStyle});
-  return 1;  // IDOK
+  if (m_messageAnswers.empty()) return 1;  // IDOK
+  const int answer = m_messageAnswers.front();
+  m_messageAnswers.pop_front();
+  return answer;
 }
 
 }  // namespace apptest

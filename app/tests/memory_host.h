@@ -78,6 +78,9 @@ class FakeHost final : public IDocumentHost {
   // The answers the next file dialogs give ("" is a cancel); a dialog beyond them is counted in
   // m_iUnexpectedDialogs and cancelled.
   void AnswerDialog(std::string path) { m_answers.push_back(std::move(path)); }
+  // The buttons the next message boxes are answered with (IDYES 6, IDNO 7, IDCANCEL 2); a box
+  // beyond them is answered with IDOK (1).
+  void AnswerMessage(int button) { m_messageAnswers.push_back(button); }
 
   FakeDocument* Document(size_t i) { return i < m_documents.size() ? m_documents[i].get() : nullptr; }
   size_t DocumentCount() const { return m_documents.size(); }
@@ -97,6 +100,7 @@ class FakeHost final : public IDocumentHost {
   std::map<StatusPanel, std::string> m_panelText;
   std::map<StatusPanel, int> m_panelIcon;
   std::deque<std::string> m_answers;
+  std::deque<int> m_messageAnswers;
   AppSettings m_settings;
   PageComponent m_pages;
 };

@@ -98,10 +98,18 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
 // What reached the owner's own procedure.
 thread_local int t_ownerMenuChars = 0;
 thread_local int t_ownerCommands = 0;
+// When set, the first idle moment of a menu loop records where its popup stands and ends it.
+thread_local bool t_recordPopup = false;
+thread_local RECT t_popupRect{};
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MENUCHAR) ++t_ownerMenuChars;
   if (msg == WM_COMMAND) ++t_ownerCommands;
+  if (msg == WM_ENTERIDLE && t_recordPopup) {
+    t_recordPopup = false;
+    GetWindowRect(ptest_active_menu_window(), &t_popupRect);
+    EndMenu();
+  }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -437,6 +445,28 @@ TEST_F(VlPopupMenu, ShowUnderASubclassRaisesNothingItself) {
   EXPECT_EQ(Show(), 2);
   EXPECT_TRUE(sink->clicks.empty());
   ASSERT_EQ(menu->DestroySubClass(), S_OK);
+}
+
+TEST_F(VlPopupMenu, TwipsArePlacedInTheOwnersClientArea) {
+  BuildFileMenu();
+  HDC screen = GetDC(nullptr);
+  const int twipsPerPixel = 1440 / GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  POINT origin{0, 0};
+  ClientToScreen(owner, &origin);
+  t_recordPopup = true;
+  LONG index = -1;
+  ASSERT_EQ(menu->ShowPopupMenuAtIndex(40 * twipsPerPixel, 30 * twipsPerPixel, 0, 0, 0, 0,
+                                       VARIANT_TRUE, 2, &index),
+            S_OK);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(t_popupRect.left, origin.x + 40);
+  EXPECT_EQ(t_popupRect.top, origin.y + 30);
+  EXPECT_TRUE(sink->clicks.empty());
+  // With no items, nothing shows.
+  menu->Clear();
+  EXPECT_EQ(menu->ShowPopupMenu(0, 0, 0, 0, 0, 0, VARIANT_TRUE, &index), S_OK);
+  EXPECT_EQ(index, 0);
 }
 
 TEST_F(VlPopupMenu, CancellingReturnsZeroAndRaisesNothing) {

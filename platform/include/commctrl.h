@@ -318,3 +318,37 @@ struct NMTCKEYDOWN {
 #include "commctrl_tooltip.h"
 #include "commctrl_toolbar.h"
 #include "commctrl_rebar.h"
+
+// ---- Flat scroll bars ----
+// The bars of a window with WS_HSCROLL / WS_VSCROLL in one of three looks. Once
+// InitializeFlatSB has run, FlatSB_SetScrollProp picks the look of each bar; the FlatSB_
+// functions act on the same bars as the standard scroll-bar functions.
+#define FSB_REGULAR_MODE 0  // the classic 3D look
+#define FSB_ENCARTA_MODE 1  // flat parts; the part under the mouse stands out raised
+#define FSB_FLAT_MODE 2     // flat parts; the part under the mouse is framed in the highlight colour
+
+#define WSB_PROP_CYVSCROLL 0x00000001L
+#define WSB_PROP_CXHSCROLL 0x00000002L
+#define WSB_PROP_CYHSCROLL 0x00000004L
+#define WSB_PROP_CXVSCROLL 0x00000008L
+#define WSB_PROP_CXHTHUMB 0x00000010L
+#define WSB_PROP_CYVTHUMB 0x00000020L
+#define WSB_PROP_VBKGCOLOR 0x00000040L
+#define WSB_PROP_HBKGCOLOR 0x00000080L
+#define WSB_PROP_VSTYLE 0x00000100L
+#define WSB_PROP_HSTYLE 0x00000200L
+#define WSB_PROP_WINSTYLE 0x00000400L
+#define WSB_PROP_PALETTE 0x00000800L
+#define WSB_PROP_MASK 0x00000FFFL
+
+PLATFORM_API BOOL InitializeFlatSB(HWND hwnd);
+// E_FAIL while the mouse holds one of the bars; S_OK otherwise, the bars back in the classic look.
+PLATFORM_API HRESULT UninitializeFlatSB(HWND hwnd);
+PLATFORM_API BOOL FlatSB_GetScrollInfo(HWND hwnd, int code, LPSCROLLINFO psi);
+PLATFORM_API int FlatSB_SetScrollInfo(HWND hwnd, int code, LPSCROLLINFO psi, BOOL fRedraw);
+PLATFORM_API BOOL FlatSB_ShowScrollBar(HWND hwnd, int code, BOOL fShow);
+PLATFORM_API BOOL FlatSB_EnableScrollBar(HWND hwnd, int wSBflags, UINT wArrows);
+// WSB_PROP_HSTYLE / WSB_PROP_VSTYLE with an FSB_ mode (the properties this platform keeps);
+// FALSE for a window without InitializeFlatSB, another property or an unknown mode.
+PLATFORM_API BOOL FlatSB_SetScrollProp(HWND hwnd, UINT index, INT_PTR newValue, BOOL fRedraw);
+PLATFORM_API BOOL FlatSB_GetScrollProp(HWND hwnd, int propIndex, int* pValue);

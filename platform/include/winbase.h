@@ -57,6 +57,20 @@ PLATFORM_API DWORD GetCurrentThreadId(void);
 PLATFORM_API DWORD GetTickCount(void);
 PLATFORM_API ULONGLONG GetTickCount64(void);
 
+// The system's version: the platform reports itself as version 5.1 of the NT line, build 2600.
+#define VER_PLATFORM_WIN32_NT 2
+struct OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;  // sizeof(OSVERSIONINFOA), 148; set by the caller
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+};
+typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
+// FALSE with ERROR_INSUFFICIENT_BUFFER when the record's size is not filled in.
+PLATFORM_API BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
+
 // Modules. A module handle names a loaded shared object (or the program itself); handles are
 // checked, and a module loaded with LoadLibraryA goes away when its last FreeLibrary runs.
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
@@ -74,6 +88,10 @@ PLATFORM_API BOOL FreeLibrary(HMODULE hLibModule);
 PLATFORM_API DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
 PLATFORM_API DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
 PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
+
+// Debug output: the text goes to the process's standard error stream, where a developer
+// running the program sees it.
+PLATFORM_API void OutputDebugStringA(LPCSTR lpOutputString);
 
 // String helpers; lengths count bytes.
 PLATFORM_API int lstrlenA(LPCSTR lpString);
@@ -113,3 +131,20 @@ PLATFORM_API HGLOBAL GlobalHandle(LPCVOID pMem);
 
 // Closes a kernel-object handle (mutexes, events, processes as they are added).
 PLATFORM_API BOOL CloseHandle(HANDLE hObject);
+
+// Profile (INI) files. Section and key names compare without regard to case; a bare file name
+// (no "/") names a file in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+// A value that does not fit is cut and answers nSize - 1; a list of names (lpAppName or
+// lpKeyName NULL) has each name followed by a NUL and one more NUL at the end, and a list that
+// does not fit answers nSize - 2. Writes keep every other byte of the file and replace it
+// atomically under a lock; a NULL key deletes the section, a NULL value the key.
+PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                                            LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                                             LPCSTR lpFileName);
+// The section's entries as "key=value" strings, each followed by a NUL, one more NUL at the end.
+PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
+                                             LPCSTR lpFileName);
+// Replaces the section's entries with lpString's NUL-separated lines; NULL deletes the section.
+PLATFORM_API BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName);
+PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName);

@@ -10,6 +10,8 @@ namespace platform::controls {
 void paint_window_scroll_bar(HDC window_dc, HWND hwnd, int bar);
 // Tracks the mouse pressed at a screen point on a window bar until the button goes up.
 void track_window_scroll_bar(HWND hwnd, int bar, POINT screen);
+// The mouse moved over the frame (screen point): bars in a flat look show the part under it.
+void hot_track_window_scroll_bar(HWND hwnd, POINT screen);
 // DefWindowProcA's WM_CTLCOLORxxx: sets the DC's colours, answers the system brush.
 HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message);
 

@@ -103,6 +103,53 @@ void draw_combo_button(HDC hdc, const RECT& r, bool pushed, bool disabled) {
                    DFCS_SCROLLCOMBOBOX | (pushed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
 }
 
+namespace {
+
+// A part of a bar in one of the flat looks: a face with a thin shadow frame; the pop-out look
+// raises the part under the mouse, the flat look frames it in the highlight colour.
+void draw_flat_frame(HDC hdc, const RECT& r, int mode, bool hot, bool pushed) {
+  if (mode == FSB_ENCARTA_MODE && hot && !pushed) {
+    RECT edge = r;
+    DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
+    return;
+  }
+  const int frame = mode == FSB_FLAT_MODE && (hot || pushed) ? COLOR_HIGHLIGHT : COLOR_3DSHADOW;
+  FrameRect(hdc, &r, GetSysColorBrush(frame));
+}
+
+void draw_bar_arrow(HDC hdc, const RECT& r, ArrowDirection direction, bool pushed, bool disabled, bool hot,
+                    int mode) {
+  if (empty(r)) return;
+  if (mode == FSB_REGULAR_MODE) {
+    draw_arrow_button(hdc, r, direction, pushed, disabled);
+    return;
+  }
+  UINT s = DFCS_FLAT;
+  switch (direction) {
+    case ArrowDirection::Up: s |= DFCS_SCROLLUP; break;
+    case ArrowDirection::Down: s |= DFCS_SCROLLDOWN; break;
+    case ArrowDirection::Left: s |= DFCS_SCROLLLEFT; break;
+    case ArrowDirection::Right: s |= DFCS_SCROLLRIGHT; break;
+  }
+  if (pushed) s |= DFCS_PUSHED;
+  if (disabled) s |= DFCS_INACTIVE;
+  RECT copy = r;
+  DrawFrameControl(hdc, &copy, DFC_SCROLL, s);
+  draw_flat_frame(hdc, r, mode, hot, pushed);
+}
+
+void draw_bar_thumb(HDC hdc, const ScrollBarLook& look) {
+  RECT thumb = look.thumb;
+  if (look.mode == FSB_REGULAR_MODE) {
+    DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    return;
+  }
+  fill_sys(hdc, thumb, COLOR_3DFACE);
+  draw_flat_frame(hdc, thumb, look.mode, look.thumb_hot, look.thumb_pushed);
+}
+
+}  // namespace
+
 RECT draw_tool_button(HDC hdc, RECT r, const ToolButtonLook& look) {
   bool sunk = look.pushed || look.checked;
   if (!look.flat) {
@@ -173,10 +220,10 @@ void draw_chevron(HDC hdc, const RECT& r, bool vertical) {
 }
 
 void draw_scroll_bar(HDC hdc, const ScrollBarLook& look) {
-  draw_arrow_button(hdc, look.first_arrow, look.vertical ? ArrowDirection::Up : ArrowDirection::Left,
-                    look.first_pushed, look.first_disabled);
-  draw_arrow_button(hdc, look.last_arrow, look.vertical ? ArrowDirection::Down : ArrowDirection::Right,
-                    look.last_pushed, look.last_disabled);
+  draw_bar_arrow(hdc, look.first_arrow, look.vertical ? ArrowDirection::Up : ArrowDirection::Left, look.first_pushed,
+                 look.first_disabled, look.first_hot, look.mode);
+  draw_bar_arrow(hdc, look.last_arrow, look.vertical ? ArrowDirection::Down : ArrowDirection::Right, look.last_pushed,
+                 look.last_disabled, look.last_hot, look.mode);
   if (empty(look.track)) return;
   HBRUSH ground = look.track_brush ? look.track_brush : GetSysColorBrush(COLOR_SCROLLBAR);
   RECT before = look.track, after = look.track;
@@ -195,10 +242,7 @@ void draw_scroll_bar(HDC hdc, const ScrollBarLook& look) {
   auto ground_of = [&](int page) { return look.pressed_page == page ? GetSysColorBrush(COLOR_3DDKSHADOW) : ground; };
   if (!empty(before)) FillRect(hdc, &before, ground_of(1));
   if (!empty(after)) FillRect(hdc, &after, ground_of(2));
-  if (!empty(look.thumb)) {
-    RECT thumb = look.thumb;
-    DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-  }
+  if (!empty(look.thumb)) draw_bar_thumb(hdc, look);
 }
 
 void draw_control_text(HDC hdc, std::string_view text, RECT r, UINT format, bool disabled) {
@@ -350,6 +394,25 @@ HBRUSH control_brush(HWND control, HDC hdc, UINT ctlcolor_message) {
 
 HFONT control_font(HFONT set_font) {
   return set_font ? set_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
+                    bool disabled) {
+  constexpr int kTextIndent = 2;
+  COLORREF old = GetTextColor(hdc);
+  if (selected) {
+    fill_sys(hdc, r, COLOR_HIGHLIGHT);
+    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  }
+  RECT t = r;
+  t.left += kTextIndent;
+  draw_control_text(hdc, text, t, format, disabled);
+  SetTextColor(hdc, old);
+  if (focused) draw_focus(hdc, r);
+}
+
+void send_draw_item(DRAWITEMSTRUCT dis) {
+  if (HWND parent = GetParent(dis.hwndItem)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 }  // namespace platform::controls

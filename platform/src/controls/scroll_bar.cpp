@@ -116,7 +116,8 @@ int scroll_pos_from_offset(const ScrollGeometry& g, const ScrollBarData& d, int 
   return d.min + static_cast<int>((static_cast<int64_t>(offset) * span + room / 2) / room);
 }
 
-void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track) {
+void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track,
+                      int mode, ScrollPart hot) {
   ScrollBarLook look;
   look.vertical = g.vertical;
   look.first_arrow = g.first_arrow;
@@ -130,6 +131,11 @@ void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, 
   look.last_pushed = d.pressed_part == kPartLastArrow;
   look.pressed_page = d.pressed_part == kPartFirstPage ? 1 : d.pressed_part == kPartLastPage ? 2 : 0;
   look.track_brush = track;
+  look.mode = mode;
+  look.first_hot = hot == kPartFirstArrow && !look.first_disabled;
+  look.last_hot = hot == kPartLastArrow && !look.last_disabled;
+  look.thumb_hot = hot == kPartThumb;
+  look.thumb_pushed = d.pressed_part == kPartThumb;
   draw_scroll_bar(hdc, look);
 }
 
@@ -159,7 +165,9 @@ void paint_window_scroll_bar(HDC window_dc, HWND hwnd, int bar) {
   auto bars = window_scroll_bars(hwnd, true);
   if (!bars) return;
   const ScrollBarData& d = bars->bars[bar];
-  paint_scroll_bar(window_dc, scroll_geometry(r, bar == SB_VERT, d, true), d, true, HBRUSH{});
+  const int mode = bars->flat ? bars->mode[bar] : FSB_REGULAR_MODE;
+  const ScrollPart hot = bars->flat && bars->hot_bar == bar ? bars->hot_part : kPartNone;
+  paint_scroll_bar(window_dc, scroll_geometry(r, bar == SB_VERT, d, true), d, true, HBRUSH{}, mode, hot);
 }
 
 void redraw_scroll_bar(HWND hwnd, int bar) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "commctrl.h"
 #include "windows.h"
 
 namespace platform::controls {
@@ -21,15 +22,22 @@ struct ScrollBarData {
   int pressed_part = 0;                 // a ScrollPart while the mouse holds it
 };
 
-// A window's own bars, indexed by SB_HORZ and SB_VERT.
-struct WindowScrollBars {
-  ScrollBarData bars[2];
-};
 
 // The range a new window bar starts with.
 constexpr int kWindowBarDefaultMax = 100;
 
 enum ScrollPart { kPartNone = 0, kPartFirstArrow, kPartFirstPage, kPartThumb, kPartLastPage, kPartLastArrow };
+
+// A window's own bars, indexed by SB_HORZ and SB_VERT.
+struct WindowScrollBars {
+  ScrollBarData bars[2];
+  // Set by InitializeFlatSB: each bar then has a look (FSB_ mode), and the flat looks follow
+  // the mouse over their parts.
+  bool flat = false;
+  int mode[2] = {FSB_REGULAR_MODE, FSB_REGULAR_MODE};
+  int hot_bar = -1;
+  ScrollPart hot_part = kPartNone;
+};
 
 struct ScrollGeometry {
   bool vertical = true;
@@ -53,8 +61,10 @@ ScrollPart scroll_part_at(const ScrollGeometry& g, POINT p);
 // The position the thumb stands for when its leading edge is `offset` pixels into the track.
 int scroll_pos_from_offset(const ScrollGeometry& g, const ScrollBarData& d, int offset);
 
-// Draws a bar (rectangles in the DC's coordinates) through the control painter.
-void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track);
+// Draws a bar (rectangles in the DC's coordinates) through the control painter, in an FSB_
+// mode with the part under the mouse.
+void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track,
+                      int mode = FSB_REGULAR_MODE, ScrollPart hot = kPartNone);
 
 // The bar state of a window: its own bars for SB_HORZ / SB_VERT (made with the default range
 // when `create`), or the "SCROLLBAR" control's for SB_CTL. nullptr when there is none.
@@ -66,6 +76,14 @@ std::shared_ptr<WindowScrollBars> window_scroll_bars(HWND hwnd, bool create);
 // DefWindowProcA's SC_HSCROLL / SC_VSCROLL tracks the mouse on it (point on the screen).
 void paint_window_scroll_bar(HDC window_dc, HWND hwnd, int bar);
 void track_window_scroll_bar(HWND hwnd, int bar, POINT screen);
+
+// The bar's geometry and the screen point, in the same coordinates (window corner for window
+// bars, client origin for the control); false when the bar is not there.
+bool scroll_geometry_at(HWND hwnd, int bar, POINT screen, ScrollGeometry* g, POINT* p);
+
+// WM_NCMOUSEMOVE of DefWindowProcA: the flat looks show the part under the mouse until it
+// leaves the part (a timer watches for that).
+void hot_track_window_scroll_bar(HWND hwnd, POINT screen);
 
 // Runs the tracking loop for the bar under the point: window bars send WM_HSCROLL/WM_VSCROLL
 // to the window itself with lParam 0, a "SCROLLBAR" control to its parent with lParam = the

@@ -47,11 +47,7 @@ bool bar_place(HWND hwnd, int bar, POINT screen, RECT* rect, POINT* p) {
 }
 
 bool geometry_now(const Tracker& t, POINT screen, ScrollGeometry* g, POINT* p) {
-  ScrollBarData* d = scroll_bar_data(t.hwnd, t.bar, false);
-  RECT rect;
-  if (!d || !bar_place(t.hwnd, t.bar, screen, &rect, p)) return false;
-  *g = scroll_geometry(rect, vertical_bar(t.hwnd, t.bar), *d, IsWindowEnabled(t.hwnd) || t.bar != SB_CTL);
-  return true;
+  return scroll_geometry_at(t.hwnd, t.bar, screen, g, p);
 }
 
 int request_of(ScrollPart part) {
@@ -149,6 +145,14 @@ void run_loop(Tracker& t) {
 }
 
 }  // namespace
+
+bool scroll_geometry_at(HWND hwnd, int bar, POINT screen, ScrollGeometry* g, POINT* p) {
+  ScrollBarData* d = scroll_bar_data(hwnd, bar, false);
+  RECT rect;
+  if (!d || !bar_place(hwnd, bar, screen, &rect, p)) return false;
+  *g = scroll_geometry(rect, vertical_bar(hwnd, bar), *d, IsWindowEnabled(hwnd) || bar != SB_CTL);
+  return true;
+}
 
 void track_scroll_bar(HWND hwnd, int bar, POINT screen) {
   if (bar == SB_CTL && !IsWindowEnabled(hwnd)) return;

@@ -12,4 +12,8 @@ std::string user_login_name();
 // that is empty.
 std::string user_full_name();
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config; "" when there is no home folder either.
+std::string user_config_folder();
+
 }  // namespace platform

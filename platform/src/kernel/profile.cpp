@@ -1,0 +1,143 @@
+// The private-profile functions: INI files read and written with the system's rules for names
+// (no regard to case), buffers (a cut value answers nSize - 1, a cut list nSize - 2 and still
+// ends in two NULs) and NULL arguments (a NULL key deletes the section, a NULL value the key).
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/profile_file.h"
+#include "winbase.h"
+
+using platform::kernel::ProfileText;
+
+namespace {
+
+constexpr std::string_view kLineBreaks = "\r\n";
+
+// A name or value with a line break would write lines of its own into the file (a new key or
+// a new section), so such writes are refused.
+bool fits_one_line(const char* text) { return !text || std::string_view(text).find_first_of(kLineBreaks) == std::string_view::npos; }
+
+DWORD copy_value(std::string_view value, LPSTR buffer, DWORD size) {
+  const size_t n = std::min<size_t>(value.size(), size - 1);
+  std::memcpy(buffer, value.data(), n);
+  buffer[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+// Each name followed by a NUL, and one more NUL at the end. A list that does not fit is cut and
+// still ends in two NULs; the answer is then nSize - 2.
+DWORD copy_list(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+  std::string all;
+  for (const std::string& n : names) {
+    all += n;
+    all += '\0';
+  }
+  if (all.size() + 1 <= size) {
+    std::memcpy(buffer, all.data(), all.size());
+    buffer[all.size()] = '\0';
+    return static_cast<DWORD>(all.size());
+  }
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buffer, all.data(), size - 2);
+  buffer[size - 2] = '\0';
+  buffer[size - 1] = '\0';
+  return size - 2;
+}
+
+// The file's text; an empty text when it cannot be read (the last error says why).
+ProfileText read_text(LPCSTR lpFileName) {
+  auto bytes = platform::kernel::read_profile_file(platform::kernel::profile_file_path(lpFileName));
+  return ProfileText(bytes ? *bytes : std::string());
+}
+
+BOOL finish_write(DWORD error) {
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL update(LPCSTR lpFileName, bool create, const std::function<bool(ProfileText&)>& edit) {
+  return finish_write(platform::kernel::update_profile_file(platform::kernel::profile_file_path(lpFileName),
+                                                            create, edit));
+}
+
+std::string_view trimmed_default(LPCSTR lpDefault) {
+  std::string_view d = lpDefault ? lpDefault : "";
+  while (!d.empty() && d.back() == ' ') d.remove_suffix(1);
+  return d;
+}
+
+}  // namespace
+
+PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                                            LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
+  if (!lpReturnedString || nSize == 0) return 0;
+  ProfileText text = read_text(lpFileName);
+  if (!lpAppName) return copy_list(text.section_names(), lpReturnedString, nSize);
+  if (!lpKeyName) return copy_list(text.key_names(lpAppName), lpReturnedString, nSize);
+  auto value = text.value(lpAppName, lpKeyName);
+  return copy_value(value ? std::string_view(*value) : trimmed_default(lpDefault), lpReturnedString, nSize);
+}
+
+PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
+                                             LPCSTR lpFileName) {
+  if (!lpReturnedString || nSize == 0) return 0;
+  if (!lpAppName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    lpReturnedString[0] = '\0';
+    return 0;
+  }
+  return copy_list(read_text(lpFileName).entries(lpAppName), lpReturnedString, nSize);
+}
+
+PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
+  if (!lpszReturnBuffer || nSize == 0) return 0;
+  return copy_list(read_text(lpFileName).section_names(), lpszReturnBuffer, nSize);
+}
+
+PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                                             LPCSTR lpFileName) {
+  // All three NULL only asks to flush a cache this platform does not keep; it still answers
+  // FALSE, as the system does.
+  if (!lpAppName) {
+    if (lpKeyName || lpString) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!fits_one_line(lpAppName) || !fits_one_line(lpKeyName) || !fits_one_line(lpString)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::string section = lpAppName;
+  if (!lpKeyName)
+    return update(lpFileName, false, [&](ProfileText& t) { return t.delete_section(section); });
+  const std::string key = lpKeyName;
+  if (!lpString) return update(lpFileName, false, [&](ProfileText& t) { return t.delete_key(section, key); });
+  const std::string value = lpString;
+  return update(lpFileName, true, [&](ProfileText& t) { return t.set_value(section, key, value); });
+}
+
+PLATFORM_API BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
+  if (!lpAppName || !fits_one_line(lpAppName)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::string section = lpAppName;
+  if (!lpString) return update(lpFileName, false, [&](ProfileText& t) { return t.delete_section(section); });
+  // The lines come NUL-separated and end with an empty one.
+  std::vector<std::string> lines;
+  for (const char* at = lpString; *at; at += std::strlen(at) + 1) {
+    if (!fits_one_line(at)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    lines.emplace_back(at);
+  }
+  return update(lpFileName, true, [&](ProfileText& t) { return t.replace_section(section, lines); });
+}

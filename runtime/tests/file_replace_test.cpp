@@ -1,0 +1,245 @@
+// The replace of a file: a save killed at each of its steps leaves the page old or new (or, for
+// a page rewritten in place, the whole old copy beside it), the backup whole or absent, and
+// temporary files that the next save or open removes.
+#include "runtime/file_replace.h"
+
+#include "raised_error.h"
+#include "runtime/error_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace runtime;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+bool There(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The step at which the child kills itself, counted from 0.
+int g_killAt = -1;
+int g_steps = 0;
+void KillAtStep(const char*) {
+  if (g_steps++ == g_killAt) std::raise(SIGKILL);
+}
+
+class FileReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = test_folder(std::string("file-replace-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+  }
+  std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+  std::string m_folder;
+};
+
+// Runs the save in a child that dies at step `step`; true when it got to its end.
+bool SaveKilledAt(int step, const std::string& page, const std::vector<std::string_view>& pieces,
+                  const ReplaceOptions& options) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    g_killAt = step;
+    g_steps = 0;
+    SetReplaceStepHook(KillAtStep);
+    try {
+      ReplaceFile(page, pieces, options, "test");
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed at step " << step;
+    return true;
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  return false;
+}
+
+TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOrAbsent) {
+  // Pages of several pieces of the in-place rewrite, so that it can be cut off in the middle.
+  const std::string oldPage = "<html>old" + std::string(2500000, 'o') + "</html>\r\n";
+  const std::string block = "\r\n<META name=\"keywords\" content=\"new\">";
+  const std::string tail = std::string(3000000, 'n') + "</html>\r\n";
+  const std::string newPage = "<html>" + block + tail;
+  const std::vector<std::string_view> pieces = {std::string_view("<html>"), block, tail};
+  struct Case {
+    const char* what;
+    bool second_name;
+    bool backup;
+  };
+  const Case cases[] = {
+      {"one name", false, false},
+      {"one name, backup", false, true},
+      {"two names", true, false},
+      {"two names, backup", true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string page = Path("page.html");
+    const std::string other = Path("other.html");
+    const std::string backup = Path("page.bak");
+    const std::string recovery = Path(".page.html.recovery");
+    ReplaceOptions options;
+    if (c.backup) {
+      options.backup_path = backup;
+      options.backup_of = page;
+    }
+    int step = 0;
+    for (;; ++step) {
+      std::filesystem::remove_all(m_folder);
+      std::filesystem::create_directory(m_folder);
+      Write(page, oldPage);
+      if (c.second_name) {
+        ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
+      }
+      const bool finished = SaveKilledAt(step, page, pieces, options);
+      const std::string now = Read(page);
+      const std::string where = std::string(c.what) + ", killed at step " + std::to_string(step);
+      if (finished) {
+        EXPECT_TRUE(now == newPage) << where;
+        EXPECT_FALSE(There(recovery)) << where;
+      } else if (There(recovery)) {
+        // A rewrite in place was cut off: the old page stands whole beside it, and is put back.
+        ASSERT_TRUE(c.second_name) << where;
+        EXPECT_EQ(Read(recovery), oldPage) << where;
+        RestoreRecoveryCopy(page, "test");
+        EXPECT_TRUE(Read(page) == oldPage) << where;
+        EXPECT_FALSE(There(recovery)) << where;
+      } else {
+        EXPECT_TRUE(now == oldPage || now == newPage) << where << ": the page is torn";
+      }
+      if (c.second_name) {
+        EXPECT_TRUE(Read(other) == Read(page)) << where << ": both names see one page";
+      }
+      if (There(backup)) {
+        EXPECT_TRUE(Read(backup) == oldPage) << where << ": the backup is torn";
+      }
+      if (finished && c.backup) {
+        EXPECT_TRUE(There(backup)) << where;
+      }
+      // What the save left over goes at the next save or open.
+      RemoveStaleTemporaryFiles(page);
+      if (c.backup) RemoveStaleTemporaryFiles(backup);
+      for (const std::string& name : NamesIn(m_folder))
+        EXPECT_EQ(name.find(".save-"), std::string::npos) << where << ": " << name;
+      if (finished) break;
+      ASSERT_LT(step, 100) << c.what;
+    }
+    EXPECT_GE(step, c.second_name ? 5 : 4) << c.what << ": the save has that many steps";
+  }
+}
+
+TEST_F(FileReplace, TheBackupOfTheReplacedFileIsItsOldInode) {
+  const std::string page = Path("page.html");
+  Write(page, "old");
+  ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
+  struct stat before{};
+  ASSERT_EQ(::stat(page.c_str(), &before), 0);
+  ReplaceOptions options;
+  options.backup_path = Path("page.bak");
+  options.backup_of = page;
+  const std::string_view bytes = "new";
+  ReplaceFile(page, std::span(&bytes, 1), options, "test");
+  struct stat backup{};
+  ASSERT_EQ(::stat(Path("page.bak").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino) << "no copy was made";
+  EXPECT_EQ(backup.st_nlink, 1u);
+  EXPECT_EQ(backup.st_mode & 0777, 0640u);
+  EXPECT_EQ(Read(Path("page.bak")), "old");
+  EXPECT_EQ(Read(page), "new");
+  EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"page.bak", "page.html"}));
+}
+
+TEST_F(FileReplace, ManyPiecesAreWrittenInOrder) {
+  // More pieces than one vectored write takes.
+  std::vector<std::string> texts;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(std::to_string(i) + (i % 7 == 0 ? std::string() : ","));
+    expected += texts.back();
+  }
+  std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  ReplaceFile(Path("many.html"), pieces, {}, "test");
+  EXPECT_EQ(Read(Path("many.html")), expected);
+}
+
+TEST_F(FileReplace, AFileChangedSinceItWasReadIsLeftAsTheOtherProgramLeftIt) {
+  const std::string page = Path("page.html");
+  Write(page, "as read");
+  ReplaceOptions options;
+  options.unchanged_since = IdentityOf(page);
+  ASSERT_TRUE(options.unchanged_since);
+  Write(Path("other.html"), "another program's");
+  std::filesystem::rename(Path("other.html"), page);
+  const std::string_view bytes = "ours";
+  try {
+    ReplaceFile(page, std::span(&bytes, 1), options, "test");
+    FAIL() << "the other program's file was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathFileAccess);
+    EXPECT_EQ(e.description(), "The file was changed by another program during the save");
+  }
+  EXPECT_EQ(Read(page), "another program's");
+  options.unchanged_since = IdentityOf(page);
+  ReplaceFile(page, std::span(&bytes, 1), options, "test");
+  EXPECT_EQ(Read(page), "ours");
+  EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(FileReplace, ANamedPipeIsNoFileToReplace) {
+  const std::string pipe = Path("pipe.html");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  try {
+    ReplaceFileAtomically(pipe, "new", std::nullopt, "test");
+    FAIL() << "the pipe was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathFileAccess);
+  }
+  struct stat st{};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FileReplace, AReadOnlyFileIsRefusedAndStaysAsItWas) {
+  const std::string page = Path("page.html");
+  Write(page, "old");
+  ASSERT_EQ(::chmod(page.c_str(), 0444), 0);
+  EXPECT_TRUE(IsReadOnlyFile(page));
+  try {
+    ReplaceFileAtomically(page, "new", std::nullopt, "test");
+    FAIL() << "the read-only file was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPermissionDenied);
+    EXPECT_EQ(e.description(), "The file is read-only");
+  }
+  EXPECT_EQ(Read(page), "old");
+  EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"page.html"});
+}
+
+}  // namespace
