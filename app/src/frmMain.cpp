@@ -42,6 +42,8 @@ namespace {
 constexpr double kClientWidth = 10830;
 constexpr double kClientHeight = 7620;
 constexpr double kBarHeight = 615;
+constexpr double kHostMargin = 170;  // the menu-bar row ends this far inside the window
+constexpr LONG kHiddenMenuButton = 5;
 constexpr double kBar2Height = 480;
 constexpr double kToolsWidth = 2595;
 constexpr double kMetaHeight = 1845;
@@ -190,6 +192,8 @@ void frmMain::MDIForm_Load() {
   SetCaption(std::string(kAppTitle) + " " + m_cUtil.Get(kSettingVersion));
   ApplyViewSettings();
   picTools.SetVisible(false);
+  // The Window menu's items stay in the popup menu; its menu-bar button is hidden.
+  tbrMenu.SetButtonVisible(Variant(static_cast<LONG>(kHiddenMenuButton)), false);
   // The progress band is hidden until a page is read.
   cReBar1.SetBandVisible(kProgressBand, false);
   Routine_OpenFromCommandLine(runtime::Command());
@@ -217,9 +221,12 @@ void frmMain::ApplyViewSettings() {
 }
 
 void frmMain::MDIForm_Resize() {
+  // The rebar fits itself to its pane, and the menu-bar row spans the window. The gutter lies
+  // one pixel inside the preview editor and ends above its horizontal scroll bar.
+  if (WindowState() == rtMinimized) return;
   cReBar1.RebarSize();
-  // The toolbar host sizes itself here once it exists. The gutter lies one pixel inside the
-  // preview editor and ends above its horizontal scroll bar.
+  cToolbarHost.Move(0, 0, std::max(0.0, Width() - kHostMargin), cToolbarHost.Height());
+  picBar.SetHeight(cToolbarHost.Height());
   const double t = Screen().TwipsPerPixelY();
   picLines.Move(txtMetaElements.Left() + t, txtMetaElements.Top() + t, picLines.Width(),
                 txtMetaElements.Height() - GetSystemMetrics(SM_CXHSCROLL) * t - 2 * t);

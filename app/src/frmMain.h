@@ -19,6 +19,7 @@
 #include "ProgressBar.h"
 #include "cReBar.h"
 #include "cToolbar.h"
+#include "cToolbarHost.h"
 #include "TextBoxEx.h"
 #include "wraxStatusBar.h"
 
@@ -57,6 +58,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // without hiding the class from the rest of the window's declarations.
   cToolbar tbrMain{*this, "cToolbar"};
   cReBar cReBar1{*this, "cReBar1"};
+  // The menu bar: a toolbar made from the popup menu, in the toolbar host's row.
+  cToolbar tbrMenu{*this, "tbrMenu"};
+  ::cToolbarHost cToolbarHost{picBar, "cToolbarHost"};
   TextBoxEx txtMetaElements{picMetaElements, "txtMetaElements"};
 
   // ---- Routines ----
@@ -101,7 +105,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   LONG MenuIndex(std::string_view sKey);
   bool MenuItemEnabled(std::string_view sKey);
   // The stand-in menu bar: the popup menu's top-level menus.
-  HMENU MenuBar() const { return m_hMenuBar; }
 
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
@@ -164,7 +167,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_BuildMenu();
   void Routine_UpdateMRUMenu();
   void Routine_InitStatusBar();
-  void BuildStandInMenuBar();
   // The command bars' parts of the load, the layout and the unload (frmMainToolbar.cpp).
   void BuildMainToolbar();
   void BuildRebar();
@@ -209,7 +211,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::com::ComPtr<MenuEvents> m_cMenuEvents;
   runtime::com::ComPtr<IConnectionPoint> m_cMenuPoint;
   DWORD m_dwMenuCookie = 0;
-  HMENU m_hMenuBar = nullptr;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   HWND m_hWndSubclassed = nullptr;
