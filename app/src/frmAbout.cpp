@@ -15,7 +15,7 @@ using namespace runtime::forms;
 
 namespace {
 
-constexpr double kClientWidth = 6015;
+constexpr double kClientWidth = 7815;
 constexpr double kClientHeight = 3495;
 constexpr std::string_view kEllipsis = "...";
 
@@ -51,12 +51,12 @@ frmAbout::~frmAbout() = default;
 void frmAbout::LayOutControls() {
   Picture1.SetBorderStyle(0);
   Picture1.Move(0, 0, 1695, kClientHeight);
-  lblTitle.Move(1875, 240, 3975, 375);
-  lblVersion.Move(1875, 660, 3975, 255);
-  lblUses.Move(1875, 1080, 3975, 255);
-  ListUsers.Move(1875, 1380, 3975, 855);
-  lblWrittenBy.Move(1875, 2400, 3975, 255);
-  btnOK.Move(4755, 2940, 1095, 375);
+  lblTitle.Move(1875, 240, 5775, 375);
+  lblVersion.Move(1875, 660, 5775, 255);
+  lblUses.Move(1875, 1080, 5775, 255);
+  ListUsers.Move(1875, 1380, 5775, 855);
+  lblWrittenBy.Move(1875, 2400, 5775, 255);
+  btnOK.Move(6555, 2940, 1095, 375);
   lblTitle.SetFont(kTitleFont);
   lblVersion.SetFont(kVersionFont);
   lblUses.SetFont(kHeadingFont);
