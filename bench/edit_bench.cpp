@@ -1,5 +1,6 @@
 // How the "EDIT" control keeps up with a large text: setting megabytes of text, then typing,
-// deleting and moving in the middle of it, with and without word wrap. Runs headless.
+// deleting and moving in the middle of it, with and without word wrap, and in one wrapped
+// paragraph of 10 KB, 100 KB and 1 MB. Runs headless.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +58,18 @@ int main() {
     text += "<meta name=\"keywords\" content=\"line " + std::to_string(i) + " of a large page\">\r\n";
   run("no wrap", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, text);
   run("word wrap", ES_MULTILINE | ES_AUTOVSCROLL, text);
-  // A page written without line ends is one paragraph of a megabyte.
-  std::string paragraph;
-  while (paragraph.size() < 1000000) paragraph += "<p>some words of a page that has no line ends</p> ";
-  run("one line", ES_MULTILINE | ES_AUTOVSCROLL, paragraph);
+  // A page written without line ends is one long paragraph, wrapped: a key re-wraps from its
+  // line until the lines meet the old ones again, so it costs the same at any length.
+  for (size_t size : {size_t(10000), size_t(100000), size_t(1000000)}) {
+    std::string paragraph;
+    for (unsigned i = 0; paragraph.size() < size; ++i)
+      paragraph += "<p>word" + std::to_string(i * 7919u % 100003u) + (i % 5 ? "</p> " : " and some more</p> ");
+    run("one line", ES_MULTILINE | ES_AUTOVSCROLL, paragraph);
+  }
+  // The worst case: one sentence repeated, whose lines wrapped from a shifted word never meet
+  // the old ones again, so a key re-wraps the rest of the paragraph.
+  std::string repeated;
+  while (repeated.size() < 1000000) repeated += "<p>some words of a page that has no line ends</p> ";
+  run("repeated", ES_MULTILINE | ES_AUTOVSCROLL, repeated);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "platform/gdi_scope.h"
 #include "platform/testing_paint.h"
 #include "platform/testing_window.h"
 #include "windows.h"
@@ -208,11 +209,10 @@ int paint_icons(HDC hdc, int x, int y) {
 }
 
 void on_paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
+  platform::GdiHandle<HFONT> ui(make_font("Tahoma", 8, FW_NORMAL, false));
+  platform::PaintScope paint(hwnd, ui.get());
+  HDC hdc = paint.dc();
   SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
-  HFONT ui = make_font("Tahoma", 8, FW_NORMAL, false);
-  HGDIOBJ old = SelectObject(hdc, ui);
   int left = kMargin, right = kRightColumn;
   int y = paint_fonts(hdc, left, kMargin);
   y = paint_edges(hdc, left, y);
@@ -220,24 +220,15 @@ void on_paint(HWND hwnd) {
   y = paint_frame_controls(hdc, right, kMargin);
   y = paint_gradients(hdc, right, y);
   heading(hdc, right, y, 290, "Child window");
-  SelectObject(hdc, old);
-  DeleteObject(ui);
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK child_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    HFONT font = make_font("Tahoma", 8, FW_NORMAL, false);
-    HGDIOBJ old = SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    DrawTextA(hdc, "A child with WS_EX_CLIENTEDGE;\nthe parent clips it out.", -1, &r, DT_CENTER | DT_WORDBREAK);
-    SelectObject(hdc, old);
-    DeleteObject(font);
-    EndPaint(hwnd, &ps);
+    platform::GdiHandle<HFONT> font(make_font("Tahoma", 8, FW_NORMAL, false));
+    platform::PaintScope paint(hwnd, font.get());
+    RECT r = paint.client();
+    SetBkMode(paint.dc(), TRANSPARENT);
+    DrawTextA(paint.dc(), "A child with WS_EX_CLIENTEDGE;\nthe parent clips it out.", -1, &r, DT_CENTER | DT_WORDBREAK);
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -6,7 +6,7 @@
 //   string ID "text"                       text with \" \\ \n \t escapes, stored as UTF-8
 //   bitmap ID file PATH                    a BMP or PNG file
 //   bitmap ID checker W H RRGGBB RRGGBB    a W x H checkerboard, first colour at the top left
-//   icon ID file PATH...                   one or more PNG files, the sizes of one icon
+//   icon ID file PATH...                   PNG or ICO files whose images make one icon
 //   pictures TABLE FOLDER                  a table of pictures made from the PNG files of FOLDER:
 //                                          each row is "ID icon NAME" (an icon of NAME.png) or
 //                                          "ID bitmap-on RRGGBB NAME" (a 24-bit bitmap of the
@@ -167,32 +167,59 @@ bool png_size(const std::vector<uint8_t>& png, uint32_t& w, uint32_t& h) {
   return true;
 }
 
-// An icon file whose images are PNG streams, one per size.
-// An icon as the resource loader reads it: a group directory (RT_GROUP_ICON) whose 14-byte
-// entries name one RT_ICON resource per image by number. `next_image_id` numbers the images of
-// the whole script, as they share one table.
-std::vector<uint8_t> pack_icon_group(const std::vector<std::vector<uint8_t>>& images, unsigned& next_image_id,
-                                     std::vector<Resource>& image_resources, const std::string& where) {
-  std::vector<uint8_t> v;
-  put16(v, 0);
-  put16(v, 1);
-  put16(v, static_cast<uint32_t>(images.size()));
-  for (const auto& img : images) {
-    uint32_t w, h;
-    if (!png_size(img, w, h)) fail(where, "icon images must be PNG files");
-    if (next_image_id > 0xFFFF) fail(where, "too many icon images");
-    v.push_back(w >= 256 ? 0 : w);
-    v.push_back(h >= 256 ? 0 : h);
-    v.push_back(0);
-    v.push_back(0);
-    put16(v, 1);
-    put16(v, 32);
-    put32(v, static_cast<uint32_t>(img.size()));
-    put16(v, next_image_id);
-    image_resources.push_back({3, next_image_id, img});
-    ++next_image_id;
+// One image of an icon: its directory fields and its bytes (a PNG stream or a DIB).
+struct IconImage {
+  uint8_t width, height, colours;
+  uint16_t planes, bit_count;
+  std::vector<uint8_t> bytes;
+};
+
+uint16_t get16(const std::vector<uint8_t>& v, size_t at) { return uint16_t(v[at] | (v[at + 1] << 8)); }
+uint32_t get32(const std::vector<uint8_t>& v, size_t at) { return get16(v, at) | (uint32_t(get16(v, at + 2)) << 16); }
+
+// The images of one source file: a PNG is one image, an ICO file gives each of its own.
+void add_icon_images(const std::vector<uint8_t>& file, std::vector<IconImage>& images, const std::string& where) {
+  uint32_t w, h;
+  if (png_size(file, w, h)) {
+    images.push_back({uint8_t(w >= 256 ? 0 : w), uint8_t(h >= 256 ? 0 : h), 0, 1, 32, file});
+    return;
   }
-  return v;
+  if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1)
+    fail(where, "icon images must be PNG or ICO files");
+  const size_t count = get16(file, 4);
+  if (file.size() < 6 + 16 * count) fail(where, "truncated icon directory");
+  for (size_t i = 0; i < count; ++i) {
+    const size_t e = 6 + 16 * i;
+    const uint32_t bytes = get32(file, e + 8), offset = get32(file, e + 12);
+    if (offset > file.size() || file.size() - offset < bytes) fail(where, "icon image outside its file");
+    images.push_back({file[e], file[e + 1], file[e + 2], get16(file, e + 4), get16(file, e + 6),
+                      std::vector<uint8_t>(file.begin() + offset, file.begin() + offset + bytes)});
+  }
+}
+
+// An icon as the resource compiler lays it out: each image an RT_ICON resource of its own
+// number, and the RT_GROUP_ICON directory that names them by those numbers.
+void add_icon_group(unsigned id, const std::vector<IconImage>& images, unsigned& next_image_id,
+                    std::vector<Resource>& resources, const std::string& where) {
+  constexpr unsigned kIcon = 3, kGroupIcon = 14;
+  std::vector<uint8_t> group;
+  put16(group, 0);
+  put16(group, 1);
+  put16(group, static_cast<uint32_t>(images.size()));
+  for (const IconImage& image : images) {
+    if (next_image_id > 0xFFFF) fail(where, "too many icon images");
+    const unsigned image_id = next_image_id++;
+    group.push_back(image.width);
+    group.push_back(image.height);
+    group.push_back(image.colours);
+    group.push_back(0);
+    put16(group, image.planes);
+    put16(group, image.bit_count);
+    put32(group, static_cast<uint32_t>(image.bytes.size()));
+    put16(group, image_id);
+    resources.push_back({kIcon, image_id, image.bytes});
+  }
+  resources.push_back({kGroupIcon, id, group});
 }
 
 uint32_t parse_version(const std::string& text, uint32_t& ls, const std::string& where) {
@@ -219,7 +246,7 @@ int main(int argc, char** argv) {
   uint32_t file_ms = 0, file_ls = 0, product_ms = 0, product_ls = 0, file_type = 1;
   std::vector<std::pair<std::string, std::string>> strings;
   bool has_version = false;
-  unsigned next_image_id = 1;
+  unsigned next_image_id = 1;  // the numbers of the icons' RT_ICON images, in script order
   auto resolve = [&](const std::string& p) {
     fs::path path = fs::path(p).is_absolute() ? fs::path(p) : base / p;
     inputs.push_back(path);
@@ -241,18 +268,17 @@ int main(int argc, char** argv) {
       unsigned id;
       std::string how;
       if (!(words >> id >> how)) fail(where, "expected an id and a source");
-      unsigned type = kind == "bitmap" ? 2 : 14;
-      if (how == "file") {
-        std::vector<std::vector<uint8_t>> images;
-        for (std::string p; words >> p;) images.push_back(read_file(resolve(p), where));
+      unsigned type = 2;
+      if (how == "file" && kind == "icon") {
+        std::vector<IconImage> images;
+        for (std::string p; words >> p;) add_icon_images(read_file(resolve(p), where), images, where);
         if (images.empty()) fail(where, "expected a file");
-        if (kind == "bitmap") {
-          if (images.size() != 1) fail(where, "a bitmap is one file");
-          resources.push_back({type, id, images[0]});
-        } else {
-          std::vector<uint8_t> group = pack_icon_group(images, next_image_id, resources, where);
-          resources.push_back({type, id, std::move(group)});
-        }
+        add_icon_group(id, images, next_image_id, resources, where);
+      } else if (how == "file") {
+        std::string p, more;
+        if (!(words >> p)) fail(where, "expected a file");
+        if (words >> more) fail(where, "a bitmap is one file");
+        resources.push_back({type, id, read_file(resolve(p), where)});
       } else if (how == "checker" && kind == "bitmap") {
         int w, h;
         std::string c1, c2;
@@ -283,8 +309,9 @@ int main(int argc, char** argv) {
         inputs.push_back(picture);
         const std::vector<uint8_t> png = read_file(picture, row_where);
         if (how == "icon") {
-          std::vector<uint8_t> group = pack_icon_group({png}, next_image_id, resources, row_where);
-          resources.push_back({14, id, std::move(group)});
+          std::vector<IconImage> images;
+          add_icon_images(png, images, row_where);
+          add_icon_group(id, images, next_image_id, resources, row_where);
         }
         else if (how == "bitmap-on")
           resources.push_back({2, id, bitmap_on(png, std::stoul(colour, nullptr, 16), row_where)});

@@ -1,6 +1,9 @@
 // regsvr [-u] path/to/server.so: registers (or with -u unregisters) an in-process COM server by
 // calling its DllRegisterServer (DllUnregisterServer).
 #include <objbase.h>
+#include <windows.h>
+
+#include "platform/registry_store.h"
 
 #include <dlfcn.h>
 
@@ -9,6 +12,32 @@
 #include <string>
 
 namespace {
+
+// What a failed registration's result means and, when the registry gave one (the thread's last
+// error after the call), the reason.
+std::string failure_text(HRESULT hr, DWORD last_error) {
+  std::string text;
+  switch (hr) {
+    case SELFREG_E_CLASS: text = "its classes could not be written to or removed from the registry"; break;
+    case SELFREG_E_TYPELIB: text = "its type library could not be written to the registry"; break;
+    case E_OUTOFMEMORY: text = "there was not enough memory"; break;
+    default: text = "the server reported a failure of its own"; break;
+  }
+  char store[4096] = {};
+  switch (last_error) {
+    case ERROR_KEY_DELETED:
+      return text + ", because a key was deleted while it was being written: another registration or "
+                    "unregistration of the same server ran at the same time. Run regsvr again once it has finished";
+    case ERROR_ACCESS_DENIED: case ERROR_REGISTRY_CORRUPT: case ERROR_REGISTRY_IO_FAILED: {
+      char reason[512] = {};
+      platform_registry_store(store, sizeof store, reason, sizeof reason);
+      if (!*reason) return text + ", because the registry may not be written there";
+      return text + ", because the registry \"" + store + "\" cannot be used: " + reason;
+    }
+    case ERROR_NOT_ENOUGH_MEMORY: return text + ", because there was not enough memory";
+    default: return text;
+  }
+}
 
 int usage() {
   std::fprintf(stderr, "usage: regsvr [-u] path/to/server.so\n");
@@ -44,10 +73,13 @@ int main(int argc, char** argv) {
     dlclose(module);
     return 1;
   }
+  SetLastError(0);
   HRESULT hr = function();
+  const DWORD why = GetLastError();
   dlclose(module);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "regsvr: %s in %s failed with error code 0x%08X.\n", entry, path, static_cast<unsigned>(hr));
+    std::fprintf(stderr, "regsvr: %s in %s failed with error code 0x%08X: %s.\n", entry, path,
+                 static_cast<unsigned>(hr), failure_text(hr, why).c_str());
     return 1;
   }
   std::printf("%s in %s succeeded.\n", entry, path);

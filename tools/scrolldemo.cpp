@@ -122,12 +122,12 @@ class ScrollSink final : public runtime::com::Object<ScrollSink, __vlScrollBars>
 };
 
 // Creates a class of the library; registers the library beside this program once when this
-// user has not registered it yet.
+// user has not registered it yet, or has it registered where it no longer loads from.
 template <class I>
 ComPtr<I> CreateFromLibrary(REFCLSID clsid) {
   ComPtr<I> object;
   HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object.put()));
-  if (hr != REGDB_E_CLASSNOTREG) return object;
+  if (SUCCEEDED(hr)) return object;
   char self[4096];
   const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
   std::string path(self, n);

@@ -3,6 +3,7 @@
 #include "ShellAssociation.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/file_replace.h"
 #include "runtime/interaction.h"
 
@@ -111,7 +112,7 @@ bool RemoveIfThere(const fs::path& path) {
   std::error_code error;
   bool removed = fs::remove(path, error);
   if (error && error != std::errc::no_such_file_or_directory)
-    runtime::raise(75, std::string(kSource), "Cannot remove " + path.string() + ": " + error.message());
+    runtime::raise(runtime::kErrPathFileAccess, std::string(kSource), "Cannot remove " + path.string() + ": " + error.message());
   return removed;
 }
 

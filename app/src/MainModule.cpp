@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "DesktopProjection.h"
+#include "SettingsStore.h"
 #include "TextArgument.h"
 #include "Variabler.h"
 #include "frmMain.h"
@@ -79,6 +80,8 @@ void StartFirstInstance() {
   frmMain& main = runtime::forms::default_instance<frmMain>();
   v.g_frmMain = &main;
   main.Show();
+  // The splash goes once the main window is on screen, not only created.
+  main.Refresh();
   splash.Unload();
 }
 
@@ -105,6 +108,8 @@ std::string InstancePropertyName() { return std::string(kAppTitle) + std::string
 
 void Main() {
   VariablerState& v = Variabler();
+  // Said in words here, not as the failure of the first settings object.
+  if (!CheckSettingsStore()) return;
   WriteStartSettings();
   if (IsFirstInstance(InstanceMutexName())) {
     StartFirstInstance();

@@ -3,6 +3,7 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/variant.h"
 #include "runtime/forms/control.h"
+#include "runtime/forms/object.h"
 
 #include "windows.h"
 
@@ -22,6 +23,17 @@ WPARAM UndoFlag(const VARIANT& bAllowUndo) {
 }
 
 }  // namespace
+
+HRESULT cTextBoxEdit::putref_TextBox(IDispatch* textBox) {
+  if (!textBox) {
+    m_txtBox = nullptr;
+    return S_OK;
+  }
+  auto* control = dynamic_cast<runtime::forms::Control*>(runtime::forms::runtime_object_of(textBox));
+  if (!control) return E_INVALIDARG;
+  m_txtBox = control;
+  return S_OK;
+}
 
 HRESULT cTextBoxEdit::Cut() {
   Send(WM_CUT);
@@ -84,6 +96,7 @@ HRESULT cTextBoxEdit::Delete(VARIANT bAllowUndo) {
 const runtime::com::DispatchTable<cTextBoxEdit>& cTextBoxEdit::dispatch_table() {
   using namespace runtime::com;
   static const DispatchTable<cTextBoxEdit> table{
+      property_putref<&cTextBoxEdit::putref_TextBox>("TextBox", 11),
       method<&cTextBoxEdit::Cut>("Cut", 1),
       method<&cTextBoxEdit::Copy>("Copy", 2),
       method<&cTextBoxEdit::Paste>("Paste", 3),

@@ -16,6 +16,8 @@ class Control;
 }
 
 struct _cTextBoxEdit : IDispatch {
+  // The text box to act on (Set m_cEditAuthor.TextBox = txtAuthor); Nothing acts on none.
+  virtual HRESULT STDMETHODCALLTYPE putref_TextBox(IDispatch* textBox) = 0;
   virtual HRESULT STDMETHODCALLTYPE Cut() = 0;
   virtual HRESULT STDMETHODCALLTYPE Copy() = 0;
   virtual HRESULT STDMETHODCALLTYPE Paste() = 0;
@@ -40,6 +42,7 @@ class cTextBoxEdit final : public runtime::com::Object<cTextBoxEdit, _cTextBoxEd
   // releases this object with itself). Null acts on nothing.
   void SetTextBox(runtime::forms::Control* textBox) { m_txtBox = textBox; }
 
+  HRESULT STDMETHODCALLTYPE putref_TextBox(IDispatch* textBox) override;
   HRESULT STDMETHODCALLTYPE Cut() override;
   HRESULT STDMETHODCALLTYPE Copy() override;
   HRESULT STDMETHODCALLTYPE Paste() override;

@@ -1,7 +1,6 @@
 #include "frmDocument.h"
 
-#if QUORTESH_DOCUMENT_WINDOWS
-
+#include "AppIcons.h"
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "DocumentHost.h"
@@ -11,6 +10,9 @@
 #include "runtime/com/variant.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
+
+#include "windows.h"
 
 using namespace runtime::forms;
 
@@ -36,6 +38,7 @@ struct Placement {
 frmDocument::frmDocument() : Form("frmDocument") {
   SetMDIChild(true);
   SetBorderStyle(rtFixedDialog);
+  SetIcon(LoadResPicture(kResIconDocument, rtResIcon).get());
   SetMinButton(false);
   SetMaxButton(false);
   SetClientSize(kClientWidth, kClientHeight);
@@ -125,9 +128,9 @@ void frmDocument::Form_Load() {
   m_cEditAuthor = runtime::com::make<cTextBoxEdit>();
   m_cEditDescription = runtime::com::make<cTextBoxEdit>();
   m_cEditKeywords = runtime::com::make<cTextBoxEdit>();
-  m_cEditAuthor->SetTextBox(&txtAuthor);
-  m_cEditDescription->SetTextBox(&txtDescription);
-  m_cEditKeywords->SetTextBox(&txtKeywords);
+  m_cEditAuthor->putref_TextBox(txtAuthor.dispatch());
+  m_cEditDescription->putref_TextBox(txtDescription.dispatch());
+  m_cEditKeywords->putref_TextBox(txtKeywords.dispatch());
 }
 
 void frmDocument::Form_Activate() {
@@ -144,6 +147,8 @@ void frmDocument::Form_Unload(int& Cancel) {
   // have set or left set.
   if (!m_bModified) return;
   frmMain* main = Variabler().g_frmMain;
+  // When the whole program closes, the question may be about a window behind the others.
+  BringForward();
   const std::string prompt = ResText(kStrSaveChanges) + std::string(kLineBreak) + lblFile.Caption();
   const int answer = MsgBox(prompt, rtYesNoCancel | rtQuestion | rtDefaultButton1, kAppTitle);
   if (answer == rtCancel) {
@@ -157,6 +162,14 @@ void frmDocument::Form_Unload(int& Cancel) {
     main->SetPanelIcon(StatusPanel::fil, kIconChanged);
     main->SetPanelText(StatusPanel::msg, ResText(kStrNoDocumentOpen) + std::string(kEllipsis));
   }
+}
+
+void frmDocument::BringForward() {
+  HWND hwnd = window();
+  if (!hwnd || !IsWindowVisible(hwnd)) return;
+  HWND client = GetParent(hwnd);
+  if (IsIconic(hwnd)) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hwnd), 0);
+  SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
 }
 
 bool frmDocument::SaveFromClosePrompt() {
@@ -250,4 +263,3 @@ const CheckBox& frmDocument::Box(DocumentBox box) const {
   return chkNoImageClick;
 }
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -8,16 +8,14 @@
 // txtDescription, txtKeywords, txtAuthor and the five check boxes by name (late bound).
 #pragma once
 
-#include "DocumentControls.h"
-
-#if QUORTESH_DOCUMENT_WINDOWS
-
 #include "DocumentWindow.h"
 #include "cTextBoxEdit.h"
 
 #include "runtime/com/com_ptr.h"
+#include "runtime/forms/check_box.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/label.h"
+#include "runtime/forms/text_box.h"
 #include "runtime/forms/picture_box.h"
 
 #include <string>
@@ -96,6 +94,8 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   void EditTail();
   // Saves this window's own page from its close prompt; false keeps the window open.
   bool SaveFromClosePrompt();
+  // Makes this window the active document, restored, before a question about its page.
+  void BringForward();
 
   runtime::forms::TextBox& Field(DocumentField field);
   const runtime::forms::TextBox& Field(DocumentField field) const;
@@ -105,4 +105,3 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   bool m_bModified = false;
 };
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -1,12 +1,14 @@
 #include "frmMain.h"
 #include "frmMainMenuEvents.h"
 
+#include "AppIcons.h"
 #include "AppStrings.h"
 #include "FileRoutines.h"
 #include "MainModule.h"
 #include "Variabler.h"
 #include "fCdlg.h"
 #include "frmDocument.h"
+#include "mTextBoxLineNumbers.h"
 
 #include "vlcore/vlRegistry.h"
 #include "vlcore/vlcore_ids.h"
@@ -21,6 +23,7 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/pictures.h"
 #include "runtime/forms/screen.h"
 #include "runtime/strings.h"
 
@@ -39,16 +42,27 @@ namespace {
 constexpr double kClientWidth = 10830;
 constexpr double kClientHeight = 7620;
 constexpr double kBarHeight = 615;
+constexpr double kHostMargin = 170;  // the menu-bar row ends this far inside the window
+constexpr LONG kHiddenMenuButton = 5;
 constexpr double kBar2Height = 480;
 constexpr double kToolsWidth = 2595;
 constexpr double kMetaHeight = 1845;
 constexpr double kLinesWidth = 375;
 constexpr double kPreviewWidthGap = 70;
+constexpr double kPreviewWidth = 10575;
+constexpr double kPreviewHeight = 1695;
+constexpr double kPreviewTop = 60;
+constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kBlack = 0;
+constexpr LONG kPreviewAppearance = 2;  // static edge
+constexpr LONG kPreviewScrollBars = 1;  // horizontal
+constexpr SHORT kFontDefaultMargin = -1;
+constexpr LONG kGutterMarginPad = 2;
 constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
 constexpr LONG kMaxRecentFiles = 3;
-constexpr OLE_COLOR kMenuColour = 0x80000004u;
+constexpr OLE_COLOR kMenuColour = runtime::forms::rtMenuBar;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
@@ -115,6 +129,7 @@ frmMain::frmMain() : MDIForm("frmMain") {
   // A new document window is filled before it shows.
   SetAutoShowChildren(false);
   SetCaption(std::string(kAppTitle));
+  SetIcon(LoadResPicture(kResIconProgram, rtResIcon).get());
   SetClientSize(kClientWidth, kClientHeight);
   picBar.SetAlign(rtAlignTop);
   picBar.SetHeight(kBarHeight);
@@ -128,6 +143,22 @@ frmMain::frmMain() : MDIForm("frmMain") {
   picMetaElements.SetAlign(rtAlignBottom);
   picMetaElements.SetHeight(kMetaHeight);
   picLines.Move(0, 0, kLinesWidth, kMetaHeight);
+  picLines.SetBorderStyle(0);
+  txtMetaElements.Move(0, kPreviewTop, kPreviewWidth, kPreviewHeight);
+  runtime::forms::Font tahoma;
+  tahoma.Name = "Tahoma";
+  txtMetaElements.SetSavedProperties({{"Appearance", kPreviewAppearance},
+                                      {"MultiLine", true},
+                                      {"ScrollBars", kPreviewScrollBars},
+                                      {"Locked", true},
+                                      {"LockedBackColor", kWhite},
+                                      {"LockedForeColor", kBlack},
+                                      {"Font", Variant(make_std_font(tahoma).get())}});
+  txtMetaElements.LineChange.connect(this, &frmMain::txtMetaElements_LineChange);
+  txtMetaElements.ColumnChange.connect(this, &frmMain::txtMetaElements_LineChange);
+  txtMetaElements.VScroll.connect(this, &frmMain::txtMetaElements_Scroll);
+  txtMetaElements.HScroll.connect(this, &frmMain::txtMetaElements_Scroll);
+  picLines.Paint.connect(this, &frmMain::picLines_Paint);
   ProgressBar1.SetSavedProperties({{"Smooth", true},
                                    {"BackColor", static_cast<LONG>(kMenuColour)},
                                    {"Min", kProgressMin},
@@ -160,6 +191,8 @@ void frmMain::MDIForm_Load() {
   SetCaption(std::string(kAppTitle) + " " + m_cUtil.Get(kSettingVersion));
   ApplyViewSettings();
   picTools.SetVisible(false);
+  // The Window menu's items stay in the popup menu; its menu-bar button is hidden.
+  tbrMenu.SetButtonVisible(Variant(static_cast<LONG>(kHiddenMenuButton)), false);
   // The progress band is hidden until a page is read.
   ProgressBar1.SetVisible(false);
   Routine_OpenFromCommandLine(runtime::Command());
@@ -187,11 +220,36 @@ void frmMain::ApplyViewSettings() {
 }
 
 void frmMain::MDIForm_Resize() {
-  // The rebar and the toolbar host size themselves here once they exist. The gutter lies one
-  // pixel inside the preview editor, which comes with TextBoxEx.
+  // The menu-bar row spans the window; the rebar sizes itself here once it exists. The gutter
+  // lies one pixel inside the preview editor and ends above its horizontal scroll bar.
+  if (WindowState() == rtMinimized) return;
+  cToolbarHost.Move(0, 0, std::max(0.0, Width() - kHostMargin), cToolbarHost.Height());
+  picBar.SetHeight(cToolbarHost.Height());
+  const double t = Screen().TwipsPerPixelY();
+  picLines.Move(txtMetaElements.Left() + t, txtMetaElements.Top() + t, picLines.Width(),
+                txtMetaElements.Height() - GetSystemMetrics(SM_CXHSCROLL) * t - 2 * t);
+  picLines.ZOrder(0);
+  txtMetaElements.SetLeftMargin(
+      static_cast<SHORT>(std::lround(picLines.Width()) / std::max<long>(std::lround(t), 1) + kGutterMarginPad));
+  txtMetaElements.SetRightMargin(kFontDefaultMargin);
+  picLines.SetFont(txtMetaElements.Font());
 }
 
-void frmMain::picMetaElements_Resize() { Routine_UpdateMETAbox(); }
+void frmMain::picMetaElements_Resize() {
+  Routine_UpdateMETAbox();
+  txtMetaElements.SetWidth(picMetaElements.Width() - kPreviewWidthGap);
+}
+
+// A caret check that finds the line or only the column changed: the selection may end on
+// another line now.
+void frmMain::txtMetaElements_LineChange(LONG, LONG, LONG) { DrawLineNumbers(picLines, txtMetaElements); }
+
+// A scroll notification comes before the editor moves: the gutter paints once it has.
+void frmMain::txtMetaElements_Scroll() {
+  if (HWND hwnd = picLines.window()) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void frmMain::picLines_Paint() { DrawLineNumbers(picLines, txtMetaElements); }
 
 void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   SaveMRU();
@@ -273,19 +331,16 @@ bool frmMain::Routine_FileSaveAs() {
 }
 
 void frmMain::Routine_FileClose() {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (frmDocument* document = ActiveDocumentWindow()) {
     runtime::com::ComPtr<frmDocument> hold(document);
     document->Unload();
     PruneDocuments();
   }
-#endif
 }
 
 void frmMain::Routine_SaveActiveDocument() {
   frmDocument* document = ActiveDocumentWindow();
   if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
   VariablerState& v = Variabler();
   if (document->FileLabel() == ResText(kStrNoFile)) {
     v.g_bNewPage = true;
@@ -296,10 +351,13 @@ void frmMain::Routine_SaveActiveDocument() {
     v.g_sTargetPath = v.g_sSourcePath;
     Routine_FileSave();
   }
-#endif
 }
 
-void frmMain::Routine_UpdateMETAbox() { SetPreviewText(MetaPreview(*this).value_or(std::string())); }
+void frmMain::Routine_UpdateMETAbox() {
+  std::optional<std::string> text = MetaPreview(*this);
+  if (!text) return;
+  SetPreviewText(*text);
+}
 
 void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   if (HWND hwnd = window()) ActivateWindow(hwnd);
@@ -328,38 +386,28 @@ void frmMain::Routine_EnableDocCommands() {
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (!::SaveDocument(*this, document)) return false;
   document.MarkSaved();
   return true;
-#else
-  (void)document;
-  return false;
-#endif
 }
 
 bool frmMain::SaveDocumentAs(frmDocument& document) {
-#if QUORTESH_DOCUMENT_WINDOWS
   if (!::SaveDocumentAs(*this, document)) return false;
   document.MarkSaved();
   return true;
-#else
-  (void)document;
-  return false;
-#endif
 }
 
 void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }
 
-// Hook for the preview editor txtMetaElements (TextBoxEx) and its line-number gutter.
-void frmMain::SetPreviewText(std::string_view sText) { m_sPreviewText = sText; }
+void frmMain::SetPreviewText(std::string_view sText) {
+  txtMetaElements.SetText(sText);
+  DrawLineNumbers(picLines, txtMetaElements, true);
+}
 
 std::vector<frmDocument*> frmMain::Documents() {
   std::vector<frmDocument*> result;
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   for (auto& document : m_tDocuments) result.push_back(document.get());
-#endif
   return result;
 }
 
@@ -442,56 +490,36 @@ void frmMain::OpenHandedOver(const std::string& sText) {
 // ---- IDocumentHost ----
 
 IDocumentWindow* frmMain::ActiveDocument() {
-#if QUORTESH_DOCUMENT_WINDOWS
   return ActiveDocumentWindow();
-#else
-  return nullptr;
-#endif
 }
 
 frmDocument* frmMain::ActiveDocumentWindow() {
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   Form* active = ActiveForm();
   if (!active) active = m_pActiveDocument;
   for (auto& document : m_tDocuments)
     if (document.get() == active) return document.get();
   return nullptr;
-#else
-  return nullptr;
-#endif
 }
 
 void frmMain::PruneDocuments() {
-#if QUORTESH_DOCUMENT_WINDOWS
   std::erase_if(m_tDocuments, [this](const runtime::com::ComPtr<frmDocument>& document) {
     const bool gone = !document->IsLoaded();
     if (gone && document.get() == m_pActiveDocument) m_pActiveDocument = nullptr;
     return gone;
   });
-#endif
 }
 
 void frmMain::MarkNewestDocumentSaved(size_t countBefore) {
-#if QUORTESH_DOCUMENT_WINDOWS
   PruneDocuments();
   if (m_tDocuments.size() > countBefore) m_tDocuments.back()->MarkSaved();
-#else
-  (void)countBefore;
-#endif
 }
 
 IDocumentWindow& frmMain::CreateDocument() {
-#if QUORTESH_DOCUMENT_WINDOWS
   runtime::com::ComPtr<frmDocument> document = New<frmDocument>();
   document->Load();
   m_tDocuments.push_back(document);
   return *document;
-#else
-  // Document windows need the forms runtime's TextBox and CheckBox.
-  throw runtime::Error(runtime::kObjectErrorBase + 1104, "quortesh.frmMain",
-                       "Document windows are not available in this build");
-#endif
 }
 
 void frmMain::SetBusy(bool bBusy) {
@@ -536,7 +564,9 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
                                                   &chosen));
   } else {
     VARIANT_BOOL must_exist = flag(request.bFileMustExist);
-    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_TRUE;
+    // The dialog shows its read-only box; the program opens every page for editing whatever
+    // the box says.
+    VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_FALSE;
     runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
                                                   &multi_select, &read_only, &hide_read_only,
                                                   filter.in_out(), &filter_index, init_dir.in_out(),

@@ -14,10 +14,12 @@
 // asking about its own unsaved edits.
 #pragma once
 
-#include "DocumentControls.h"
 #include "DocumentHost.h"
 
 #include "ProgressBar.h"
+#include "cToolbar.h"
+#include "cToolbarHost.h"
+#include "TextBoxEx.h"
 #include "wraxStatusBar.h"
 
 #include "vlcore/vlGSubclass.h"
@@ -51,6 +53,10 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   wraxStatusBar wraxStatus{*this, "wraxStatus"};
   runtime::forms::PictureBox picMetaElements{*this, "picMetaElements"};
   runtime::forms::PictureBox picLines{picMetaElements, "picLines"};
+  // The menu bar: a toolbar made from the popup menu, in the toolbar host's row.
+  cToolbar tbrMenu{*this, "tbrMenu"};
+  ::cToolbarHost cToolbarHost{picBar, "cToolbarHost"};
+  TextBoxEx txtMetaElements{picMetaElements, "txtMetaElements"};
 
   // ---- Routines ----
   void Routine_FileNew();
@@ -86,7 +92,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   LONG MenuIndex(std::string_view sKey);
   bool MenuItemEnabled(std::string_view sKey);
   // The stand-in menu bar: the popup menu's top-level menus.
-  HMENU MenuBar() const { return m_hMenuBar; }
 
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
@@ -94,10 +99,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // A document window became the active one.
   void DocumentActivated(frmDocument& document);
 
-  // The preview pane's text. The pane's editor is TextBoxEx, which is wired in later; until then
-  // the text is kept here and shown by nothing.
+  // The preview editor's text; setting it paints the line numbers again.
   void SetPreviewText(std::string_view sText);
-  const std::string& PreviewText() const { return m_sPreviewText; }
+  std::string PreviewText() { return txtMetaElements.Text(); }
 
   // The open document windows, in the order they were made.
   std::vector<frmDocument*> Documents();
@@ -136,6 +140,10 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void MDIForm_Resize() override;
   void MDIForm_Unload(int& Cancel) override;
   void picMetaElements_Resize();
+  // The gutter follows the preview editor: after a scroll, a caret move and its own paint.
+  void txtMetaElements_LineChange(LONG lCurrentLine, LONG lCurrentColumn, LONG lLineCount);
+  void txtMetaElements_Scroll();
+  void picLines_Paint();
 
   // Steps of the load. Those the command bars, the image list and the preview editor fill in
   // later are named hooks here.
@@ -146,7 +154,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_BuildMenu();
   void Routine_UpdateMRUMenu();
   void Routine_InitStatusBar();
-  void BuildStandInMenuBar();
   void ReleaseMenu();
   void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);
   void ApplyViewMenuSettings();
@@ -206,16 +213,12 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   runtime::com::ComPtr<MenuEvents> m_cMenuEvents;
   runtime::com::ComPtr<IConnectionPoint> m_cMenuPoint;
   DWORD m_dwMenuCookie = 0;
-  HMENU m_hMenuBar = nullptr;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   HWND m_hWndSubclassed = nullptr;
-  std::string m_sPreviewText;
   std::deque<std::string> m_tHandOvers;
   bool m_bRunningHandOvers = false;
   bool m_bHandOverTimer = false;
-#if QUORTESH_DOCUMENT_WINDOWS
   std::vector<runtime::com::ComPtr<frmDocument>> m_tDocuments;
-#endif
   frmDocument* m_pActiveDocument = nullptr;
 };

@@ -228,7 +228,9 @@ void frmMain::Routine_BuildToolbars() {
   check(m_cMenuPoint->Advise(m_cMenuEvents->identity(), &m_dwMenuCookie));
   check(m_cMenu->put_hWndOwner(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd()))));
   Routine_BuildMenu();
-  BuildStandInMenuBar();
+  tbrMenu.CreateFromMenu(m_cMenu.get());
+  cToolbarHost.SetMDIToolbar(true);
+  cToolbarHost.Capture(tbrMenu);
 }
 
 void frmMain::Routine_BuildMenu() {
@@ -248,36 +250,10 @@ void frmMain::Routine_BuildMenu() {
   for (LONG index : kDefaultItems) check(m_cMenu->put_Default(index, VARIANT_TRUE));
 }
 
-// Until the menu-bar toolbar exists, the window's own menu bar shows the tree's top-level
-// menus: the same submenus, so mouse, Alt, access keys and the owner-drawn items all work.
-void frmMain::BuildStandInMenuBar() {
-  m_hMenuBar = CreateMenu();
-  LONG count = 0;
-  check(m_cMenu->get_Count(&count));
-  for (LONG i = 1; i <= count; ++i) {
-    LONG parent = -1, submenu = 0;
-    check(m_cMenu->get_ItemParentIndex(i, &parent));
-    if (parent != 0) continue;
-    check(m_cMenu->get_IDForItem(i, &submenu));
-    BSTR caption = nullptr;
-    check(m_cMenu->get_Caption(i, &caption));
-    AppendMenuA(m_hMenuBar, MF_POPUP | MF_STRING,
-                reinterpret_cast<UINT_PTR>(reinterpret_cast<HMENU>(static_cast<LONG_PTR>(submenu))),
-                BstrText(caption).c_str());
-  }
-  SetMenu(hWnd(), m_hMenuBar);
-  LONG owner = static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd()));
-  check(m_cMenu->CreateSubClass(&owner));
-}
-
 void frmMain::ReleaseMenu() {
-  if (m_hMenuBar) {
-    if (IsWindow(hWnd()) && GetMenu(hWnd()) == m_hMenuBar) SetMenu(hWnd(), nullptr);
-    // The bar's submenus are the popup menu's own: they go with it.
-    while (GetMenuItemCount(m_hMenuBar) > 0) RemoveMenu(m_hMenuBar, 0, MF_BYPOSITION);
-    DestroyMenu(m_hMenuBar);
-    m_hMenuBar = nullptr;
-  }
+  // The menu bar lets the popup menu go before the menu does.
+  cToolbarHost.ReleaseCaptures();
+  tbrMenu.CreateFromMenu(nullptr);
   if (m_cMenuEvents) m_cMenuEvents->Disconnect();
   if (m_cMenuPoint) m_cMenuPoint->Unadvise(m_dwMenuCookie);
   m_cMenuPoint.reset();
@@ -401,10 +377,8 @@ void frmMain::Routine_MenuFileSaveAs() {
   frmDocument* document = ActiveDocumentWindow();
   // Without a document window there is nothing to save.
   if (!document) return;
-#if QUORTESH_DOCUMENT_WINDOWS
   Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
   Routine_FileSaveAs();
-#endif
 }
 
 // View > Toolbar comes with the toolbar's wiring; until then it says so.

@@ -6,10 +6,12 @@
 
 #include "AppSettings.h"
 #include "DesktopProjection.h"
+#include "SettingsStore.h"
 #include "ShellAssociation.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "frmMain.h"
+#include "registry_text.h"
 #include "frmSplash.h"
 
 #include "runtime/app.h"
@@ -21,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,14 +75,9 @@ void SetArguments(std::vector<std::string> args) {
 }
 
 void SetSetupUserName(const std::string& name) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info",
+                                         "DefName", name),
             ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, "DefName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                           static_cast<DWORD>(name.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
 }
 
 class MainModuleTest : public EngineTest {
@@ -287,6 +286,33 @@ TEST_F(MainModuleTest, FirstStartBringsTheDesktopInStepWithARegistrationOfAnEarl
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(apptest::FileThere(DesktopEntryPath(paths).string()));
   EXPECT_TRUE(main->Unload());
+}
+
+// A store that cannot be used is told in words, with its file, before anything relies on it; the
+// start then ends without a window and without taking the single-instance mutex.
+TEST_F(MainModuleTest, DamagedSettingsStoreIsToldInWordsAndTheStartEnds) {
+  const std::string saved = std::getenv("QUORVEL_REGISTRY");
+  const std::string damaged = PathIn("damaged-store.sqlite3");
+  std::ofstream(damaged, std::ios::binary) << std::string(8192, 'x');
+  setenv("QUORVEL_REGISTRY", damaged.c_str(), 1);
+  ptest_registry_reopen();
+  const std::optional<std::string> problem = SettingsStoreProblem();
+  ptest_message_box_script(IDOK);
+  Main();
+  char text[2048] = {};
+  const bool asked = ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  setenv("QUORVEL_REGISTRY", saved.c_str(), 1);
+  ptest_registry_reopen();
+
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("\"" + damaged + "\""), std::string::npos) << *problem;
+  EXPECT_NE(problem->find("damaged"), std::string::npos) << *problem;
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(std::string(text), *problem);
+  EXPECT_EQ(Variabler().g_frmMain, nullptr);
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  EXPECT_EQ(runtime::forms::Forms().Count(), 0);
+  EXPECT_FALSE(SettingsStoreProblem().has_value());
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 // The document window on real windows: the robots rules when code checks the boxes, the names
 // the main window reaches late bound, the Edit commands of cTextBoxEdit, the close prompt with
 // scripted message-box answers, and an open, edit and save of a fixture page with typed keys.
-#include "DocumentControls.h"
-
-#if QUORTESH_DOCUMENT_WINDOWS
 
 #include "frmDocument.h"
 
@@ -11,6 +8,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "icon_probe.h"
 #include "frmMain.h"
 
 #include "runtime/com/com_ptr.h"
@@ -49,9 +47,7 @@ class frmDocumentTest : public apptest::EngineTest {
     ptest_pump_messages();
   }
   void TearDown() override {
-#if __has_include("platform/testing_dialogs.h")
     ptest_message_box_clear_script();
-#endif
     for (frmDocument* d : main->Documents()) d->Unload();
     if (main->IsLoaded()) main->Unload();
     main.reset();
@@ -102,6 +98,16 @@ TEST_F(frmDocumentTest, RobotsBoxesCheckedByCodeOneAfterAnother) {
   }
 }
 
+TEST_F(frmDocumentTest, TheWindowCarriesTheDocumentIcon) {
+  frmDocument& document = NewDocument();
+  ptest_pump_messages();
+  HICON shown = apptest::ExpectTangoIcons(document.hWnd(), "mimetypes/text-html.png");
+  ASSERT_NE(shown, nullptr);
+  // The main window's icon is another one.
+  auto program = reinterpret_cast<HICON>(SendMessageA(main->hWnd(), WM_GETICON, ICON_SMALL, 0));
+  EXPECT_FALSE(apptest::IconsDrawAlike(shown, program, 16));
+}
+
 TEST_F(frmDocumentTest, TheSameValueRunsNoHandler) {
   frmDocument& doc = NewDocument();
   Variabler().g_bModified = false;
@@ -144,8 +150,6 @@ TEST_F(frmDocumentTest, EditCommandsActOnTheirOwnField) {
   EXPECT_EQ(doc.FieldText(DocumentField::txtKeywords), "one two");
   doc.MarkSaved();
 }
-
-#if __has_include("platform/testing_dialogs.h")
 
 TEST_F(frmDocumentTest, ClosingAnUneditedWindowAsksNothing) {
   frmDocument& doc = NewDocument();
@@ -190,6 +194,39 @@ TEST_F(frmDocumentTest, ClosingAnEditedWindowAsksEvenWhenAnotherSaveClearedTheFl
   other.MarkSaved();
 }
 
+struct PromptSeen {
+  HWND client = nullptr;
+  HWND active = nullptr;  // the active document while the question is up
+  bool asked = false;
+};
+
+// The question is up: note which document is in front, then answer Cancel.
+void NoteActiveAndCancel(HWND, UINT, void* context) {
+  auto* seen = static_cast<PromptSeen*>(context);
+  HWND box = ptest_current_message_box();
+  if (!box || seen->asked) return;
+  seen->asked = true;
+  seen->active = reinterpret_cast<HWND>(SendMessageA(seen->client, WM_MDIGETACTIVE, 0, 0));
+  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(frmDocumentTest, ExitBringsTheDocumentItAsksAboutToTheFront) {
+  frmDocument& edited = NewDocument();
+  edited.SetFieldText(DocumentField::txtAuthor, "edited");
+  frmDocument& other = NewDocument();
+  ptest_pump_messages();
+  PromptSeen seen;
+  seen.client = GetParent(other.hWnd());
+  ASSERT_EQ(reinterpret_cast<HWND>(SendMessageA(seen.client, WM_MDIGETACTIVE, 0, 0)), other.hWnd());
+  ptest_set_modal_idle_proc(NoteActiveAndCancel, &seen);
+  EXPECT_FALSE(main->Unload());
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  ASSERT_TRUE(seen.asked);
+  EXPECT_EQ(seen.active, edited.hWnd());
+  EXPECT_TRUE(edited.IsLoaded());
+  edited.MarkSaved();
+}
+
 TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
   frmDocument& doc = NewDocument();
   doc.SetFieldText(DocumentField::txtAuthor, "edited");
@@ -201,8 +238,5 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
   doc.MarkSaved();
 }
 
-#endif  // testing_dialogs
-
 }  // namespace
 
-#endif  // QUORTESH_DOCUMENT_WINDOWS

@@ -7,9 +7,7 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 #include "main_window_fixture.h"
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
-#endif
 
 #include "runtime/com/bstr.h"
 #include "runtime/com/com_ptr.h"
@@ -98,15 +96,16 @@ class frmMainMenuTest : public apptest::MainWindowTest {
 TEST_F(frmMainMenuTest, TheTreeAndTheMenuBar) {
   frmMain& window = ShowMain();
   EXPECT_EQ(Count(), 46);
-  HMENU bar = window.MenuBar();
-  ASSERT_EQ(GetMenu(window.hWnd()), bar);
+  // The window has no menu of its own: the menu bar is a toolbar of the top-level items, in
+  // the toolbar host's row, with the Window menu's button hidden.
+  EXPECT_EQ(GetMenu(window.hWnd()), nullptr);
   const char* tops[] = {"&File", "&Edit", "&Insert", "&View", "&Tools", "&Window", "&Help"};
-  ASSERT_EQ(GetMenuItemCount(bar), 7);
-  for (int i = 0; i < 7; ++i) {
-    char text[64] = {};
-    GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, tops[i]);
+  ASSERT_EQ(window.tbrMenu.ButtonCount(), 7);
+  for (LONG i = 0; i < 7; ++i) {
+    EXPECT_EQ(window.tbrMenu.ButtonCaption(Variant(i)), tops[i]);
+    EXPECT_EQ(window.tbrMenu.ButtonVisible(Variant(i)), i != 5);
   }
+  EXPECT_EQ(GetParent(window.tbrMenu.hwnd()), window.cToolbarHost.hWnd());
   EXPECT_EQ(Caption(3), "&Open...");
   EXPECT_EQ(Key(10), "mnuFileInsert");
   EXPECT_EQ(Key(7), "mnuFile(9)");
@@ -251,7 +250,6 @@ std::string ClipboardText() {
   return text;
 }
 
-#if QUORTESH_DOCUMENT_WINDOWS
 // The Edit shortcuts still reach the focused field: Ctrl+C copies its selection.
 TEST_F(frmMainMenuTest, EditCommandsActOnTheFocusedField) {
   frmMain& window = ShowMain();
@@ -279,7 +277,6 @@ TEST_F(frmMainMenuTest, EditCommandsActOnTheFocusedField) {
   EXPECT_EQ(ClipboardText(), "copied ");
   ptest_message_box_script(IDNO);  // the page changed: no save at the end
 }
-#endif
 
 TEST_F(frmMainMenuTest, AnErrorInACommandIsShownAndTheProgramGoesOn) {
   frmMain& window = ShowMain();

@@ -8,6 +8,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "icon_probe.h"
 #include "main_window_fixture.h"
 
 #include "runtime/com/bstr.h"
@@ -34,6 +35,10 @@ namespace {
 using runtime::forms::rtMaximized;
 using runtime::forms::rtMinimized;
 using runtime::forms::rtNormal;
+
+// The desktop entry's icons in the program's resources.
+constexpr int kDesktopIcon32 = 101;
+constexpr int kDesktopIcon16 = 102;
 
 class frmMainTest : public apptest::MainWindowTest {
  protected:
@@ -329,13 +334,42 @@ TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
 
 }  // namespace
 
-#if QUORTESH_DOCUMENT_WINDOWS
 #include "frmDocument.h"
 
 namespace {
 
-// A page named on the command line opens in a document window, the author typed into its field
-// is saved into the page, and the window then closes without a question.
+// The keyboard goes to the page handed over, also when another window had it before.
+TEST_F(frmMainTest, AHandedOverPageTakesTheKeyboard) {
+  const std::string first = PathIn("first.html"), second = PathIn("second.html");
+  apptest::WriteFileBytes(first, apptest::Fixture("head_attributes.html"));
+  apptest::WriteFileBytes(second, apptest::Fixture("head_attributes.html"));
+  frmMain& window = ShowMain();
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ptest_pump_messages();
+    ASSERT_EQ(GetForegroundWindow(), other);
+    SendHandOver(path);
+    ptest_pump_messages();
+    EXPECT_EQ(GetForegroundWindow(), window.hWnd());
+    ASSERT_FALSE(window.Documents().empty());
+    frmDocument* document = window.Documents().back();
+    EXPECT_EQ(window.ActiveForm(), document);
+    EXPECT_EQ(document->FileLabel(), path);
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == document->hWnd() || IsChild(document->hWnd(), focus));
+    // A key reaches the document: Tab walks its fields.
+    ptest_inject_key_press(VK_TAB);
+    runtime::DoEvents();
+    EXPECT_TRUE(IsChild(document->hWnd(), GetFocus()));
+    EXPECT_NE(GetFocus(), focus);
+    DestroyWindow(other);
+  }
+}
+
 // The questions of the open and the save are real message boxes with Yes and No (and Cancel).
 TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
   const std::string path = PathIn("page.html");
@@ -366,6 +400,8 @@ TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
   EXPECT_NE(apptest::ReadFileBytes(path).find("content=\"other\""), std::string::npos);
 }
 
+// A page named on the command line opens in a document window, the author typed into its field
+// is saved into the page, and the window then closes without a question.
 TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   const std::string path = PathIn("page.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
@@ -415,11 +451,48 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   EXPECT_TRUE(window.Documents().empty());
 }
 
+TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
+  settings.Set(kSettingViewMeta, "on");
+  frmMain& window = ShowMain();
+  window.Routine_FileNew();
+  ptest_pump_messages();
+  EXPECT_EQ(window.txtMetaElements.LineCount(), 2);
+  const std::string text = window.PreviewText();
+  EXPECT_EQ(text.find("<META name=\"distribution\""), 0u) << text;
+  EXPECT_NE(text.find("\r\n<META name=\"FORMATTER\""), std::string::npos) << text;
+  EXPECT_TRUE(window.txtMetaElements.Locked());
+  EXPECT_EQ(window.txtMetaElements.LeftMargin(), 375 / 15 + 2) << "the text starts right of the gutter";
+  RECT gutter{}, editor{};
+  GetWindowRect(window.picLines.hWnd(), &gutter);
+  GetWindowRect(window.txtMetaElements.hwnd(), &editor);
+  EXPECT_EQ(gutter.left, editor.left + 1);
+  EXPECT_EQ(gutter.top, editor.top + 1);
+  // Typing in a field shows in the preview at once.
+  frmDocument& doc = *window.Documents().front();
+  doc.txtDescription.SetFocus();
+  ptest_pump_messages();
+  for (char c : std::string("Fresh")) ptest_inject_char(static_cast<unsigned char>(c));
+  ptest_pump_messages();
+  EXPECT_NE(window.PreviewText().find("content=\"Fresh"), std::string::npos) << window.PreviewText();
+  EXPECT_EQ(window.txtMetaElements.LineCount(), 3);
+  ptest_message_box_script(IDNO);  // the close asks about the typed text
+  window.Unload();
+}
+
 }  // namespace
-#endif
 
 // File > Open asks with the open dialog, owned by the dialog host; the chosen page opens, a
 // cancel opens nothing and leaves no host loaded.
+// The same icon as the program's desktop entry (its 16 and 32 pixel resources).
+TEST_F(frmMainTest, TheMainWindowCarriesTheProgramsIcon) {
+  frmMain& window = ShowMain();
+  HICON small = apptest::ProgramIcon(kDesktopIcon16, 16);
+  HICON big = apptest::ProgramIcon(kDesktopIcon32, 32);
+  EXPECT_NE(apptest::ExpectIcons(window.hWnd(), small, big), nullptr);
+  for (HICON icon : {small, big})
+    if (icon) DestroyIcon(icon);
+}
+
 TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   const std::string path = PathIn("chosen.html");
   apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
@@ -430,9 +503,27 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   ptest_pump_messages();
   EXPECT_TRUE(window.Documents().empty());
 
+  // The dialog comes up with its read-only box shown.
+  bool read_only_box = false;
+  ptest_on_common_dialog_shown(
+      [](HWND dialog, void* seen) {
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM found) -> BOOL {
+              char text[64] = {};
+              GetWindowTextA(child, text, sizeof text);
+              if (std::string_view(text) == "Open as &read-only" && IsWindowVisible(child))
+                *reinterpret_cast<bool*>(found) = true;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(seen));
+      },
+      &read_only_box);
   ptest_script_open_file_dialog(path.c_str(), 1, 0);
   window.ChooseMenuItem("mnuFile(1)");
   ptest_pump_messages();
+  ptest_on_common_dialog_shown(nullptr, nullptr);
+  EXPECT_TRUE(read_only_box);
   ASSERT_EQ(window.Documents().size(), 1u);
   EXPECT_EQ(window.Documents().front()->FileLabel(), path);
   PTEST_COMMON_DIALOG info{};

@@ -21,6 +21,11 @@ class ParentSubclass::Client final : public runtime::com::Object<Client, _vlISub
   HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
     if (!response) return E_POINTER;
     *response = emrPostProcess;
+    if (m_pOwner && m_pOwner->m_fnResponder && m_pOwner->m_cSubclass) {
+      LONG message = 0;
+      if (SUCCEEDED(m_pOwner->m_cSubclass->get_CurrentMessage(&message)))
+        *response = m_pOwner->m_fnResponder(static_cast<UINT>(message));
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
@@ -39,7 +44,16 @@ class ParentSubclass::Client final : public runtime::com::Object<Client, _vlISub
   ParentSubclass* m_pOwner;
 };
 
-ParentSubclass::ParentSubclass(Handler handler) : m_fnHandler(std::move(handler)) {}
+ParentSubclass::ParentSubclass(Handler handler, Responder responder)
+    : m_fnHandler(std::move(handler)), m_fnResponder(std::move(responder)) {}
+
+LRESULT ParentSubclass::CallOldWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LONG_PTR result = 0;
+  if (m_cSubclass)
+    m_cSubclass->CallOldWindowProc(as_long(hWnd), static_cast<LONG>(msg), static_cast<LONG_PTR>(wParam),
+                                   static_cast<LONG_PTR>(lParam), &result);
+  return static_cast<LRESULT>(result);
+}
 
 ParentSubclass::~ParentSubclass() {
   Detach();

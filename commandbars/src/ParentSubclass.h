@@ -15,12 +15,16 @@
 
 #include "runtime/com/com_ptr.h"
 #include "vlcore/vlGSubclass.h"
+#include "vlcore/vlcore_enums.h"
 
 class ParentSubclass {
  public:
   using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+  // When the window's previous procedure runs for a message: after the handler, which gives
+  // no result (emrPostProcess, the default), before it (emrPreprocess), or not (emrConsume).
+  using Responder = std::function<EMsgResponse(UINT)>;
 
-  explicit ParentSubclass(Handler handler);
+  explicit ParentSubclass(Handler handler, Responder responder = {});
   ~ParentSubclass();
   ParentSubclass(const ParentSubclass&) = delete;
   ParentSubclass& operator=(const ParentSubclass&) = delete;
@@ -29,12 +33,15 @@ class ParentSubclass {
   void Attach(HWND hWnd, std::initializer_list<UINT> messages);
   void Detach();
   bool Attached() const { return m_hWnd != nullptr; }
+  // The previous procedure of the window whose message is being handled.
+  LRESULT CallOldWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   HWND Window() const { return m_hWnd; }
 
  private:
   class Client;
 
   Handler m_fnHandler;
+  Responder m_fnResponder;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<Client> m_cClient;
   HWND m_hWnd = nullptr;

@@ -98,10 +98,12 @@ void cToolbar::UserControl_Terminate() {
   DestroyToolBar();
   mToolbar::Toolbars().remove(*this);
   m_cPicture.reset();
+  m_cTbarMenu.reset();
+  m_cMenu.reset();
+  m_hRootMenu = nullptr;
   mWinGeneral::TraceText("cToolbar:Terminate");
 }
 
-void cToolbar::HandleAltKey(LONG, bool& bHandled) { bHandled = false; }
 
 // ---- Creation --------------------------------------------------------------------------------
 
@@ -259,6 +261,8 @@ void cToolbar::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else {
     SetButtonPressed(button, true);
     ButtonClick.raise(index);
+    pMenuClick(index);
+    if (!m_hWnd) return;
     SetButtonPressed(button, false);
     SendMessageA(m_hWndParent, WM_EXITMENULOOP, 0, 0);
   }

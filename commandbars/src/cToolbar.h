@@ -20,11 +20,13 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ParentSubclass.h"
+#include "cTbarMenu.h"
 #include "mToolbar.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/com/variant.h"
@@ -107,8 +109,19 @@ class cToolbar : public runtime::forms::UserControl, public mToolbar::KeyboardCl
   void GetDropDownPosition(SHORT ID, double& X, double& Y) const;
   void RaiseButtonClick(LONG iIDButton) { ButtonClick.raise(iIDButton); }
 
-  // The menu bar's keyboard entry: a toolbar without a menu takes no key.
+  // Makes the toolbar a menu bar: one autosize button per top-level item of a popup menu
+  // (called by name: Count, hMenu, Caption, Enabled, ItemKey), each dropping down its submenu.
+  void CreateFromMenu(IDispatch* cMenu);
+  // Drops down the menu of button lButton (0-based, or 32767 for the maximised child's window
+  // menu) and hands the chosen command to the popup menu.
+  void pMenuClick(LONG lButton);
+  // Alt and a letter or digit (F1 to F11 count as P to Z) drops down the button whose caption
+  // has that access key, while the toolbar's form is the active, enabled window.
   void HandleAltKey(LONG vKey, bool& bHandled) override;
+  // The upper-cased character after the first "&" of a caption, or empty ("&&" is no key).
+  static std::string AccessKeyOf(std::string_view sCaption);
+  // The menu bar's drop-down loop, once one has run.
+  const cTbarMenu* MenuLoop() const { return m_cTbarMenu.get(); }
 
   // The tooltip text the toolbar's own tooltip shows for a button, answered from the records.
   std::string_view ToolTipBuffer() const { return m_sTipBuffer; }
@@ -181,4 +194,8 @@ class cToolbar : public runtime::forms::UserControl, public mToolbar::KeyboardCl
   std::string m_sTipBuffer;
   ParentSubclass m_cParent;
   bool m_bRegistered = false;
+  // The menu bar's popup menu, held while the toolbar is its menu bar, and its root menu.
+  runtime::com::ComPtr<IDispatch> m_cMenu;
+  HMENU m_hRootMenu = nullptr;
+  std::unique_ptr<cTbarMenu> m_cTbarMenu;
 };

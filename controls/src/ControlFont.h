@@ -5,7 +5,6 @@
 
 #include <wingdi.h>
 
-// Height from the point size rounded to whole points at the device's vertical resolution
-// (the control's own DC once it has a window, the screen's before), weight, italic, underline,
-// strike-out and face name; every other field 0, so the character set is ANSI.
+// platform::logfont_for_screen of the font with the point size rounded to whole points and the
+// ANSI character set.
 LOGFONTA ControlLogFont(runtime::forms::UserControl& control, const runtime::forms::Font& font);

@@ -16,8 +16,8 @@ using runtime::forms::Screen;
 
 namespace {
 
-constexpr LONG kDefaultForeColor = static_cast<LONG>(0x8000000Du);  // rtHighlight
-constexpr LONG kDefaultBackColor = static_cast<LONG>(0x8000000Fu);  // rtButtonFace
+constexpr LONG kDefaultForeColor = static_cast<LONG>(runtime::forms::rtHighlight);
+constexpr LONG kDefaultBackColor = static_cast<LONG>(runtime::forms::rtButtonFace);
 constexpr LONG kOrientationVertical = 1;
 constexpr LONG kBorderStatic = 1;
 constexpr LONG kBorderClient = 2;

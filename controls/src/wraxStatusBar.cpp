@@ -29,7 +29,7 @@ namespace {
 constexpr LONG kErrImageList = 1049;
 constexpr LONG kErrInvalidPanelIndex = 1050;
 constexpr LONG kErrTooManyPanels = 1051;
-constexpr LONG kDefaultBackColor = static_cast<LONG>(0x8000000Fu);  // rtButtonFace
+constexpr LONG kDefaultBackColor = static_cast<LONG>(runtime::forms::rtButtonFace);
 constexpr LONG kDefaultSimpleStyle = 256;                           // SBT_NOBORDERS
 constexpr LONG kIdealPadding = 12;   // text width + 12 is a panel's ideal width
 constexpr LONG kSpecialPadding = 8;  // text width + 8 is a key-state or clock panel's minimum
@@ -58,7 +58,6 @@ wraxStatusBar::wraxStatusBar(runtime::forms::Container& container, std::string_v
 
 wraxStatusBar::~wraxStatusBar() {
   // The form ends the instance before it goes; what is left here is freed without messages.
-  if (m_hFont) DeleteObject(m_hFont);
   for (Panel& p : m_tPanels) DestroyPanelIcon(p);
 }
 
@@ -232,14 +231,15 @@ void wraxStatusBar::SetFont(const runtime::forms::Font& font) {
   UserControl::SetFont(font);
   LOGFONTA lf = ControlLogFont(*this, font);
   lf.lfCharSet = static_cast<BYTE>(font.Charset);
-  HFONT previous = m_hFont;
-  m_hFont = CreateFontIndirectA(&lf);
+  // The old font goes once the window holds the new one.
+  platform::GdiHandle<HFONT> previous = std::move(m_hFont);
+  m_hFont.reset(CreateFontIndirectA(&lf));
   if (m_hWnd) {
-    SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
+    SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont.get()), TRUE);
     MeasurePanels(1, PanelCount());
     LayoutPanels();
   }
-  if (previous) DeleteObject(previous);
+  previous.reset();
   PropertyChanged("Font");
 }
 
@@ -446,10 +446,7 @@ void wraxStatusBar::DestroyStatusWindow() {
     SetParent(hwnd, nullptr);
     DestroyWindow(hwnd);
   }
-  if (m_hFont) {
-    DeleteObject(m_hFont);
-    m_hFont = nullptr;
-  }
+  m_hFont.reset();
   for (Panel& p : m_tPanels) DestroyPanelIcon(p);
 }
 

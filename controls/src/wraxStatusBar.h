@@ -16,6 +16,7 @@
 // "<program>.wraxStatusBar".
 #pragma once
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/variant.h"
 #include "runtime/forms/user_control.h"
 
@@ -174,7 +175,7 @@ class wraxStatusBar : public runtime::forms::UserControl {
   LONG m_lSimpleStyle = 0;
   HIMAGELIST m_hIml = nullptr;
   LONG m_lIconWidth = 0;
-  HFONT m_hFont = nullptr;
+  platform::GdiHandle<HFONT> m_hFont;
   bool m_bParentMessagesAttached = false;
   // Set while Resize adjusts the control's own height: the container's layout answers that
   // change with another Resize, which must not start over (a frame too small for the bar would

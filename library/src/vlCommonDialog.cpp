@@ -9,6 +9,7 @@
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 
+#include "platform/screen.h"
 #include "windows.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ constexpr char kFilterSeparators[] = "|:";
 constexpr DWORD kFileHookAndTemplate = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
 constexpr DWORD kColorHookAndTemplate = CC_ENABLEHOOK | CC_ENABLETEMPLATE;
 constexpr DWORD kFontHookTemplateAndApply = CF_ENABLEHOOK | CF_ENABLETEMPLATE | CF_APPLY;
-constexpr int kTwipsPerInch = 1440;
-constexpr int kTwipsPerPoint = 20;
+constexpr double kCyPerPoint = 10000.0;  // a CY font size holds points times 10000
+constexpr double kPointsPerInch = 72.0;
 constexpr LONG kThousandthsOfInch = 1000;
 constexpr LONG kHundredthsOfMillimetre = 100;
 constexpr WORD kFirstPage = 1;
@@ -222,13 +223,6 @@ LONG ScaledMargin(const LONG* margin, LONG factor) {
 
 void SetMargin(LONG* margin, LONG value, LONG factor) {
   SetLong(margin, RoundHalfEven(static_cast<double>(value) / factor));
-}
-
-double ScreenTwipsPerPixelY() {
-  HDC screen = GetDC(HWND{});
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen) ReleaseDC(HWND{}, screen);
-  return static_cast<double>(kTwipsPerInch) / (dpi > 0 ? dpi : 96);
 }
 
 }  // namespace
@@ -435,15 +429,17 @@ HRESULT vlCommonDialog::VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* 
     SetLong(PrinterDC, printerDC);
 
     const double size = GetProperty(CurFont, "Size").to_double();
-    LOGFONTA lf{};
-    lf.lfHeight = -RoundHalfEven(size * kTwipsPerPoint / ScreenTwipsPerPixelY());
-    lf.lfWeight = GetProperty(CurFont, "Weight").to_long();
-    lf.lfItalic = GetProperty(CurFont, "Italic").to_bool() ? 1 : 0;
-    lf.lfUnderline = GetProperty(CurFont, "Underline").to_bool() ? 1 : 0;
-    lf.lfStrikeOut = GetProperty(CurFont, "Strikethrough").to_bool() ? 1 : 0;
-    // The face name keeps a terminator: a name of the full 32 bytes would run on past it.
     const std::string name = GetProperty(CurFont, "Name").to_string();
-    std::memcpy(lf.lfFaceName, name.data(), std::min<size_t>(name.size(), LF_FACESIZE - 1));
+    LOGFONTA lf = platform::logfont_for_screen({.name = name,
+                                                .size_cy = std::llround(size * kCyPerPoint),
+                                                .weight = GetProperty(CurFont, "Weight").to_long(),
+                                                .italic = GetProperty(CurFont, "Italic").to_bool(),
+                                                .underline = GetProperty(CurFont, "Underline").to_bool(),
+                                                .strikethrough = GetProperty(CurFont, "Strikethrough").to_bool()});
+    // The library turns sizes into pixels half to even, as all its twips conversions do
+    // (RoundHalfEven), so the dialog opens at the height its callers measured with: 9.375 points
+    // are 12 pixels here, not the 13 of the other fonts.
+    lf.lfHeight = -RoundHalfEven(size * platform::screen_dpi(LOGPIXELSY) / kPointsPerInch);
 
     CHOOSEFONTA cf{};
     cf.lStructSize = sizeof cf;

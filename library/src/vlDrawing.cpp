@@ -2,6 +2,7 @@
 
 #include "vlColour.h"
 
+#include "platform/gdi_scope.h"
 #include "winuser_draw.h"
 
 #include <algorithm>
@@ -28,12 +29,7 @@ BYTE Blend(BYTE b, BYTE a, double t) {
   return static_cast<BYTE>(RoundHalfEven(b + t * (static_cast<int>(a) - static_cast<int>(b))));
 }
 
-void FillSolid(HDC hdc, const RECT& band, COLORREF colour) {
-  if (HBRUSH brush = CreateSolidBrush(colour)) {
-    FillRect(hdc, &band, brush);
-    DeleteObject(brush);
-  }
-}
+void FillSolid(HDC hdc, const RECT& band, COLORREF colour) { platform::fill_solid(hdc, band, colour); }
 
 bool BuildGlyphCache(int width, int height) {
   ReleaseGlyphCache();

@@ -4,6 +4,7 @@
 #include "vlHandles.h"
 #include "vlSubclass.h"
 
+#include "platform/screen.h"
 #include "runtime/com/boundary.h"
 #include "runtime/com/variant.h"
 
@@ -17,7 +18,6 @@ namespace {
 using runtime::com::Variant;
 
 constexpr LONG kTwipsPerInch = 1440;
-constexpr LONG kDefaultDpi = 96;
 constexpr UINT kTrackFlags = TPM_RETURNCMD;
 constexpr LRESULT kMenuCharExecute = MNC_EXECUTE << 16;
 constexpr WORD kSystemMenuBit = MF_SYSMENU;
@@ -26,12 +26,7 @@ constexpr WORD kSystemMenuBit = MF_SYSMENU;
 constexpr std::array<UINT, 7> kWatched{WM_MENUSELECT, WM_MEASUREITEM, WM_DRAWITEM, WM_COMMAND,
                                        WM_MENUCHAR, WM_INITMENUPOPUP, WM_SETTINGCHANGE};
 
-double TwipsPerPixel(int axis) {
-  HDC screen = GetDC(HWND{});
-  const int dpi = screen ? GetDeviceCaps(screen, axis) : 0;
-  if (screen) ReleaseDC(HWND{}, screen);
-  return static_cast<double>(kTwipsPerInch) / (dpi > 0 ? dpi : kDefaultDpi);
-}
+double TwipsPerPixel(int axis) { return static_cast<double>(kTwipsPerInch) / platform::screen_dpi(axis); }
 
 LONG TwipsToPixels(LONG twips, int axis) {
   return static_cast<LONG>(std::lround(static_cast<double>(twips) / TwipsPerPixel(axis)));

@@ -7,6 +7,7 @@
 #include "vlHandles.h"
 #include "vlInstance.h"
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/boundary.h"
 #include "runtime/strings.h"
 
@@ -63,9 +64,7 @@ class OwnedFont {
 
 void FillSolid(HDC hdc, const RECT& rect, COLORREF colour) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(hdc, &rect, brush);
-  DeleteObject(brush);
+  platform::fill_solid(hdc, rect, colour);
 }
 
 SIZE TextSize(HDC hdc, std::string_view text) {

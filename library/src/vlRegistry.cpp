@@ -6,6 +6,7 @@
 #include "runtime/com/bstr.h"
 #include "runtime/error.h"
 
+#include "platform/registry_key.h"
 #include "winreg.h"
 
 #include <algorithm>
@@ -38,21 +39,7 @@ constexpr DWORD kMaxKeyNameLength = 255;
 constexpr int kReadAttempts = 3;
 
 // One open key, closed when it goes.
-class OpenKey {
- public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
-    if (m_hKey) RegCloseKey(m_hKey);
-  }
-
-  HKEY get() const { return m_hKey; }
-  HKEY* put() { return &m_hKey; }
-
- private:
-  HKEY m_hKey = nullptr;
-};
+using OpenKey = platform::RegKey;
 
 [[noreturn]] void RaiseRegistryError(std::string description) {
   runtime::raise(kErrRegistry, std::string(kRegistrySource), std::move(description));

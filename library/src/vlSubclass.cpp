@@ -17,22 +17,29 @@ struct ThreadState {
   WNDPROC currentPrevious = nullptr;
 };
 thread_local ThreadState t_subclass;
+thread_local int t_dispatchDepth = 0;
 
 // Windows whose procedure chain runs through this library's code, on any thread: while there
 // is one, the library must stay loaded.
 std::atomic<long> g_subclassedWindows{0};
 
-// Sets the per-thread state for one client's turn and puts back what it was afterwards, so
-// that a dispatch nested inside a client call leaves the outer dispatch's values in place.
-class ClientTurn {
+// One run of the shared procedure. The current message and previous procedure stay as the last
+// client turn set them once the outermost dispatch is over; a dispatch nested inside another
+// (a client, or a previous procedure, sending to a subclassed window) puts back the outer
+// dispatch's values when it returns, so the outer client still answers for its own message.
+class Dispatch {
  public:
-  ClientTurn(LONG msg, WNDPROC previous) : saved_(t_subclass) {
+  Dispatch() : saved_(t_subclass) { ++t_dispatchDepth; }
+  Dispatch(const Dispatch&) = delete;
+  Dispatch& operator=(const Dispatch&) = delete;
+  ~Dispatch() {
+    if (--t_dispatchDepth > 0) t_subclass = saved_;
+  }
+
+  static void turn(LONG msg, WNDPROC previous) {
     t_subclass.currentMessage = msg;
     t_subclass.currentPrevious = previous;
   }
-  ClientTurn(const ClientTurn&) = delete;
-  ClientTurn& operator=(const ClientTurn&) = delete;
-  ~ClientTurn() { t_subclass = saved_; }
 
  private:
   ThreadState saved_;
@@ -215,45 +222,43 @@ LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const LONG count = state.clients(message);
   if (count <= 0) return CallPrevious(previous, hwnd, msg, wParam, lParam);
 
-  // The clients attached when the message arrived, in order. A client that is detached by the
-  // time its turn comes is skipped; clients attached meanwhile wait for the next message.
+  // The clients attached when the message arrived, by position. Clients attached meanwhile
+  // wait for the next message; a client detached by its turn is not called, and the previous
+  // procedure runs in its place so that the window still sees the message.
   std::vector<vlISubclass*> clients;
   clients.reserve(static_cast<size_t>(count));
-  for (LONG n = 1; n <= count; ++n)
-    if (vlISubclass* client = state.entry(message, n)) clients.push_back(client);
+  for (LONG n = 1; n <= count; ++n) clients.push_back(state.entry(message, n));
 
-  bool previousCalled = false;
-  bool anyCalled = false;
+  Dispatch dispatch;
+  bool previousCalled = false;  // the previous procedure runs at most once per message
   LRESULT result = 0;
-  ClientRef last;
-  for (vlISubclass* entry : clients) {
-    if (state.find(message, entry) == 0) continue;
-    ClientRef client(entry);
-    ClientTurn turn(message, previous);
-    if (!anyCalled) {
-      anyCalled = true;
-      if (ResponseOf(client) == emrPreprocess && !previousCalled) {
-        CallPrevious(previous, hwnd, msg, wParam, lParam);
+  for (LONG n = 1; n <= count; ++n) {
+    vlISubclass* entry = clients[static_cast<size_t>(n - 1)];
+    if (!entry || state.find(message, entry) == 0) {
+      if (!previousCalled) {
+        result = CallPrevious(previous, hwnd, msg, wParam, lParam);
         previousCalled = true;
       }
+      continue;
+    }
+    ClientRef client(entry);
+    Dispatch::turn(message, previous);
+    // The first position's answer decides pre-processing, the last one's, asked after its
+    // WindowProc, post-processing.
+    if (n == 1 && ResponseOf(client) == emrPreprocess && !previousCalled) {
+      CallPrevious(previous, hwnd, msg, wParam, lParam);
+      previousCalled = true;
     }
     LONG_PTR answer = 0;
     if (FAILED(client->WindowProc(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)), message,
                                   static_cast<LONG_PTR>(wParam), lParam, &answer)))
       answer = 0;
     result = answer;
-    last = std::move(client);
+    if (n == count && ResponseOf(client) == emrPostProcess && !previousCalled) {
+      result = CallPrevious(previous, hwnd, msg, wParam, lParam);
+      previousCalled = true;
+    }
   }
-
-  if (!anyCalled) return CallPrevious(previous, hwnd, msg, wParam, lParam);
-
-  // The last client to run, asked after its WindowProc, decides post-processing.
-  bool post = false;
-  {
-    ClientTurn turn(message, previous);
-    post = ResponseOf(last) == emrPostProcess;
-  }
-  if (post && !previousCalled) result = CallPrevious(previous, hwnd, msg, wParam, lParam);
   return result;
 }
 }  // namespace

@@ -29,8 +29,8 @@ bool AnyWindowSubclassed();
 // dispatch).
 LONG CurrentMessage();
 
-// Calls the previous procedure of the window whose message is being handed to a client on this
-// thread, whatever hwnd is.
+// Calls the previous procedure of the window whose message was last handed to a client on this
+// thread (also after that dispatch is over), whatever hwnd is.
 LRESULT CallOldWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace vlcore

@@ -1,5 +1,5 @@
-// The library's version information: the numbers and texts of its version resource, kept here
-// until the resource compiler builds the resource from them.
+// The library's version information: the numbers and texts of its version resource
+// (resources/vlcore.rcs), also kept here for the code that reports them.
 #pragma once
 
 #include "wintypes.h"

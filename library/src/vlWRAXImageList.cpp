@@ -5,12 +5,15 @@
 #include "vlInstance.h"
 
 #include "olectl.h"
+#include "winbase.h"
 #include "wingdi.h"
 #include "winuser_draw.h"
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
+#include "runtime/forms/constants.h"
 #include "runtime/error.h"
 
 #include <algorithm>
@@ -313,7 +316,7 @@ HRESULT vlWRAXImageList::get_KeyExists(BSTR sKey, VARIANT_BOOL* exists) {
     *exists = VARIANT_FALSE;
     const std::string_view key = runtime::com::bstr_view(sKey);
     const int count = Count();
-    if (count == 0 || key.empty()) return;
+    if (count == 0) return;
     SyncKeys();
     for (size_t i = 0; i < static_cast<size_t>(count) && i < m_sKey.size(); ++i)
       if (m_sKey[i] == key) {
@@ -445,10 +448,7 @@ HRESULT vlWRAXImageList::AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKe
       back = static_cast<COLORREF>(rgb);
     }
     const RECT whole{0, 0, m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(back)) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, back);
 
     BITMAP size{};
     const Variant picture = PropertyOf(pic, "Picture");
@@ -494,10 +494,7 @@ HRESULT vlWRAXImageList::get_ImagePictureStrip(VARIANT vStartKey, VARIANT vEndKe
     LONG back = RgbOf(oBackColor);
     if (back == kNoColour) back = static_cast<LONG>(GetSysColor(COLOR_BTNFACE));
     const RECT whole{0, 0, count * m_lIconSizeX, m_lIconSizeY};
-    if (HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(back))) {
-      FillRect(memory, &whole, brush);
-      DeleteObject(brush);
-    }
+    platform::fill_solid(memory, whole, static_cast<COLORREF>(back));
     for (int i = first; i <= last; ++i) ImageList_Draw(m_hIml, i, memory, i * m_lIconSizeX, 0, ILD_TRANSPARENT);
     SelectObject(memory, previous);
     DeleteDC(memory);
@@ -572,9 +569,8 @@ int vlWRAXImageList::ItemIndexOf(const VARIANT& vKey) const {
   if (IsOmitted(vKey)) RaiseSubscript();
   Variant text;
   if (FAILED(VariantChangeType(text.put(), &Deref(vKey), 0, VT_BSTR))) RaiseSubscript();
+  // An empty text names the first image that has no key.
   const std::string_view key = runtime::com::bstr_view(text.bstrVal);
-  // An empty key is "no key": it names no image.
-  if (key.empty()) RaiseSubscript();
   for (size_t i = 0; i < static_cast<size_t>(count) && i < m_sKey.size(); ++i)
     if (m_sKey[i] == key) return static_cast<int>(i);
   RaiseSubscript();
@@ -603,9 +599,10 @@ bool vlWRAXImageList::AddImage(HANDLE hImage, LONG iType, const VARIANT& vKey, L
   if (count > 0 && !IsOmitted(vKeyAfter) && !IsNumberZero(vKeyAfter)) position = ItemIndexOf(vKeyAfter);
   const std::string key = KeyTextOf(vKey);
   SyncKeys();
-  // A key that names another image already is refused with the image, so that the caller
-  // learns of it and every key keeps naming one image.
-  if (KeyTaken(key, kNoImage)) return false;
+  // A key that names another image already is not given to the new one, but the image is
+  // still added, so that the indexes of the images added after it stay where the caller
+  // expects them; the caller hears of the duplicate through the debug output.
+  const bool taken = KeyTaken(key, kNoImage);
 
   int added = -1;
   switch (iType) {
@@ -637,6 +634,7 @@ bool vlWRAXImageList::AddImage(HANDLE hImage, LONG iType, const VARIANT& vKey, L
   }
   SetItemKey(at, key);
   SyncKeys();
+  if (taken) ReportTakenKey(key, at);
   return true;
 }
 
@@ -658,6 +656,13 @@ bool vlWRAXImageList::KeyTaken(std::string_view key, size_t except) const {
   for (size_t i = 0; i < images; ++i)
     if (i != except && m_sKey[i] == key) return true;
   return false;
+}
+
+void vlWRAXImageList::ReportTakenKey(std::string_view key, size_t index) const {
+  std::string text = std::string(kImageListSource) + ": the key \"";
+  text += key;
+  text += "\" is taken; image " + std::to_string(index + 1) + " was added without a key\n";
+  OutputDebugStringA(text.c_str());
 }
 
 void vlWRAXImageList::SetItemKey(size_t index, const std::string& key) {
@@ -697,7 +702,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       method<&Self::DrawImage>("DrawImage", dispidDrawImage,
                                {"vKey", "hdc", "xPixels", "yPixels", opt("bSelected", Variant(false)),
                                 opt("bCut", Variant(false)), opt("bDisabled", Variant(false)),
-                                opt("oCutDitherColour", Variant(static_cast<LONG>(0x80000005u))),
+                                opt("oCutDitherColour", Variant(static_cast<LONG>(runtime::forms::rtWindowBackground))),
                                 opt("hExternalIml", Variant(LONG{0}))}),
       property_get<&Self::get_IconSizeX>("IconSizeX", dispidIconSizeX),
       property_put<&Self::put_IconSizeX>("IconSizeX", dispidIconSizeX),
@@ -729,7 +734,7 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       property_get<&Self::get_hIml>("hIml", dispidhIml),
       property_get<&Self::get_ImagePictureStrip>(
           "ImagePictureStrip", dispidImagePictureStrip,
-          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(0x8000000Fu)))}),
+          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(runtime::forms::rtButtonFace)))}),
       method<&Self::IconToPicture>("IconToPicture", dispidIconToPicture, {"hIcon"}),
       method<&Self::BitmapToPicture>("BitmapToPicture", dispidBitmapToPicture, {"hBmp"}),
       method<&Self::TranslateColor>("TranslateColor", dispidTranslateColor, {"clr", opt("hPal", Variant(LONG{0}))}),

@@ -89,6 +89,8 @@ class vlWRAXImageList final : public runtime::com::Object<vlWRAXImageList, _vlWR
                  LONG lBackColor, const VARIANT& vKeyAfter);
   // True when an image other than `except` holds the (non-blank) key.
   bool KeyTaken(std::string_view key, size_t except) const;
+  // Tells the developer that an add found its key taken (the image went in without it).
+  void ReportTakenKey(std::string_view key, size_t index) const;
   void SetItemKey(size_t index, const std::string& key);
   void SyncKeys();
   // Moves the keys of the two images as the list moved the images.

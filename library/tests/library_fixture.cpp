@@ -1,5 +1,7 @@
 #include "library_fixture.h"
 
+#include "platform/registry_key.h"
+#include "registry_text.h"
 #include "runtime/com/boundary.h"
 
 namespace vltest {
@@ -9,33 +11,13 @@ std::string LibraryPath() { return BinaryFolder() + "/libvlcore.so"; }
 runtime::Error ErrorOf(HRESULT hr) { return runtime::com::error_from_hresult(hr); }
 
 RegText ReadClassesRoot(const std::string& path, const char* name) {
-  RegText result;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return result;
-  DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-      type == REG_SZ) {
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size) == ERROR_SUCCESS) {
-      data.resize(size);
-      while (!data.empty() && data.back() == '\0') data.pop_back();
-      result.found = true;
-      result.text = data;
-    }
-  }
-  RegCloseKey(key);
-  return result;
+  std::optional<std::string> text = testsupport::ReadRegistryText(HKEY_CLASSES_ROOT, path, name);
+  return text ? RegText{true, *text} : RegText{};
 }
 
 bool ClassesRootKeyExists(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
+  platform::RegKey key;
+  return key.open(HKEY_CLASSES_ROOT, path.c_str(), KEY_READ) == ERROR_SUCCESS;
 }
 
 std::string GuidText(const GUID& guid) {
@@ -52,9 +34,9 @@ void RegisteredLibrary::SetUp() {
 void RegisteredLibrary::TearDown() { CoUninitialize(); }
 
 std::optional<Stored> StoredValue(const std::string& section, const std::string& name, HKEY root) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return std::nullopt;
+  platform::RegKey held;
+  if (held.open(root, section.c_str(), KEY_QUERY_VALUE) != ERROR_SUCCESS) return std::nullopt;
+  HKEY key = held.get();
   Stored stored;
   DWORD size = 0;
   std::optional<Stored> result;
@@ -64,19 +46,28 @@ std::optional<Stored> StoredValue(const std::string& section, const std::string&
                          reinterpret_cast<BYTE*>(stored.bytes.data()), &size) == ERROR_SUCCESS)
       result = stored;
   }
-  RegCloseKey(key);
   return result;
 }
 
 void Store(const std::string& section, const std::string& name, DWORD type, const std::string& bytes) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+  platform::RegKey key;
+  ASSERT_EQ(key.create(HKEY_CURRENT_USER, section.c_str()), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                            static_cast<DWORD>(bytes.size())),
             ERROR_SUCCESS);
-  RegCloseKey(key);
+}
+
+HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<runtime::com::Variant> args,
+                   VARIANT* result, EXCEPINFO* info) {
+  LPOLESTR text = const_cast<LPOLESTR>(name);
+  DISPID dispid = DISPID_UNKNOWN;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, &text, 1, LOCALE_USER_DEFAULT, &dispid);
+  if (FAILED(hr)) return hr;
+  std::vector<runtime::com::Variant> reversed(args.rbegin(), args.rend());
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
+                    static_cast<UINT>(reversed.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, info, nullptr);
 }
 
 }  // namespace vltest

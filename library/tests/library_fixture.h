@@ -6,6 +6,7 @@
 
 #include "runtime/com/com_ptr.h"
 #include "runtime/com/boundary.h"
+#include "runtime/com/variant.h"
 #include "runtime/error.h"
 
 #include "windows.h"
@@ -49,6 +50,11 @@ std::optional<Stored> StoredValue(const std::string& section, const std::string&
                                   HKEY root = HKEY_CURRENT_USER);
 // Writes a value under HKEY_CURRENT_USER\<section>, creating the key; fails the test otherwise.
 void Store(const std::string& section, const std::string& name, DWORD type, const std::string& bytes);
+
+// Calls a member by name through IDispatch (a property put with DISPID_PROPERTYPUT named);
+// arguments in natural order.
+HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<runtime::com::Variant> args,
+                   VARIANT* result = nullptr, EXCEPINFO* info = nullptr);
 
 class RegisteredLibrary : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 // The in-process server: registration into the test's registry, creation by class identifier,
 // refusal of the class that only defines an interface, and unregistration.
 #include "library_fixture.h"
+#include "platform/registry_key.h"
+#include "registry_text.h"
 
 #include "runtime/com/variant.h"
 
@@ -117,15 +119,7 @@ TEST_F(VlcoreServer, RefusesTheClassThatOnlyDefinesTheClientInterface) {
             REGDB_E_CLASSNOTREG);
   // Even with a class key pointing at the library, the library offers no class object for it.
   const std::string key = "CLSID\\" + GuidText(CLSID_vlISubclass) + "\\InprocServer32";
-  HKEY h = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h,
-                            nullptr),
-            ERROR_SUCCESS);
-  const std::string path = LibraryPath();
-  ASSERT_EQ(RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                           static_cast<DWORD>(path.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(h);
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, key, nullptr, LibraryPath()), ERROR_SUCCESS);
   EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              object.put_void()),
             CLASS_E_CLASSNOTAVAILABLE);
@@ -158,11 +152,7 @@ TEST_F(VlcoreServer, LateBindingFindsMembersByNameWithoutRegardToCase) {
 TEST_F(VlcoreServer, UnregistrationRemovesExactlyWhatRegistrationWrote) {
   // Another version of the type library, registered by someone else, stays.
   const std::string other = "TypeLib\\" + GuidText(LIBID_vlcore) + "\\16.0";
-  HKEY h = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, other.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &h, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(h);
+  ASSERT_EQ(platform::RegKey().create(HKEY_CLASSES_ROOT, other.c_str(), KEY_WRITE), ERROR_SUCCESS);
 
   ASSERT_EQ(RunRegsvr({"-u", LibraryPath()}), 0);
   for (const ClassCase& c : kCreatable) {

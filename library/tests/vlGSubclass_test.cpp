@@ -156,6 +156,17 @@ class VlGSubclass : public RegisteredLibrary {
   HRESULT Attach(const ComPtr<Client>& client, HWND hwnd, UINT msg = kMessage) {
     return subclass->AttachMessage(client.get(), Handle(hwnd), static_cast<LONG>(msg));
   }
+  // Clients "c1", "c2", ... answering the responses and returning 1, 2, ..., attached to the
+  // window's test message in that order; fewer when an attach fails.
+  std::vector<ComPtr<Client>> AttachClients(const std::vector<EMsgResponse>& responses) {
+    std::vector<ComPtr<Client>> clients;
+    for (size_t i = 0; i < responses.size(); ++i) {
+      auto client = MakeClient("c" + std::to_string(i + 1), responses[i], static_cast<LONG_PTR>(i + 1));
+      if (Attach(client, window) != S_OK) break;
+      clients.push_back(std::move(client));
+    }
+    return clients;
+  }
   HRESULT Detach(const ComPtr<Client>& client, HWND hwnd, UINT msg = kMessage) {
     return subclass->DetachMessage(client.get(), Handle(hwnd), static_cast<LONG>(msg));
   }
@@ -211,12 +222,8 @@ TEST_F(VlGSubclass, ResponsesPlaceThePreviousProcedure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::vector<ComPtr<Client>> clients;
-    for (size_t i = 0; i < c.responses.size(); ++i) {
-      clients.push_back(MakeClient("c" + std::to_string(i + 1), c.responses[i],
-                                   static_cast<LONG_PTR>(i + 1)));
-      ASSERT_EQ(Attach(clients.back(), window), S_OK);
-    }
+    std::vector<ComPtr<Client>> clients = AttachClients(c.responses);
+    ASSERT_EQ(clients.size(), c.responses.size());
     EXPECT_EQ(Send(window), c.result);
     EXPECT_EQ(log, c.expected);
     for (auto& client : clients) EXPECT_EQ(Detach(client, window), S_OK);
@@ -374,6 +381,7 @@ TEST_F(VlGSubclass, NestedDispatchLeavesTheOuterDispatchItsState) {
 
   EXPECT_EQ(Send(window, kMessage), kPreviousResult);
   EXPECT_EQ(log, (Calls{"outer", "inner", "current " + std::to_string(kMessage), "prev", "prev"}));
+  EXPECT_EQ(Current(), static_cast<LONG>(kMessage));
 
   EXPECT_EQ(Detach(outer, window, kMessage), S_OK);
   EXPECT_EQ(Detach(inner, otherWindow, kOtherMessage), S_OK);
@@ -394,6 +402,37 @@ TEST_F(VlGSubclass, CurrentMessageAndCallOldWindowProcFollowTheDispatch) {
   EXPECT_EQ(seen, static_cast<LONG>(kMessage));
   EXPECT_EQ(log, (Calls{"a", "prev"}));
   EXPECT_EQ(Detach(a, window), S_OK);
+}
+
+// Outside a dispatch both still name the message last handed to a client on this thread.
+TEST_F(VlGSubclass, CurrentMessageAndCallOldWindowProcStayAfterTheDispatch) {
+  auto a = MakeClient("a");
+  auto b = MakeClient("b");
+  ASSERT_EQ(Attach(a, window, kMessage), S_OK);
+  ASSERT_EQ(Attach(b, otherWindow, kOtherMessage), S_OK);
+  struct Case {
+    HWND target;
+    UINT msg;
+    const char* previous;
+    LRESULT result;
+  };
+  const Case cases[] = {{window, kMessage, "prev", kPreviousResult},
+                        {otherWindow, kOtherMessage, "other prev", kOtherPreviousResult}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.previous);
+    Send(c.target, c.msg);
+    EXPECT_EQ(Current(), static_cast<LONG>(c.msg));
+    log.clear();
+    LONG_PTR result = 0;
+    EXPECT_EQ(subclass->CallOldWindowProc(Handle(window), kMessage, 0, 0, &result), S_OK);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(log, (Calls{c.previous}));
+  }
+  // A message that no client watches does not touch them.
+  Send(otherWindow, kMessage);
+  EXPECT_EQ(Current(), static_cast<LONG>(kOtherMessage));
+  EXPECT_EQ(Detach(a, window, kMessage), S_OK);
+  EXPECT_EQ(Detach(b, otherWindow, kOtherMessage), S_OK);
 }
 
 TEST_F(VlGSubclass, ClientDetachingItselfDuringDispatchLetsTheOthersHaveTheMessage) {
@@ -424,19 +463,36 @@ TEST_F(VlGSubclass, FirstClientDetachingItselfStillHasThePreviousProcedureRunOnc
   EXPECT_EQ(Detach(b, window), S_OK);
 }
 
-TEST_F(VlGSubclass, ClientDetachedByAnotherDuringDispatchIsSkipped) {
-  auto a = MakeClient("a", emrConsume, 1);
-  auto b = MakeClient("b", emrConsume, 2);
-  auto c = MakeClient("c", emrPostProcess, 3);
-  for (auto* client : {&a, &b, &c}) ASSERT_EQ(Attach(*client, window), S_OK);
-  a->onMessage = [&] { EXPECT_EQ(Detach(c, window), S_OK); };
-
-  // c is gone before its turn: b is the last to run, and it consumes.
-  EXPECT_EQ(Send(window), 2);
-  EXPECT_EQ(log, (Calls{"a", "b"}));
-
-  EXPECT_EQ(Detach(a, window), S_OK);
-  EXPECT_EQ(Detach(b, window), S_OK);
+// A position whose client is gone by its turn has the previous procedure run in its place, so
+// the window still sees the message; the previous procedure runs at most once per message.
+TEST_F(VlGSubclass, PositionWhoseClientWentCallsThePreviousProcedureInItsPlace) {
+  struct Case {
+    const char* title;
+    int detached;  // the client that the first one detaches while it runs (index)
+    std::vector<EMsgResponse> responses;
+    Calls expected;
+    LRESULT result;
+  };
+  const Case cases[] = {
+      {"last gone", 2, {emrConsume, emrConsume, emrPostProcess}, {"c1", "c2", "prev"},
+       kPreviousResult},
+      {"middle gone, last posts", 1, {emrConsume, emrConsume, emrPostProcess},
+       {"c1", "prev", "c3"}, 3},
+      {"middle gone after pre-processing", 1, {emrPreprocess, emrConsume, emrConsume},
+       {"prev", "c1", "c3"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<ComPtr<Client>> clients = AttachClients(c.responses);
+    ASSERT_EQ(clients.size(), c.responses.size());
+    auto& gone = clients[static_cast<size_t>(c.detached)];
+    clients[0]->onMessage = [&] { EXPECT_EQ(Detach(gone, window), S_OK); };
+    EXPECT_EQ(Send(window), c.result);
+    EXPECT_EQ(log, c.expected);
+    clients[0]->onMessage = nullptr;
+    for (auto& client : clients) EXPECT_EQ(Detach(client, window), S_OK);
+    EXPECT_EQ(Procedure(window), &FirstProcedure);
+  }
 }
 
 TEST_F(VlGSubclass, ClientAttachedDuringDispatchWaitsForTheNextMessage) {

@@ -365,21 +365,6 @@ TEST_F(VlMRUFileList, SaveThatCannotWriteReportsFailure) {
   EXPECT_FALSE(StoredValue("MaxCount"));
 }
 
-// Calls a member by name through IDispatch; arguments in natural order.
-HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<Variant> args,
-                   VARIANT* result = nullptr) {
-  LPOLESTR text = const_cast<LPOLESTR>(name);
-  DISPID dispid = DISPID_UNKNOWN;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, &text, 1, LOCALE_USER_DEFAULT, &dispid);
-  if (FAILED(hr)) return hr;
-  std::vector<Variant> reversed(args.rbegin(), args.rend());
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
-                    static_cast<UINT>(reversed.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
-  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, nullptr,
-                        nullptr);
-}
-
 TEST_F(VlMRUFileList, MembersWorkLateBoundByName) {
   ComPtr<vlMRUFileList> list = NewList(0);
   ASSERT_TRUE(list);

@@ -2,6 +2,7 @@
 // ValueType after it), keys, enumerations, file-type association, errors and late binding.
 #include "library_fixture.h"
 
+#include "platform/registry_key.h"
 #include "platform/testing.h"
 
 #include "runtime/com/bstr.h"
@@ -62,19 +63,13 @@ Variant Bytes(std::vector<BYTE> bytes) {
 }
 
 void MakeKey(const std::string& section, HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(root, section.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  platform::RegKey key;
+  ASSERT_EQ(key.create(root, section.c_str()), ERROR_SUCCESS);
 }
 
 bool KeyThere(const std::string& section, HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
+  platform::RegKey key;
+  return key.open(root, section.c_str(), KEY_QUERY_VALUE) == ERROR_SUCCESS;
 }
 
 // The table slot the registry gives the next key it opens. It hands out the slot of the key
@@ -116,21 +111,6 @@ struct ArrayVariable {
   ArrayVariable& operator=(const ArrayVariable&) = delete;
   ~ArrayVariable() { SafeArrayDestroy(array); }
 };
-
-// Calls a member by name through IDispatch; arguments in natural order.
-HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<Variant> args,
-                   VARIANT* result = nullptr, EXCEPINFO* info = nullptr) {
-  LPOLESTR text = const_cast<LPOLESTR>(name);
-  DISPID dispid = DISPID_UNKNOWN;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, &text, 1, LOCALE_USER_DEFAULT, &dispid);
-  if (FAILED(hr)) return hr;
-  std::vector<Variant> reversed(args.rbegin(), args.rend());
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
-                    static_cast<UINT>(reversed.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
-  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, info,
-                        nullptr);
-}
 
 class VlRegistry : public RegisteredLibrary {
  protected:
@@ -547,38 +527,30 @@ TEST_F(VlRegistry, EnumerateSectionsListsDirectSubKeysIncludingLongestNames) {
   EXPECT_EQ(Names(names.array), (std::vector<std::string>{"Alpha", "beta", longest}));
 }
 
-TEST_F(VlRegistry, EnumerationsOfAnEmptyKeyGiveAnErasedArray) {
-  MakeKey(kSection);
-  ComPtr<vlRegistry> r = NewRegistry(kSection);
-  ASSERT_TRUE(r);
-  for (bool sections : {false, true}) {
-    SCOPED_TRACE(sections ? "sections" : "values");
-    ArrayVariable names({"stale"});
-    LONG count = 9;
-    VARIANT_BOOL result = VARIANT_FALSE;
-    HRESULT hr = sections ? r->EnumerateSections(&names.array, &count, &result)
-                          : r->EnumerateValues(&names.array, &count, &result);
-    ASSERT_EQ(hr, S_OK);
-    EXPECT_EQ(result, VARIANT_TRUE);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(names.array, nullptr);
-  }
-}
-
-TEST_F(VlRegistry, EnumerationsOfAMissingKeyReportFailure) {
-  ComPtr<vlRegistry> r = NewRegistry("Software\\Vorlane\\NoSuchKey");
-  ASSERT_TRUE(r);
-  for (bool sections : {false, true}) {
-    SCOPED_TRACE(sections ? "sections" : "values");
-    ArrayVariable names({"stale"});
-    LONG count = 9;
-    VARIANT_BOOL result = VARIANT_TRUE;
-    HRESULT hr = sections ? r->EnumerateSections(&names.array, &count, &result)
-                          : r->EnumerateValues(&names.array, &count, &result);
-    ASSERT_EQ(hr, S_OK);
-    EXPECT_EQ(result, VARIANT_FALSE);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(names.array, nullptr);
+TEST_F(VlRegistry, EnumerationsOfAnEmptyOrMissingKeyGiveAnErasedArray) {
+  // An empty key enumerates to nothing and succeeds; a missing one reports failure.
+  struct Case {
+    const char* key;
+    bool exists;
+    VARIANT_BOOL result;
+  };
+  const Case cases[] = {{kSection, true, VARIANT_TRUE}, {"Software\\Vorlane\\NoSuchKey", false, VARIANT_FALSE}};
+  for (const Case& c : cases) {
+    if (c.exists) MakeKey(c.key);
+    ComPtr<vlRegistry> r = NewRegistry(c.key);
+    ASSERT_TRUE(r);
+    for (bool sections : {false, true}) {
+      SCOPED_TRACE(std::string(c.key) + (sections ? ": sections" : ": values"));
+      ArrayVariable names({"stale"});
+      LONG count = 9;
+      VARIANT_BOOL result = c.result == VARIANT_TRUE ? VARIANT_FALSE : VARIANT_TRUE;
+      HRESULT hr = sections ? r->EnumerateSections(&names.array, &count, &result)
+                            : r->EnumerateValues(&names.array, &count, &result);
+      ASSERT_EQ(hr, S_OK);
+      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(names.array, nullptr);
+    }
   }
 }
 

@@ -339,26 +339,49 @@ TEST_F(ImageLists, ItemKeyWritesTheKeyOfAnImageInRange) {
   EXPECT_FALSE(Exists("x"));
 }
 
-TEST_F(ImageLists, ADuplicateKeyIsRefusedAndReported) {
+TEST_F(ImageLists, AnEmptyKeyNamesTheFirstImageWithoutAKey) {
+  ASSERT_TRUE(AddIcon(kRed, Key("a")));
+  EXPECT_FALSE(Exists(""));
+  LONG index = 77;
+  ExpectError(list->get_ItemIndex(Key(""), &index), kError9, "no image without a key yet");
+  ASSERT_TRUE(AddIcon(kGreen));
+  ASSERT_TRUE(AddIcon(kBlue, Key("")));
+  EXPECT_TRUE(Exists(""));
+  EXPECT_EQ(Index(Key("")), 1);
+  EXPECT_EQ(ColourOf(Key("")), kGreen);
+}
+
+TEST_F(ImageLists, ADuplicateKeyStillAddsTheImageWithoutTheKeyAndIsReported) {
   AddThree();
   const size_t icons = ptest_icon_count();
-  // The add reports False and adds nothing, so the key still names one image.
-  EXPECT_FALSE(AddIcon(kYellow, Key("a")));
-  EXPECT_EQ(Count(), 3);
+  // The image goes in at the end without a key, so the later indexes stay as the caller
+  // counted them, and the key still names one image.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(AddIcon(kYellow, Key("a")));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("\"a\" is taken"), std::string::npos) << report;
+  EXPECT_NE(report.find("image 4"), std::string::npos) << report;
+  EXPECT_EQ(Count(), 4);
   EXPECT_EQ(Index(Key("a")), 0);
   EXPECT_EQ(ColourOf(Key("a")), kRed);
-  EXPECT_EQ(ptest_icon_count(), icons);
+  EXPECT_EQ(ColourOf(Number(4)), kYellow);
+  EXPECT_EQ(KeyOf(4), "");
+  EXPECT_EQ(ptest_icon_count(), icons);  // the list copied the icon; nothing is left over
+  ASSERT_TRUE(AddIcon(kCyan, Key("d")));
+  EXPECT_EQ(Index(Key("d")), 4);
   // Writing another image's key raises 457 and changes nothing.
   ExpectError(list->put_ItemKey(2, Key("a")), kError457, "ItemKey write of a taken key");
   EXPECT_EQ(KeyOf(1), "a");
   EXPECT_EQ(KeyOf(2), "b");
   // An image may keep its own key, and images without keys are no clash.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(list->put_ItemKey(1, Key("a")), S_OK);
   EXPECT_TRUE(AddIcon(kYellow));
   EXPECT_TRUE(AddIcon(kCyan, Key("")));
-  EXPECT_EQ(Count(), 5);
-  EXPECT_EQ(KeyOf(4), "");
-  EXPECT_EQ(KeyOf(5), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Count(), 7);
+  EXPECT_EQ(KeyOf(6), "");
+  EXPECT_EQ(KeyOf(7), "");
 }
 
 // ---- Adding -----------------------------------------------------------------------------------

@@ -57,6 +57,20 @@ PLATFORM_API DWORD GetCurrentThreadId(void);
 PLATFORM_API DWORD GetTickCount(void);
 PLATFORM_API ULONGLONG GetTickCount64(void);
 
+// The system's version: the platform reports itself as version 5.1 of the NT line, build 2600.
+#define VER_PLATFORM_WIN32_NT 2
+struct OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;  // sizeof(OSVERSIONINFOA), 148; set by the caller
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+};
+typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
+// FALSE with ERROR_INSUFFICIENT_BUFFER when the record's size is not filled in.
+PLATFORM_API BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
+
 // Modules. A module handle names a loaded shared object (or the program itself); handles are
 // checked, and a module loaded with LoadLibraryA goes away when its last FreeLibrary runs.
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
@@ -74,6 +88,10 @@ PLATFORM_API BOOL FreeLibrary(HMODULE hLibModule);
 PLATFORM_API DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
 PLATFORM_API DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
 PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
+
+// Debug output: the text goes to the process's standard error stream, where a developer
+// running the program sees it.
+PLATFORM_API void OutputDebugStringA(LPCSTR lpOutputString);
 
 // String helpers; lengths count bytes.
 PLATFORM_API int lstrlenA(LPCSTR lpString);

@@ -181,6 +181,15 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_EXITMENULOOP 0x0212
 #define WM_NEXTMENU 0x0213
 #define WM_SIZING 0x0214
+// The edge WM_SIZING names in wParam.
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
 #define WM_POWERBROADCAST 0x0218
@@ -1115,15 +1124,7 @@ PLATFORM_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 // ---- Controls, menus, MDI, caret and clipboard ------------------------------------------------
 // Each area keeps its declarations in its own header.
-#if __has_include("winuser_edit.h")
 #include "winuser_edit.h"
-#endif
-#if __has_include("winuser_controls.h")
 #include "winuser_controls.h"
-#endif
-#if __has_include("winuser_menu.h")
 #include "winuser_menu.h"
-#endif
-#if __has_include("winuser_mdi.h")
 #include "winuser_mdi.h"
-#endif

@@ -2,6 +2,7 @@
 // painting, and going away with its window or the focus.
 #include <gtest/gtest.h>
 
+#include "platform/gdi_scope.h"
 #include "platform/testing.h"
 #include "window_test_support.h"
 
@@ -15,12 +16,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 // A window that paints itself white.
 LRESULT CALLBACK white_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EndPaint(hwnd, &ps);
+    platform::PaintScope paint(hwnd);
+    FillRect(paint.dc(), &paint.client(), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "clipboard_test_support.h"
 #include "platform/testing.h"
@@ -22,6 +24,52 @@ constexpr int kRounds = 100;
 
 using clipboard_test::clipboard_text;
 using clipboard_test::put_clipboard_text;
+
+// Another program that owns a selection and answers the requests for it with `offered`, on its
+// own thread, while the program under test waits for the answer.
+class Answerer {
+ public:
+  Answerer(Display* dpy, Atom utf8, std::string offered)
+      : dpy_(dpy), utf8_(utf8), offered_(std::move(offered)), thread_([this] { run(); }) {}
+  ~Answerer() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  void run() {
+    while (!stop_) {
+      pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&fd, 1, 20);
+      while (XPending(dpy_)) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+        if (ev.type != SelectionRequest) continue;
+        XSelectionRequestEvent& req = ev.xselectionrequest;
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = req.requestor;
+        reply.xselection.selection = req.selection;
+        reply.xselection.target = req.target;
+        reply.xselection.time = req.time;
+        reply.xselection.property = None;
+        if (req.target == utf8_) {
+          XChangeProperty(dpy_, req.requestor, req.property, utf8_, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(offered_.data()), int(offered_.size()));
+          reply.xselection.property = req.property;
+        }
+        XSendEvent(dpy_, req.requestor, False, NoEventMask, &reply);
+        XFlush(dpy_);
+      }
+    }
+  }
+
+  Display* dpy_;
+  Atom utf8_;
+  std::string offered_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 
 class ClipboardX11 : public ::testing::Test {
  protected:
@@ -43,9 +91,10 @@ class ClipboardX11 : public ::testing::Test {
     if (other_) XCloseDisplay(other_);
   }
 
-  // What another program gets when it asks for the clipboard as `target`.
-  std::optional<std::string> other_reads(Atom target) {
-    XConvertSelection(other_, clipboard_, target, property_, other_window_, CurrentTime);
+  // What another program gets when it asks for the clipboard (or another selection) as `target`.
+  std::optional<std::string> other_reads(Atom target, Atom selection = None) {
+    XConvertSelection(other_, selection == None ? clipboard_ : selection, target, property_, other_window_,
+                      CurrentTime);
     XFlush(other_);
     for (int i = 0; i < kRounds; ++i) {
       ptest_sync_display();
@@ -99,34 +148,8 @@ TEST_F(ClipboardX11, TextOfAnotherProgramIsReadOnDemand) {
   const std::string offered = "from another program \xC3\xBC";
   XSetSelectionOwner(other_, clipboard_, other_window_, CurrentTime);
   XSync(other_, False);
-  std::atomic<bool> stop{false};
   // The other program answers requests on its own thread while ours waits for the answer.
-  std::thread answerer([&] {
-    while (!stop) {
-      pollfd fd{ConnectionNumber(other_), POLLIN, 0};
-      poll(&fd, 1, 20);
-      while (XPending(other_)) {
-        XEvent ev;
-        XNextEvent(other_, &ev);
-        if (ev.type != SelectionRequest) continue;
-        XSelectionRequestEvent& req = ev.xselectionrequest;
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = req.requestor;
-        reply.xselection.selection = req.selection;
-        reply.xselection.target = req.target;
-        reply.xselection.time = req.time;
-        reply.xselection.property = None;
-        if (req.target == utf8_) {
-          XChangeProperty(other_, req.requestor, req.property, utf8_, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
-          reply.xselection.property = req.property;
-        }
-        XSendEvent(other_, req.requestor, False, NoEventMask, &reply);
-        XFlush(other_);
-      }
-    }
-  });
+  Answerer answerer(other_, utf8_, offered);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   EXPECT_EQ(clipboard_text(), offered);
   // An edit pastes it.
@@ -135,7 +158,35 @@ TEST_F(ClipboardX11, TextOfAnotherProgramIsReadOnDemand) {
   char text[64] = {};
   GetWindowTextA(edit, text, sizeof text);
   EXPECT_EQ(std::string(text), offered);
-  stop = true;
-  answerer.join();
+  DestroyWindow(edit);
+}
+
+TEST_F(ClipboardX11, TextSelectedInAnEditIsTheDesktopsPrimarySelection) {
+  HWND edit = CreateWindowExA(0, "EDIT", "pick me", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 160, 60, nullptr, nullptr,
+                              nullptr, nullptr);
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 0, 4);
+  ptest_sync_display();
+  ptest_pump_messages();
+  EXPECT_NE(XGetSelectionOwner(other_, XA_PRIMARY), Window(None));
+  EXPECT_EQ(other_reads(utf8_, XA_PRIMARY), "pick");
+  // The clipboard is not touched by a selection.
+  EXPECT_EQ(XGetSelectionOwner(other_, clipboard_), Window(None));
+
+  // Another program selects text: a middle click pastes that one at the point.
+  const std::string offered = "far text";
+  XSetSelectionOwner(other_, XA_PRIMARY, other_window_, CurrentTime);
+  XSync(other_, False);
+  for (int i = 0; i < 5; ++i) {
+    ptest_sync_display();
+    ptest_pump_messages();
+  }
+  Answerer answerer(other_, utf8_, offered);
+  SendMessageA(edit, EM_SETSEL, 7, 7);
+  LRESULT end = SendMessageA(edit, EM_POSFROMCHAR, 6, 0);
+  SendMessageA(edit, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(LOWORD(end) + 30, HIWORD(end) + 3));
+  char text[64] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_EQ(std::string(text), "pick mefar text");
   DestroyWindow(edit);
 }

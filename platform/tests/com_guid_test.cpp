@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "registry_text.h"
+
 namespace {
 
 constexpr GUID kSample = MakeGuid("{67E3064F-6FAE-11D3-9F15-0080AD2E8A32}");
@@ -61,15 +63,8 @@ TEST(ComGuid, BadTextsAreRefused) {
 }
 
 TEST(ComGuid, ProgIdIsLookedUpInClassesRoot) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "quorvel.Sample\\CLSID", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                            nullptr),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "quorvel.Sample\\CLSID", nullptr, text_of(kSample)),
             ERROR_SUCCESS);
-  std::string text = text_of(kSample);
-  ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           static_cast<DWORD>(text.size() + 1)),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
 
   CLSID found{};
   EXPECT_EQ(CLSIDFromProgID("Quorvel.SAMPLE", &found), S_OK);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/testing.h"
@@ -442,74 +443,96 @@ TEST(CommonDialogs, TypedNameAndEnterChooseTheFile) {
   ptest_clear_dialog_scripts();
 }
 
-// The dialog's own loop gives the test its turns while it waits for input.
-struct Turns {
-  int step = 0;
-  int before = -1;
-  int after = -1;
-  std::string folder;
+// The ids of the dialogs' controls that the tests below drive.
+constexpr int kFileFolderLine = 1001;
+constexpr int kFileUpButton = 1002;
+constexpr int kFileList = 1003;
+constexpr int kColourDefineButton = 1001;
+constexpr int kColourAddButton = 1002;
+constexpr int kColourRedEdit = 1003;
+constexpr int kFontStyleList = 1002;
+
+// Runs a dialog (`run` opens it) and gives the test a turn each time the dialog's loop waits for
+// input: turn(dialog, step) for steps 0, 1, ...; once a turn answers false the dialog is closed.
+// Answers what `run` returned and how many turns were taken.
+struct TurnsTaken {
+  BOOL result;
+  int turns;
 };
+
+template <class Run>
+TurnsTaken with_turns(std::function<bool(HWND dialog, int step)> turn, Run run) {
+  struct Context {
+    std::function<bool(HWND, int)> turn;
+    int step = 0;
+  } context{std::move(turn)};
+  ptest_set_modal_idle_proc(
+      [](HWND dialog, UINT, void* p) {
+        auto* c = static_cast<Context*>(p);
+        if (!c->turn(dialog, c->step++)) PostMessageA(dialog, WM_CLOSE, 0, 0);
+      },
+      &context);
+  BOOL result = run();
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  return {result, context.step};
+}
 
 TEST(CommonDialogs, TypedPatternRefiltersTheListWindow) {
   Pages pages;
   FileRequest request(pages.root);
-  Turns turns;
-  ptest_set_modal_idle_proc(
-      [](HWND dialog, UINT, void* context) {
-        auto* t = static_cast<Turns*>(context);
-        HWND list = GetDlgItem(dialog, 1003);
-        switch (t->step++) {
+  int before = -1, after = -1;
+  TurnsTaken taken = with_turns(
+      [&](HWND dialog, int step) {
+        HWND list = GetDlgItem(dialog, kFileList);
+        switch (step) {
           case 0:
-            t->before = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            before = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
             type_text("*.txt");
             ptest_inject_key_press(VK_RETURN);
-            break;
+            return true;
           case 1:
-            t->after = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            after = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
             ptest_inject_key_press(VK_ESCAPE);
-            break;
+            return true;
           default:
-            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            return false;
         }
       },
-      &turns);
-  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
-  ptest_set_modal_idle_proc(nullptr, nullptr);
-  EXPECT_EQ(turns.before, 3);  // [sub], A.HTM, b.html
-  EXPECT_EQ(turns.after, 2);   // [sub], notes.txt
-  EXPECT_EQ(turns.step, 2);
+      [&] { return GetOpenFileNameA(&request.ofn); });
+  EXPECT_FALSE(taken.result);
+  EXPECT_EQ(before, 3);  // [sub], A.HTM, b.html
+  EXPECT_EQ(after, 2);   // [sub], notes.txt
+  EXPECT_EQ(taken.turns, 2);
 }
 
 TEST(CommonDialogs, EnterInTheListEntersAFolderAndUpReturns) {
   Pages pages;
   FileRequest request(pages.root);
-  Turns turns;
-  ptest_set_modal_idle_proc(
-      [](HWND dialog, UINT, void* context) {
-        auto* t = static_cast<Turns*>(context);
-        HWND list = GetDlgItem(dialog, 1003);
-        switch (t->step++) {
+  std::string folder;
+  TurnsTaken taken = with_turns(
+      [&](HWND dialog, int step) {
+        HWND list = GetDlgItem(dialog, kFileList);
+        switch (step) {
           case 0:
             SendMessageA(list, LB_SETCURSEL, 0, 0);  // [sub]
             SetFocus(list);
             ptest_inject_key_press(VK_RETURN);
-            break;
+            return true;
           case 1: {
             char text[4096] = {};
-            GetWindowTextA(GetDlgItem(dialog, 1001), text, sizeof text);
-            t->folder = text;
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
+            GetWindowTextA(GetDlgItem(dialog, kFileFolderLine), text, sizeof text);
+            folder = text;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFileUpButton, BN_CLICKED), 0);
             ptest_inject_key_press(VK_ESCAPE);
-            break;
+            return true;
           }
           default:
-            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            return false;
         }
       },
-      &turns);
-  EXPECT_FALSE(GetOpenFileNameA(&request.ofn));
-  ptest_set_modal_idle_proc(nullptr, nullptr);
-  EXPECT_EQ(turns.folder, pages.path("sub"));
+      [&] { return GetOpenFileNameA(&request.ofn); });
+  EXPECT_FALSE(taken.result);
+  EXPECT_EQ(folder, pages.path("sub"));
   EXPECT_STREQ(last().folder, pages.root.c_str());
 }
 
@@ -518,33 +541,31 @@ TEST(CommonDialogs, DefineCustomColoursPartAddsTheTypedColour) {
   CHOOSECOLORA cc{};
   cc.lStructSize = sizeof cc;
   cc.lpCustColors = custom;
-  Turns turns;
-  ptest_set_modal_idle_proc(
-      [](HWND dialog, UINT, void* context) {
-        auto* t = static_cast<Turns*>(context);
-        switch (t->step++) {
+  int width = -1;
+  TurnsTaken taken = with_turns(
+      [&](HWND dialog, int step) {
+        switch (step) {
           case 0:
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);  // Define Custom Colors
-            SetFocus(GetDlgItem(dialog, 1003));                              // Red
-            SendMessageA(GetDlgItem(dialog, 1003), EM_SETSEL, 0, -1);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kColourDefineButton, BN_CLICKED), 0);
+            SetFocus(GetDlgItem(dialog, kColourRedEdit));
+            SendMessageA(GetDlgItem(dialog, kColourRedEdit), EM_SETSEL, 0, -1);
             type_text("200");
-            break;
+            return true;
           case 1: {
             RECT r;
             GetWindowRect(dialog, &r);
-            t->after = r.right - r.left;
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);  // Add
+            width = r.right - r.left;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kColourAddButton, BN_CLICKED), 0);
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            break;
+            return true;
           }
           default:
-            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            return false;
         }
       },
-      &turns);
-  ASSERT_TRUE(ChooseColorA(&cc));
-  ptest_set_modal_idle_proc(nullptr, nullptr);
-  EXPECT_EQ(turns.after, 455);
+      [&] { return ChooseColorA(&cc); });
+  ASSERT_TRUE(taken.result);
+  EXPECT_EQ(width, 455);
   EXPECT_EQ(cc.rgbResult, RGB(200, 0, 0));
   EXPECT_EQ(custom[0], RGB(200, 0, 0));
 }
@@ -557,27 +578,21 @@ TEST(CommonDialogs, FontDialogStyleListChosenWithKeys) {
   cf.lStructSize = sizeof cf;
   cf.lpLogFont = &lf;
   cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-  Turns turns;
-  ptest_set_modal_idle_proc(
-      [](HWND dialog, UINT, void* context) {
-        auto* t = static_cast<Turns*>(context);
-        HWND styles = GetDlgItem(dialog, 1002);
-        switch (t->step++) {
-          case 0:
-            t->before = static_cast<int>(SendMessageA(styles, LB_GETCURSEL, 0, 0));
-            SetFocus(styles);
-            ptest_inject_key_press(VK_DOWN);
-            ptest_inject_key_press(VK_DOWN);
-            ptest_inject_key_press(VK_RETURN);
-            break;
-          default:
-            PostMessageA(dialog, WM_CLOSE, 0, 0);
-        }
+  int before = -1;
+  TurnsTaken taken = with_turns(
+      [&](HWND dialog, int step) {
+        if (step > 0) return false;
+        HWND styles = GetDlgItem(dialog, kFontStyleList);
+        before = static_cast<int>(SendMessageA(styles, LB_GETCURSEL, 0, 0));
+        SetFocus(styles);
+        ptest_inject_key_press(VK_DOWN);
+        ptest_inject_key_press(VK_DOWN);
+        ptest_inject_key_press(VK_RETURN);
+        return true;
       },
-      &turns);
-  ASSERT_TRUE(ChooseFontA(&cf));
-  ptest_set_modal_idle_proc(nullptr, nullptr);
-  EXPECT_EQ(turns.before, 0);  // Regular
+      [&] { return ChooseFontA(&cf); });
+  ASSERT_TRUE(taken.result);
+  EXPECT_EQ(before, 0);  // Regular
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_EQ(lf.lfItalic, 0);
   EXPECT_EQ(cf.iPointSize, 120);

@@ -244,6 +244,36 @@ TEST(EditTest, IncrementalLinesMatchAFreshLayout) {
   }
 }
 
+TEST(EditTest, EditsInALongWrappedParagraphMatchAFreshLayout) {
+  // One paragraph of many shown lines, each longer than the first piece the layout measures,
+  // with words, runs of spaces and an unbreakable word: a change re-lays only the lines it
+  // touches, and what it leaves must be what a fresh layout gives.
+  EditWindow w(ES_MULTILINE, "", 300, 200);
+  HWND fresh = CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 10, 10, 300, 200, w.parent, nullptr, nullptr,
+                               nullptr);
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 6000; ++i)
+    paragraph += i % 37 == 0 ? std::string(400, 'x') + " " : (i % 11 == 0 ? "word    " : "w" + std::to_string(i) + " ");
+  send_text(w.edit, WM_SETTEXT, 0, paragraph.c_str());
+  const char* pieces[] = {"a", " ", "   ", "word ", "\r\n", "unbrokenunbrokenunbroken", ""};
+  unsigned seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int step = 0; step < 120; ++step) {
+    int size = int(send(w.edit, WM_GETTEXTLENGTH));
+    int a = int(next() % unsigned(size + 1));
+    int b = std::min(size, a + int(next() % 6));
+    send(w.edit, EM_SETSEL, WPARAM(a), LPARAM(b));
+    send_text(w.edit, EM_REPLACESEL, TRUE, pieces[next() % 7]);
+    std::string text = text_of(w.edit);
+    send_text(fresh, WM_SETTEXT, 0, text.c_str());
+    LRESULT lines = send(fresh, EM_GETLINECOUNT);
+    ASSERT_GT(lines, 20);
+    ASSERT_EQ(send(w.edit, EM_GETLINECOUNT), lines) << "step " << step;
+    for (LRESULT i = 0; i < lines; ++i)
+      ASSERT_EQ(send(w.edit, EM_LINEINDEX, WPARAM(i)), send(fresh, EM_LINEINDEX, WPARAM(i))) << "step " << step;
+  }
+}
+
 TEST(EditTest, ReadOnlyRefusesTypingButCopiesAndAsksForStaticColors) {
   EditWindow w(ES_AUTOHSCROLL | ES_READONLY, "fixed");
   type("x");
@@ -316,6 +346,39 @@ TEST(EditTest, DialogCodeAndFontAndMargins) {
   send(single.edit, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 2));
   EXPECT_EQ(send(single.edit, EM_GETMARGINS), MAKELRESULT(5, 2));
   DestroyWindow(single.edit);
+  DeleteObject(font);
+}
+
+// The first column of the edit's client area with a dark (text) pixel, -1 for none.
+int first_text_column(HWND edit) {
+  RECT client;
+  GetClientRect(edit, &client);
+  for (int x = 0; x < client.right; ++x)
+    for (int y = 0; y < client.bottom; ++y) {
+      COLORREF c = ptest_window_pixel(edit, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) return x;
+    }
+  return -1;
+}
+
+TEST(EditTest, ANewFontKeepsTheTextClearOfTheBorder) {
+  EditWindow w(WS_BORDER | ES_AUTOHSCROLL, "Wide Words", 200, 24);
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+  send(w.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  send(w.edit, EM_SETSEL, 0, 0);
+  ptest_pump_messages();
+  const int margin = LOWORD(send(w.edit, EM_GETMARGINS));
+  EXPECT_GE(margin, 2);
+  EXPECT_EQ(HIWORD(send(w.edit, EM_GETMARGINS)), margin);
+  RECT r{};
+  send(w.edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, margin);
+  // The pixels: the first glyph starts no nearer the border than the margin.
+  const int column = first_text_column(w.edit);
+  EXPECT_GE(column, margin);
+  EXPECT_LT(column, margin + 3);
+  EXPECT_EQ(point_of(w.edit, 0).x, margin);
+  DestroyWindow(w.edit);
   DeleteObject(font);
 }
 

@@ -108,6 +108,42 @@ TEST(GdiDrawText, EndEllipsisFitsTheWidth) {
   EXPECT_STREQ(short_text, "Fits");
 }
 
+// A megabyte line (a page title) is cut like a short one: the longest start that leaves room for
+// the ellipsis, one more character would not fit.
+TEST(GdiDrawText, MegabyteLineIsCutToTheLongestStartThatFits) {
+  struct Case {
+    const char* unit;
+    UINT format;
+  };
+  for (const Case& k : {Case{"wordy ", DT_END_ELLIPSIS}, Case{"x", DT_END_ELLIPSIS}, Case{"folder/", DT_PATH_ELLIPSIS},
+                        Case{"wordy ", DT_WORD_ELLIPSIS}}) {
+    TextCanvas c(300, 20);
+    std::string text;
+    while (text.size() < 1024 * 1024) text += k.unit;
+    text += "end";
+    std::string buffer = text + std::string(4, '\0');
+    RECT r{0, 0, 200, 20};
+    DrawTextA(c.dc, buffer.data(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_MODIFYSTRING | k.format);
+    const std::string shown = buffer.c_str();
+    ASSERT_GT(shown.size(), 3u) << k.unit;
+    ASSERT_LT(shown.size(), 200u) << k.unit;
+    EXPECT_LE(c.width_of(shown.c_str()), 200) << k.unit;
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << k.unit;
+    EXPECT_EQ(text.compare(0, dots, shown, 0, dots), 0) << k.unit;
+    if (k.format == DT_END_ELLIPSIS) {
+      const std::string longer = text.substr(0, dots + 1) + "...";
+      EXPECT_GT(c.width_of(longer.c_str()), 200) << k.unit;
+    }
+    if (k.format == DT_PATH_ELLIPSIS) {
+      EXPECT_EQ(shown.substr(dots), ".../end") << k.unit;
+    }
+    if (k.format == DT_WORD_ELLIPSIS) {
+      EXPECT_EQ(shown.substr(dots - 5, 5), "wordy") << k.unit;
+    }
+  }
+}
+
 TEST(GdiDrawText, PathAndWordEllipsis) {
   TextCanvas c(400, 20);
   char path[128] = "/home/user/documents/projects/site/index.html";

@@ -66,4 +66,18 @@ TEST(PaintPng, ScreenDcSeesTheWindows) {
   DestroyWindow(h);
 }
 
+// Taking the display DC only to read its resolution or measure text must not paint the whole
+// screen: the image is made when the DC's pixels are first used, and shows the screen then.
+TEST(PaintPng, ScreenDcComposesTheScreenWhenItsPixelsAreFirstUsed) {
+  HWND h = make_window(GetSysColorBrush(COLOR_HIGHLIGHT), WS_POPUP | WS_VISIBLE, 40, 50, 30, 20);
+  pump();
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  ShowWindow(h, SW_HIDE);
+  pump();
+  EXPECT_EQ(GetPixel(screen, 45, 55), GetSysColor(COLOR_DESKTOP));
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  DestroyWindow(h);
+}
+
 }  // namespace

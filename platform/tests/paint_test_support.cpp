@@ -1,5 +1,7 @@
 #include "paint_test_support.h"
 
+#include "platform/gdi_scope.h"
+
 #include <map>
 #include <string>
 
@@ -25,11 +27,9 @@ LRESULT CALLBACK paint_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
     auto it = handlers().find(hwnd);
     if (it != handlers().end()) {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      paints()[hwnd] = ps;
-      it->second(hwnd, hdc, ps);
-      EndPaint(hwnd, &ps);
+      platform::PaintScope paint(hwnd);
+      paints()[hwnd] = paint.ps();
+      it->second(hwnd, paint.dc(), paint.ps());
       return 0;
     }
   }

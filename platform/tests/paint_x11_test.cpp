@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,21 @@ class PaintX11 : public ::testing::Test {
   Display* test_dpy_ = nullptr;
 };
 
+// A window shown and painted while its program is busy (a splash during a long load) is on the
+// screen without the message loop running again.
+TEST_F(PaintX11, WindowPaintedWhileBusyIsOnTheScreenWithoutPumping) {
+  HWND h = make_window("X11 busy window");
+  ASSERT_NE(h, nullptr);
+  UpdateWindow(h);
+  RECT client;
+  GetClientRect(h, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(h, &middle);
+  XSync(test_dpy_, False);
+  EXPECT_EQ(root_pixel(test_dpy_, middle.x, middle.y), kClient);
+  DestroyWindow(h);
+}
+
 TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   HWND h = make_window("X11 paint test");
   ASSERT_NE(h, nullptr);
@@ -211,6 +227,140 @@ TEST_F(PaintX11, MovingTheXWindowMovesTheWindow) {
   POINT far_corner{client.right - 2, client.bottom - 2};
   ClientToScreen(h, &far_corner);
   EXPECT_TRUE(settle(test_dpy_, [&] { return root_pixel(test_dpy_, far_corner.x, far_corner.y) == kClient; }));
+  DestroyWindow(h);
+}
+
+// A 16 x 16 icon: opaque red on its left half, transparent on its right half.
+HICON half_red_icon() {
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, colour);
+  RECT left{0, 0, 8, 16}, right{8, 0, 16, 16};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &left, red);
+  FillRect(dc, &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  DeleteObject(red);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  BYTE mask_bits[16 * 2];
+  for (int row = 0; row < 16; ++row) {
+    mask_bits[row * 2] = 0x00;      // left half: the colour shows
+    mask_bits[row * 2 + 1] = 0xFF;  // right half: the background shows
+  }
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, mask_bits);
+  ICONINFO ii{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  return icon;
+}
+
+// The window's icons as the taskbar reads them: width, height, then ARGB pixels, per image.
+std::vector<unsigned long> net_wm_icon(Display* dpy, Window win) {
+  std::vector<unsigned long> values;
+  Atom type;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom icon = XInternAtom(dpy, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(dpy, win, icon, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    auto* longs = reinterpret_cast<unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
+  HWND h = make_window("X11 icon test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = find_x_window(test_dpy_, "X11 icon test")) != 0; }));
+  EXPECT_TRUE(net_wm_icon(test_dpy_, xwin).empty());
+  HICON icon = half_red_icon();
+  ASSERT_NE(icon, nullptr);
+  SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  std::vector<unsigned long> values;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return !(values = net_wm_icon(test_dpy_, xwin)).empty(); }));
+  // The small icon alone stands for both sizes, 16 and 32.
+  ASSERT_EQ(values.size(), 2 + 16u * 16 + 2 + 32u * 32);
+  EXPECT_EQ(values[0], 16u);
+  EXPECT_EQ(values[1], 16u);
+  auto pixel16 = [&](int x, int y) { return values[2 + size_t(y) * 16 + size_t(x)] & 0xFFFFFFFFu; };
+  EXPECT_EQ(pixel16(3, 5), 0xFFFF0000u);
+  EXPECT_EQ(pixel16(12, 5) >> 24, 0u);
+  const size_t big = 2 + 16 * 16;
+  EXPECT_EQ(values[big], 32u);
+  auto pixel32 = [&](int x, int y) { return values[big + 2 + size_t(y) * 32 + size_t(x)] & 0xFFFFFFFFu; };
+  EXPECT_EQ(pixel32(6, 20), 0xFFFF0000u);
+  EXPECT_EQ(pixel32(26, 20) >> 24, 0u);
+
+  SendMessageA(h, WM_SETICON, ICON_SMALL, 0);
+  EXPECT_TRUE(settle(test_dpy_, [&] { return net_wm_icon(test_dpy_, xwin).empty(); }));
+  DestroyWindow(h);
+  DestroyIcon(icon);
+}
+
+// Our window of that title when it has the X input focus, else 0.
+Window x_focus_on(Display* dpy, const char* title) {
+  Window xwin = find_x_window(dpy, title);
+  Window focus = 0;
+  int revert = 0;
+  if (xwin) XGetInputFocus(dpy, &focus, &revert);
+  return xwin && focus == xwin ? xwin : 0;
+}
+
+// Another program shows a window and gives it the keyboard.
+Window take_x_focus(Display* dpy) {
+  Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 400, 300, 100, 80, 0, 0, 0);
+  XMapRaised(dpy, other);
+  XSync(dpy, False);
+  XSetInputFocus(dpy, other, RevertToParent, CurrentTime);
+  XSync(dpy, False);
+  return other;
+}
+
+// Another program takes the keyboard: it keeps it, and this program's window is no longer active.
+TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
+  HWND h = make_window("X11 focus test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 focus test")) != 0; }));
+  Window other = take_x_focus(test_dpy_);
+  EXPECT_TRUE(settle(test_dpy_, [&] { return GetActiveWindow() == nullptr; }));
+  for (int i = 0; i < 5; ++i) settle(test_dpy_, [] { return false; });
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(test_dpy_, &focus, &revert);
+  EXPECT_EQ(focus, other);
+  XDestroyWindow(test_dpy_, other);
+  DestroyWindow(h);
+}
+
+// Another program takes the keyboard, and before this one has heard of it, it brings its
+// window forward again (a second start handing over a page): the keyboard comes back.
+TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {
+  HWND h = make_window("X11 refocus test");
+  Window xwin = 0;
+  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 refocus test")) != 0; }));
+  ASSERT_EQ(GetActiveWindow(), h);
+  Window other = take_x_focus(test_dpy_);
+  SetForegroundWindow(h);  // nothing pumped yet: the window still counts as active here
+  Window focus = 0;
+  int revert = 0;
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    XGetInputFocus(test_dpy_, &focus, &revert);
+    return focus == xwin && GetActiveWindow() == h;
+  })) << "the X focus is on " << focus;
+  g_log.clear();
+  send_key(test_dpy_, xwin, XK_b, true, 0);
+  send_key(test_dpy_, xwin, XK_b, false, 0);
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    return std::any_of(g_log.begin(), g_log.end(), [](const Logged& l) { return l.message == WM_KEYDOWN; });
+  }));
+  XDestroyWindow(test_dpy_, other);
   DestroyWindow(h);
 }
 

@@ -9,41 +9,24 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/registry_key.h"
+#include "platform/registry_store.h"
 #include "platform/testing.h"
 #include "windows.h"
 
 namespace {
 
-// Closes the key when the test is done with it.
-class Key {
- public:
-  Key() = default;
-  explicit Key(HKEY h) : h_(h) {}
-  ~Key() {
-    if (h_) RegCloseKey(h_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY get() const { return h_; }
-  PHKEY out() { return &h_; }
-  HKEY release() {
-    HKEY h = h_;
-    h_ = nullptr;
-    return h;
-  }
-
- private:
-  HKEY h_ = nullptr;
-};
+using Key = platform::RegKey;
 
 LSTATUS create_key(HKEY root, const char* path, Key& key, REGSAM sam = KEY_ALL_ACCESS,
                    DWORD* disposition = nullptr) {
-  return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, key.out(),
+  return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, key.put(),
                          disposition);
 }
 
@@ -85,12 +68,14 @@ std::string text_of(const Stored& stored) {
   return text;
 }
 
-std::vector<std::string> subkey_names(HKEY key) {
+// The names an enumeration function gives for index 0, 1, ... until ERROR_NO_MORE_ITEMS.
+template <class Enumerate>
+std::vector<std::string> enumerated_names(Enumerate enumerate) {
   std::vector<std::string> names;
   for (DWORD i = 0;; ++i) {
-    char name[256];
+    char name[512];
     DWORD length = sizeof name;
-    LSTATUS status = RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    LSTATUS status = enumerate(i, name, &length);
     if (status == ERROR_NO_MORE_ITEMS) break;
     EXPECT_EQ(status, ERROR_SUCCESS);
     if (status != ERROR_SUCCESS) break;
@@ -99,18 +84,16 @@ std::vector<std::string> subkey_names(HKEY key) {
   return names;
 }
 
+std::vector<std::string> subkey_names(HKEY key) {
+  return enumerated_names([&](DWORD i, char* name, DWORD* length) {
+    return RegEnumKeyExA(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
 std::vector<std::string> value_names(HKEY key) {
-  std::vector<std::string> names;
-  for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD length = sizeof name;
-    LSTATUS status = RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    EXPECT_EQ(status, ERROR_SUCCESS);
-    if (status != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
+  return enumerated_names([&](DWORD i, char* name, DWORD* length) {
+    return RegEnumValueA(key, i, name, length, nullptr, nullptr, nullptr, nullptr);
+  });
 }
 
 std::string test_folder() { return std::getenv("QUORVEL_TEST_TMP"); }
@@ -247,7 +230,7 @@ TEST(RegistryNames, CompareWithoutCaseAndKeepTheFirstSpelling) {
   EXPECT_EQ(text_of(read_value(key.get(), "valuename")), "second");
 
   Key parent;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\QUORVEL", 0, KEY_READ, parent.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\QUORVEL", 0, KEY_READ, parent.put()), ERROR_SUCCESS);
   auto names = subkey_names(parent.get());
   EXPECT_EQ(std::count(names.begin(), names.end(), "MixedCase"), 1);
 
@@ -275,13 +258,13 @@ TEST(RegistryNames, BackslashesSeparateNames) {
     Key created;
     EXPECT_EQ(create_key(HKEY_CURRENT_USER, c.path, created), c.status) << c.path;
     Key opened;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, c.path, 0, KEY_READ, opened.out()), c.status) << c.path;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, c.path, 0, KEY_READ, opened.put()), c.status) << c.path;
     if (c.status != ERROR_SUCCESS) {
       EXPECT_EQ(opened.get(), nullptr);
     }
   }
   Key paths;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Paths", 0, KEY_READ, paths.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Paths", 0, KEY_READ, paths.put()), ERROR_SUCCESS);
   EXPECT_EQ(subkey_names(paths.get()), std::vector<std::string>{"A"});
 }
 
@@ -292,10 +275,10 @@ TEST(RegistryKeys, CreateMakesTheIntermediateKeys) {
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   Key two;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\One\\Two", 0, KEY_READ, two.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\One\\Two", 0, KEY_READ, two.put()), ERROR_SUCCESS);
   EXPECT_EQ(subkey_names(two.get()), std::vector<std::string>{"Three"});
   Key missing;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\One\\Nope", 0, KEY_READ, missing.out()),
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\One\\Nope", 0, KEY_READ, missing.put()),
             ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(missing.get(), nullptr);
 }
@@ -305,7 +288,7 @@ TEST(RegistryKeys, ClassesRootIsTheUsersSoftwareClasses) {
   ASSERT_EQ(create_key(HKEY_CLASSES_ROOT, ".qtest", through_root), ERROR_SUCCESS);
   ASSERT_EQ(set_text(through_root.get(), "", "qtestfile"), ERROR_SUCCESS);
   Key through_user;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.QTEST", 0, KEY_ALL_ACCESS, through_user.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.QTEST", 0, KEY_ALL_ACCESS, through_user.put()),
             ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(through_user.get(), "")), "qtestfile");
 
@@ -323,7 +306,7 @@ TEST(RegistryKeys, ClassesRootIsTheUsersSoftwareClasses) {
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software"), ERROR_ACCESS_DENIED);
   Key classes;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, classes.out()), ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, classes.put()), ERROR_SUCCESS);
 }
 
 TEST(RegistryEnumeration, KeysByUpperCasedNameAndValuesByCreation) {
@@ -415,7 +398,7 @@ TEST(RegistryKeys, DeleteRefusesAKeyWithSubKeys) {
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Quorvel\\Parent\\Child"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\quorvel\\PARENT"), ERROR_SUCCESS);
   Key gone;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Parent", 0, KEY_READ, gone.out()),
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Parent", 0, KEY_READ, gone.put()),
             ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Quorvel\\Parent"), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);  // a root key stays
@@ -426,7 +409,7 @@ TEST(RegistryKeys, DeleteTreeTakesEverythingBelow) {
   ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree\\A\\B", leaf), ERROR_SUCCESS);
   ASSERT_EQ(set_text(leaf.get(), "v", "1"), ERROR_SUCCESS);
   Key tree;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree", 0, KEY_ALL_ACCESS, tree.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree", 0, KEY_ALL_ACCESS, tree.put()),
             ERROR_SUCCESS);
   ASSERT_EQ(set_text(tree.get(), "top", "1"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteTreeA(tree.get(), nullptr), ERROR_SUCCESS);
@@ -448,7 +431,7 @@ TEST(RegistryHandles, StaleAndForeignHandlesGiveInvalidHandle) {
   EXPECT_EQ(read_value(stale, "v").status, ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(stale), ERROR_INVALID_HANDLE);
   Key sub;
-  EXPECT_EQ(RegOpenKeyExA(stale, "x", 0, KEY_READ, sub.out()), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegOpenKeyExA(stale, "x", 0, KEY_READ, sub.put()), ERROR_INVALID_HANDLE);
   HKEY foreign = reinterpret_cast<HKEY>(0x1234);
   EXPECT_EQ(RegQueryInfoKeyA(foreign, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr, nullptr),
@@ -481,12 +464,12 @@ TEST(RegistryAccess, HandleRightsLimitWhatItMayDo) {
   ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Rights", setup), ERROR_SUCCESS);
   ASSERT_EQ(set_text(setup.get(), "v", "x"), ERROR_SUCCESS);
   Key reader;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Rights", 0, KEY_READ, reader.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Rights", 0, KEY_READ, reader.put()), ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(reader.get(), "v")), "x");
   EXPECT_EQ(set_text(reader.get(), "v", "y"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteValueA(reader.get(), "v"), ERROR_ACCESS_DENIED);
   Key writer;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Rights", 0, KEY_SET_VALUE, writer.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Rights", 0, KEY_SET_VALUE, writer.put()),
             ERROR_SUCCESS);
   EXPECT_EQ(set_text(writer.get(), "v", "y"), ERROR_SUCCESS);
   EXPECT_EQ(read_value(writer.get(), "v").status, ERROR_ACCESS_DENIED);
@@ -507,7 +490,7 @@ TEST(RegistryAccess, ReadOnlyKeyRefusesWritesWithAccessDenied) {
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked\\Inner"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quorvel"), ERROR_ACCESS_DENIED);
   Key denied;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", 0, KEY_WRITE, denied.out()),
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", 0, KEY_WRITE, denied.put()),
             ERROR_ACCESS_DENIED);
   EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked\\Inner", denied), ERROR_ACCESS_DENIED);
   EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked\\New", denied, KEY_READ), ERROR_ACCESS_DENIED);
@@ -518,7 +501,7 @@ TEST(RegistryAccess, ReadOnlyKeyRefusesWritesWithAccessDenied) {
   ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked\\Inner", reader, KEY_READ), ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(reader.get(), "v")), "before");
   Key most;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", 0, MAXIMUM_ALLOWED, most.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", 0, MAXIMUM_ALLOWED, most.put()),
             ERROR_SUCCESS);
   EXPECT_EQ(set_text(most.get(), "v", "x"), ERROR_ACCESS_DENIED);
   // Keys beside it are not affected.
@@ -544,13 +527,13 @@ TEST(RegistryStorage, ValuesPersistAcrossReopening) {
     ASSERT_EQ(set_bytes(key.get(), "Count", REG_DWORD, std::string("\x07\x00\x00\x00", 4)), ERROR_SUCCESS);
   }
   Key held;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vorlane", 0, KEY_READ, held.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vorlane", 0, KEY_READ, held.put()), ERROR_SUCCESS);
   ptest_registry_reopen();
   EXPECT_EQ(read_value(held.get(), "x").status, ERROR_INVALID_HANDLE);  // handles end with the database
   EXPECT_EQ(RegCloseKey(held.release()), ERROR_INVALID_HANDLE);
 
   Key key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\vorlane\\quorvel tesh", 0, KEY_READ, key.out()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\vorlane\\quorvel tesh", 0, KEY_READ, key.put()),
             ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(key.get(), "Author")), "Grace Hopper");
   Stored count = read_value(key.get(), "Count");
@@ -589,7 +572,7 @@ TEST(RegistryStorage, NewDatabaseRecordsTheUsersFullName) {
 
   const char* path = "Software\\Microsoft\\MS Setup (ACME)\\User Info";
   Key info;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, info.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, info.put()), ERROR_SUCCESS);
   Stored name = read_value(info.get(), "DefName");
   EXPECT_EQ(name.type, REG_SZ);
   EXPECT_EQ(name.data, expected + '\0');
@@ -598,7 +581,7 @@ TEST(RegistryStorage, NewDatabaseRecordsTheUsersFullName) {
   ASSERT_EQ(RegDeleteValueA(info.get(), "DefName"), ERROR_SUCCESS);
   ptest_registry_reopen();
   Key again;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, again.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, again.put()), ERROR_SUCCESS);
   EXPECT_EQ(read_value(again.get(), "DefName").status, ERROR_FILE_NOT_FOUND);
 }
 
@@ -653,7 +636,7 @@ TEST(RegistryStorage, TwoProcessesWritingAtOnceLoseNothing) {
   for (int fd : {child_ready[0], child_ready[1], parent_ready[0], parent_ready[1]}) close(fd);
 
   Key key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
   DWORD values = 0;
   ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                              nullptr, nullptr, nullptr),
@@ -701,7 +684,7 @@ TEST(RegistryStorage, ChildOfAProcessWithTheDatabaseOpenLosesNothing) {
 
   ptest_registry_reopen();
   Key key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
   DWORD values = 0;
   ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
                              nullptr, nullptr, nullptr),
@@ -720,7 +703,7 @@ TEST(RegistryFailures, FileThatIsNotADatabaseFailsCleanlyAndStaysAsItWas) {
   Key key;
   EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel", key), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(key.get(), nullptr);
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.out()), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.put()), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(read_value(HKEY_CURRENT_USER, "x").status, ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_EQ(read_file(copy), before);
@@ -743,7 +726,7 @@ TEST(RegistryFailures, DamagedDatabaseFailsCleanly) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
   Key key;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Bulk", 0, KEY_READ, key.out()),
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Bulk", 0, KEY_READ, key.put()),
             ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Bulk", key), ERROR_REGISTRY_CORRUPT);
 }
@@ -758,4 +741,141 @@ TEST(RegistryFailures, UnopenableFileFailsCleanly) {
   // Once the file can be used, the registry works again.
   use_registry_file(test_folder() + "/good.sqlite3");
   EXPECT_EQ(create_key(HKEY_CURRENT_USER, "Software", key), ERROR_SUCCESS);
+}
+
+namespace {
+
+TEST(RegistryDefaultText, ReadsTextDefaultsOnly) {
+  struct Case {
+    const char* path;
+    DWORD type;
+    std::string_view bytes;
+    bool give_type;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Software\\DefaultText\\Plain", REG_SZ, std::string_view("text\0", 5), false, "text"},
+      {"Software\\DefaultText\\Cut", REG_SZ, std::string_view("one\0two\0", 8), false, "one"},
+      {"Software\\DefaultText\\Expand", REG_EXPAND_SZ, std::string_view("%HOME%\0", 7), false, ""},
+      {"Software\\DefaultText\\ExpandTaken", REG_EXPAND_SZ, std::string_view("%HOME%\0", 7), true, "%HOME%"},
+      {"Software\\DefaultText\\Number", REG_DWORD, std::string_view("\1\0\0\0", 4), true, ""},
+      {"Software\\DefaultText\\Empty", REG_SZ, std::string_view(), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Key key;
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, c.path), ERROR_SUCCESS);
+    ASSERT_EQ(set_bytes(key.get(), nullptr, c.type, c.bytes), ERROR_SUCCESS);
+    DWORD type = 0;
+    EXPECT_EQ(platform::default_value_text(HKEY_CURRENT_USER, c.path, c.give_type ? &type : nullptr), c.expected);
+    if (c.give_type && !c.expected.empty()) {
+      EXPECT_EQ(type, c.type);
+    }
+  }
+  EXPECT_EQ(platform::default_value_text(HKEY_CURRENT_USER, "Software\\DefaultText\\Missing"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `steps` in a child process of an ordinary user (the superuser writes read-only files, so
+// a child of the superuser becomes "nobody"), in a folder that user may write; the child's exit
+// code is the number of the first step that failed, 0 when all held.
+int run_as_ordinary_user(const std::vector<std::function<bool(const std::string&)>>& steps) {
+  char folder_template[] = "/tmp/quorvel-store-XXXXXX";
+  const char* folder = mkdtemp(folder_template);
+  if (!folder) return -1;
+  chmod(folder, 0777);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (!steps[i](folder)) _exit(static_cast<int>(i + 1));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::remove_all(folder);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+LSTATUS create_in(const char* subkey) {
+  HKEY key = nullptr;
+  LSTATUS status =
+      RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
+  if (key) RegCloseKey(key);
+  return status;
+}
+
+bool mode_is(const std::string& path, mode_t mode) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & 07777) == mode;
+}
+
+std::string store_file(const std::string& folder) { return folder + "/store.sqlite3"; }
+
+// Points the registry at a new store in the folder and writes a first key there.
+bool start_store_in(const std::string& folder) {
+  setenv("QUORVEL_REGISTRY", store_file(folder).c_str(), 1);
+  ptest_registry_reopen();
+  return create_in("Software\\Quorvel\\First") == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+// A start with a read-only store is refused without leaving SQLite's side files read-only, and
+// the same process uses the store again once it is writable.
+TEST(RegistryFailures, ReadOnlyStoreIsRefusedAndUsableAgainOnceWritable) {
+  const auto file = store_file;
+  int failed = run_as_ordinary_user({
+      start_store_in,
+      [&](const std::string& f) {
+        ptest_registry_reopen();
+        return chmod(file(f).c_str(), 0444) == 0;
+      },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_ACCESS_DENIED; },
+      [&](const std::string& f) {
+        for (const char* side : {"-wal", "-shm"})
+          if (access((file(f) + side).c_str(), F_OK) == 0 && !mode_is(file(f) + side, 0600)) return false;
+        return true;
+      },
+      [&](const std::string& f) { return chmod(file(f).c_str(), 0600) == 0; },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_SUCCESS; },
+  });
+  EXPECT_EQ(failed, 0) << "step " << failed << " failed";
+}
+
+// Side files an earlier start left read-only do not keep a writable store unusable.
+TEST(RegistryFailures, ReadOnlySideFilesOfAnEarlierStartAreRepaired) {
+  const auto file = store_file;
+  int failed = run_as_ordinary_user({
+      [&](const std::string& f) {
+        if (!start_store_in(f)) return false;
+        ptest_registry_reopen();
+        for (const char* side : {"-wal", "-shm"}) {
+          std::ofstream(file(f) + side, std::ios::binary | std::ios::trunc);
+          if (chmod((file(f) + side).c_str(), 0444) != 0) return false;
+        }
+        return true;
+      },
+      [&](const std::string&) { return create_in("Software\\Quorvel\\Second") == ERROR_SUCCESS; },
+      [&](const std::string& f) { return mode_is(file(f) + "-shm", 0600); },
+  });
+  EXPECT_EQ(failed, 0) << "step " << failed << " failed";
+}
+
+TEST(RegistryFailures, StoreStateNamesTheFileAndSaysWhatIsWrong) {
+  std::string fixture = std::string(std::getenv("QUORVEL_TEST_FIXTURES")) + "/registry_not_a_database.sqlite3";
+  std::string copy = test_folder() + "/named.sqlite3";
+  std::filesystem::copy_file(fixture, copy);
+  use_registry_file(copy);
+  char path[512], reason[256];
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(std::string(path), copy);
+  EXPECT_NE(std::string(reason).find("damaged"), std::string::npos) << reason;
+
+  use_registry_file(test_folder() + "/fine.sqlite3");
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_SUCCESS);
+  EXPECT_STREQ(reason, "");
 }

@@ -64,3 +64,38 @@ TEST(Resources, VersionInformationOfTheProgram) {
   EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904B0\\LegalCopyright", &value, &len));
   EXPECT_EQ(GetFileVersionInfoSizeA("/nonexistent/file", nullptr), 0u);
 }
+
+namespace {
+
+COLORREF middle_of(HICON icon, int size) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  COLORREF c = GetPixel(dc, size / 2, size / 2);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return c;
+}
+
+}  // namespace
+
+TEST(Resources, AnIconResourceKeepsEachImageAndCopiesFromTheOneOfTheSize) {
+  HICON big = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(50), IMAGE_ICON, 32, 32, 0));
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(middle_of(big, 32), RGB(0, 0, 255));
+  HICON small = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(50), IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(middle_of(small, 16), RGB(255, 0, 0));
+  // A copy at 16 from the resource takes the 16 pixel image; a plain copy shrinks the big one.
+  HICON from_resource = static_cast<HICON>(CopyImage(big, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+  ASSERT_NE(from_resource, nullptr);
+  EXPECT_EQ(middle_of(from_resource, 16), RGB(255, 0, 0));
+  HICON shrunk = static_cast<HICON>(CopyImage(big, IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_EQ(middle_of(shrunk, 16), RGB(0, 0, 255));
+  for (HICON icon : {big, small, from_resource, shrunk}) DestroyIcon(icon);
+}

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "windows.h"
 
 extern char** environ;
@@ -271,8 +272,8 @@ TEST_F(XprocWindowTest, ClosedPeerWindowIsNoLongerAWindow) {
   EXPECT_EQ(peer.next_line(), std::optional<std::string>("quit"));
 }
 
-// Writes raw bytes to the peer's socket and reports whether the peer closed the connection.
-bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
+// An open connection to a process's socket that says nothing.
+int idle_connection(pid_t pid) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -280,8 +281,15 @@ bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+// Writes raw bytes to the peer's socket and reports whether the peer closed the connection.
+bool peer_closes_after(pid_t pid, const std::vector<uint8_t>& bytes) {
+  int fd = idle_connection(pid);
+  if (fd < 0) return false;
   send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   pollfd p{fd, POLLIN, 0};
   bool closed = false;
@@ -317,6 +325,53 @@ TEST_F(XprocWindowTest, MalformedRequestsCloseTheConnectionAndThePeerGoesOn) {
   for (size_t i = 0; i < garbage.size(); ++i) EXPECT_TRUE(peer_closes_after(peer.pid(), garbage[i])) << i;
   EXPECT_TRUE(IsWindow(h));
   EXPECT_EQ(GetPropA(h, kMarker), reinterpret_cast<HANDLE>(1));
+}
+
+// True when the other side has closed the connection (within the report wait).
+bool closed_by_peer(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, kReportWaitMs) <= 0) return false;
+  char c;
+  return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// More idle connections than the peer keeps do not block a hand-over: the one idle longest
+// makes room for each newcomer.
+TEST_F(XprocWindowTest, IdleConnectionsDoNotBlockTheHandOver) {
+  Peer peer("Quorvel TESH", "normal");
+  HWND h = start(peer);
+  ASSERT_TRUE(h);
+  std::vector<int> idle;
+  for (int i = 0; i < 80; ++i) {
+    int fd = idle_connection(peer.pid());
+    ASSERT_GE(fd, 0) << i;
+    idle.push_back(fd);
+  }
+  const BYTE payload[] = {'p', 'a', 'g', 'e'};
+  COPYDATASTRUCT cds{0, sizeof payload, const_cast<BYTE*>(payload)};
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000, &result));
+  EXPECT_EQ(peer.next_line(), std::optional<std::string>("copydata 0 4 70616765 sender none"));
+  EXPECT_TRUE(closed_by_peer(idle.front()));
+  for (int fd : idle) close(fd);
+}
+
+// A connection that says nothing is closed once it has been idle for two seconds of the clock.
+TEST_F(XprocWindowTest, IdleConnectionIsClosedAfterTwoSeconds) {
+  HWND local = make_local_window();
+  ASSERT_TRUE(local);
+  int fd = idle_connection(getpid());
+  ASSERT_GE(fd, 0);
+  ptest_pump_messages();
+  ptest_advance_clock(1999);
+  ptest_pump_messages();
+  pollfd p{fd, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "closed too early";
+  ptest_advance_clock(1);
+  ptest_pump_messages();
+  EXPECT_TRUE(closed_by_peer(fd));
+  close(fd);
+  DestroyWindow(local);
 }
 
 TEST_F(XprocWindowTest, SocketFolderIsPrivateToTheUser) {

@@ -1,5 +1,6 @@
 #include "runtime/conversion.h"
 
+#include "platform/ascii.h"
 #include "internal/number_text.h"
 #include "internal/raise_error.h"
 #include "internal/text.h"
@@ -151,8 +152,8 @@ bool CBool(std::string_view text) {
   std::string_view s = text;
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  if (internal::equals_ignoring_case(s, "True")) return true;
-  if (internal::equals_ignoring_case(s, "False")) return false;
+  if (platform::equal_ignoring_ascii_case(s, "True")) return true;
+  if (platform::equal_ignoring_ascii_case(s, "False")) return false;
   internal::NumericText number = numeric_or_mismatch(text);
   return number.radix ? number.bits != 0 : number.value != 0;
 }

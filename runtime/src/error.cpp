@@ -58,7 +58,7 @@ constexpr KnownError kKnownErrors[] = {
     {422, "Property not found"},
     {423, "Property or method not found"},
     {424, "Object required"},
-    {429, "ActiveX component can't create object"},
+    {429, "Component can't create object"},
     {430, "Class does not support Automation or does not support expected interface"},
     {432, "File name or class name not found during Automation operation"},
     {438, "Object doesn't support this property or method"},

@@ -1,5 +1,6 @@
 #include "runtime/format.h"
 
+#include "platform/ascii.h"
 #include "internal/format_custom.h"
 #include "internal/number_text.h"
 #include "internal/text.h"
@@ -12,7 +13,6 @@
 namespace runtime {
 namespace {
 
-using internal::equals_ignoring_case;
 
 struct NamedFormat {
   std::string_view name;
@@ -45,7 +45,7 @@ constexpr TruthFormat kTruthFormats[] = {
 
 std::optional<std::string_view> named(const NamedFormat* begin, const NamedFormat* end, std::string_view format) {
   for (const NamedFormat* f = begin; f != end; ++f)
-    if (equals_ignoring_case(f->name, format)) return f->custom;
+    if (platform::equal_ignoring_ascii_case(f->name, format)) return f->custom;
   return std::nullopt;
 }
 
@@ -119,9 +119,9 @@ bool is_text_format(std::string_view format) {
 }  // namespace
 
 std::string Format(double value, std::string_view format) {
-  if (format.empty() || equals_ignoring_case(format, "General Number")) return CStr(value);
+  if (format.empty() || platform::equal_ignoring_ascii_case(format, "General Number")) return CStr(value);
   for (const TruthFormat& t : kTruthFormats)
-    if (equals_ignoring_case(t.name, format)) return std::string(value != 0 ? t.yes : t.no);
+    if (platform::equal_ignoring_ascii_case(t.name, format)) return std::string(value != 0 ? t.yes : t.no);
   if (auto custom = named(std::begin(kNamedNumberFormats), std::end(kNamedNumberFormats), format))
     return internal::format_number(value, *custom);
   if (auto custom = named_date_format(format)) return internal::format_date(DateTime(value), *custom);

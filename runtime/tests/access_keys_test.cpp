@@ -9,6 +9,7 @@
 
 #include <platform/testing.h>
 #include <winuser.h>
+#include <winuser_edit.h>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,20 @@ TEST_F(AccessKeys, ALabelOrFrameHandsTheFocusToTheNextControl) {
     EXPECT_EQ(focus_name(), c.focus) << "Alt+" << static_cast<char>(c.key);
   }
   EXPECT_TRUE(form->clicks.empty());
+}
+
+TEST_F(AccessKeys, TheFieldALabelHandsTheFocusToSelectsItsWholeText) {
+  form->txtTitle.SetText("Old title");
+  form->txtLast.SetFocus();
+  alt_press('T');
+  ASSERT_EQ(focus_name(), "txtTitle");
+  DWORD start = 99, end = 99;
+  SendMessageA(form->txtTitle.hWnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 9u);
+  ptest_inject_char('N');
+  runtime::DoEvents();
+  EXPECT_EQ(form->txtTitle.Text(), "N");
 }
 
 TEST_F(AccessKeys, AButtonOrCheckBoxTakesTheFocusAndIsPressed) {

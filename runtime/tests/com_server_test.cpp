@@ -1,16 +1,26 @@
 #include "dispatch_call.h"
+#include "registry_text.h"
 #include "test_counter.h"
 
 #include <platform/testing_com.h>
+#include <platform/testing_registry.h>
+#include <winbase.h>
 #include <winreg.h>
+
+#include "runtime/com/server.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -104,24 +114,16 @@ TEST_F(ComServerTest, MissingServerFileAndOtherContexts) {
   void* p = nullptr;
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
 
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32", 0,
-                          KEY_SET_VALUE, &key),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32",
+                                         nullptr, "/nonexistent/quorvel/server.so"),
             ERROR_SUCCESS);
-  const char missing[] = "/nonexistent/quorvel/server.so";
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof missing);
-  RegCloseKey(key);
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_DLLNOTFOUND);
 
   // A class the server does not have.
   ASSERT_EQ(run_regsvr({COM_TEST_SERVER}), 0);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32", 0,
-                            nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32",
+                                         nullptr, COM_TEST_SERVER),
             ERROR_SUCCESS);
-  std::string path = COM_TEST_SERVER;
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                 static_cast<DWORD>(path.size() + 1));
-  RegCloseKey(key);
   EXPECT_EQ(CoCreateInstance(MakeGuid("{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}"), nullptr, CLSCTX_INPROC_SERVER,
                              IID_IUnknown, &p),
             CLASS_E_CLASSNOTAVAILABLE);
@@ -140,6 +142,55 @@ TEST(ComApartment, InitializeCountsPerThread) {
   CoUninitialize();  // one too many does nothing
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   CoUninitialize();
+}
+
+// Runs regsvr with the arguments and QUORVEL_REGISTRY naming `registry`; its exit status and
+// what it wrote to stderr.
+std::pair<int, std::string> run_regsvr_told(std::vector<std::string> args, const std::string& registry) {
+  const std::string saved = std::getenv("QUORVEL_REGISTRY") ? std::getenv("QUORVEL_REGISTRY") : "";
+  setenv("QUORVEL_REGISTRY", registry.c_str(), 1);
+  std::string told_path = std::string(std::getenv("QUORVEL_TEST_TMP")) + "/regsvr-stderr.txt";
+  args.insert(args.begin(), REGSVR_TOOL);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, told_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, REGSVR_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+    waitpid(pid, &status, 0);
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  setenv("QUORVEL_REGISTRY", saved.c_str(), 1);
+  std::ifstream in(told_path);
+  return {status, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+// A registration that fails says why in words, with the registry's reason and file, not only
+// its code.
+TEST(Regsvr, FailureIsToldInWordsWithTheRegistrysReason) {
+  const std::string damaged = std::string(std::getenv("QUORVEL_TEST_TMP")) + "/damaged-registry.sqlite3";
+  std::ofstream(damaged, std::ios::binary) << std::string(8192, 'x');
+  auto [status, told] = run_regsvr_told({COM_TEST_SERVER}, damaged);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(told.find("could not be written"), std::string::npos) << told;
+  EXPECT_NE(told.find("\"" + damaged + "\" cannot be used"), std::string::npos) << told;
+  EXPECT_NE(told.find("damaged"), std::string::npos) << told;
+}
+
+// The registration keeps the registry's status of the write that failed as the last error, for
+// its caller to tell (a key deleted by a racing unregistration gives ERROR_KEY_DELETED so).
+TEST_F(ComServerTest, FailedRegistrationLeavesTheRegistrysReason) {
+  ptest_registry_set_readonly(HKEY_CLASSES_ROOT, "CLSID", TRUE);
+  const CLSID clsid = {0x5a1b2c3d, 0x1111, 0x2222, {0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0x00}};
+  const runtime::com::ServerClass classes[] = {{clsid, "qtest.Failing", "Failing"}};
+  SetLastError(0);
+  EXPECT_EQ(runtime::com::register_server(classes, "/nowhere/failing.so"), SELFREG_E_CLASS);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ptest_registry_set_readonly(HKEY_CLASSES_ROOT, "CLSID", FALSE);
 }
 
 TEST(Regsvr, ReportsFailures) {

@@ -1,6 +1,7 @@
 #include "runtime/forms/forms.h"
 #include "runtime/forms/label.h"
 #include "runtime/forms/menu.h"
+#include "runtime/forms/picture_box.h"
 #include "runtime/forms/text_box.h"
 #include "runtime/interaction.h"
 
@@ -8,6 +9,7 @@
 
 #include <platform/testing.h>
 #include <winuser.h>
+#include <winuser_edit.h>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,81 @@ TEST_F(ControlsEvents, TabAndShiftTabFollowTabIndex) {
   EXPECT_EQ(form->ActiveControl(), &form->txtKeywords);
   EXPECT_EQ(form->txtKeywords.TabIndex(), 2);
   EXPECT_EQ(form->lblAuthor.TabIndex(), 3) << "the others move up to keep the indices 0..n-1";
+}
+
+// The selection of an edit as EM_GETSEL reports it: start and end.
+std::pair<DWORD, DWORD> selection_of(TextBox& box) {
+  DWORD start = 0, end = 0;
+  SendMessageA(box.hWnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+TEST_F(ControlsEvents, TabIntoAFieldSelectsItsWholeTextSoTypingReplacesIt) {
+  form->txtDescription.SetText("Old description");
+  form->txtKeywords.SetText("old, keywords");
+  form->txtAuthor.SetFocus();
+  ptest_inject_key_press(VK_TAB);
+  runtime::DoEvents();
+  ASSERT_EQ(form->ActiveControl(), &form->txtDescription);
+  EXPECT_EQ(selection_of(form->txtDescription), (std::pair<DWORD, DWORD>{0, 15}));
+  ptest_inject_char('N');
+  ptest_inject_char('e');
+  ptest_inject_char('w');
+  runtime::DoEvents();
+  EXPECT_EQ(form->txtDescription.Text(), "New");
+  // Shift+Tab back into a field selects it too.
+  ptest_inject_key_press(VK_TAB);
+  runtime::DoEvents();
+  ptest_set_key_state(VK_SHIFT, TRUE, FALSE);
+  ptest_inject_key_press(VK_TAB);
+  runtime::DoEvents();
+  ptest_set_key_state(VK_SHIFT, FALSE, FALSE);
+  ASSERT_EQ(form->ActiveControl(), &form->txtDescription);
+  EXPECT_EQ(selection_of(form->txtDescription), (std::pair<DWORD, DWORD>{0, 3}));
+  // Focus set from code leaves the selection as the field had it.
+  SendMessageA(form->txtKeywords.hWnd(), EM_SETSEL, 2, 2);
+  form->txtKeywords.SetFocus();
+  EXPECT_EQ(selection_of(form->txtKeywords), (std::pair<DWORD, DWORD>{2, 2}));
+}
+
+// A picture box that holds controls, as the document window's does, between two fields.
+class frmContainer : public Form {
+ public:
+  frmContainer() : Form("frmContainer") {
+    SetClientSize(6000, 3000);
+    txtBefore.Move(120, 120, 2000, 285);
+    picContents.Move(120, 600, 5000, 1500);
+    picContents.SetBorderStyle(0);
+    txtInside.Move(120, 120, 2000, 285);
+    picEmpty.Move(120, 2300, 600, 400);
+    txtAfter.Move(3000, 120, 2000, 285);
+    txtBefore.SetTabIndex(0);
+    picContents.SetTabIndex(1);
+    txtInside.SetTabIndex(2);
+    picEmpty.SetTabIndex(3);
+    txtAfter.SetTabIndex(4);
+  }
+  TextBox txtBefore{*this, "txtBefore"};
+  PictureBox picContents{*this, "picContents"};
+  TextBox txtInside{picContents, "txtInside"};
+  PictureBox picEmpty{*this, "picEmpty"};
+  TextBox txtAfter{*this, "txtAfter"};
+};
+
+TEST(ContainerTabStops, TabPassesOverAContainerToTheControlsInIt) {
+  ComPtr<frmContainer> form = New<frmContainer>();
+  form->Show();
+  ptest_pump_messages();
+  form->txtBefore.SetFocus();
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    ptest_inject_key_press(VK_TAB);
+    runtime::DoEvents();
+    order.push_back(form->ActiveControl() ? form->ActiveControl()->Name() : "none");
+  }
+  // A picture box without controls is still a stop of its own.
+  EXPECT_EQ(order, (std::vector<std::string>{"txtInside", "picEmpty", "txtAfter", "txtBefore"}));
+  form->Unload();
 }
 
 TEST_F(ControlsEvents, ADisabledOrHiddenControlIsSkipped) {

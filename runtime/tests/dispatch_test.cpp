@@ -40,6 +40,10 @@ TEST_F(DispatchTest, NamesAreFoundWithoutRegardToCase) {
   UINT count = 7;
   EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 0u);
+  // No type information, so every index is out of range.
+  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(object.get());
+  EXPECT_EQ(object->GetTypeInfo(0, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(info, nullptr);
 }
 
 TEST_F(DispatchTest, PropertyPutAndGetReachTheVtableMethods) {

@@ -192,7 +192,7 @@ TEST_F(FormsLifecycle, StartUpPositionCentresOnTheOwner) {
 TEST_F(FormsLifecycle, AnErrorInLoadReachesTheShowAndLeavesNothingLoaded) {
   struct frmFails : Form {
     frmFails() : Form("frmFails") {}
-    void Form_Load() override { runtime::raise(429, "vlpages", "ActiveX component can't create object"); }
+    void Form_Load() override { runtime::raise(429, "vlpages", "Component can't create object"); }
   };
   ComPtr<frmFails> form = New<frmFails>();
   EXPECT_EQ(raised_error([&] { form->Show(rtModal); }), 429);

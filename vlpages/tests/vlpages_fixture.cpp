@@ -2,6 +2,7 @@
 
 #include "objbase.h"
 #include "windows.h"
+#include "registry_text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -18,22 +19,8 @@ std::string GuidText(const GUID& guid) {
 }
 
 RegText ReadClassesRoot(const std::string& path, const char* name) {
-  RegText result;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return result;
-  DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-      data.resize(size);
-      while (!data.empty() && data.back() == '\0') data.pop_back();
-      result.found = true;
-      result.text = data;
-    }
-  }
-  RegCloseKey(key);
-  return result;
+  std::optional<std::string> text = testsupport::ReadRegistryText(HKEY_CLASSES_ROOT, path, name);
+  return text ? RegText{true, *text} : RegText{};
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -3,31 +3,13 @@
 #pragma once
 
 #include "platform/testing_clock.h"
-#if __has_include("platform/testing_com.h")
 #include "platform/testing_com.h"
-#endif
-#if __has_include("platform/testing_registry.h")
 #include "platform/testing_registry.h"
-#endif
-#if __has_include("platform/testing_input.h")
 #include "platform/testing_input.h"
-#endif
-#if __has_include("platform/testing_window.h")
 #include "platform/testing_window.h"
-#endif
-#if __has_include("platform/testing_gdi.h")
 #include "platform/testing_gdi.h"
-#endif
-#if __has_include("platform/testing_paint.h")
 #include "platform/testing_paint.h"
-#endif
-#if __has_include("platform/testing_dialogs.h")
 #include "platform/testing_dialogs.h"
-#endif
-#if __has_include("platform/testing_common_dialogs.h")
 #include "platform/testing_common_dialogs.h"
-#endif
-#if __has_include("platform/testing_menu.h")
 #include "platform/testing_menu.h"
-#endif
 #include "platform/testing_controls.h"

@@ -1,6 +1,7 @@
 // Apartments (the per-thread CoInitialize count) and class creation by identifier through
 // in-process servers found in HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32.
 #include <objbase.h>
+#include <platform/registry_key.h>
 #include <winreg.h>
 
 #include <dlfcn.h>
@@ -57,18 +58,8 @@ HRESULT find_server_path(REFCLSID rclsid, std::string& path) {
   char clsid_text[39];
   StringFromGUID2(rclsid, clsid_text, sizeof clsid_text);
   std::string key_path = std::string("CLSID\\") + clsid_text + "\\InprocServer32";
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key_path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return REGDB_E_CLASSNOTREG;
-  DWORD type = 0, size = 0;
-  LSTATUS status = RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size);
-  std::string value;
-  if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-    value.resize(size);
-    status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
-    value.resize(status == ERROR_SUCCESS ? std::strlen(value.c_str()) : 0);
-  }
-  RegCloseKey(key);
+  DWORD type = REG_SZ;
+  std::string value = platform::default_value_text(HKEY_CLASSES_ROOT, key_path, &type);
   if (value.empty()) return REGDB_E_CLASSNOTREG;
   path = type == REG_EXPAND_SZ ? expand_environment(value) : value;
   return S_OK;

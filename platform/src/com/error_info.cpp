@@ -7,30 +7,12 @@
 #include <string>
 
 #include "com/thread_state.h"
+#include "platform/com_object.h"
 
 namespace {
 
-class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfo final : public platform::com::Object<ErrorInfo, IErrorInfo, ICreateErrorInfo> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IErrorInfo)
-      *ppv = static_cast<IErrorInfo*>(this);
-    else if (riid == IID_ICreateErrorInfo)
-      *ppv = static_cast<ICreateErrorInfo*>(this);
-    else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE GetGUID(GUID* pGUID) override {
     if (!pGUID) return E_INVALIDARG;
@@ -59,8 +41,6 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
   }
 
  private:
-  ~ErrorInfo() = default;
-
   static HRESULT copy_out(const std::string& text, BSTR* out) {
     if (!out) return E_INVALIDARG;
     *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
@@ -75,7 +55,6 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
     return S_OK;
   }
 
-  std::atomic<ULONG> refs_{1};
   GUID guid_ = GUID_NULL;
   std::string source_;
   std::string description_;
@@ -87,8 +66,13 @@ class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** pperrinfo) {
   if (!pperrinfo) return E_INVALIDARG;
-  *pperrinfo = new (std::nothrow) ErrorInfo;
-  return *pperrinfo ? S_OK : E_OUTOFMEMORY;
+  *pperrinfo = nullptr;
+  try {
+    *pperrinfo = platform::com::make<ErrorInfo>().detach();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
 }
 
 HRESULT SetErrorInfo(ULONG dwReserved, IErrorInfo* perrinfo) {

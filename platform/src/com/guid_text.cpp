@@ -1,5 +1,6 @@
 // GUIDs to and from their registry text "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 #include <objbase.h>
+#include <platform/registry_key.h>
 #include <winreg.h>
 
 #include <cstdio>
@@ -29,22 +30,6 @@ bool parse_braced(LPCOLESTR text, GUID& out) {
   return text && guid_text_detail::parse(std::string_view(text), out, true);
 }
 
-// The default value of HKEY_CLASSES_ROOT\<path> as text, or empty when there is none.
-std::string classes_root_default_value(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  std::string value;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size) {
-    value.resize(size);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
-      value.clear();
-    value.resize(std::strlen(value.c_str()));
-  }
-  RegCloseKey(key);
-  return value;
-}
-
 }  // namespace
 
 int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax) {
@@ -70,7 +55,7 @@ HRESULT IIDFromString(LPCOLESTR lpsz, LPIID lpiid) {
 HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
   if (!lpszProgID || !lpclsid) return E_INVALIDARG;
   if (!*lpszProgID) return CO_E_CLASSSTRING;
-  std::string text = classes_root_default_value(std::string(lpszProgID) + "\\CLSID");
+  std::string text = platform::default_value_text(HKEY_CLASSES_ROOT, std::string(lpszProgID) + "\\CLSID");
   GUID g{};
   if (!parse_braced(text.c_str(), g)) return CO_E_CLASSSTRING;
   *lpclsid = g;

@@ -8,6 +8,7 @@
 // default member (DISPID_VALUE) unless VARIANT_NOVALUEPROP. Null converts to nothing but Null
 // and Empty. Currency and decimal, and dates as text, are not supported (DISP_E_BADVARTYPE).
 #include <oleauto.h>
+#include "platform/ascii.h"
 
 #include <cctype>
 #include <charconv>
@@ -45,13 +46,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool equals_no_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // &H / &O literals: up to 64 bits, read as unsigned.
@@ -245,9 +239,9 @@ HRESULT to_text(const VARIANT& v, USHORT flags, VARIANT& out) {
 HRESULT to_bool(const VARIANT& v, VARIANT& out) {
   if (v.vt == VT_BSTR) {
     std::string_view text = trim(bstr_text(v.bstrVal));
-    if (equals_no_case(text, "true") || equals_no_case(text, "false")) {
+    if (platform::equal_ignoring_ascii_case(text, "true") || platform::equal_ignoring_ascii_case(text, "false")) {
       out.vt = VT_BOOL;
-      out.boolVal = equals_no_case(text, "true") ? VARIANT_TRUE : VARIANT_FALSE;
+      out.boolVal = platform::equal_ignoring_ascii_case(text, "true") ? VARIANT_TRUE : VARIANT_FALSE;
       return S_OK;
     }
   }

@@ -177,29 +177,20 @@ void paint_group(HWND hwnd, HDC hdc, RECT client) {
 }
 
 void paint_owner_drawn(HWND hwnd, HDC hdc, ButtonState& s, RECT client) {
-  DRAWITEMSTRUCT dis{};
-  dis.CtlType = ODT_BUTTON;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-  dis.itemID = 0;
-  dis.itemAction = s.next_action;
-  dis.itemState = ((s.state & BST_PUSHED) ? ODS_SELECTED : 0) | ((s.state & BST_FOCUS) ? ODS_FOCUS : 0) |
-                  (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-  dis.hwndItem = hwnd;
-  dis.hDC = hdc;
-  dis.rcItem = client;
+  const UINT state = ((s.state & BST_PUSHED) ? ODS_SELECTED : 0) | ((s.state & BST_FOCUS) ? ODS_FOCUS : 0) |
+                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+  const DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, s.next_action, state, hwnd, hdc, client, 0};
   s.next_action = ODA_DRAWENTIRE;
-  if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  send_draw_item(dis);
 }
 
 LRESULT on_paint(HWND hwnd, ButtonState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   DWORD style = style_of(hwnd);
   UINT type = style & BS_TYPEMASK;
-  SelectInDc font(hdc, control_font(s.font));
   // Push buttons ask for the button colours, the others paint on their parent's ground.
   bool push_look = is_push_type(type) || type == BS_OWNERDRAW || (is_check_type(type) && (style & BS_PUSHLIKE));
   HBRUSH ground = control_brush(hwnd, hdc, push_look ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
@@ -214,7 +205,6 @@ LRESULT on_paint(HWND hwnd, ButtonState& s) {
     paint_check(hwnd, hdc, s, client);
   else
     paint_push(hwnd, hdc, s, client, false);
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

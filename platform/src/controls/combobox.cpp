@@ -125,36 +125,27 @@ void paint_field(HWND hwnd, HDC hdc, ComboState& s, RECT field) {
                        kOdsComboBoxEdit | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
                        hwnd, hdc, field, sel >= 0 ? static_cast<ULONG_PTR>(list_call(s, LB_GETITEMDATA, sel)) : 0};
-    if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    send_draw_item(dis);
     return;
   }
   RECT inside = field;
   InflateRect(&inside, -1, -1);
-  COLORREF old = GetTextColor(hdc);
-  if (highlight) {
-    fill_sys(hdc, inside, COLOR_HIGHLIGHT);
-    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  }
+  std::string text;
   if (sel >= 0) {
     LRESULT len = list_call(s, LB_GETTEXTLEN, static_cast<WPARAM>(sel));
-    std::string text(static_cast<size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
+    text.assign(static_cast<size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
     list_call(s, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(std::max<LRESULT>(len, 0)));
-    RECT t = inside;
-    t.left += 2;
-    draw_control_text(hdc, text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, !IsWindowEnabled(hwnd));
   }
-  SetTextColor(hdc, old);
-  if (highlight) draw_focus(hdc, inside);
+  draw_list_item(hdc, inside, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, highlight, highlight,
+                 !IsWindowEnabled(hwnd));
 }
 
 LRESULT on_paint(HWND hwnd, ComboState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  SelectInDc font(hdc, control_font(s.font));
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  const RECT& client = paint.client();
   HBRUSH ground = control_brush(hwnd, hdc, WM_CTLCOLORLISTBOX);
   RECT inside = client;
   DrawEdge(hdc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -164,7 +155,6 @@ LRESULT on_paint(HWND hwnd, ComboState& s) {
   RECT field = inside;
   field.right = button.left;
   paint_field(hwnd, hdc, s, field);
-  EndPaint(hwnd, &ps);
   return 0;
 }
 
@@ -330,58 +320,89 @@ LRESULT changed_list(HWND hwnd, LRESULT result) {
   return result;
 }
 
+LRESULT on_nc_create(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
+  // The scroll-bar styles are the list's: the combo box itself shows no bars.
+  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  s.list_scroll = style & WS_VSCROLL;
+  if (style & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongA(hwnd, GWL_STYLE, style & ~(WS_VSCROLL | WS_HSCROLL));
+  return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT on_destroy(ComboState& s) {
+  if (s.list && IsWindow(s.list)) DestroyWindow(s.list);
+  s.list = HWND{};
+  return 0;
+}
+
+LRESULT on_set_font(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
+  s.font = reinterpret_cast<HFONT>(wParam);
+  list_call(s, WM_SETFONT, wParam, FALSE);
+  if (!(style_of(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
+    list_call(s, LB_SETITEMHEIGHT, 0, MAKELPARAM(font_height(s.font), 0));
+    set_field_height(hwnd, s, font_height(s.font) + kFieldPad);
+  }
+  if (lParam) repaint(hwnd);
+  return 0;
+}
+
+LRESULT on_get_dlg_code(const ComboState& s) {
+  // While dropped, Enter and Esc belong to the list, not to the dialog.
+  return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
+}
+
+LRESULT on_enable(HWND hwnd, ComboState& s, bool enabled) {
+  if (!enabled) close_up(hwnd, s, false);
+  repaint(hwnd);
+  return 0;
+}
+
+LRESULT on_char(const ComboState& s, WPARAM wParam, LPARAM lParam) {
+  if (s.list) SendMessageA(s.list, WM_CHAR, wParam, lParam);
+  return 0;
+}
+
+LRESULT on_mouse_wheel(const ComboState& s, WPARAM wParam) {
+  if (s.list && !s.dropped) SendMessageA(s.list, WM_KEYDOWN, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? VK_UP : VK_DOWN, 0);
+  return 0;
+}
+
+LRESULT on_show_drop_down(HWND hwnd, ComboState& s, bool show) {
+  show ? drop(hwnd, s) : close_up(hwnd, s, false);
+  return TRUE;
+}
+
+LRESULT on_get_dropped_width(HWND hwnd, const ComboState& s) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return std::max<LONG>(s.dropped_width, r.right - r.left);
+}
+
 LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) states().create(hwnd);
   auto hold = states().hold(hwnd);
   if (!hold) return DefWindowProcA(hwnd, msg, wParam, lParam);
   ComboState& s = *hold;
   switch (msg) {
-    case WM_NCCREATE: {
-      // The scroll-bar styles are the list's: the combo box itself shows no bars.
-      LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-      s.list_scroll = style & WS_VSCROLL;
-      if (style & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongA(hwnd, GWL_STYLE, style & ~(WS_VSCROLL | WS_HSCROLL));
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
+    case WM_NCCREATE: return on_nc_create(hwnd, s, wParam, lParam);
     case WM_CREATE: return on_create(hwnd, s, lParam);
-    case WM_DESTROY:
-      if (s.list && IsWindow(s.list)) DestroyWindow(s.list);
-      s.list = HWND{};
-      return 0;
+    case WM_DESTROY: return on_destroy(s);
     case WM_NCDESTROY: states().erase(hwnd); return 0;
     case WM_WINDOWPOSCHANGING: return on_window_pos_changing(s, lParam);
     case WM_PAINT: return on_paint(hwnd, s);
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      list_call(s, WM_SETFONT, wParam, FALSE);
-      if (!(style_of(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
-        list_call(s, LB_SETITEMHEIGHT, 0, MAKELPARAM(font_height(s.font), 0));
-        set_field_height(hwnd, s, font_height(s.font) + kFieldPad);
-      }
-      if (lParam) repaint(hwnd);
-      return 0;
+    case WM_SETFONT: return on_set_font(hwnd, s, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_GETTEXT: return on_get_text(s, wParam, lParam);
     case WM_GETTEXTLENGTH: return on_get_text_length(s);
-    case WM_GETDLGCODE:
-      // While dropped, Enter and Esc belong to the list, not to the dialog.
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
+    case WM_GETDLGCODE: return on_get_dlg_code(s);
     case WM_SETFOCUS: return on_focus(hwnd, s, true);
     case WM_KILLFOCUS: return on_focus(hwnd, s, false);
-    case WM_ENABLE:
-      if (!wParam) close_up(hwnd, s, false);
-      repaint(hwnd);
-      return 0;
+    case WM_ENABLE: return on_enable(hwnd, s, wParam != 0);
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, s);
     case WM_KEYDOWN: return on_key_down(hwnd, s, wParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hwnd, s, wParam, lParam);
-    case WM_CHAR:
-      if (s.list) SendMessageA(s.list, WM_CHAR, wParam, lParam);
-      return 0;
-    case WM_MOUSEWHEEL:
-      if (s.list && !s.dropped) SendMessageA(s.list, WM_KEYDOWN, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? VK_UP : VK_DOWN, 0);
-      return 0;
+    case WM_CHAR: return on_char(s, wParam, lParam);
+    case WM_MOUSEWHEEL: return on_mouse_wheel(s, wParam);
     case kComboListNotify: return on_list_notice(hwnd, s, wParam, lParam);
     case CB_ADDSTRING: return changed_list(hwnd, list_call(s, LB_ADDSTRING, wParam, lParam));
     case CB_INSERTSTRING: return changed_list(hwnd, list_call(s, LB_INSERTSTRING, wParam, lParam));
@@ -399,9 +420,7 @@ LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETITEMDATA: return list_call(s, LB_GETITEMDATA, wParam);
     case CB_GETTOPINDEX: return list_call(s, LB_GETTOPINDEX);
     case CB_SETTOPINDEX: return list_call(s, LB_SETTOPINDEX, wParam) == LB_ERR ? CB_ERR : 0;
-    case CB_SHOWDROPDOWN:
-      wParam ? drop(hwnd, s) : close_up(hwnd, s, false);
-      return TRUE;
+    case CB_SHOWDROPDOWN: return on_show_drop_down(hwnd, s, wParam != 0);
     case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
     case CB_SETITEMHEIGHT: return on_set_item_height(hwnd, s, wParam, lParam);
     case CB_GETITEMHEIGHT: return on_get_item_height(s, wParam);
@@ -409,11 +428,7 @@ LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_SETEXTENDEDUI: s.extended_ui = wParam != 0; return CB_OKAY;
     case CB_GETEXTENDEDUI: return s.extended_ui ? TRUE : FALSE;
     case CB_SETDROPPEDWIDTH: s.dropped_width = static_cast<int>(wParam); return s.dropped_width;
-    case CB_GETDROPPEDWIDTH: {
-      RECT r;
-      GetWindowRect(hwnd, &r);
-      return std::max<LONG>(s.dropped_width, r.right - r.left);
-    }
+    case CB_GETDROPPEDWIDTH: return on_get_dropped_width(hwnd, s);
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -396,4 +396,23 @@ HFONT control_font(HFONT set_font) {
   return set_font ? set_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
+                    bool disabled) {
+  constexpr int kTextIndent = 2;
+  COLORREF old = GetTextColor(hdc);
+  if (selected) {
+    fill_sys(hdc, r, COLOR_HIGHLIGHT);
+    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  }
+  RECT t = r;
+  t.left += kTextIndent;
+  draw_control_text(hdc, text, t, format, disabled);
+  SetTextColor(hdc, old);
+  if (focused) draw_focus(hdc, r);
+}
+
+void send_draw_item(DRAWITEMSTRUCT dis) {
+  if (HWND parent = GetParent(dis.hwndItem)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
 }  // namespace platform::controls

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/gdi_scope.h"
 #include "windows.h"
 
 namespace platform::controls {
@@ -108,19 +109,12 @@ HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message);
 // The font a control draws with: the one WM_SETFONT gave it, else the system's GUI font.
 HFONT control_font(HFONT set_font);
 
-// Selects an object into a DC for a scope.
-class SelectInDc {
- public:
-  SelectInDc(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(object ? SelectObject(hdc, object) : HGDIOBJ{}) {}
-  ~SelectInDc() {
-    if (old_) SelectObject(hdc_, old_);
-  }
-  SelectInDc(const SelectInDc&) = delete;
-  SelectInDc& operator=(const SelectInDc&) = delete;
+// An item of a list (a list box's row, a combo box's field): the highlight when selected, the
+// text two pixels in from the left, the focus rectangle when focused.
+void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
+                    bool disabled);
 
- private:
-  HDC hdc_;
-  HGDIOBJ old_;
-};
+// Asks the parent of the item's window to draw an owner-drawn item (WM_DRAWITEM).
+void send_draw_item(DRAWITEMSTRUCT dis);
 
 }  // namespace platform::controls

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "controls/edit_input.h"
+#include "controls/edit_primary.h"
 #include "controls/edit_state.h"
 #include "controls/system_classes.h"
 
@@ -70,10 +71,41 @@ void on_nc_destroy(HWND hwnd) {
 
 // ---- Text messages -------------------------------------------------------------------------
 
+// What a new text changes in the old one: the bytes between their common start and end.
+TextChange text_difference(std::string_view old_text, std::string_view text) {
+  size_t common = std::min(old_text.size(), text.size());
+  size_t prefix = size_t(std::mismatch(old_text.begin(), old_text.begin() + ptrdiff_t(common), text.begin()).first -
+                         old_text.begin());
+  size_t suffix = 0;
+  while (suffix < common - prefix && old_text[old_text.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+  return TextChange{prefix, old_text.size() - prefix - suffix, text.size() - prefix - suffix};
+}
+
+// A program that sets its text again and again (a preview that follows the user's typing)
+// repaints only the rows whose text changed, while the view and the lines stay where they were
+// (without word wrap, where a changed line cannot move the lines after it).
+void invalidate_set_text(EditState& st, const TextChange& change, bool rows_kept) {
+  if (!rows_kept || !st.multiline() || st.layout.wrap_width() > 0) {
+    InvalidateRect(st.hwnd, nullptr, TRUE);
+    return;
+  }
+  if (change.removed == 0 && change.inserted == 0) return;
+  size_t first = st.layout.line_of(change.pos);
+  size_t last = st.layout.line_of(change.pos + change.inserted);
+  RECT client{};
+  GetClientRect(st.hwnd, &client);
+  RECT rows{client.left, st.format.top + int(first) * st.line_height, client.right,
+            st.format.top + int(last + 1) * st.line_height};
+  InvalidateRect(st.hwnd, &rows, TRUE);
+}
+
 LRESULT on_set_text(EditState& st, LPARAM lParam) {
-  const char* s = reinterpret_cast<const char*>(lParam);
+  const std::string_view text = lParam ? std::string_view(reinterpret_cast<const char*>(lParam)) : std::string_view();
+  const TextChange change = text_difference(st.text(), text);
+  const size_t lines_before = st.layout.line_count();
+  const bool view_kept = st.first_line == 0 && st.x_offset == 0 && st.anchor == st.caret;
   // WM_SETTEXT is the program speaking: the text limit does not apply.
-  st.buffer.assign(s ? std::string_view(s) : std::string_view());
+  st.buffer.assign(text);
   st.anchor = st.caret = 0;
   st.first_line = 0;
   st.x_offset = 0;
@@ -81,7 +113,7 @@ LRESULT on_set_text(EditState& st, LPARAM lParam) {
   st.pending_char.clear();
   relayout(st);
   notify(st, EN_UPDATE);
-  InvalidateRect(st.hwnd, nullptr, TRUE);
+  invalidate_set_text(st, change, view_kept && lines_before == st.layout.line_count());
   update_scroll_bars(st);
   place_caret(st);
   // Windows sends no EN_CHANGE for a multi-line edit's WM_SETTEXT.
@@ -220,9 +252,13 @@ LRESULT on_em_scroll(EditState& st, WPARAM wParam) {
 
 // ---- View ----------------------------------------------------------------------------------
 
+int font_margin(const EditState& st);
+
 LRESULT on_set_font(EditState& st, WPARAM wParam, LPARAM lParam) {
   st.font = reinterpret_cast<HFONT>(wParam);
   update_font_metrics(st);
+  // A new font brings its own inner margins, so the text keeps clear of the border.
+  st.left_margin = st.right_margin = font_margin(st);
   update_format_rect(st);
   relayout(st);
   if (st.focused) {
@@ -375,6 +411,7 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: return on_left_double_click(st, lParam);
     case WM_MOUSEMOVE: return on_mouse_move(st, lParam);
     case WM_LBUTTONUP: return on_left_button_up(st);
+    case WM_MBUTTONDOWN: return on_middle_button_down(st, lParam);
     case WM_CAPTURECHANGED:
       st.tracking = false;
       return 0;
@@ -433,6 +470,12 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The messages by which the user selects text (with the mouse, the keys, or Tab through the
+// dialog manager's EM_SETSEL).
+bool selects(UINT msg) {
+  return msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK || msg == WM_KEYDOWN || msg == EM_SETSEL;
+}
+
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
   EditState* st = edit_state(hwnd);
@@ -441,7 +484,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   if (!st) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return dispatch(*st, msg, wParam, lParam);
+  if (!selects(msg)) return dispatch(*st, msg, wParam, lParam);
+  const size_t start = st->sel_start(), end = st->sel_end();
+  LRESULT result = dispatch(*st, msg, wParam, lParam);
+  // The end of a drag offers what it selected; other messages offer a selection they changed.
+  st = edit_state(hwnd);
+  if (st && (msg == WM_LBUTTONUP || st->sel_start() != start || st->sel_end() != end)) offer_primary_selection(*st);
+  return result;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The lines of an edit control: where each shown line starts, how long it is and how it ends.
 // A line ends at a hard break (CR LF, or a lone LF, which stays in the text as it came), or where
-// word wrap breaks a paragraph. A change re-lays only the paragraphs it touched and moves the
-// starts of the lines after them, so a keystroke costs the same in a large text as in a small one.
+// word wrap breaks a paragraph. A change re-lays the shown lines from the one before it until a
+// line starts where an old one did, and moves the starts of the lines after, so a keystroke costs
+// the same in a large text, or a long paragraph, as in a small one.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,10 @@ class EditLayout {
                std::vector<EditLine>& out) const;
   void wrap_paragraph(std::string_view text, size_t start, size_t end, uint8_t break_len,
                       const MeasureLine& measure, std::vector<EditLine>& out) const;
+  // The shown line that starts at `start` in the paragraph that ends (before its break) at `end`;
+  // `hint` is how many bytes the line before took, and becomes this line's.
+  EditLine next_line(std::string_view text, size_t start, size_t end, uint8_t break_len,
+                     const MeasureLine& measure, size_t& hint) const;
 
   bool multiline_ = false;
   int wrap_width_ = 0;

@@ -3,8 +3,6 @@
 
 namespace platform::controls {
 
-#if __has_include("winuser_menu.h")
-
 namespace {
 
 // Select All is EM_SETSEL's item; the others are the editing messages themselves.
@@ -45,13 +43,5 @@ void show_context_menu(EditState& st, POINT screen) {
   if (id == kSelectAllId) SendMessageA(hwnd, EM_SETSEL, 0, -1);
   else SendMessageA(hwnd, id, 0, 0);
 }
-
-#else
-
-// Menus come with the menu module; until it is built in, the control shows none.
-HMENU build_edit_context_menu(const EditState&) { return nullptr; }
-void show_context_menu(EditState&, POINT) {}
-
-#endif
 
 }  // namespace platform::controls

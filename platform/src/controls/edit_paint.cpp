@@ -51,16 +51,27 @@ void draw_run(const EditState& st, HDC dc, std::string_view line, const std::vec
   }
 }
 
+// The bytes of a line whose left end is at `left` that show between the pixel columns
+// [from_x, to_x), widened to whole characters: a long line draws only what is in sight.
+void visible_bytes(std::string_view line, const std::vector<int>& x, int left, int from_x, int to_x, size_t& a,
+                   size_t& b) {
+  // x is the right edge of each byte, so the first byte that ends past from_x shows.
+  a = size_t(std::upper_bound(x.begin(), x.end(), from_x - left) - x.begin());
+  a = a < line.size() ? char_start_at_or_before(line, a) : line.size();
+  b = size_t(std::lower_bound(x.begin(), x.end(), to_x - left) - x.begin());
+  b = b < line.size() ? b + char_length_at(line, char_start_at_or_before(line, b)) : line.size();
+  b = std::min(std::max(b, a), line.size());
+}
+
 }  // namespace
 
 LRESULT on_paint(EditState& st) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(st.hwnd, &ps);
-  if (!dc) return 0;
-  HGDIOBJ old_font = SelectObject(dc, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  PaintScope paint(st.hwnd, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
+  if (!paint) return 0;
+  HDC dc = paint.dc();
+  const PAINTSTRUCT& ps = paint.ps();
   Colors colors = ask_parent_for_colors(st, dc);
-  RECT client{};
-  GetClientRect(st.hwnd, &client);
+  const RECT& client = paint.client();
   FillRect(dc, &ps.rcPaint, colors.background);
 
   bool show_selection = st.focused || (st.style & ES_NOHIDESEL);
@@ -84,22 +95,19 @@ LRESULT on_paint(EditState& st) {
     std::string_view line = text.substr(l.start, l.length);
     measure_line(st, line, x);
     int left = line_left(st, index, x) - st.x_offset;
+    size_t shown_from = 0, shown_to = 0;
+    visible_bytes(line, x, left, st.format.left, st.format.right, shown_from, shown_to);
     size_t a = std::clamp(sel_from, l.start, l.end()) - l.start;
     size_t b = std::clamp(sel_to, l.start, l.end()) - l.start;
     SetTextColor(dc, colors.text);
-    draw_run(st, dc, line, x, 0, a, left, top);
-    draw_run(st, dc, line, x, b, line.size(), left, top);
+    draw_run(st, dc, line, x, shown_from, std::clamp(a, shown_from, shown_to), left, top);
+    draw_run(st, dc, line, x, std::clamp(b, shown_from, shown_to), shown_to, left, top);
     if (a < b) {
-      HBRUSH hl = CreateSolidBrush(hl_back);
-      RECT r{left + edge(x, a), top, left + edge(x, b), top + st.line_height};
-      FillRect(dc, &r, hl);
-      DeleteObject(hl);
+      fill_solid(dc, RECT{left + edge(x, a), top, left + edge(x, b), top + st.line_height}, hl_back);
       SetTextColor(dc, hl_text);
-      draw_run(st, dc, line, x, a, b, left, top);
+      draw_run(st, dc, line, x, std::clamp(a, shown_from, shown_to), std::clamp(b, shown_from, shown_to), left, top);
     }
   }
-  SelectObject(dc, old_font);
-  EndPaint(st.hwnd, &ps);
   return 0;
 }
 

@@ -27,6 +27,17 @@ class MeasureDc {
   HDC dc_;
 };
 
+// A line measured lately, kept so that the caret, the scrolling and the paint of one key do not
+// each shape the same long line again.
+struct MeasuredLine {
+  std::string line;
+  HFONT font{};
+  std::string password;
+  int tab_width = 0;
+  std::vector<int> x;
+};
+inline constexpr size_t kMeasuredLines = 8;
+
 struct EditState {
   HWND hwnd{};
   DWORD style = 0;
@@ -54,6 +65,7 @@ struct EditState {
   size_t first_line = 0;
   int x_offset = 0;    // pixels scrolled to the left
 
+  mutable std::vector<MeasuredLine> measured;  // up to kMeasuredLines, the latest last
   bool multiline() const { return style & ES_MULTILINE; }
   bool read_only() const { return style & ES_READONLY; }
   size_t sel_start() const { return std::min(anchor, caret); }

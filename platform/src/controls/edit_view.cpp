@@ -18,7 +18,9 @@ int format_width(const EditState& st) { return std::max<int>(0, st.format.right 
 
 }  // namespace
 
-void measure_line(const EditState& st, std::string_view line, std::vector<int>& x) {
+namespace {
+
+void measure_uncached(const EditState& st, std::string_view line, std::vector<int>& x) {
   x.assign(line.size(), 0);
   HDC dc = st.measure_dc.get();
   if (!st.password.empty()) {
@@ -52,6 +54,71 @@ void measure_line(const EditState& st, std::string_view line, std::vector<int>& 
   }
 }
 
+}  // namespace
+
+namespace {
+
+// A long line that differs from one measured before by a few characters (a key typed in it) is
+// measured again only around the change: the rest keeps its places, moved by the change's width.
+constexpr size_t kIncrementalMin = 1024;
+constexpr size_t kIncrementalMaxChange = 64;
+constexpr size_t kContext = 32;
+
+bool same_measure(const MeasuredLine& m, const EditState& st) {
+  return m.font == st.font && m.tab_width == st.tab_width && m.password == st.password;
+}
+
+bool measure_from(const EditState& st, const MeasuredLine& m, std::string_view line, std::vector<int>& x) {
+  std::string_view old = m.line;
+  size_t common = std::min(old.size(), line.size());
+  size_t prefix = 0;
+  while (prefix < common && old[prefix] == line[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < common - prefix && old[old.size() - 1 - suffix] == line[line.size() - 1 - suffix]) ++suffix;
+  if (old.size() - prefix - suffix > kIncrementalMaxChange || line.size() - prefix - suffix > kIncrementalMaxChange)
+    return false;
+  // Measured again: the change and the words around it, from a space (shaping does not join
+  // characters across one) or kContext bytes away.
+  size_t from = prefix;
+  while (from > 0 && prefix - from < kContext && line[from - 1] != ' ') --from;
+  if (from > 0 && line[from - 1] != ' ') return false;
+  size_t to = line.size() - suffix;
+  while (to < line.size() && to - (line.size() - suffix) < kContext && line[to] != ' ') ++to;
+  if (to < line.size() && line[to] != ' ') return false;
+  if (line.find('\t') != std::string_view::npos || !st.password.empty()) return false;
+  from = char_start_at_or_before(line, from);
+  std::vector<int> piece;
+  measure_uncached(st, line.substr(from, to - from), piece);
+  const int base = from == 0 ? 0 : m.x[from - 1];
+  const ptrdiff_t delta = ptrdiff_t(line.size()) - ptrdiff_t(old.size());
+  x.resize(line.size());
+  std::copy(m.x.begin(), m.x.begin() + ptrdiff_t(from), x.begin());
+  for (size_t i = from; i < to; ++i) x[i] = base + piece[i - from];
+  const int new_edge = to == 0 ? 0 : x[to - 1];
+  const size_t old_to = size_t(ptrdiff_t(to) - delta);
+  const int old_edge = old_to == 0 ? 0 : m.x[old_to - 1];
+  for (size_t i = to; i < line.size(); ++i) x[i] = m.x[size_t(ptrdiff_t(i) - delta)] - old_edge + new_edge;
+  return true;
+}
+
+}  // namespace
+
+void measure_line(const EditState& st, std::string_view line, std::vector<int>& x) {
+  auto& cache = st.measured;
+  for (auto it = cache.rbegin(); it != cache.rend(); ++it) {
+    if (it->line.size() != line.size() || !same_measure(*it, st) || it->line != line) continue;
+    x = it->x;
+    return;
+  }
+  bool done = false;
+  if (line.size() >= kIncrementalMin)
+    for (auto it = cache.rbegin(); it != cache.rend() && !done; ++it)
+      done = it->line.size() >= kIncrementalMin && same_measure(*it, st) && measure_from(st, *it, line, x);
+  if (!done) measure_uncached(st, line, x);
+  if (cache.size() >= kMeasuredLines) cache.erase(cache.begin());
+  cache.push_back(MeasuredLine{std::string(line), st.font, st.password, st.tab_width, x});
+}
+
 MeasureLine measurer(const EditState& st) {
   return [&st](std::string_view line, std::vector<int>& x) { measure_line(st, line, x); };
 }
@@ -61,6 +128,7 @@ void update_font_metrics(EditState& st) {
   SelectObject(dc, st.font ? static_cast<HGDIOBJ>(st.font) : GetStockObject(SYSTEM_FONT));
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
+  st.measured.clear();
   st.line_height = std::max<int>(1, tm.tmHeight);
   st.ave_char_width = std::max<int>(1, tm.tmAveCharWidth);
   st.tab_width = st.ave_char_width * kTabChars;

@@ -16,7 +16,6 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kTextIndent = 2;
 constexpr int kMaxItemHeight = 255;
 
 struct Item {
@@ -573,30 +572,18 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
                        (it.selected ? ODS_SELECTED : 0u) | (focus_here ? ODS_FOCUS : 0u) |
                            (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
                        s.combo ? s.combo : hwnd, hdc, r, it.data};
-    if (HWND parent = GetParent(s.combo ? s.combo : hwnd))
-      SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    send_draw_item(dis);
     return;
   }
-  COLORREF old_text = GetTextColor(hdc);
-  if (it.selected) {
-    fill_sys(hdc, r, COLOR_HIGHLIGHT);
-    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  }
-  RECT text = r;
-  text.left += kTextIndent;
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | ((style & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
-  draw_control_text(hdc, it.text, text, format, !IsWindowEnabled(hwnd));
-  SetTextColor(hdc, old_text);
-  if (focus_here) draw_focus(hdc, r);
+  draw_list_item(hdc, r, it.text, format, it.selected, focus_here, !IsWindowEnabled(hwnd));
 }
 
 LRESULT on_paint(HWND hwnd, ListBoxState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  SelectInDc font(hdc, control_font(s.font));
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   HBRUSH ground = control_brush(s.combo ? s.combo : hwnd, hdc, WM_CTLCOLORLISTBOX);
   FillRect(hdc, &client, ground);
   int y = 0;
@@ -608,7 +595,6 @@ LRESULT on_paint(HWND hwnd, ListBoxState& s) {
   }
   if (s.items.empty() && s.focused && !owner_drawn(style))
     draw_focus(hdc, RECT{0, 0, client.right, std::max(1, s.item_height)});
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

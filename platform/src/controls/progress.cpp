@@ -4,6 +4,7 @@
 
 #include "commctrl.h"
 #include "controls/control_state.h"
+#include "platform/gdi_scope.h"
 #include "controls/system_classes.h"
 
 namespace platform::controls {
@@ -90,9 +91,9 @@ void fill(HDC hdc, RECT r, HBRUSH brush) {
 void paint_bar(HWND hwnd, HDC hdc, const Progress& p) {
   RECT client;
   GetClientRect(hwnd, &client);
-  HBRUSH ground = CreateSolidBrush(colour_or(p.background, COLOR_3DFACE));
-  HBRUSH bar = CreateSolidBrush(colour_or(p.bar, COLOR_HIGHLIGHT));
-  FillRect(hdc, &client, ground);
+  fill_solid(hdc, client, colour_or(p.background, COLOR_3DFACE));
+  GdiHandle<HBRUSH> brush(CreateSolidBrush(colour_or(p.bar, COLOR_HIGHLIGHT)));
+  HBRUSH bar = brush.get();
   RECT inner = client;
   InflateRect(&inner, -kInset, -kInset);
   bool vertical = GetWindowLongA(hwnd, GWL_STYLE) & PBS_VERTICAL;
@@ -116,8 +117,6 @@ void paint_bar(HWND hwnd, HDC hdc, const Progress& p) {
     int block = std::max(1, thickness * 2 / 3);
     for (int at = 0; at < filled; at += block + kBlockGap) run(at, at + block);
   }
-  DeleteObject(bar);
-  DeleteObject(ground);
 }
 
 LRESULT on_paint(HWND hwnd, const Progress& p, HDC given) {
@@ -125,10 +124,8 @@ LRESULT on_paint(HWND hwnd, const Progress& p, HDC given) {
     paint_bar(hwnd, given, p);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bar(hwnd, hdc, p);
-    EndPaint(hwnd, &ps);
+  if (PaintScope paint(hwnd); paint) {
+    paint_bar(hwnd, paint.dc(), p);
   }
   return 0;
 }

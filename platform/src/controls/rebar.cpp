@@ -694,9 +694,7 @@ void tile_bitmap(HDC hdc, HBITMAP bitmap, const RECT& area, POINT origin) {
 void paint_background(HWND hwnd, HDC hdc, const Rebar& rb) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  HBRUSH ground = CreateSolidBrush(colour_or(rb.back, COLOR_3DFACE));
-  FillRect(hdc, &client, ground);
-  DeleteObject(ground);
+  fill_solid(hdc, client, colour_or(rb.back, COLOR_3DFACE));
   for (const Band& b : rb.bands) {
     if (is_hidden(b)) continue;
     if (b.background) {
@@ -704,9 +702,7 @@ void paint_background(HWND hwnd, HDC hdc, const Rebar& rb) {
       POINT origin = (b.style & RBBS_FIXEDBMP) ? POINT{0, 0} : POINT{b.rect.left, b.rect.top};
       tile_bitmap(hdc, b.background, b.rect, origin);
     } else if (b.back != CLR_DEFAULT && b.back != CLR_NONE) {
-      HBRUSH brush = CreateSolidBrush(b.back);
-      FillRect(hdc, &b.rect, brush);
-      DeleteObject(brush);
+      fill_solid(hdc, b.rect, b.back);
     }
   }
 }
@@ -753,11 +749,7 @@ LRESULT on_paint(HWND hwnd, const Rebar& rb, HDC given) {
     paint_bands(hwnd, given, rb);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bands(hwnd, hdc, rb);
-    EndPaint(hwnd, &ps);
-  }
+  if (PaintScope paint(hwnd); paint) paint_bands(hwnd, paint.dc(), rb);
   return 0;
 }
 

@@ -18,11 +18,10 @@ bool is_vertical(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT;
 bool is_size_box(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE) & (SBS_SIZEBOX | SBS_SIZEGRIP); }
 
 LRESULT on_paint(HWND hwnd, ScrollBarData& d) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
+  PaintScope paint(hwnd);
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   if (is_size_box(hwnd)) {
     fill_sys(hdc, client, COLOR_3DFACE);
     DrawFrameControl(hdc, &client, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
@@ -31,7 +30,6 @@ LRESULT on_paint(HWND hwnd, ScrollBarData& d) {
     bool enabled = IsWindowEnabled(hwnd);
     paint_scroll_bar(hdc, scroll_geometry(client, is_vertical(hwnd), d, enabled), d, enabled, track);
   }
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

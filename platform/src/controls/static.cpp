@@ -94,26 +94,17 @@ void paint_image(HDC hdc, HWND hwnd, const StaticState& s, RECT client) {
 }
 
 void paint_owner_drawn(HWND hwnd, HDC hdc, RECT client) {
-  DRAWITEMSTRUCT dis{};
-  dis.CtlType = ODT_STATIC;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-  dis.itemAction = ODA_DRAWENTIRE;
-  dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
-  dis.hwndItem = hwnd;
-  dis.hDC = hdc;
-  dis.rcItem = client;
-  if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  const UINT state = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+  send_draw_item({ODT_STATIC, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, ODA_DRAWENTIRE, state, hwnd, hdc, client, 0});
 }
 
 LRESULT on_paint(HWND hwnd, StaticState& s) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return 0;
-  RECT client;
-  GetClientRect(hwnd, &client);
+  PaintScope paint(hwnd, control_font(s.font));
+  if (!paint) return 0;
+  HDC hdc = paint.dc();
+  RECT client = paint.client();
   DWORD style = style_of(hwnd);
   UINT type = style & SS_TYPEMASK;
-  SelectInDc font(hdc, control_font(s.font));
   switch (type) {
     case SS_BLACKRECT: fill_sys(hdc, client, COLOR_WINDOWFRAME); break;
     case SS_GRAYRECT: fill_sys(hdc, client, COLOR_BACKGROUND); break;
@@ -137,7 +128,6 @@ LRESULT on_paint(HWND hwnd, StaticState& s) {
       break;
     }
   }
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

@@ -192,9 +192,7 @@ void paint_bar(HWND hwnd, HDC hdc, StatusBar& bar) {
   if (bar.background == CLR_DEFAULT) {
     fill_sys(hdc, client, COLOR_3DFACE);
   } else {
-    HBRUSH ground = CreateSolidBrush(bar.background);
-    FillRect(hdc, &client, ground);
-    DeleteObject(ground);
+    fill_solid(hdc, client, bar.background);
   }
   SelectInDc font(hdc, font_of(bar));
   RECT r;
@@ -217,10 +215,8 @@ LRESULT on_paint(HWND hwnd, StatusBar& bar, HDC given) {
     paint_bar(hwnd, given, bar);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_bar(hwnd, hdc, bar);
-    EndPaint(hwnd, &ps);
+  if (PaintScope paint(hwnd); paint) {
+    paint_bar(hwnd, paint.dc(), bar);
   }
   return 0;
 }

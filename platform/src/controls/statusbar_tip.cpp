@@ -1,6 +1,7 @@
 #include "controls/statusbar_tip.h"
 
 #include "controls/system_classes.h"
+#include "platform/gdi_scope.h"
 
 namespace platform::controls {
 namespace {
@@ -28,20 +29,17 @@ LRESULT CALLBACK tip_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      if (HDC hdc = BeginPaint(hwnd, &ps)) {
-        RECT c;
-        GetClientRect(hwnd, &c);
+      if (PaintScope paint(hwnd); paint) {
+        HDC hdc = paint.dc();
+        RECT c = paint.client();
         FillRect(hdc, &c, GetSysColorBrush(COLOR_INFOBK));
         char text[512];
         int n = GetWindowTextA(hwnd, text, sizeof text);
-        HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        SelectInDc font(hdc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
         InflateRect(&c, -kTipPadding, 0);
         DrawTextA(hdc, text, n, &c, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        SelectObject(hdc, old);
-        EndPaint(hwnd, &ps);
       }
       return 0;
     }

@@ -1,6 +1,8 @@
 // The table of the platform's own window classes, registered on first use.
 #include "controls/system_classes.h"
 
+#include "platform/ascii.h"
+
 #include <vector>
 
 #include "user/user_lock.h"
@@ -14,15 +16,6 @@ std::vector<SystemClass>& table() {
   return list;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SystemClassEntry::SystemClassEntry(const SystemClass& c) { table().push_back(c); }
@@ -31,7 +24,7 @@ bool ensure_system_class(LPCSTR name) {
   if (!name || IS_INTRESOURCE(name)) return false;
   const SystemClass* found = nullptr;
   for (const auto& c : table())
-    if (same_name(c.name, name)) found = &c;
+    if (platform::equal_ignoring_ascii_case(c.name, name)) found = &c;
   if (!found) return false;
   user::UserLock lock(user::user_mutex());
   std::string class_name(found->name);

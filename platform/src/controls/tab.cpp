@@ -314,11 +314,7 @@ LRESULT on_paint(HWND hwnd, TabControl& t, HDC given) {
     paint_tabs(hwnd, given, t);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_tabs(hwnd, hdc, t);
-    EndPaint(hwnd, &ps);
-  }
+  if (PaintScope paint(hwnd); paint) paint_tabs(hwnd, paint.dc(), t);
   return 0;
 }
 

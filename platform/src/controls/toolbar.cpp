@@ -394,11 +394,7 @@ LRESULT on_paint(HWND hwnd, const Toolbar& tb, HDC given) {
     paint_toolbar(hwnd, given, tb);
     return 0;
   }
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    paint_toolbar(hwnd, hdc, tb);
-    EndPaint(hwnd, &ps);
-  }
+  if (PaintScope paint(hwnd); paint) paint_toolbar(hwnd, paint.dc(), tb);
   return 0;
 }
 

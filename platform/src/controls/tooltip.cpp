@@ -350,10 +350,9 @@ LRESULT on_activate(HWND hwnd, Tooltip& tt, WPARAM on) {
 }
 
 LRESULT on_paint(HWND hwnd, const Tooltip& tt) {
-  PAINTSTRUCT ps;
-  if (HDC hdc = BeginPaint(hwnd, &ps)) {
-    RECT c{};
-    GetClientRect(hwnd, &c);
+  if (PaintScope paint(hwnd); paint) {
+    HDC hdc = paint.dc();
+    RECT c = paint.client();
     fill_sys(hdc, c, COLOR_INFOBK);
     FrameRect(hdc, &c, GetSysColorBrush(COLOR_INFOTEXT));
     SelectInDc font(hdc, font_of(tt));
@@ -364,7 +363,6 @@ LRESULT on_paint(HWND hwnd, const Tooltip& tt) {
     DrawTextA(hdc, tt.shown_text.c_str(), static_cast<int>(tt.shown_text.size()), &c, format);
     SetTextColor(hdc, old);
     SetBkMode(hdc, old_mode);
-    EndPaint(hwnd, &ps);
   }
   return 0;
 }

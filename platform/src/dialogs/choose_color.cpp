@@ -11,6 +11,7 @@
 #include "dialogs/customisation.h"
 #include "dialogs/extended_error.h"
 #include "dialogs/modal_dialog.h"
+#include "platform/gdi_scope.h"
 
 namespace platform::dialogs {
 namespace {
@@ -176,9 +177,7 @@ class ColorDialog final : public ModalDialog {
   static void paint_cell(HDC dc, RECT r, COLORREF colour) {
     RECT edge = r;
     DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &edge, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, edge, colour);
   }
 
   void on_click(POINT p) override {

@@ -15,13 +15,13 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/prompts.h"
 #include "gdi/font_families.h"
+#include "platform/screen.h"
 
 namespace platform::dialogs {
 namespace {
 
 constexpr SIZE kFontDialogSize{430, 340};
-// Font sizes are points of 1/72 inch on a screen of this many pixels per inch.
-constexpr int kScreenDpi = 96;
+// Font sizes are points of 1/72 inch on the screen (platform::screen_dpi).
 constexpr int kPointsPerInch = 72;
 constexpr INT kDefaultPointSize = 100;  // tenths
 constexpr LONG kBoldWeight = FW_BOLD;
@@ -39,12 +39,14 @@ constexpr const char* kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 // Tenths of a point from a LOGFONT height (pixels; negative for the character height).
 INT point_size_of(LONG height) {
   if (height == 0) return kDefaultPointSize;
-  const double points = std::abs(height) * static_cast<double>(kPointsPerInch) / kScreenDpi;
+  const double points = std::abs(height) * static_cast<double>(kPointsPerInch) / screen_dpi(LOGPIXELSY);
   return static_cast<INT>(std::lround(points * 10));
 }
 
+// The LOGFONT height of a size in tenths of a point (the dialog's sizes are whole points, so
+// platform::logfont_for_screen's floor of one pixel never applies).
 LONG height_of(INT point_size) {
-  return -static_cast<LONG>(std::lround(point_size / 10.0 * kScreenDpi / kPointsPerInch));
+  return -static_cast<LONG>(std::lround(point_size / 10.0 * screen_dpi(LOGPIXELSY) / kPointsPerInch));
 }
 
 class FontDialog final : public ModalDialog {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/modal_loop.h"
+#include "platform/gdi_scope.h"
 
 
 namespace platform::dialogs {
@@ -144,10 +145,8 @@ LRESULT CALLBACK ModalDialog::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      on_paint(dc);
-      EndPaint(hwnd_, &ps);
+      PaintScope paint(hwnd_);
+      on_paint(paint.dc());
       return 0;
     }
     case WM_CLOSE:

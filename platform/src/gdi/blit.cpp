@@ -239,8 +239,9 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
     RECT r = rect_intersection(c, area);
     for (LONG y = r.top; y < r.bottom; ++y)
       for (LONG x = r.left; x < r.right; ++x) {
-        auto [inside, s] = samples[size_t(y - area.top) * size_t(aw) + size_t(x - area.left)];
-        if (!inside) continue;
+        const auto& sample = samples[size_t(y - area.top) * size_t(aw) + size_t(x - area.left)];
+        if (!sample.first) continue;
+        const Pixel s = sample.second;
         Pixel d = dv.get(int(x), int(y));
         unsigned sa = per_pixel ? (s >> 24) : 255;
         unsigned a = sa * ca / 255;  // the source is premultiplied by its own alpha

@@ -44,6 +44,12 @@ HandleTable<Dc>& dc_table() {
 
 Dc* find_dc(HDC hdc) { return dc_table().get(handle_value(hdc)); }
 
+namespace {
+ScreenComposer g_screen_composer = nullptr;
+}  // namespace
+
+void set_screen_composer(ScreenComposer composer) { g_screen_composer = composer; }
+
 cairo_surface_t* screen_surface() {
   static cairo_surface_t* screen = nullptr;
   SIZE size = display_size();
@@ -98,6 +104,10 @@ Target::Target(Dc& dc) {
       break;
     }
     case Dc::Kind::Surface: {
+      if (dc.compose_pending) {
+        dc.compose_pending = false;
+        if (g_screen_composer) g_screen_composer(dc.surface);
+      }
       cairo_surface_flush(dc.surface);
       view_.row0 = cairo_image_surface_get_data(dc.surface);
       view_.stride = cairo_image_surface_get_stride(dc.surface);

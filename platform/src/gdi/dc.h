@@ -63,6 +63,9 @@ struct Dc {
   POINT origin{0, 0};
   Region visible;
   HWND owner = nullptr;
+  // The display DC: the screen image is composed when its pixels are first used, not when the
+  // DC is made (a DC taken only to measure text or read the resolution never composes it).
+  bool compose_pending = false;
 };
 
 HandleTable<Dc>& dc_table();
@@ -77,6 +80,10 @@ HWND surface_dc_owner(HDC hdc);
 // The screen image the display DC draws on (created on first use; the display back end may
 // read it).
 cairo_surface_t* screen_surface();
+// How the window painting composes the screen image; called for a display DC before the first
+// drawing or reading of its pixels.
+using ScreenComposer = void (*)(cairo_surface_t* target);
+void set_screen_composer(ScreenComposer composer);
 
 // Where one drawing operation lands: the pixels, the clip in surface pixels and the mapping of
 // logical coordinates. Marks a cairo surface as changed when it goes.

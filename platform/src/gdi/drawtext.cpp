@@ -137,28 +137,50 @@ std::vector<VisualLine> wrap(const FontFace& face, const VisualLine& line, int w
   return out;
 }
 
+// The x position of each byte boundary of s, tabs expanded (index s.size() is the width).
+std::vector<int> boundary_x(const FontFace& face, std::string_view s, const Options& o) {
+  std::vector<int> xs(s.size() + 1, 0);
+  for_each_segment(face, s, o, [&](std::string_view seg, int x, const TextLine& line) {
+    const size_t offset = size_t(seg.data() - s.data());
+    for (size_t i = 0; i < seg.size(); ++i) xs[offset + i] = x + line.x_before(i);
+    xs[offset + seg.size()] = x + line.width();
+  });
+  return xs;
+}
+
+// The longest start of s, cut at a character boundary, that is at most `limit` wide: s.size()
+// when all of it fits. Lays out a growing start of the text instead of the whole of it, so a
+// megabyte of text costs what the part that can show costs (and at most twice the whole).
+size_t fit_prefix(const FontFace& face, std::string_view s, const Options& o, int limit) {
+  if (limit < 0) return 0;
+  constexpr size_t kFirstWindow = 256;
+  for (size_t window = kFirstWindow;; window *= 2) {
+    size_t n = std::min(window, s.size());
+    while (n < s.size() && is_utf8_continuation(s[n])) ++n;
+    const std::vector<int> xs = boundary_x(face, s.substr(0, n), o);
+    if (n == s.size() && xs[n] <= limit) return n;
+    if (xs[n] > limit || n == s.size()) {
+      size_t cut = previous_char(s, n);
+      while (cut > 0 && xs[cut] > limit) cut = previous_char(s, cut);
+      return xs[cut] <= limit ? cut : 0;
+    }
+  }
+}
+
 void apply_end_ellipsis(const FontFace& face, VisualLine& line, int width, const Options& o, bool words) {
   std::string_view s = line.text;
-  auto fits = [&](size_t cut) { return measure(face, std::string(s.substr(0, cut)) + kEllipsis, o) <= width; };
+  const size_t fits = fit_prefix(face, s, o, width - measure(face, kEllipsis, o));
   size_t cut = std::string_view::npos;
   if (words) {
     // Cut after the last whole word that leaves room for the ellipsis.
-    for (size_t i = s.size(); i > 0; --i) {
-      if (s[i - 1] == ' ' || i == s.size()) continue;
-      if (s[i] != ' ') continue;
-      if (fits(i)) {
+    for (size_t i = std::min(fits, s.size() - 1); i > 0; --i) {
+      if (s[i] == ' ' && s[i - 1] != ' ') {
         cut = i;
         break;
       }
     }
   }
-  if (cut == std::string_view::npos) {
-    cut = s.size();
-    while (cut > 0) {
-      cut = previous_char(s, cut);
-      if (fits(cut)) break;
-    }
-  }
+  if (cut == std::string_view::npos) cut = std::min(fits, previous_char(s, s.size()));
   if (line.underline >= int(cut)) line.underline = -1;
   line.text = std::string(s.substr(0, cut)) + kEllipsis;
 }
@@ -171,9 +193,7 @@ void apply_path_ellipsis(const FontFace& face, VisualLine& line, int width, cons
     return;
   }
   std::string tail(s.substr(sep));
-  size_t cut = sep;
-  while (cut > 0 && measure(face, std::string(s.substr(0, cut)) + kEllipsis + tail, o) > width)
-    cut = previous_char(s, cut);
+  size_t cut = fit_prefix(face, s.substr(0, sep), o, width - measure(face, kEllipsis + tail, o));
   if (line.underline >= int(cut) && line.underline < int(sep)) line.underline = -1;
   else if (line.underline >= int(sep)) line.underline = line.underline - int(sep) + int(cut) + 3;
   line.text = std::string(s.substr(0, cut)) + kEllipsis + tail;
@@ -216,7 +236,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
 
   if (f & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
     for (VisualLine& l : lines) {
-      if (measure(face, l.text, o) <= width) continue;
+      if (fit_prefix(face, l.text, o, width) == l.text.size()) continue;
       if (f & DT_PATH_ELLIPSIS) apply_path_ellipsis(face, l, width, o);
       else apply_end_ellipsis(face, l, width, o, (f & DT_WORD_ELLIPSIS) && !(f & DT_END_ELLIPSIS));
     }

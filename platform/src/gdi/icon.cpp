@@ -16,6 +16,8 @@ std::unique_ptr<IconObject> IconObject::clone() const {
   auto copy = std::make_unique<IconObject>();
   copy->is_icon = is_icon;
   copy->hotspot = hotspot;
+  copy->resource_module = resource_module;
+  copy->resource_name = resource_name;
   if (colour) copy->colour = colour->clone_plain();
   if (mask) copy->mask = mask->clone_plain();
   if ((colour && !copy->colour) || (mask && !copy->mask)) return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gdi/dc.h"
 #include "gdi/image.h"
@@ -18,6 +19,10 @@ struct IconObject {
   std::unique_ptr<Image> mask;
   bool shared = false;   // loaded with LR_SHARED or a system image: DestroyIcon leaves it
   int system_id = 0;     // the IDC_ or IDI_ number of a system cursor or icon
+  // The module resource it was loaded from, so that LR_COPYFROMRESOURCE can take the resource's
+  // image of another size; no module for one that did not come from a resource.
+  HINSTANCE resource_module{};
+  std::string resource_name;  // "#" and the number for a numbered resource
 
   int width() const { return mask ? mask->width() : 0; }
   int height() const { return mask ? (colour ? mask->height() : mask->height() / 2) : 0; }

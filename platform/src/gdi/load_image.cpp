@@ -175,6 +175,12 @@ HICON icon_from_group(HINSTANCE module, const ResourceBytes& group, bool cursor,
   return icon_from_image_bytes(data, size, !cursor, hotspot, cx, cy, flags);
 }
 
+// A resource name as text, numbers as "#" and the number, as the resource script writes them.
+std::string resource_name_text(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+  return name;
+}
+
 HANDLE load_resource_image(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
   if (!hInst) {
     // The system's own images.
@@ -198,7 +204,12 @@ HANDLE load_resource_image(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int 
       bool cursor = type == IMAGE_CURSOR;
       auto group = find_resource_bytes(hInst, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON, name);
       if (!group) break;
-      return icon_from_group(hInst, *group, cursor, cx, cy, flags);
+      HICON icon = icon_from_group(hInst, *group, cursor, cx, cy, flags);
+      if (IconObject* loaded = find_icon(icon)) {
+        loaded->resource_module = hInst;
+        loaded->resource_name = resource_name_text(name);
+      }
+      return icon;
     }
     default:
       set_error(ERROR_INVALID_PARAMETER);
@@ -290,6 +301,18 @@ HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags) {
       int w = icon->width(), ht = icon->height();
       target_size(!icon->is_icon, cx, cy, flags, w, ht);
       if ((flags & LR_COPYRETURNORG) && cx == w && cy == ht && !(flags & LR_MONOCHROME)) return h;
+      if ((flags & LR_COPYFROMRESOURCE) && icon->resource_module && !(flags & LR_MONOCHROME)) {
+        // The resource's own image nearest the size, rather than this one stretched.
+        const std::string name = icon->resource_name;
+        LPCSTR id = name.size() > 1 && name[0] == '#'
+                        ? MAKEINTRESOURCEA(std::stoul(name.substr(1)))
+                        : name.c_str();
+        HANDLE fresh = load_resource_image(icon->resource_module, id, type, cx, cy, flags & ~LR_SHARED);
+        if (fresh) {
+          if (flags & LR_COPYDELETEORG) DestroyIcon(static_cast<HICON>(h));
+          return fresh;
+        }
+      }
       std::unique_ptr<IconObject> copy = icon->clone();
       if (!copy) return nullptr;
       if (cx != w || cy != ht) {

@@ -1,6 +1,7 @@
 // Environment variables with Windows' rules: names compare without regard to ASCII case, and
 // %NAME% references expand, unknown ones staying as written.
 #include <cstdlib>
+#include "platform/ascii.h"
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,15 +13,6 @@ extern char** environ;
 
 namespace {
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // The name as the environment spells it, preferring an exact match.
 std::optional<std::string> stored_name(std::string_view name) {
   if (name.empty() || name.find('=') != std::string_view::npos) return std::nullopt;
@@ -31,7 +23,7 @@ std::optional<std::string> stored_name(std::string_view name) {
     if (eq == std::string_view::npos) continue;
     std::string_view candidate = line.substr(0, eq);
     if (candidate == name) return std::string(candidate);
-    if (!folded && equals_ignoring_case(candidate, name)) folded = std::string(candidate);
+    if (!folded && platform::equal_ignoring_ascii_case(candidate, name)) folded = std::string(candidate);
   }
   return folded;
 }

@@ -1,5 +1,6 @@
 // The popup menu window class "#32768" and TrackPopupMenu / TrackPopupMenuEx.
 #include "controls/system_classes.h"
+#include "platform/gdi_scope.h"
 #include "menu/menu_draw.h"
 #include "menu/menu_loop.h"
 #include "user/window.h"
@@ -9,14 +10,12 @@ namespace platform::menu {
 namespace {
 
 void on_paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!hdc) return;
+  PaintScope paint(hwnd);
+  if (!paint) return;
   if (Menu* m = find_menu(menu_of_popup_window(hwnd))) {
     if (m->size.cx == 0) layout_popup(*m, menu_loop_owner());
-    paint_popup(*m, menu_loop_owner(), hdc);
+    paint_popup(*m, menu_loop_owner(), paint.dc());
   }
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

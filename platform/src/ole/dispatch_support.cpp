@@ -1,19 +1,8 @@
 #include "ole/dispatch_support.h"
 
+#include "platform/ascii.h"
+
 namespace platform::ole {
-
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 HRESULT ids_of_names(std::span<const DispatchName> table, REFIID riid, LPOLESTR* names, UINT count, DISPID* ids) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
@@ -23,7 +12,7 @@ HRESULT ids_of_names(std::span<const DispatchName> table, REFIID riid, LPOLESTR*
   HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;  // the parameter names
   std::string_view wanted = names[0] ? std::string_view(names[0]) : std::string_view();
   for (const DispatchName& entry : table) {
-    if (same_name(entry.name, wanted)) {
+    if (platform::equal_ignoring_ascii_case(entry.name, wanted)) {
       ids[0] = entry.dispid;
       return hr;
     }

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "ole/dispatch_support.h"
+#include "platform/com_object.h"
 #include "ole/screen_metrics.h"
 
 namespace {
@@ -60,37 +61,14 @@ bool icon_size(HICON icon, SIZE& size) {
 
 bool valid_palette(HPALETTE hpal) { return !hpal || GetObjectType(hpal) == OBJ_PAL; }
 
-class Picture final : public IPicture, public IPictureDisp {
+class Picture final : public platform::com::Object<Picture, IPicture, IPictureDisp> {
  public:
   Picture(SHORT type, HGDIOBJ handle, HPALETTE hpal, SIZE pixels)
       : type_(type), handle_(handle), hpal_(hpal), pixels_(pixels) {
     himetric_ = SIZE{platform::ole::pixels_to_himetric_x(pixels.cx), platform::ole::pixels_to_himetric_y(pixels.cy)};
   }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
 
   void take_ownership() { own_ = true; }
-
-  // ---- IUnknown ----
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPicture)
-      *ppv = static_cast<IPicture*>(this);
-    else if (riid == IID_IDispatch || riid == IID_IPictureDisp)
-      *ppv = static_cast<IPictureDisp*>(this);
-    else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   // ---- IPicture ----
   HRESULT STDMETHODCALLTYPE get_Handle(OLE_HANDLE* pHandle) override {
@@ -183,16 +161,7 @@ class Picture final : public IPicture, public IPictureDisp {
     return S_OK;
   }
 
-  // ---- IDispatch ----
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override {
-    if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-  }
+  // ---- IDispatch (the type information answers are the object base's) ----
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                           DISPID* rgDispId) override {
     return platform::ole::ids_of_names(kPictureNames, riid, rgszNames, cNames, rgDispId);
@@ -225,7 +194,7 @@ class Picture final : public IPicture, public IPictureDisp {
   }
 
  private:
-  ~Picture() {
+  ~Picture() override {
     if (!own_) return;
     if (type_ == PICTYPE_BITMAP) DeleteObject(handle_);
     if (type_ == PICTYPE_ICON) DestroyIcon(static_cast<HICON>(handle_));
@@ -305,7 +274,6 @@ class Picture final : public IPicture, public IPictureDisp {
     return S_OK;
   }
 
-  std::atomic<ULONG> refs_{1};
   SHORT type_;
   HGDIOBJ handle_;
   HPALETTE hpal_;
@@ -360,12 +328,15 @@ HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid, BOOL fOwn, 
         return E_INVALIDARG;  // metafiles are not part of the platform
     }
   }
-  auto* picture = new (std::nothrow) Picture(type, handle, hpal, pixels);
-  if (!picture) return E_OUTOFMEMORY;
+  platform::com::ComPtr<Picture> picture;
+  try {
+    picture = platform::com::make<Picture>(type, handle, hpal, pixels);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   // Ownership starts only once the caller has its interface: a failed call leaves the handle
   // with the caller.
   HRESULT hr = picture->QueryInterface(riid, lplpvObj);
   if (SUCCEEDED(hr) && fOwn) picture->take_ownership();
-  picture->Release();
   return hr;
 }

@@ -1,4 +1,4 @@
-// The screen's pixels per inch and the HIMETRIC conversions that use it.
+// The HIMETRIC conversions at the screen's resolution (platform::screen_dpi).
 #pragma once
 
 #include "wintypes.h"
@@ -6,10 +6,6 @@
 namespace platform::ole {
 
 constexpr int kHimetricPerInch = 2540;
-
-// LOGPIXELSX / LOGPIXELSY of the display.
-int screen_pixels_per_inch_x();
-int screen_pixels_per_inch_y();
 
 LONG pixels_to_himetric_x(LONG pixels);
 LONG pixels_to_himetric_y(LONG pixels);

@@ -2,6 +2,7 @@
 // styles) that controls share, with the GDI font made from it on demand and change
 // notifications to connected sinks.
 #include <olectl.h>
+#include "platform/ascii.h"
 #include <winbase.h>
 
 #include <algorithm>
@@ -12,14 +13,17 @@
 #include <string>
 #include <string_view>
 
-#include "ole/connection_points.h"
+#include "platform/com_object.h"
+#include "platform/connection_point.h"
+#include "platform/screen.h"
 #include "ole/dispatch_support.h"
 #include "ole/font_handles.h"
 #include "ole/screen_metrics.h"
 
 namespace {
 
-using platform::ole::ConnectionPoint;
+using platform::com::ConnectionPoint;
+using platform::com::ConnectionPointContainer;
 using platform::ole::DispatchArgs;
 using platform::ole::DispatchName;
 
@@ -41,7 +45,6 @@ constexpr SHORT kMaxCharset = 255;
 constexpr SHORT kBoldWeight = FW_BOLD;
 constexpr SHORT kNormalWeight = FW_NORMAL;
 constexpr SHORT kBoldFrom = 550;  // weights from here up read as bold
-constexpr LONGLONG kPointsPerInch = 72;
 constexpr char kStandardName[] = "MS Sans Serif";
 constexpr LONGLONG kStandardSize = 82500;  // 8.25 points
 
@@ -59,33 +62,6 @@ bool valid_size(LONGLONG size) { return size > 0 && size <= kMaxSize; }
 bool valid_weight(SHORT weight) { return weight >= 0 && weight <= kMaxWeight; }
 bool valid_charset(SHORT charset) { return charset >= 0 && charset <= kMaxCharset; }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-// a * b / c rounded to the nearest integer, halves away from zero; c > 0.
-LONGLONG scale_rounded(LONGLONG a, LONGLONG b, LONGLONG c) {
-  __int128 product = static_cast<__int128>(a) * b;
-  __int128 half = c / 2;
-  __int128 q = product >= 0 ? (product + half) / c : -((-product + half) / c);
-  return static_cast<LONGLONG>(q);
-}
-
-// The face name as LOGFONT holds it: at most LF_FACESIZE - 1 bytes, cut before a character that
-// would not fit whole.
-void copy_face_name(std::string_view name, CHAR (&face)[LF_FACESIZE]) {
-  size_t n = std::min(name.size(), size_t(LF_FACESIZE - 1));
-  if (n < name.size())
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-  for (size_t i = 0; i < n; ++i) face[i] = name[i];
-  face[n] = '\0';
-}
-
 // Clears the thread's error object so that a caller reading it after this failure does not see
 // a stale one: these objects report failures by HRESULT alone.
 HRESULT fail(HRESULT hr) {
@@ -93,37 +69,12 @@ HRESULT fail(HRESULT hr) {
   return hr;
 }
 
-class StdFont final : public IFont, public IFontDisp, public IConnectionPointContainer {
+class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, ConnectionPointContainer> {
  public:
   explicit StdFont(FontState state)
-      : state_(std::move(state)), ratio_logical_(platform::ole::screen_pixels_per_inch_y()) {}
-  StdFont(const StdFont&) = delete;
-  StdFont& operator=(const StdFont&) = delete;
-
-  // ---- IUnknown ----
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IFont)
-      *ppv = static_cast<IFont*>(this);
-    else if (riid == IID_IDispatch || riid == IID_IFontDisp)
-      *ppv = static_cast<IFontDisp*>(this);
-    else if (riid == IID_IConnectionPointContainer)
-      *ppv = static_cast<IConnectionPointContainer*>(this);
-    else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --refs_;
-    if (left == 0) {
-      refs_ = kDestroying;  // a sink released during destruction must not destroy us again
-      delete this;
-    }
-    return left;
+      : state_(std::move(state)), ratio_logical_(platform::screen_dpi(LOGPIXELSY)) {
+    add_connection_point(property_sinks_);
+    add_connection_point(font_events_);
   }
 
   // ---- IFont ----
@@ -209,10 +160,10 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     if (!ppFont) return E_POINTER;
     *ppFont = nullptr;
     try {
-      auto* copy = new StdFont(state_);
+      auto copy = platform::com::make<StdFont>(state_);
       copy->ratio_logical_ = ratio_logical_;
       copy->ratio_himetric_ = ratio_himetric_;
-      *ppFont = copy;
+      *ppFont = copy.detach();
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
@@ -225,7 +176,7 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     SHORT weight = 0, charset = 0;
     BOOL italic = FALSE, underline = FALSE, strikethrough = FALSE;
     HRESULT hr = pFontOther->get_Name(&name);
-    bool equal = SUCCEEDED(hr) && same_name(std::string_view(name, SysStringByteLen(name)), state_.name);
+    bool equal = SUCCEEDED(hr) && platform::equal_ignoring_ascii_case(std::string_view(name, SysStringByteLen(name)), state_.name);
     SysFreeString(name);
     equal = equal && SUCCEEDED(pFontOther->get_Size(&size)) && size.int64 == state_.size;
     equal = equal && SUCCEEDED(pFontOther->get_Weight(&weight)) && weight == state_.weight;
@@ -269,16 +220,7 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
   // Fonts are realised for the screen (and scaled by SetRatio), so the DC is not needed.
   HRESULT STDMETHODCALLTYPE SetHdc(HDC) override { return S_OK; }
 
-  // ---- IDispatch ----
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override {
-    if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-  }
+  // ---- IDispatch (the type information answers are the object base's) ----
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                           DISPID* rgDispId) override {
     return platform::ole::ids_of_names(kFontNames, riid, rgszNames, cNames, rgDispId);
@@ -300,30 +242,9 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     return invoke_get(dispIdMember, pVarResult);
   }
 
-  // ---- IConnectionPointContainer ----
-  HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override {
-    ConnectionPoint* points[] = {&property_sinks_, &font_events_};
-    return platform::ole::enum_connection_points(points, ppEnum);
-  }
-  HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override {
-    if (!ppCP) return E_POINTER;
-    *ppCP = nullptr;
-    for (ConnectionPoint* point : {&property_sinks_, &font_events_}) {
-      if (point->iid() == riid) {
-        point->AddRef();
-        *ppCP = point;
-        return S_OK;
-      }
-    }
-    return CONNECT_E_NOCONNECTION;
-  }
+  ~StdFont() override { drop_font(); }
 
  private:
-  static constexpr ULONG kDestroying = 1u << 30;
-
-  ~StdFont() { drop_font(); }
-
-  IUnknown* identity() { return static_cast<IFont*>(this); }
 
   HRESULT get_flag(bool value, BOOL* out) {
     if (!out) return E_POINTER;
@@ -340,24 +261,16 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
   }
 
   LOGFONTA logfont() const {
-    LOGFONTA lf{};
     // points * (2540 / 72) HIMETRIC, then HIMETRIC to logical units by the ratio.
-    LONGLONG height = scale_rounded(state_.size, LONGLONG(platform::ole::kHimetricPerInch) * ratio_logical_,
-                                    kCyPerPoint * kPointsPerInch * ratio_himetric_);
-    // A size too small to round to a pixel still asks for the smallest font, not the default.
-    if (height < 1) height = 1;
-    lf.lfHeight = -LONG(std::min<LONGLONG>(height, 0x7FFFFFFF));
-    lf.lfWeight = state_.weight;
-    lf.lfItalic = state_.italic;
-    lf.lfUnderline = state_.underline;
-    lf.lfStrikeOut = state_.strikethrough;
-    lf.lfCharSet = BYTE(state_.charset);
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    copy_face_name(state_.name, lf.lfFaceName);
-    return lf;
+    return platform::logfont_for_screen({.name = state_.name,
+                                         .size_cy = state_.size,
+                                         .weight = state_.weight,
+                                         .italic = state_.italic,
+                                         .underline = state_.underline,
+                                         .strikethrough = state_.strikethrough,
+                                         .charset = BYTE(state_.charset),
+                                         .pixels_per_inch_num = platform::ole::kHimetricPerInch * LONGLONG(ratio_logical_),
+                                         .pixels_per_inch_den = ratio_himetric_});
   }
 
   void drop_font() {
@@ -455,7 +368,6 @@ class StdFont final : public IFont, public IFontDisp, public IConnectionPointCon
     }
   }
 
-  std::atomic<ULONG> refs_{1};
   FontState state_;
   LONG ratio_logical_;
   LONG ratio_himetric_ = platform::ole::kHimetricPerInch;
@@ -495,13 +407,11 @@ HRESULT OleCreateFontIndirect(LPFONTDESC lpFontDesc, REFIID riid, LPVOID* lplpvO
   *lplpvObj = nullptr;
   FontState state;
   if (HRESULT hr = state_from(lpFontDesc, state); FAILED(hr)) return fail(hr);
-  StdFont* font = nullptr;
+  platform::com::ComPtr<StdFont> font;
   try {
-    font = new StdFont(std::move(state));
+    font = platform::com::make<StdFont>(std::move(state));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  HRESULT hr = font->QueryInterface(riid, lplpvObj);
-  font->Release();
-  return hr;
+  return font->QueryInterface(riid, lplpvObj);
 }

@@ -102,12 +102,16 @@ DWORD style_clip_flags(const Window& w) {
 
 HDC make_window_dc(HWND hwnd, const WindowDcRequest& request) {
   user::caret_dc_opened(hwnd);
-  if (user::find_window(hwnd) == user::desktop_window()) compose_screen(gdi::screen_surface());
+  const bool screen = user::find_window(hwnd) == user::desktop_window();
   Geometry g = geometry_of(hwnd, request);
   HDC hdc = gdi::create_surface_dc(g.surface, g.origin, g.visible, hwnd);
   if (!hdc) {
     user::caret_dc_closed(hwnd);
     return nullptr;
+  }
+  if (screen) {
+    gdi::set_screen_composer(compose_screen);
+    gdi::find_dc(hdc)->compose_pending = true;
   }
   std::lock_guard<std::mutex> lock(dcs_mutex());
   window_dcs().push_back(WindowDc{hdc, hwnd, request});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "paint/frame_probe.h"
 #include "user/display_backend.h"
 #include "user/window_pos.h"
 #include "winuser.h"
@@ -84,6 +85,7 @@ void present(Window& top, const RECT& dirty) {
   if (!IntersectRect(&part, &dirty, &bounds)) return;
   user::display().present(top.display_id, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
                           width, height, cairo_image_surface_get_stride(s), part);
+  if (top.style & WS_VISIBLE) report_first_frame(top);
 }
 
 }  // namespace platform::paint

@@ -60,6 +60,26 @@ void seed(sqlite3* db) {
               std::span(reinterpret_cast<const BYTE*>(data.data()), data.size()));
 }
 
+// A file the user may not write is refused before SQLite touches it: opened, it would be read
+// only, and the log and shared-memory files SQLite makes beside it would take its read-only
+// mode and keep the store unusable after the file is writable again.
+void check_writable(const std::string& path) {
+  if (access(path.c_str(), R_OK | W_OK) == 0) return;
+  throw StoreError{static_cast<LSTATUS>(errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED
+                                                                          : ERROR_REGISTRY_IO_FAILED)};
+}
+
+// Log and shared-memory files left read-only by an earlier start (of this or an older version)
+// are the user's own and hold nothing that needs that mode: they get the file's mode back.
+void repair_side_files(const std::string& path) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = path + suffix;
+    struct stat st{};
+    if (lstat(side.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if ((st.st_mode & 0600) != 0600) chmod(side.c_str(), kFileMode);
+  }
+}
+
 }  // namespace
 
 std::string registry_file_path() {
@@ -72,11 +92,17 @@ std::string registry_file_path() {
 OpenedDatabase open_registry_database(const std::string& path) {
   if (path.empty()) throw StoreError{ERROR_REGISTRY_IO_FAILED};
   bool created = create_file(path);
+  check_writable(path);
+  repair_side_files(path);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     throw StoreError{status_from_sqlite(rc)};
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    sqlite3_close_v2(db);
+    throw StoreError{ERROR_ACCESS_DENIED};
   }
   try {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -15,16 +15,16 @@ namespace {
 // FILETIME counts 100 ns units from 1601-01-01; Unix time starts 11644473600 s later.
 constexpr int64_t kFiletimeUnixEpoch = 116444736000000000;
 
-const char* describe(LSTATUS code) {
+}  // namespace
+
+const char* describe_store_failure(LSTATUS code) {
   switch (code) {
     case ERROR_REGISTRY_CORRUPT: return "it is not a registry database or it is damaged";
-    case ERROR_ACCESS_DENIED: return "access to it is denied";
+    case ERROR_ACCESS_DENIED: return "it may not be written (the file or its folder is read-only for you)";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
     default: return "it cannot be created, read or written";
   }
 }
-
-}  // namespace
 
 bool KeyPath::within(const KeyPath& ancestor) const {
   return root == ancestor.root && ancestor.parts.size() <= parts.size() &&
@@ -56,7 +56,7 @@ void Registry::ensure_open() {
     if (std::find(reported_.begin(), reported_.end(), path) == reported_.end()) {
       reported_.push_back(path);
       std::fprintf(stderr, "quorvel: the registry database \"%s\" cannot be used: %s (error %d)\n",
-                   path.c_str(), describe(error.code), static_cast<int>(error.code));
+                   path.c_str(), describe_store_failure(error.code), static_cast<int>(error.code));
     }
     throw;
   }

@@ -84,6 +84,9 @@ class Registry {
 
 Registry& registry();
 
+// Why the registry file cannot be used, in words, for a store failure's code.
+const char* describe_store_failure(LSTATUS code);
+
 // The rights a handle gets for the rights asked: generic rights mapped to key rights,
 // MAXIMUM_ALLOWED to all rights (read rights on a read-only key). Write rights on a read-only
 // key set status to ERROR_ACCESS_DENIED.

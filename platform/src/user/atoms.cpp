@@ -1,5 +1,7 @@
 #include "user/atoms.h"
 
+#include "platform/ascii.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -8,14 +10,6 @@
 #include "winuser.h"
 
 namespace platform::user {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 std::optional<ATOM> integer_atom(LPCSTR name) {
   if (IS_INTRESOURCE(name)) return static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name));
@@ -50,7 +44,7 @@ const AtomTable::Entry* AtomTable::entry(ATOM atom) const {
 ATOM AtomTable::find_string(std::string_view name) const {
   for (unsigned i = 0; i < next_free_; ++i) {
     const Entry& e = entries_[i];
-    if ((e.references || e.permanent) && equal_ignoring_case(e.name, name))
+    if ((e.references || e.permanent) && platform::equal_ignoring_ascii_case(e.name, name))
       return static_cast<ATOM>(kMinStringAtom + i);
   }
   return 0;

@@ -46,6 +46,5 @@ class AtomTable {
 
 // Reads an integer atom from MAKEINTATOM or "#123" text; nullopt for a plain string.
 std::optional<ATOM> integer_atom(LPCSTR name);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 }  // namespace platform::user

@@ -4,6 +4,7 @@
 #include "user/caret.h"
 
 #include "paint/window_dc.h"
+#include "platform/gdi_scope.h"
 #include "user/window.h"
 #include "winbase.h"
 #include "wingdi.h"
@@ -55,11 +56,9 @@ void invert(Caret& c) {
       SelectObject(mem, old);
       DeleteDC(mem);
     } else if (grey_bitmap(c.bitmap)) {
-      HBRUSH grey = CreateSolidBrush(kGreyCaret);
-      HGDIOBJ old = SelectObject(dc, grey);
+      GdiHandle<HBRUSH> grey(CreateSolidBrush(kGreyCaret));
+      SelectInDc select(dc, grey.get());
       PatBlt(dc, c.pos.x, c.pos.y, c.width, c.height, PATINVERT);
-      SelectObject(dc, old);
-      DeleteObject(grey);
     } else {
       PatBlt(dc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
     }

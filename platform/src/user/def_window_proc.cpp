@@ -3,14 +3,17 @@
 #include <cstring>
 
 #include "controls/control_hooks.h"
+#include "platform/gdi_scope.h"
 #include "paint/default_paint.h"
 #include "menu/menu_hooks.h"
 #include "user/display_backend.h"
+#include "user/move_size_loop.h"
 #include "user/nonclient.h"
 #include "user/paint_state.h"
 #include "user/thread_state.h"
 #include "user/window.h"
 #include "user/window_pos.h"
+#include "user/window_icon.h"
 #include "user/window_text.h"
 #include "user/window_tree.h"
 #include "winbase.h"
@@ -101,6 +104,8 @@ HWND top_level_window_of(HWND hwnd) {
   return top ? top : hwnd;
 }
 
+POINT mouse_point(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
 LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (wParam & 0xFFF0) {
     case SC_HSCROLL: case SC_VSCROLL:
@@ -111,6 +116,16 @@ LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    // From the mouse (the low bits name the part): the move or size loop, until the release.
+    case SC_MOVE:
+      if ((wParam & 0x000F) == HTCAPTION) run_move_size_loop(hwnd, HTCAPTION, mouse_point(lParam));
+      break;
+    case SC_SIZE: {
+      int edge = static_cast<int>(wParam & 0x000F);
+      if (edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT)
+        run_move_size_loop(hwnd, edge - WMSZ_LEFT + HTLEFT, mouse_point(lParam));
+      break;
+    }
     // SC_KEYMENU and SC_MOUSEMENU open the menu bar, which the menu code answers.
     default: break;
   }
@@ -151,7 +166,10 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
   bool movable = hit == HTCAPTION && !(w.style & WS_MAXIMIZE);
   bool sizable = hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w.style & WS_THICKFRAME) && !(w.style & WS_MAXIMIZE);
   if ((movable || sizable) && w.display_id) {
-    display().begin_move_size(w.display_id, static_cast<int>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    // The window manager moves the window when it can; else the platform's own loop does.
+    if (display().begin_move_size(w.display_id, static_cast<int>(hit), mouse_point(lParam))) return 0;
+    WPARAM command = movable ? SC_MOVE + HTCAPTION : SC_SIZE + (hit - HTLEFT + WMSZ_LEFT);
+    SendMessageA(hwnd, WM_SYSCOMMAND, command, lParam);
     return 0;
   }
   switch (hit) {
@@ -198,6 +216,7 @@ LRESULT on_set_icon(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
   HICON old = slot;
   slot = reinterpret_cast<HICON>(lParam);
   redraw_caption(hwnd);
+  sync_display_icon(hwnd);
   return reinterpret_cast<LRESULT>(old);
 }
 
@@ -215,8 +234,7 @@ LRESULT on_nc_activate(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT on_paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+  PaintScope paint(hwnd);  // validates the update region
   return 0;
 }
 

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winuser.h"
 
@@ -67,6 +68,18 @@ class DisplayBackend {
   // `dirty` is the part that changed, in window coordinates.
   virtual void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                        const RECT& dirty) = 0;
+  // The window's icons changed (WM_SETICON): images of `size` x `size` as non-premultiplied
+  // ARGB rows, each size once, smallest first; empty when the window has none. A display with a
+  // taskbar or window list shows them there.
+  struct IconImage {
+    int size = 0;
+    std::vector<uint32_t> argb;
+  };
+  virtual void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {}
+  // SetForegroundWindow on the window that is active already: the display may have handed its
+  // keyboard to another program meanwhile without telling, so a display with input focus
+  // raises the window and gives it the focus again.
+  virtual void refocus(DisplayWindowId id) {}
   // The cursor was moved by the program (SetCursorPos); a real display warps its pointer.
   virtual void warp_cursor(POINT screen) = 0;
 
@@ -88,6 +101,10 @@ class DisplayBackend {
   // nullopt when there is none or it cannot be had as text.
   virtual bool foreign_clipboard_present() { return false; }
   virtual std::optional<std::string> read_foreign_clipboard() { return std::nullopt; }
+  // The primary selection (user/primary_selection.h), the same way: the process selected text
+  // and claims it; another program's selected text, nullopt when there is none.
+  virtual void claim_primary() {}
+  virtual std::optional<std::string> read_foreign_primary() { return std::nullopt; }
 };
 
 // The back end of the process, chosen on first use.

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "user/caret.h"
+#include "user/display_backend.h"
 #include "user/remote_window.h"
 #include "user/thread_state.h"
 #include "user/window.h"
@@ -185,6 +186,14 @@ PLATFORM_API BOOL SetForegroundWindow(HWND hWnd) {
   if (!w) return FALSE;
   HWND top = top_level_of(hWnd);
   if (w->thread_id == GetCurrentThreadId()) {
+    if (thread_state().queue->active == top) {
+      // Already active here; the display still brings it to the front with the keyboard.
+      if (GetWindow(top, GW_HWNDFIRST) != top)
+        set_window_pos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      g_foreground = top;
+      if (Window* t = find_window(top); t && t->display_id) display().refocus(t->display_id);
+      return TRUE;
+    }
     activate_window(top, WA_ACTIVE, true);
     return TRUE;
   }

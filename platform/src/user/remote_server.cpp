@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "kernel/clock.h"
 #include "user/remote_protocol.h"
 #include "user/remote_window.h"
 #include "user/window.h"
@@ -30,6 +32,9 @@ constexpr int kListenBacklog = 16;
 constexpr size_t kMaxConnections = 64;
 // An answer that cannot be written in this long is abandoned with its connection.
 constexpr int kAnswerWriteMs = 1000;
+// A caller writes its request as soon as it has connected: a connection that has said nothing
+// for this long is closed, so idle connections cannot take every place from the hand-over.
+constexpr uint64_t kIdleMs = 2000;
 
 struct Fd {
   int fd = -1;
@@ -47,6 +52,7 @@ struct Connection {
   int peer_pid = 0;
   std::vector<uint8_t> input;
   bool busy = false;  // a request of this connection is being answered
+  uint64_t last_active = 0;  // the platform clock when it connected or last sent something
 };
 
 struct Server {
@@ -85,6 +91,29 @@ void drop(Server& s, uint64_t id) {
   s.connections.erase(it);
 }
 
+// Closes the connections that have been idle too long (none whose request is being answered).
+void drop_idle(Server& s) {
+  const uint64_t now = now_ms();
+  std::vector<uint64_t> idle;
+  for (auto& [id, c] : s.connections)
+    if (!c->busy && now - c->last_active >= kIdleMs) idle.push_back(id);
+  for (uint64_t id : idle) drop(s, id);
+}
+
+// With every place taken, the connection idle longest makes room for a new one: its caller, if
+// it is still there, gets a closed connection instead of every newcomer being refused.
+bool make_room(Server& s) {
+  drop_idle(s);
+  if (s.connections.size() < kMaxConnections) return true;
+  auto oldest = s.connections.end();
+  for (auto it = s.connections.begin(); it != s.connections.end(); ++it)
+    if (!it->second->busy && (oldest == s.connections.end() || it->second->last_active < oldest->second->last_active))
+      oldest = it;
+  if (oldest == s.connections.end()) return false;
+  drop(s, oldest->first);
+  return true;
+}
+
 void accept_connections(Server& s) {
   for (;;) {
     int fd = accept4(s.listener.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -94,10 +123,10 @@ void accept_connections(Server& s) {
     ucred cred{};
     socklen_t len = sizeof cred;
     // Only the user's own processes may reach its windows.
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid() ||
-        s.connections.size() >= kMaxConnections)
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid() || !make_room(s))
       continue;
     c->peer_pid = cred.pid;
+    c->last_active = now_ms();
     uint64_t id = s.next_id++;
     epoll_event ev{};
     ev.events = EPOLLIN;
@@ -249,6 +278,7 @@ bool read_available(Connection& c) {
   for (;;) {
     ssize_t n = recv(c.socket.fd, buffer, sizeof buffer, 0);
     if (n > 0) {
+      c.last_active = now_ms();
       c.input.insert(c.input.end(), buffer, buffer + n);
       if (c.input.size() > sizeof(uint32_t) + remote::kMaxFrameBody) return false;
       continue;
@@ -322,11 +352,16 @@ void remote_server_start() {
 void serve_remote_requests() {
   Server* s = serving_here();
   if (!s) return;
+  drop_idle(*s);
   accept_connections(*s);
   std::vector<uint64_t> ids;
   for (auto& [id, c] : s->connections)
     if (!c->busy) ids.push_back(id);
   for (uint64_t id : ids) serve_connection(*s, id);
+}
+
+std::optional<std::vector<uint8_t>> answer_remote_request(std::span<const uint8_t> body, int peer_pid) {
+  return answer(body, peer_pid);
 }
 
 int remote_wait_fd(int wake_fd) {

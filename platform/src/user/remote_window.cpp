@@ -35,6 +35,7 @@ using remote::Writer;
 // peer that does not pump for this long is treated as gone for that query.
 constexpr UINT kQueryTimeoutMs = 5000;
 constexpr int kPollSliceMs = 10;
+constexpr int kConnectRetries = 100;
 
 struct RemoteRef {
   int pid = 0;
@@ -74,13 +75,21 @@ struct Fd {
 };
 
 // Connects to the peer's socket. A socket nobody listens on whose process is dead is removed.
+// errno is EAGAIN when the peer's queue of new connections is full for the moment.
 bool connect_to(int pid, Fd& out) {
+  errno = 0;
   auto folder = remote::socket_folder();
-  if (!folder) return false;
+  if (!folder) {
+    errno = ENOENT;
+    return false;
+  }
   std::string path = remote::socket_path(*folder, pid);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path) return false;
+  if (path.size() >= sizeof addr.sun_path) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   out.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (out.fd < 0) return false;
@@ -91,8 +100,10 @@ bool connect_to(int pid, Fd& out) {
   ucred cred{};
   socklen_t len = sizeof cred;
   // The folder is private, but the peer is checked all the same: the user's own, the right pid.
-  return getsockopt(out.fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() &&
-         cred.pid == pid;
+  if (getsockopt(out.fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid() && cred.pid == pid)
+    return true;
+  errno = EPERM;
+  return false;
 }
 
 class Deadline {
@@ -135,9 +146,19 @@ bool wait_ready(int fd, short events, const Deadline& deadline, bool serve) {
 std::optional<std::vector<uint8_t>> exchange(int pid, Kind kind, const std::vector<uint8_t>& frame,
                                              const Deadline& deadline, bool serve) {
   Fd sock;
-  if (!connect_to(pid, sock)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return std::nullopt;
+  // A peer busy accepting others has a full queue for a moment: ask again for a while (on the
+  // real clock, bounded however the caller's deadline is kept) before taking it as gone.
+  for (int attempt = 0;; ++attempt) {
+    if (connect_to(pid, sock)) break;
+    const bool busy = errno == EAGAIN;
+    if (sock.fd >= 0) close(sock.fd);
+    sock.fd = -1;
+    if (!busy || attempt >= kConnectRetries || deadline.passed()) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return std::nullopt;
+    }
+    if (serve) process_sent_messages();
+    poll(nullptr, 0, kPollSliceMs);
   }
   size_t sent = 0;
   while (sent < frame.size()) {

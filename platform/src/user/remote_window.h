@@ -6,7 +6,9 @@
 // every use, so a window that is gone, or whose process is gone, is simply not a window.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ void serve_remote_requests();
 // The descriptor the thread waits on: `wake_fd` itself, or on the serving thread a descriptor
 // that also becomes readable when a peer connects or writes.
 int remote_wait_fd(int wake_fd);
+// The answer frame (length prefix included) to one request body from process `peer_pid`, as
+// the server writes it back; nothing when the request is malformed (the server then closes the
+// connection). Answered on the calling thread, against its own top-level windows.
+std::optional<std::vector<uint8_t>> answer_remote_request(std::span<const uint8_t> body, int peer_pid);
 
 // --- The calling side (remote_window.cpp) ---
 

@@ -1,6 +1,8 @@
 // RegisterClass and the class queries.
 #include "user/window_class.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 
 #include "controls/system_classes.h"
@@ -31,7 +33,7 @@ std::string class_name_text(LPCSTR name) {
 
 bool matches(const WindowClass& c, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return c.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name));
-  return equal_ignoring_case(c.name, name);
+  return platform::equal_ignoring_ascii_case(c.name, name);
 }
 
 std::shared_ptr<WindowClass> find_exact(LPCSTR name, HINSTANCE instance) {

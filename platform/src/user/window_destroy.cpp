@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "menu/menu_hooks.h"
+#include "paint/frame_probe.h"
 #include "paint/window_changes.h"
 #include "user/caret.h"
 #include "user/clipboard.h"
@@ -53,6 +54,7 @@ void free_tree(HWND hwnd) {
   if (w->display_id) display().destroy_window(w->display_id);
   w->display_id = 0;
   paint::window_going_away(hwnd);
+  paint::forget_frame(hwnd);
   w->props.clear();
   menu::forget_window_menus(hwnd, (w->style & WS_CHILD) ? HMENU{} : reinterpret_cast<HMENU>(w->id));
   if (!(w = find_window(hwnd))) return;

@@ -2,6 +2,7 @@
 // property too, and a string atom finds the property of its string. Names are kept as text,
 // not as global atoms, so properties never use up the atom table.
 #include <algorithm>
+#include "platform/ascii.h"
 #include <vector>
 
 #include "user/atoms.h"
@@ -37,7 +38,7 @@ bool property_name(LPCSTR name, PropertyName* out) {
 
 std::vector<Property>::iterator find_property(Window& w, const PropertyName& name) {
   return std::find_if(w.props.begin(), w.props.end(), [&](const Property& p) {
-    return name.atom ? p.atom == name.atom : (!p.atom && equal_ignoring_case(p.name, name.text));
+    return name.atom ? p.atom == name.atom : (!p.atom && platform::equal_ignoring_ascii_case(p.name, name.text));
   });
 }
 

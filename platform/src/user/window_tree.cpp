@@ -1,6 +1,8 @@
 // The tree and z-order queries: GetParent, GetWindow, GetAncestor, FindWindow, the enumerations.
 #include "user/window_tree.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 
 #include "user/atoms.h"
@@ -64,14 +66,14 @@ void collect_descendants(HWND parent, std::vector<HWND>& out) {
 }
 
 bool text_matches(LPCSTR wanted, const std::string& text) {
-  return !wanted || equal_ignoring_case(wanted, text);
+  return !wanted || platform::equal_ignoring_ascii_case(wanted, text);
 }
 
 bool class_matches(LPCSTR wanted, const Window& w) {
   if (!wanted) return true;
   if (IS_INTRESOURCE(wanted))
     return w.window_class->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(wanted));
-  return equal_ignoring_case(wanted, w.window_class->name);
+  return platform::equal_ignoring_ascii_case(wanted, w.window_class->name);
 }
 
 }  // namespace

@@ -21,11 +21,26 @@ inline constexpr LONG kErrBadRecordLength = 59;  // "Bad record length"
 inline constexpr LONG kErrDiskFull = 61;
 inline constexpr LONG kErrInputPastEndOfFile = 62;
 inline constexpr LONG kErrBadRecordNumber = 63;  // "Bad record number"
+inline constexpr LONG kErrInternal = 51;
 inline constexpr LONG kErrTooManyFiles = 67;
 inline constexpr LONG kErrPermissionDenied = 70;
 inline constexpr LONG kErrRenameAcrossDrives = 74;  // "Can't rename with different drive"
 inline constexpr LONG kErrPathFileAccess = 75;
 inline constexpr LONG kErrPathNotFound = 76;
+inline constexpr LONG kErrObjectVariableNotSet = 91;
 inline constexpr LONG kErrResourceNotFound = 326;  // "Resource with identifier '...' not found"
+inline constexpr LONG kErrNoSuchArrayElement = 340;  // "Control array element '...' doesn't exist"
+inline constexpr LONG kErrObjectAlreadyLoaded = 360;
+inline constexpr LONG kErrCantUnloadDesignedControl = 362;  // "Can't unload controls created at design time"
+inline constexpr LONG kErrNoMdiForm = 366;  // "No MDI form available to load"
+inline constexpr LONG kErrInvalidPropertyValue = 380;
+inline constexpr LONG kErrInvalidPropertyArrayIndex = 381;
+inline constexpr LONG kErrSetNotSupportedAtRunTime = 382;  // "Property is read-only at run time"
+inline constexpr LONG kErrPropertyReadOnly = 383;          // "'Text' property is read-only"
+inline constexpr LONG kErrCantMoveMinimizedForm = 384;     // minimized or maximized forms stay put
+inline constexpr LONG kErrFormAlreadyDisplayed = 400;      // "Form already displayed; can't show modally"
+inline constexpr LONG kErrNoSuchMember = 438;
+inline constexpr LONG kErrWrongArgumentCount = 450;
+inline constexpr LONG kErrCantOpenClipboard = 521;
 
 }  // namespace runtime

@@ -2,7 +2,9 @@
 // conversion and error reporting.
 #include "runtime/com/dispatch.h"
 
+#include "platform/ascii.h"
 #include "runtime/com/com_ptr.h"
+#include "runtime/error_numbers.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -59,27 +61,20 @@ IDispatch* Args::dispatch(size_t i) const {
   const VARIANT& v = (*this)[i];
   if (v.vt == VT_DISPATCH) return v.pdispVal;
   if (v.vt == (VT_DISPATCH | VT_BYREF)) return *v.ppdispVal;
-  raise(13);
+  raise(kErrTypeMismatch);
 }
 
 IUnknown* Args::unknown(size_t i) const {
   const VARIANT& v = (*this)[i];
   if (v.vt == VT_UNKNOWN || v.vt == VT_DISPATCH) return v.punkVal;
   if (v.vt == (VT_UNKNOWN | VT_BYREF) || v.vt == (VT_DISPATCH | VT_BYREF)) return *v.ppunkVal;
-  raise(13);
+  raise(kErrTypeMismatch);
 }
 
 // ---- The table --------------------------------------------------------------------------------
 
 namespace dispatch_detail {
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 bool is_put(MemberKind kind) { return kind == MemberKind::PropertyPut || kind == MemberKind::PropertyPutRef; }
 
@@ -127,7 +122,7 @@ HRESULT get_ids_of_names(std::span<const EntryView> entries, REFIID riid, LPOLES
   const EntryView* member = nullptr;
   if (names[0])
     for (const EntryView& e : entries)
-      if (same_name(e.name, names[0])) {
+      if (platform::equal_ignoring_ascii_case(e.name, names[0])) {
         member = &e;
         break;
       }
@@ -139,7 +134,7 @@ HRESULT get_ids_of_names(std::span<const EntryView> entries, REFIID riid, LPOLES
       if (e.dispid != member->dispid || !names[k]) continue;
       const std::vector<Param>& params = *e.params;
       for (size_t i = 0; i < params.size() && ids[k] == DISPID_UNKNOWN; ++i)
-        if (!params[i].name.empty() && same_name(params[i].name, names[k])) ids[k] = static_cast<DISPID>(i);
+        if (!params[i].name.empty() && platform::equal_ignoring_ascii_case(params[i].name, names[k])) ids[k] = static_cast<DISPID>(i);
     }
     if (ids[k] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
   }
@@ -245,7 +240,7 @@ void validate(std::span<const EntryView> entries) {
       const EntryView& b = entries[j];
       if (a.dispid == b.dispid && a.kind == b.kind)
         throw std::logic_error("dispatch member " + std::string(a.name) + ": DISPID and kind given twice");
-      if ((a.dispid == b.dispid) != same_name(a.name, b.name))
+      if ((a.dispid == b.dispid) != platform::equal_ignoring_ascii_case(a.name, b.name))
         throw std::logic_error("dispatch member " + std::string(a.name) + ": one name must have one DISPID");
     }
   }

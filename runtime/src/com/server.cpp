@@ -1,6 +1,7 @@
 // Registration of in-process server classes under HKEY_CLASSES_ROOT.
 #include "runtime/com/server.h"
 
+#include <platform/registry_key.h>
 #include <winreg.h>
 
 #include <dlfcn.h>
@@ -19,31 +20,21 @@ std::string guid_text(REFGUID g) {
   return text;
 }
 
+// The registry's status of a failed write stays the thread's last error, for the caller to say
+// why the registration failed.
 bool set_string(HKEY root, const std::string& path, const char* name, std::string_view value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  std::string data(value);
-  bool ok = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                           static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
-}
-
-std::string get_string(HKEY root, const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
-  std::string value;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size) {
-    value.resize(size);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
-      value.clear();
-    value.resize(std::strlen(value.c_str()));
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    platform::RegKey key;
+    status = key.create(root, path.c_str(), KEY_WRITE);
+    if (status == ERROR_SUCCESS) {
+      std::string data(value);
+      status = RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                              static_cast<DWORD>(data.size() + 1));
+    }
   }
-  RegCloseKey(key);
-  return value;
+  if (status != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(status));
+  return status == ERROR_SUCCESS;
 }
 
 // The platform key of a type library's file entry.
@@ -52,22 +43,31 @@ constexpr char kTypeLibPlatform[] = "linux64";
 // A key that is already gone counts as removed.
 bool remove_tree(const std::string& path) {
   const LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, path.c_str());
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
+  SetLastError(static_cast<DWORD>(status));
+  return false;
 }
 
 // Removes a key only when nothing is left in it: another version may still be registered there.
 bool remove_if_empty(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
   DWORD sub_keys = 0;
   DWORD values = 0;
-  const LSTATUS status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values,
-                                          nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return false;
+  LSTATUS status = ERROR_SUCCESS;
+  {
+    platform::RegKey key;
+    if (key.open(HKEY_CLASSES_ROOT, path.c_str(), KEY_READ) != ERROR_SUCCESS) return true;
+    status = RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr, &values, nullptr,
+                              nullptr, nullptr, nullptr);
+  }
+  if (status != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(status));
+    return false;
+  }
   if (sub_keys != 0 || values != 0) return true;
   const LSTATUS removed = RegDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
-  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
+  if (removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND) return true;
+  SetLastError(static_cast<DWORD>(removed));
+  return false;
 }
 
 std::string type_lib_version_text(const ServerTypeLibrary& library) {
@@ -155,13 +155,11 @@ HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
       if (!c.prog_id.empty()) {
         std::string prog_id(c.prog_id);
         // A ProgID taken over by another class is not ours to remove.
-        if (get_string(HKEY_CLASSES_ROOT, prog_id + "\\CLSID") == clsid) {
-          LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, prog_id.c_str());
-          if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) hr = SELFREG_E_CLASS;
+        if (platform::default_value_text(HKEY_CLASSES_ROOT, prog_id + "\\CLSID") == clsid) {
+          if (!remove_tree(prog_id)) hr = SELFREG_E_CLASS;
         }
       }
-      LSTATUS status = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid).c_str());
-      if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) hr = SELFREG_E_CLASS;
+      if (!remove_tree("CLSID\\" + clsid)) hr = SELFREG_E_CLASS;
     }
     return hr;
   } catch (...) {
@@ -177,7 +175,12 @@ HRESULT register_typed_server(std::span<const ServerClass> classes, std::span<co
     HRESULT hr = register_server(classes, server);
     if (SUCCEEDED(hr) && !write_interfaces(interfaces, library)) hr = SELFREG_E_CLASS;
     if (SUCCEEDED(hr) && !write_type_lib(library, server)) hr = SELFREG_E_TYPELIB;
-    if (FAILED(hr)) unregister_typed_server(classes, interfaces, library);
+    if (FAILED(hr)) {
+      // Taking the half back must not hide why it failed.
+      const DWORD why = GetLastError();
+      unregister_typed_server(classes, interfaces, library);
+      SetLastError(why);
+    }
     return hr;
   } catch (...) {
     return E_OUTOFMEMORY;

@@ -1,6 +1,7 @@
 #include "runtime/forms/check_box.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <wingdi.h>
 #include <winuser.h>
@@ -8,12 +9,12 @@
 namespace runtime::forms {
 
 CheckBox::CheckBox(Container& container, std::string_view name) : Control(container, name, "CheckBox") {
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 void CheckBox::SetValue(int value) {
-  if (value < 0 || value > 2) raise(380);
+  if (value < 0 || value > 2) raise(kErrInvalidPropertyValue);
   if (value == value_) return;
   value_ = value;
   if (HWND hwnd = window()) SendMessageA(hwnd, BM_SETCHECK, static_cast<WPARAM>(value_), 0);
@@ -26,7 +27,7 @@ void CheckBox::SetCaption(std::string caption) {
 }
 
 void CheckBox::SetAlignment(int alignment) {
-  if (alignment < 0 || alignment > 1) raise(380);
+  if (alignment < 0 || alignment > 1) raise(kErrInvalidPropertyValue);
   alignment_ = alignment;
   if (HWND hwnd = window()) {
     SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((GetWindowLongA(hwnd, GWL_STYLE) & ~BS_LEFTTEXT) |

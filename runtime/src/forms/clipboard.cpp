@@ -1,6 +1,7 @@
 #include "runtime/forms/clipboard.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <winbase.h>
 #include <winuser.h>
@@ -10,7 +11,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrCantOpenClipboard = 521;
 
 // The clipboard open for the scope of one call.
 class OpenedClipboard {
@@ -32,7 +32,7 @@ void ClipboardObject::Clear() {
 
 void ClipboardObject::SetText(std::string_view text) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  if (!memory) raise(7);
+  if (!memory) raise(kErrOutOfMemory);
   auto* bytes = static_cast<char*>(GlobalLock(memory));
   std::memcpy(bytes, text.data(), text.size());
   bytes[text.size()] = '\0';

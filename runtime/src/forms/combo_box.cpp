@@ -1,6 +1,7 @@
 #include "runtime/forms/combo_box.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <winuser.h>
 
@@ -19,8 +20,8 @@ ComboBox::ComboBox(Container& container, std::string_view name)
                            CB_SETCURSEL, CB_GETCURSEL, CBN_SELCHANGE, CBN_DBLCLK}) {}
 
 void ComboBox::SetStyle(int style) {
-  if (window()) raise(382, {}, "Property is read-only at run time");
-  if (style < 0 || style > 2) raise(380);
+  if (window()) raise(kErrSetNotSupportedAtRunTime, {}, "Property is read-only at run time");
+  if (style < 0 || style > 2) raise(kErrInvalidPropertyValue);
   style_ = style;
 }
 
@@ -42,7 +43,7 @@ void ComboBox::SetText(std::string text) {
         return;
       }
     }
-    raise(383, {}, "'Text' property is read-only");
+    raise(kErrPropertyReadOnly, {}, "'Text' property is read-only");
   }
   if (text == Text()) return;
   if (HWND hwnd = window()) {

@@ -1,11 +1,15 @@
 #include "runtime/forms/command_button.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
+
+#include <optional>
 
 namespace runtime::forms {
 namespace {
@@ -15,8 +19,8 @@ constexpr int kPictureGap = 2;  // pixels between the picture and the caption
 }  // namespace
 
 CommandButton::CommandButton(Container& container, std::string_view name) : Control(container, name, "CommandButton") {
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 CommandButton::~CommandButton() {
@@ -55,8 +59,8 @@ void CommandButton::SetCancel(bool value) {
 }
 
 void CommandButton::SetStyle(int style) {
-  if (window()) raise(382, {}, "Property is read-only at run time");
-  if (style < 0 || style > 1) raise(380);
+  if (window()) raise(kErrSetNotSupportedAtRunTime, {}, "Property is read-only at run time");
+  if (style < 0 || style > 1) raise(kErrInvalidPropertyValue);
   style_ = style;
 }
 
@@ -91,13 +95,11 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
   if (style_ != 1) return false;
   RECT r = item.rcItem;
   HDC dc = item.hDC;
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
   bool pushed = (item.itemState & ODS_SELECTED) != 0;
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
   int shift = pushed ? 1 : 0;
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  std::optional<platform::SelectInDc> font(std::in_place, dc, font_handle(Font()));
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   int text_height = caption_.empty() ? 0 : tm.tmHeight;
@@ -112,10 +114,10 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
   if (!caption_.empty()) {
     RECT text{r.left + shift, top, r.right + shift, top + text_height};
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_SINGLELINE);
   }
-  SelectObject(dc, old_font);
+  font.reset();
   if (item.itemState & ODS_FOCUS) {
     RECT focus = r;
     InflateRect(&focus, -4, -4);

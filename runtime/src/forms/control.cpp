@@ -2,10 +2,12 @@
 
 #include "input_state.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
@@ -15,7 +17,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
 constexpr int kFirstControlId = 1000;
 
 }  // namespace
@@ -35,29 +36,23 @@ Control::~Control() {
     hwnd_ = nullptr;
     DestroyWindow(hwnd);
   }
-  if (back_brush_) DeleteObject(back_brush_);
   container_->remove_child(*this);
   form_.unregister_control(*this);
 }
 
 HBRUSH Control::back_brush() {
-  if (back_brush_ && back_brush_color_ != back_color_) {
-    DeleteObject(back_brush_);
-    back_brush_ = nullptr;
-  }
+  if (back_brush_ && back_brush_color_ != back_color_) back_brush_.reset();
   if (!back_brush_) {
-    back_brush_ = CreateSolidBrush(ole_color_to_rgb(back_color_));
+    back_brush_.reset(CreateSolidBrush(ole_color_to_rgb(back_color_)));
     back_brush_color_ = back_color_;
   }
-  return back_brush_;
+  return back_brush_.get();
 }
 
 void Control::erase_with_back_color(HDC dc) {
   RECT r{};
   GetClientRect(window(), &r);
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
 }
 
 bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -73,6 +68,36 @@ bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     default:
       return false;
   }
+}
+
+bool Control::on_own_paint_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      if (!paint_covers_background()) erase_with_back_color(reinterpret_cast<HDC>(wParam));
+      result = 1;
+      return true;
+    case WM_PAINT:
+      paint_window();
+      result = 0;
+      return true;
+    case WM_SIZE: {
+      result = call_window_proc(msg, wParam, lParam);
+      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
+      client_sized(size.first, size.second);
+      if (reported_client_size_ && *reported_client_size_ == size) return true;
+      reported_client_size_ = size;
+      client_resized();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Control::remember_client_size() {
+  RECT r{};
+  GetClientRect(window(), &r);
+  reported_client_size_ = std::make_pair(r.right, r.bottom);
 }
 
 ULONG STDMETHODCALLTYPE Control::AddRef() { return form_.AddRef(); }
@@ -184,7 +209,7 @@ HWND Control::hWnd() {
 void Control::SetFocus() {
   HWND hwnd = hWnd();
   // Only a visible, enabled control can take the focus.
-  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(5);
+  if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(kErrInvalidProcedureCall);
   ::SetFocus(hwnd);
 }
 
@@ -262,7 +287,7 @@ void Control::create_window(HWND parent) {
     hwnd_ = CreateWindowExA(window_ex_style(), cls, text.c_str(), style, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)),
                             GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) raise(7, {}, "Can't create the window of " + name_);
+    if (!hwnd_) raise(kErrOutOfMemory, {}, "Can't create the window of " + name_);
     SetPropA(hwnd_, internal::kControlProperty, reinterpret_cast<HANDLE>(this));
     original_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::subclass_proc)));

@@ -13,6 +13,8 @@
 namespace runtime::forms {
 namespace {
 
+constexpr double kCyPerPoint = 10000.0;  // a CY font size holds points times 10000
+
 // The fonts made so far; a program uses a handful, so a list is enough. They live as long as
 // the program: windows hold them until their last message.
 struct FontCache {
@@ -26,20 +28,22 @@ FontCache& cache() {
 
 }  // namespace
 
+platform::FontDescription description_of(const Font& font) {
+  return {.name = font.Name,
+          .size_cy = std::llround(font.Size * kCyPerPoint),
+          .weight = font.Bold ? FW_BOLD : FW_NORMAL,
+          .italic = font.Italic,
+          .underline = font.Underline,
+          .strikethrough = font.Strikethrough,
+          .charset = static_cast<BYTE>(font.Charset)};
+}
+
+LOGFONTA logfont_of(const Font& font) { return platform::logfont_for_screen(description_of(font)); }
+
 HFONT font_handle(const Font& font) {
   for (auto& [known, handle] : cache().fonts)
     if (known == font) return handle;
-  LOGFONTA lf{};
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
-  lf.lfHeight = -static_cast<LONG>(std::lround(font.Size * dpi / 72.0));
-  lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = font.Italic;
-  lf.lfUnderline = font.Underline;
-  lf.lfStrikeOut = font.Strikethrough;
-  lf.lfCharSet = static_cast<BYTE>(font.Charset);
-  std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
+  LOGFONTA lf = logfont_of(font);
   HFONT handle = CreateFontIndirectA(&lf);
   if (handle) cache().fonts.emplace_back(font, handle);
   return handle;
@@ -50,7 +54,7 @@ com::ComPtr<IFontDisp> make_std_font(const Font& font) {
   FONTDESC desc{};
   desc.cbSizeofstruct = sizeof(desc);
   desc.lpstrName = name.get();
-  desc.cySize.int64 = std::llround(font.Size * 10000.0);
+  desc.cySize.int64 = std::llround(font.Size * kCyPerPoint);
   desc.sWeight = static_cast<SHORT>(font.Bold ? FW_BOLD : FW_NORMAL);
   desc.sCharset = static_cast<SHORT>(font.Charset);
   desc.fItalic = font.Italic;
@@ -69,7 +73,7 @@ Font font_from_object(IUnknown* object) {
   com::Bstr name;
   if (SUCCEEDED(f->get_Name(name.put()))) font.Name = name.str();
   CY size{};
-  if (SUCCEEDED(f->get_Size(&size))) font.Size = static_cast<double>(size.int64) / 10000.0;
+  if (SUCCEEDED(f->get_Size(&size))) font.Size = static_cast<double>(size.int64) / kCyPerPoint;
   BOOL b = FALSE;
   if (SUCCEEDED(f->get_Bold(&b))) font.Bold = b;
   if (SUCCEEDED(f->get_Italic(&b))) font.Italic = b;

@@ -1,8 +1,10 @@
 #include "runtime/forms/form.h"
 
 #include "form_window.h"
+#include "in_place.h"
 #include "input_state.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/control.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/mdi_form.h"
@@ -10,6 +12,7 @@
 #include "runtime/forms/message_loop.h"
 #include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
@@ -44,8 +47,6 @@ FormState& form_state() {
 namespace {
 
 constexpr ULONG kDestroying = 1u << 30;
-constexpr LONG kErrAlreadyDisplayed = 400;
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 RECT centred(RECT box, int width, int height) {
   int x = box.left + ((box.right - box.left) - width) / 2;
@@ -67,6 +68,7 @@ Form::~Form() {
     DestroyWindow(hwnd);
   }
   if (internal::form_state().active == this) internal::form_state().active = nullptr;
+  internal::release_in_place_window(ui_window_);
 }
 
 ULONG STDMETHODCALLTYPE Form::AddRef() { return ++refs_; }
@@ -131,7 +133,7 @@ void Form::create_window() {
   state.creating = this;
   HWND hwnd = create_form_window(style, ex_style, outer);
   state.creating = previous;
-  if (!hwnd) raise(7, {}, "Can't create the window of " + type_name_);
+  if (!hwnd) raise(kErrOutOfMemory, {}, "Can't create the window of " + type_name_);
   hwnd_ = hwnd;
   SetPropA(hwnd_, internal::kFormProperty, reinterpret_cast<HANDLE>(this));
   if (!enabled_) EnableWindow(hwnd_, FALSE);
@@ -177,9 +179,9 @@ HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
   bool default_place = startup_position_ == rtStartUpWindowsDefault;
   if (mdi_child_) {
     MDIForm* frame = MDIForm::instance();
-    if (!frame) raise(366, {}, "No MDI form available to load");
+    if (!frame) raise(kErrNoMdiForm, {}, "No MDI form available to load");
     frame->Load();
-    if (!frame->client_window()) raise(366, {}, "No MDI form available to load");
+    if (!frame->client_window()) raise(kErrNoMdiForm, {}, "No MDI form available to load");
     frame_ = frame;
     MDICREATESTRUCTA mcs{internal::kFormClass, caption_.c_str(), GetModuleHandleA(nullptr),
                          default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
@@ -198,8 +200,8 @@ LRESULT Form::default_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void Form::Show(int modal, Form* owner) {
   com::ComPtr<Form> keep(this);
-  if (modal != rtModeless && modal != rtModal) raise(5);
-  if (modal == rtModal && hwnd_ && visible_) raise(kErrAlreadyDisplayed, {}, "Form already displayed; can't show modally");
+  if (modal != rtModeless && modal != rtModal) raise(kErrInvalidProcedureCall);
+  if (modal == rtModal && hwnd_ && visible_) raise(kErrFormAlreadyDisplayed, {}, "Form already displayed; can't show modally");
   Load();
   if (!hwnd_) return;  // unloaded by its own Load
   bool first = !shown_once_;
@@ -389,7 +391,7 @@ void Form::Move(double left, double top, double width, double height) {
   if (width < 0 || height < 0) raise(kErrInvalidPropertyValue);
   if (hwnd_) {
     // A minimised or maximised window cannot be moved.
-    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) raise(384, {}, "A form can't be moved or sized while minimized or maximized");
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) raise(kErrCantMoveMinimizedForm, {}, "A form can't be moved or sized while minimized or maximized");
     MoveWindow(hwnd_, twips_to_pixels_x(left), twips_to_pixels_y(top), twips_to_pixels_x(width),
                twips_to_pixels_y(height), TRUE);
     return;
@@ -470,8 +472,17 @@ void Form::SetIcon(IPictureDisp* icon) {
       picture->Release();
     }
   }
+  // The caption and the taskbar's small entry take the icon's own small image where it has one
+  // (an icon from the program's resources), rather than the large one shrunk.
+  HICON previous_small = small_icon_;
+  small_icon_ = handle ? static_cast<HICON>(CopyImage(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(handle)),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE))
+                       : nullptr;
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
-  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(handle));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL,
+               small_icon_ ? reinterpret_cast<LPARAM>(small_icon_) : static_cast<LPARAM>(handle));
+  if (previous_small) DestroyIcon(previous_small);
 }
 
 int Form::WindowState() const {
@@ -500,7 +511,7 @@ void Form::Refresh() {
 
 void Form::SetFocus() {
   HWND hwnd = hWnd();
-  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(5);
+  if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) raise(kErrInvalidProcedureCall);
   SetActiveWindow(hwnd);
   ::SetFocus(hwnd);
 }
@@ -589,45 +600,10 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   com::ComPtr<Form> keep(this);
   HWND hwnd = hwnd_;
   switch (msg) {
-    case WM_SIZE: {
-      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-      layout();
-      if (shown_once_ && visible_ && wParam != SIZE_MINIMIZED) raise_resize_if_changed();
-      return r;
-    }
-    case WM_ACTIVATE: {
-      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-      if (mdi_child_) return r;
-      if (LOWORD(wParam) != WA_INACTIVE) {
-        raise_activate();
-        // An MDI form with a document leaves the focus to the document (its client passes it on).
-        auto* frame = dynamic_cast<MDIForm*>(this);
-        if (hwnd_ && !ActiveControl() && !(frame && frame->ActiveForm())) move_focus(true);
-      } else {
-        Form* other = form_from_window(reinterpret_cast<HWND>(lParam));
-        if (other && other != this) raise_deactivate();
-      }
-      return r;
-    }
-    case WM_SETFOCUS: {
-      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-      pass_focus_on();
-      return r;
-    }
-    case WM_MDIACTIVATE: {
-      LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-      // Children activate among themselves: Activate when this one comes to the front,
-      // Deactivate when another child takes its place.
-      if (reinterpret_cast<HWND>(lParam) == hwnd && !child_active_) {
-        child_active_ = true;
-        call_handler([&] { Form_Activate(); });
-        if (hwnd_ && !ActiveControl() && GetActiveWindow() == frame_->window()) move_focus(true);
-      } else if (reinterpret_cast<HWND>(wParam) == hwnd && child_active_ && lParam) {
-        child_active_ = false;
-        call_handler([&] { Form_Deactivate(); });
-      }
-      return r;
-    }
+    case WM_SIZE: return on_size(hwnd, msg, wParam, lParam);
+    case WM_ACTIVATE: return on_activate(hwnd, msg, wParam, lParam);
+    case WM_SETFOCUS: return on_set_focus(hwnd, msg, wParam, lParam);
+    case WM_MDIACTIVATE: return on_mdi_activate(hwnd, msg, wParam, lParam);
     case WM_CLOSE:
       unload(rtFormControlMenu);
       return 0;
@@ -636,37 +612,17 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return default_window_proc(hwnd, msg, wParam, lParam);
     case WM_QUERYENDSESSION:
       return unload(rtAppWindows) ? TRUE : FALSE;
-    case WM_ERASEBKGND: {
-      RECT r{};
-      GetClientRect(hwnd, &r);
-      HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(back_color_));
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-      DeleteObject(brush);
-      return 1;
-    }
+    case WM_ERASEBKGND: return on_erase_background(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT:
       paint();
       return 0;
-    case WM_COMMAND:
-      if (lParam) {
-        if (Control* c = control_from_window(reinterpret_cast<HWND>(lParam))) c->on_command(HIWORD(wParam));
-        return 0;
-      }
-      if (on_menu_command(LOWORD(wParam))) return 0;
-      return default_window_proc(hwnd, msg, wParam, lParam);
+    case WM_COMMAND: return on_command(hwnd, msg, wParam, lParam);
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-      if (Control* c = control_from_window(reinterpret_cast<HWND>(lParam)))
-        if (LRESULT brush = c->on_ctl_color(reinterpret_cast<HDC>(wParam))) return brush;
-      return default_window_proc(hwnd, msg, wParam, lParam);
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item)
-        if (Control* c = control_from_window(item->hwndItem); c && c->on_draw_item(*item)) return TRUE;
-      return default_window_proc(hwnd, msg, wParam, lParam);
-    }
+      return on_ctl_color(hwnd, msg, wParam, lParam);
+    case WM_DRAWITEM: return on_draw_item(hwnd, msg, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -677,30 +633,108 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       mouse_event(msg, wParam, lParam);
       return 0;
-    case WM_SETCURSOR: {
-      int pointer = Screen().MousePointer() != 0 ? Screen().MousePointer() : mouse_pointer_;
-      if (pointer != 0 && (Screen().MousePointer() != 0 || LOWORD(lParam) == HTCLIENT)) {
-        SetCursor(cursor_for_pointer(pointer));
-        return TRUE;
-      }
-      return default_window_proc(hwnd, msg, wParam, lParam);
-    }
-    case WM_NCDESTROY:
-      // Destroyed from outside the runtime: the form is no longer loaded.
-      RemovePropA(hwnd, internal::kFormProperty);
-      hwnd_ = nullptr;
-      return default_window_proc(hwnd, msg, wParam, lParam);
+    case WM_SETCURSOR: return on_set_cursor(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY: return on_nc_destroy(hwnd, msg, wParam, lParam);
     default:
       return default_window_proc(hwnd, msg, wParam, lParam);
   }
 }
 
+LRESULT Form::on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+  layout();
+  if (shown_once_ && visible_ && wParam != SIZE_MINIMIZED) raise_resize_if_changed();
+  return r;
+}
+
+LRESULT Form::on_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+  if (mdi_child_) return r;
+  if (LOWORD(wParam) != WA_INACTIVE) {
+    raise_activate();
+    // An MDI form with a document leaves the focus to the document (its client passes it on).
+    auto* frame = dynamic_cast<MDIForm*>(this);
+    if (hwnd_ && !ActiveControl() && !(frame && frame->ActiveForm())) move_focus(true);
+  } else {
+    Form* other = form_from_window(reinterpret_cast<HWND>(lParam));
+    if (other && other != this) raise_deactivate();
+  }
+  return r;
+}
+
+LRESULT Form::on_set_focus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+  pass_focus_on();
+  return r;
+}
+
+LRESULT Form::on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
+  // Children activate among themselves: Activate when this one comes to the front,
+  // Deactivate when another child takes its place.
+  if (reinterpret_cast<HWND>(lParam) == hwnd && !child_active_) {
+    child_active_ = true;
+    call_handler([&] { Form_Activate(); });
+    if (hwnd_ && !ActiveControl() && GetActiveWindow() == frame_->window()) move_focus(true);
+  } else if (reinterpret_cast<HWND>(wParam) == hwnd && child_active_ && lParam) {
+    child_active_ = false;
+    call_handler([&] { Form_Deactivate(); });
+  }
+  return r;
+}
+
+LRESULT Form::on_erase_background(HWND hwnd, HDC dc) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  platform::fill_solid(dc, r, ole_color_to_rgb(back_color_));
+  return 1;
+}
+
+LRESULT Form::on_command(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (lParam) {
+    if (Control* c = control_from_window(reinterpret_cast<HWND>(lParam))) c->on_command(HIWORD(wParam));
+    return 0;
+  }
+  if (on_menu_command(LOWORD(wParam))) return 0;
+  return default_window_proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::on_ctl_color(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (Control* c = control_from_window(reinterpret_cast<HWND>(lParam)))
+    if (LRESULT brush = c->on_ctl_color(reinterpret_cast<HDC>(wParam))) return brush;
+  return default_window_proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::on_draw_item(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item)
+    if (Control* c = control_from_window(item->hwndItem); c && c->on_draw_item(*item)) return TRUE;
+  return default_window_proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::on_set_cursor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  int pointer = Screen().MousePointer() != 0 ? Screen().MousePointer() : mouse_pointer_;
+  if (pointer != 0 && (Screen().MousePointer() != 0 || LOWORD(lParam) == HTCLIENT)) {
+    SetCursor(cursor_for_pointer(pointer));
+    return TRUE;
+  }
+  return default_window_proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::on_nc_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Destroyed from outside the runtime: the form is no longer loaded.
+  RemovePropA(hwnd, internal::kFormProperty);
+  hwnd_ = nullptr;
+  LRESULT result = default_window_proc(hwnd, msg, wParam, lParam);
+  if (small_icon_) DestroyIcon(small_icon_);
+  small_icon_ = nullptr;
+  return result;
+}
+
 void Form::paint() {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd_, &ps);
-  draw_windowless_children(dc);
+  platform::PaintScope paint(hwnd_);
+  draw_windowless_children(paint.dc());
   call_handler([&] { Form_Paint(); });
-  if (hwnd_) EndPaint(hwnd_, &ps);
 }
 
 void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -734,182 +768,6 @@ void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (msg == WM_LBUTTONUP) call_handler([&] { Form_Click(); });
       break;
   }
-}
-
-// ---- Keyboard ---------------------------------------------------------------------------------
-
-bool Form::pre_translate(MSG& msg) {
-  if (!hwnd_ || !IsWindowEnabled(hwnd_)) return false;
-  switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      if (key_preview_) {
-        int key = static_cast<int>(msg.wParam);
-        call_handler([&] { Form_KeyDown(key, internal::shift_state()); });
-        if (key == 0) return true;
-        msg.wParam = static_cast<WPARAM>(key);
-      }
-      if (handle_menu_shortcut(msg)) return true;
-      return msg.message == WM_KEYDOWN && handle_dialog_key(msg);
-    }
-    case WM_KEYUP:
-      if (key_preview_) {
-        int key = static_cast<int>(msg.wParam);
-        call_handler([&] { Form_KeyUp(key, internal::shift_state()); });
-        if (key == 0) return true;
-        msg.wParam = static_cast<WPARAM>(key);
-      }
-      return false;
-    case WM_CHAR:
-      if (key_preview_) {
-        int key = static_cast<int>(msg.wParam);
-        call_handler([&] { Form_KeyPress(key); });
-        if (key == 0) return true;
-        msg.wParam = static_cast<WPARAM>(key);
-      }
-      // The Enter and Esc that the form used for its buttons leave no character behind.
-      return swallow_char_ == static_cast<int>(msg.wParam) ? (swallow_char_ = 0, true) : false;
-    case WM_SYSCHAR:
-      // The controls' access keys come before the menu bar's.
-      return handle_access_key(msg);
-    default:
-      return false;
-  }
-}
-
-bool Form::handle_dialog_key(MSG& msg) {
-  int shift = internal::shift_state();
-  Control* focus = ActiveControl();
-  LRESULT code = focus && focus->window()
-                     ? SendMessageA(focus->window(), WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg))
-                     : 0;
-  switch (msg.wParam) {
-    case VK_TAB:
-      if (shift & (rtCtrlMask | rtAltMask)) return false;
-      if (code & DLGC_WANTTAB) return false;
-      move_focus((shift & rtShiftMask) == 0);
-      return true;
-    case VK_RETURN: {
-      if (shift & (rtCtrlMask | rtAltMask)) return false;
-      Control* target = nullptr;
-      if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) target = focus;
-      else if (focus && focus->wants_return()) return false;
-      else target = default_button;
-      if (!target || !target->Visible() || !target->Enabled()) return false;
-      swallow_char_ = '\r';
-      target->press();
-      return true;
-    }
-    case VK_ESCAPE:
-      if (!cancel_button || !cancel_button->Visible() || !cancel_button->Enabled()) return false;
-      swallow_char_ = 0x1B;
-      cancel_button->press();
-      return true;
-    default:
-      return false;
-  }
-}
-
-namespace {
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The letter after a single "&" of a caption ("&&" is a plain ampersand), lower case; 0 for none.
-char access_key_of(std::string_view caption) {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return lower_ascii(caption[i + 1]);
-    ++i;
-  }
-  return 0;
-}
-
-// Whether the control and the containers it sits in are shown and enabled.
-bool reachable(Control& control) {
-  if (!control.Visible() || !control.Enabled()) return false;
-  if (HWND own = control.window()) return IsWindowVisible(own) && IsWindowEnabled(own);
-  HWND container = control.container().container_window();
-  return container && IsWindowVisible(container) && IsWindowEnabled(container);
-}
-
-}  // namespace
-
-bool Form::handle_access_key(const MSG& msg) {
-  const char key = lower_ascii(static_cast<char>(msg.wParam));
-  if (msg.wParam > 0x7F || key == ' ' || key == '\t' || key == 0x1B) return false;
-  auto found = std::find_if(tab_order_.begin(), tab_order_.end(), [&](Control* c) {
-    return access_key_of(c->access_caption()) == key && reachable(*c);
-  });
-  if (found == tab_order_.end()) return false;
-  com::ComPtr<Form> keep(this);
-  Control& control = **found;
-  if (control.access_key_passes_focus()) {
-    // The next tab stop after it, coming round to the first after the last.
-    auto stop = [](Control* c) { return c->can_take_focus(); };
-    auto next = std::find_if(found + 1, tab_order_.end(), stop);
-    if (next == tab_order_.end()) next = std::find_if(tab_order_.begin(), found, stop);
-    if (next != found) ::SetFocus((*next)->window());
-    return true;
-  }
-  ::SetFocus(control.window());
-  control.press();
-  return true;
-}
-
-namespace {
-
-// The push-button bits of a control's dialog code; 0 for other controls (owner-drawn too).
-LRESULT push_button_code(const Control& control) {
-  if (!control.window()) return 0;
-  return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) &
-         (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
-}
-
-}  // namespace
-
-void Form::control_focused(Control& focus) {
-  last_focus_ = &focus;
-  const bool on_button = push_button_code(focus) != 0;
-  for (Control* c : all_controls_) {
-    const LRESULT code = push_button_code(*c);
-    if (!code) continue;
-    const bool wanted = on_button ? c == &focus : c == default_button;
-    if (wanted != ((code & DLGC_DEFPUSHBUTTON) != 0))
-      SendMessageA(c->window(), BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-  }
-}
-
-// A form with controls does not hold the focus itself: the control that had it last takes it
-// back, else the first in tab order. An MDI form leaves the focus to its active document, whose
-// own window holds it when the document took it while the frame was still hidden.
-void Form::pass_focus_on() {
-  if (!hwnd_) return;
-  if (auto* frame = dynamic_cast<MDIForm*>(this)) {
-    Form* document = frame->ActiveForm();
-    if (document && document != this && GetFocus() == document->hwnd_) document->pass_focus_on();
-    return;
-  }
-  if (GetFocus() != hwnd_) return;
-  if (last_focus_ && last_focus_->can_take_focus()) ::SetFocus(last_focus_->window());
-  else move_focus(true);
-}
-
-void Form::move_focus(bool forward) {
-  std::vector<Control*> stops;
-  for (Control* c : tab_order_)
-    if (c->can_take_focus()) stops.push_back(c);
-  if (stops.empty()) return;
-  Control* focus = ActiveControl();
-  auto it = std::find(stops.begin(), stops.end(), focus);
-  Control* next = nullptr;
-  if (it == stops.end()) {
-    next = forward ? stops.front() : stops.back();
-  } else if (forward) {
-    next = (it + 1 == stops.end()) ? stops.front() : *(it + 1);
-  } else {
-    next = (it == stops.begin()) ? stops.back() : *(it - 1);
-  }
-  ::SetFocus(next->window());
 }
 
 // ---- Late binding -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "runtime/forms/forms_collection.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <algorithm>
 #include <map>
@@ -20,7 +21,7 @@ DefaultInstances& defaults() {
 }  // namespace
 
 Form& FormsCollection::Item(int index) const {
-  if (index < 0 || index >= Count()) raise(9);
+  if (index < 0 || index >= Count()) raise(kErrSubscriptOutOfRange);
   return *forms_[static_cast<size_t>(index)];
 }
 

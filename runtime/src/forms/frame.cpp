@@ -2,8 +2,10 @@
 
 #include "form_window.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -17,8 +19,8 @@ constexpr int kCaptionIndent = 8;  // pixels from the left edge to the caption
 
 Frame::Frame(Container& container, std::string_view name) : Control(container, name, "Frame") {
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 LPCSTR Frame::window_class() const {
@@ -35,7 +37,7 @@ void Frame::SetCaption(std::string caption) {
 }
 
 void Frame::SetBorderStyle(int style) {
-  if (style < 0 || style > 1) raise(380);
+  if (style < 0 || style > 1) raise(kErrInvalidPropertyValue);
   border_style_ = style;
   if (HWND hwnd = window()) InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -43,13 +45,10 @@ void Frame::SetBorderStyle(int style) {
 void Frame::after_create() { create_child_windows(window()); }
 void Frame::before_destroy() { destroy_child_windows(); }
 
-void Frame::paint() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+void Frame::paint_window() {
+  platform::PaintScope paint(window(), font_handle(Font()));
+  HDC dc = paint.dc();
+  const RECT& client = paint.client();
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   if (border_style_ == 1) {
@@ -62,32 +61,16 @@ void Frame::paint() {
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_CALCRECT);
     RECT behind = text;
     InflateRect(&behind, 2, 0);
-    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-    FillRect(dc, &behind, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, behind, ole_color_to_rgb(BackColor()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+    SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
     DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE);
   }
-  SelectObject(dc, old_font);
   draw_windowless_children(dc);
-  EndPaint(hwnd, &ps);
 }
 
 bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND: {
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    default:
-      return forward_child_message(msg, wParam, lParam, result);
-  }
+  return on_own_paint_message(msg, wParam, lParam, result) || forward_child_message(msg, wParam, lParam, result);
 }
 
 void Frame::define_members(LateMembers& m) {

@@ -1,6 +1,7 @@
 #include "runtime/forms/handler.h"
 
 #include "runtime/app.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/msg_box.h"
 
@@ -11,7 +12,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInternal = 51;
 
 }  // namespace
 

@@ -1,23 +1,24 @@
 #include "runtime/forms/label.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 }  // namespace
 
 Label::Label(Container& container, std::string_view name) : Control(container, name, "Label") {
   set_windowless(true);
   SetTabStop(false);
-  SetBackColor(0x8000000Fu);  // rtButtonFace
-  SetForeColor(0x80000012u);  // rtButtonText
+  SetBackColor(rtButtonFace);
+  SetForeColor(rtButtonText);
 }
 
 void Label::SetCaption(std::string caption) {
@@ -68,13 +69,13 @@ UINT Label::text_format() const {
 }
 
 void Label::fit() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   RECT r{0, 0, word_wrap_ ? container().to_pixels_x(Width()) : 0x7FFF, 0};
-  std::string text = caption_.empty() ? std::string(" ") : caption_;
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, text_format() | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    std::string text = caption_.empty() ? std::string(" ") : caption_;
+    DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, text_format() | DT_CALCRECT);
+  }
   int border = border_style_ ? 2 : 0;
   double width = word_wrap_ ? Width() : container().from_pixels_x(r.right + 2 * border);
   Move(Left(), Top(), width, container().from_pixels_y(r.bottom + 2 * border));
@@ -83,21 +84,19 @@ void Label::fit() {
 void Label::draw(HDC dc) {
   RECT r = pixel_rect();
   if (back_style_ == 1) {
-    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
   }
   if (border_style_ == 1) {
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, old_brush);
+    {
+      platform::SelectInDc hollow(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
     InflateRect(&r, -1, -1);
   }
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  platform::SelectInDc font(dc, font_handle(Font()));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : 0x80000011u));
+  SetTextColor(dc, ole_color_to_rgb(Enabled() ? ForeColor() : rtGrayText));
   DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, text_format());
-  SelectObject(dc, old_font);
 }
 
 void Label::define_members(LateMembers& m) {

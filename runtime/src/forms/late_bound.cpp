@@ -3,6 +3,7 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <algorithm>
 #include <string>
@@ -10,8 +11,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrObjectVariableNotSet = 91;
-constexpr LONG kErrNoSuchMember = 438;
 
 }  // namespace
 

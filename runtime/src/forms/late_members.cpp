@@ -1,17 +1,11 @@
 #include "runtime/forms/late_members.h"
 
+#include "platform/ascii.h"
 #include "runtime/strings.h"
 
 #include <strings.h>
 
 namespace runtime::forms {
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-}  // namespace
 
 void LateMembers::add(LateMember member) { members_.push_back(std::move(member)); }
 
@@ -21,7 +15,7 @@ DISPID LateMembers::find(std::string_view name) const {
   // Later entries win: a class that redefines a member of its base, or a name the program
   // publishes, is found before the older one.
   for (size_t i = members_.size(); i-- > 0;)
-    if (same_name(members_[i].name, name)) return static_cast<DISPID>(i + 1);
+    if (platform::equal_ignoring_ascii_case(members_[i].name, name)) return static_cast<DISPID>(i + 1);
   return DISPID_UNKNOWN;
 }
 

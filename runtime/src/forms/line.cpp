@@ -1,8 +1,10 @@
 #include "runtime/forms/line.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 
 #include <algorithm>
@@ -30,7 +32,7 @@ void Line::SetBorderColor(OLE_COLOR color) {
 }
 
 void Line::SetBorderWidth(int width) {
-  if (width < 1) raise(380);
+  if (width < 1) raise(kErrInvalidPropertyValue);
   border_width_ = width;
   Refresh();
 }
@@ -39,13 +41,11 @@ void Line::draw(HDC dc) {
   const Container& c = container();
   int px1 = c.to_pixels_x(x1_), py1 = c.to_pixels_y(y1_), px2 = c.to_pixels_x(x2_), py2 = c.to_pixels_y(y2_);
   COLORREF rgb = ole_color_to_rgb(border_color_);
-  HPEN pen = CreatePen(PS_SOLID, border_width_, rgb);
-  HGDIOBJ old = SelectObject(dc, pen);
+  platform::GdiHandle<HPEN> pen(CreatePen(PS_SOLID, border_width_, rgb));
+  platform::SelectInDc select(dc, pen.get());
   MoveToEx(dc, px1, py1, nullptr);
   LineTo(dc, px2, py2);
   if (border_width_ == 1) SetPixel(dc, px2, py2, rgb);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 void Line::define_members(LateMembers& m) {

@@ -1,6 +1,7 @@
 #include "runtime/forms/list_control.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <wingdi.h>
 #include <winuser.h>
@@ -10,8 +11,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
-constexpr LONG kErrInvalidPropertyArrayIndex = 381;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ void ListControl::check_index(int index) const {
 }
 
 void ListControl::AddItem(std::string item, int index) {
-  if (index < -1 || index > ListCount()) raise(5);
+  if (index < -1 || index > ListCount()) raise(kErrInvalidProcedureCall);
   if (index == -1) {
     index = ListCount();
     if (sorted_) {
@@ -91,7 +90,7 @@ void ListControl::SetItemData(int index, LONG data) {
 }
 
 void ListControl::SetSorted(bool value) {
-  if (window()) raise(382, {}, "Property is read-only at run time");
+  if (window()) raise(kErrSetNotSupportedAtRunTime, {}, "Property is read-only at run time");
   sorted_ = value;
 }
 

@@ -2,6 +2,7 @@
 
 #include "form_window.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/forms_collection.h"
 
 #include <winbase.h>
@@ -16,7 +17,7 @@ MDIForm* g_mdi_form = nullptr;
 }  // namespace
 
 MDIForm::MDIForm(std::string_view type_name) : Form(type_name) {
-  SetBackColor(0x8000000Cu);  // rtApplicationWorkspace
+  SetBackColor(rtApplicationWorkspace);
   g_mdi_form = this;
 }
 
@@ -72,7 +73,7 @@ void MDIForm::Arrange(int arrangement) {
     case rtTileHorizontal: SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
     case rtTileVertical: SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0); break;
     case rtArrangeIcons: SendMessageA(client, WM_MDIICONARRANGE, 0, 0); break;
-    default: raise(5);
+    default: raise(kErrInvalidProcedureCall);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/forms/object.h"
 
+#include "platform/com_object.h"
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/error.h"
@@ -73,14 +74,11 @@ HRESULT STDMETHODCALLTYPE RuntimeObject::QueryInterface(REFIID riid, void** ppvO
 }
 
 HRESULT STDMETHODCALLTYPE RuntimeObject::GetTypeInfoCount(UINT* pctinfo) {
-  if (!pctinfo) return E_POINTER;
-  *pctinfo = 0;
-  return S_OK;
+  return platform::com::no_type_info_count(pctinfo);
 }
 
 HRESULT STDMETHODCALLTYPE RuntimeObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
-  if (ppTInfo) *ppTInfo = nullptr;
-  return E_NOTIMPL;
+  return platform::com::no_type_info(ppTInfo);
 }
 
 HRESULT STDMETHODCALLTYPE RuntimeObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,

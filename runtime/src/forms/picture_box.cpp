@@ -2,9 +2,11 @@
 
 #include "form_window.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/pictures.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -15,12 +17,11 @@ namespace runtime::forms {
 namespace {
 
 constexpr char kPictureBoxClass[] = "QuorvelPictureBox";
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 }  // namespace
 
 PictureBox::PictureBox(Container& container, std::string_view name) : Control(container, name, "PictureBox") {
-  SetBackColor(0x8000000Fu);  // rtButtonFace
+  SetBackColor(rtButtonFace);
 }
 
 PictureBox::~PictureBox() { release_backing(); }
@@ -36,7 +37,7 @@ DWORD PictureBox::window_ex_style() const { return border_style_ == 1 ? WS_EX_CL
 void PictureBox::after_create() {
   RECT r{};
   GetClientRect(window(), &r);
-  reported_size_ = std::make_pair(r.right, r.bottom);
+  remember_client_size();
   if (auto_redraw_) ensure_backing(r.right, r.bottom);
   create_child_windows(window());
 }
@@ -48,7 +49,7 @@ void PictureBox::before_destroy() {
     ReleaseDC(window(), window_dc_);
     window_dc_ = nullptr;
   }
-  reported_size_.reset();
+  forget_client_size();
 }
 
 void PictureBox::SetAlign(int align) {
@@ -120,10 +121,7 @@ void PictureBox::ensure_backing(int width, int height) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(width, 1), std::max(height, 1));
   ReleaseDC(window(), screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, width, height};
-  HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
+  platform::fill_solid(dc, RECT{0, 0, width, height}, ole_color_to_rgb(BackColor()));
   if (backing_dc_) {
     // A bigger bitmap keeps what was drawn.
     BitBlt(dc, 0, 0, backing_size_.cx, backing_size_.cy, backing_dc_, 0, 0, SRCCOPY);
@@ -172,9 +170,10 @@ template <class Draw>
 void PictureBox::draw_with(Draw&& draw) {
   HDC dc = hDC();
   if (!dc) return;
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
-  draw(dc);
-  SelectObject(dc, old_font);
+  {
+    platform::SelectInDc font(dc, font_handle(Font()));
+    draw(dc);
+  }
   if (auto_redraw_ && window()) InvalidateRect(window(), nullptr, FALSE);
 }
 
@@ -183,10 +182,7 @@ void PictureBox::Cls() {
   HWND hwnd = hWnd();
   if (auto_redraw_) {
     HDC dc = hDC();
-    RECT all{0, 0, backing_size_.cx, backing_size_.cy};
-    HBRUSH brush = CreateSolidBrush(ole_color_to_rgb(BackColor()));
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
+    platform::fill_solid(dc, RECT{0, 0, backing_size_.cx, backing_size_.cy}, ole_color_to_rgb(BackColor()));
     if (picture_) {
       SIZE size = picture_size(picture_.get());
       render_picture(dc, picture_.get(), 0, 0, size.cx, size.cy);
@@ -200,26 +196,21 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
   int px1 = to_pixels_x(x1), py1 = to_pixels_y(y1), px2 = to_pixels_x(x2), py2 = to_pixels_y(y2);
   draw_with([&](HDC dc) {
     if (style == LineStyle::BoxFilled) {
-      RECT r{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1};
-      HBRUSH brush = CreateSolidBrush(rgb);
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
+      platform::fill_solid(dc, RECT{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1},
+                           rgb);
       return;
     }
-    HPEN pen = CreatePen(PS_SOLID, draw_width_, rgb);
-    HGDIOBJ old_pen = SelectObject(dc, pen);
+    platform::GdiHandle<HPEN> pen(CreatePen(PS_SOLID, draw_width_, rgb));
+    platform::SelectInDc select_pen(dc, pen.get());
     if (style == LineStyle::Box) {
-      HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      platform::SelectInDc hollow(dc, GetStockObject(NULL_BRUSH));
       Rectangle(dc, std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1);
-      SelectObject(dc, old_brush);
     } else {
       MoveToEx(dc, px1, py1, nullptr);
       LineTo(dc, px2, py2);
       // The runtime's lines include their end point.
       if (draw_width_ == 1) SetPixel(dc, px2, py2, rgb);
     }
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
   });
   current_x_ = x2;
   current_y_ = y2;
@@ -256,22 +247,22 @@ void PictureBox::Print(std::string_view text, bool newline) {
 
 double PictureBox::TextWidth(std::string_view text) {
   std::string s(text);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   SIZE extent{0, 0};
-  GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    GetTextExtentPoint32A(screen.get(), s.c_str(), static_cast<int>(s.size()), &extent);
+  }
   return from_pixels_x(extent.cx);
 }
 
 double PictureBox::TextHeight(std::string_view text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle(Font()));
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    platform::WindowDc screen(nullptr);
+    platform::SelectInDc font(screen.get(), font_handle(Font()));
+    GetTextMetricsA(screen.get(), &tm);
+  }
   // Each line of the text counts once.
   int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   return from_pixels_y(tm.tmHeight * lines);
@@ -281,10 +272,9 @@ void PictureBox::Refresh() {
   if (HWND hwnd = window()) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void PictureBox::paint() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+void PictureBox::paint_window() {
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (auto_redraw_ && backing_dc_) {
     BitBlt(dc, 0, 0, backing_size_.cx, backing_size_.cy, backing_dc_, 0, 0, SRCCOPY);
     draw_windowless_children(dc);
@@ -298,36 +288,14 @@ void PictureBox::paint() {
     Paint.raise();
     paint_dc_ = nullptr;
   }
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool PictureBox::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND: {
-      if (auto_redraw_ && backing_dc_) {
-        result = 1;  // the backing bitmap covers the window
-        return true;
-      }
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    case WM_SIZE: {
-      result = call_window_proc(msg, wParam, lParam);
-      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
-      if (auto_redraw_) ensure_backing(size.first, size.second);
-      if (reported_size_ && *reported_size_ == size) return true;
-      reported_size_ = size;
-      Resize.raise();
-      return true;
-    }
-    default:
-      return forward_child_message(msg, wParam, lParam, result);
-  }
+  return on_own_paint_message(msg, wParam, lParam, result) || forward_child_message(msg, wParam, lParam, result);
+}
+
+void PictureBox::client_sized(int width, int height) {
+  if (auto_redraw_) ensure_backing(width, height);
 }
 
 void PictureBox::define_members(LateMembers& m) {

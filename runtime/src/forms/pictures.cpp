@@ -6,6 +6,7 @@
 #include "runtime/error_numbers.h"
 #include "runtime/forms/constants.h"
 
+#include <platform/screen.h>
 #include <winbase.h>
 #include <winuser.h>
 
@@ -71,10 +72,8 @@ SIZE picture_size(IUnknown* object) {
   OLE_YSIZE_HIMETRIC h = 0;
   picture->get_Width(&w);
   picture->get_Height(&h);
-  HDC dc = GetDC(nullptr);
-  int dpi_x = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
-  int dpi_y = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  const int dpi_x = platform::screen_dpi(LOGPIXELSX);
+  const int dpi_y = platform::screen_dpi(LOGPIXELSY);
   return SIZE{static_cast<LONG>(std::lround(w * dpi_x / kHimetricPerInch)),
               static_cast<LONG>(std::lround(h * dpi_y / kHimetricPerInch))};
 }

@@ -1,5 +1,7 @@
 #include "runtime/forms/property_bag.h"
 
+#include "platform/ascii.h"
+
 #include <olectl.h>
 #include <strings.h>
 
@@ -7,10 +9,6 @@
 
 namespace runtime::forms {
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool is_object(const VARIANT& v) { return v.vt == VT_DISPATCH || v.vt == VT_UNKNOWN; }
 
@@ -56,7 +54,7 @@ PropertyBag::PropertyBag(std::initializer_list<std::pair<std::string_view, com::
 }
 
 const PropertyBag::Entry* PropertyBag::find(std::string_view name) const {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return same_name(e.name, name); });
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
   return it == entries_.end() ? nullptr : &*it;
 }
 
@@ -69,7 +67,7 @@ com::Variant PropertyBag::ReadProperty(std::string_view name, const com::Variant
 
 void PropertyBag::WriteProperty(std::string_view name, const com::Variant& value,
                                 const std::optional<com::Variant>& default_value) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return same_name(e.name, name); });
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
   if (default_value && same_property_value(value, *default_value)) {
     if (it != entries_.end()) entries_.erase(it);
     return;

@@ -4,6 +4,7 @@
 #include "runtime/forms/form.h"
 #include "runtime/forms/constants.h"
 
+#include <platform/screen.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -14,22 +15,15 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-int screen_dpi(int index) {
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, index) : 0;
-  if (dc) ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 double ScreenObject::TwipsPerPixelX() const {
-  static const double value = kTwipsPerInch / screen_dpi(LOGPIXELSX);
+  static const double value = kTwipsPerInch / platform::screen_dpi(LOGPIXELSX);
   return value;
 }
 
 double ScreenObject::TwipsPerPixelY() const {
-  static const double value = kTwipsPerInch / screen_dpi(LOGPIXELSY);
+  static const double value = kTwipsPerInch / platform::screen_dpi(LOGPIXELSY);
   return value;
 }
 

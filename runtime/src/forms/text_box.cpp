@@ -1,6 +1,7 @@
 #include "runtime/forms/text_box.h"
 
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 
 #include <wingdi.h>
@@ -12,8 +13,6 @@
 namespace runtime::forms {
 namespace {
 
-constexpr LONG kErrInvalidPropertyValue = 380;
-constexpr LONG kErrSetNotSupportedAtRunTime = 382;
 
 }  // namespace
 

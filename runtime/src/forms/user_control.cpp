@@ -1,10 +1,13 @@
 #include "runtime/forms/user_control.h"
 
 #include "form_window.h"
+#include "in_place.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/form.h"
 #include "runtime/forms/handler.h"
 
+#include <platform/gdi_scope.h>
 #include <wingdi.h>
 #include <winuser.h>
 
@@ -14,7 +17,6 @@ namespace runtime::forms {
 namespace {
 
 constexpr char kUserControlClass[] = "QuorvelUserControl";
-constexpr LONG kErrInvalidPropertyValue = 380;
 
 // The container as a runtime object (a form, a picture box, a frame), or null.
 RuntimeObject* container_object(Container& container) { return dynamic_cast<RuntimeObject*>(&container); }
@@ -93,7 +95,7 @@ UserControl::UserControl(forms::Container& container, std::string_view name, std
   Control::SetBackColor(rtButtonFace);
 }
 
-UserControl::~UserControl() = default;
+UserControl::~UserControl() { internal::release_active_object(active_object_); }
 
 LPCSTR UserControl::window_class() const {
   internal::register_runtime_class(kUserControlClass, &DefWindowProcA);
@@ -103,9 +105,7 @@ LPCSTR UserControl::window_class() const {
 DWORD UserControl::window_style() const { return WS_CLIPCHILDREN; }
 
 void UserControl::after_create() {
-  RECT r{};
-  GetClientRect(window(), &r);
-  reported_size_ = std::make_pair(r.right, r.bottom);
+  remember_client_size();
   create_child_windows(window());
   if (started_) return;
   started_ = true;
@@ -128,6 +128,7 @@ void UserControl::before_destroy() {
     call_handler([&] { UserControl_Terminate(); });
     started_ = false;
   }
+  end_in_place();
   destroy_child_windows();
   if (window_dc_) {
     SelectObject(window_dc_, window_dc_font_);
@@ -135,7 +136,7 @@ void UserControl::before_destroy() {
     window_dc_ = nullptr;
     window_dc_font_ = nullptr;
   }
-  reported_size_.reset();
+  forget_client_size();
 }
 
 HDC UserControl::hDC() {
@@ -238,39 +239,20 @@ void UserControl::raise_hide() {
   call_handler([&] { UserControl_Hide(); });
 }
 
-void UserControl::paint() {
-  HWND hwnd = window();
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+void UserControl::paint_window() {
+  platform::PaintScope paint(window());
+  HDC dc = paint.dc();
   if (!shown_) raise_show();
-  HGDIOBJ old_font = SelectObject(dc, font_handle(Font()));
+  platform::SelectInDc font(dc, font_handle(Font()));
   draw_windowless_children(dc);
   paint_dc_ = dc;
   call_handler([&] { UserControl_Paint(); });
   paint_dc_ = nullptr;
-  SelectObject(dc, old_font);
-  if (window()) EndPaint(hwnd, &ps);
 }
 
 bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (on_own_paint_message(msg, wParam, lParam, result)) return true;
   switch (msg) {
-    case WM_ERASEBKGND: {
-      erase_with_back_color(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    }
-    case WM_PAINT:
-      paint();
-      result = 0;
-      return true;
-    case WM_SIZE: {
-      result = call_window_proc(msg, wParam, lParam);
-      std::pair<int, int> size{LOWORD(lParam), HIWORD(lParam)};
-      if (reported_size_ && *reported_size_ == size) return true;
-      reported_size_ = size;
-      if (started_) call_handler([&] { UserControl_Resize(); });
-      return true;
-    }
     case WM_SHOWWINDOW: {
       result = call_window_proc(msg, wParam, lParam);
       if (!started_) return true;
@@ -294,6 +276,10 @@ bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
     default:
       return false;
   }
+}
+
+void UserControl::client_resized() {
+  if (started_) call_handler([&] { UserControl_Resize(); });
 }
 
 void UserControl::define_members(LateMembers& m) {

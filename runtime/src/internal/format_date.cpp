@@ -1,4 +1,5 @@
 #include "internal/calendar.h"
+#include "platform/ascii.h"
 #include "internal/format_custom.h"
 #include "internal/text.h"
 
@@ -26,7 +27,7 @@ size_t run_length(std::string_view f, size_t i) {
 }
 
 bool starts_with_ignoring_case(std::string_view f, size_t i, std::string_view what) {
-  return f.size() - i >= what.size() && equals_ignoring_case(f.substr(i, what.size()), what);
+  return f.size() - i >= what.size() && platform::equal_ignoring_ascii_case(f.substr(i, what.size()), what);
 }
 
 // The length of an AM/PM marker at i (AM/PM, A/P, AMPM), 0 when none.

@@ -22,13 +22,6 @@ inline std::string upper_ascii(std::string_view text) {
   return out;
 }
 
-inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
-  return true;
-}
-
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace runtime::internal

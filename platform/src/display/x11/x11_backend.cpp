@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -36,6 +38,7 @@
 #include "display/x11/x11_clipboard.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
+#include "user/primary_selection.h"
 #include "user/display_backend.h"
 #include "user/input_delivery.h"
 #include "user/input_state.h"
@@ -56,6 +59,11 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
+// How often, and how far apart, opening the display is tried.
+constexpr int kOpenAttempts = 20;
+constexpr int kOpenRetryMs = 100;
+// How long showing a window waits for the server (and a window manager) to map it.
+constexpr int kMapWaitMs = 500;
 constexpr int kWheelDelta = 120;
 constexpr int kLostDisplayExitCode = 1;
 // Ids of windows made after the connection was lost: far above any X resource id.
@@ -148,6 +156,8 @@ class X11Backend final : public user::DisplayBackend {
   void show_window(DisplayWindowId id, bool visible) override;
   void move_window(DisplayWindowId id, const RECT& rect) override;
   void set_title(DisplayWindowId id, std::string_view title) override;
+  void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) override;
+  void refocus(DisplayWindowId id) override;
   void restack(DisplayWindowId id, DisplayWindowId below) override;
   void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                const RECT& dirty) override;
@@ -158,6 +168,8 @@ class X11Backend final : public user::DisplayBackend {
   bool begin_move_size(DisplayWindowId id, int hit, POINT screen) override;
   void claim_clipboard() override;
   bool foreign_clipboard_present() override;
+  void claim_primary() override;
+  std::optional<std::string> read_foreign_primary() override;
   std::optional<std::string> read_foreign_clipboard() override;
 
  private:
@@ -170,6 +182,7 @@ class X11Backend final : public user::DisplayBackend {
   void put_image(XWin& win, RECT part);
   void perform(Action& a);
   void deliver_key_press(const Action& a);
+  void wait_mapped(XWin& x);
   void sync_cursor();
   void sync_capture();
   void sync_focus();
@@ -188,7 +201,7 @@ class X11Backend final : public user::DisplayBackend {
   XIM im_ = nullptr;
   RECT screen_{};
   RECT work_{};
-  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_;
+  Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_, net_wm_icon_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
   Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
@@ -207,13 +220,23 @@ class X11Backend final : public user::DisplayBackend {
   bool quit_posted_ = false;
   DisplayWindowId next_detached_ = kFirstDetachedId;
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11Clipboard> primary_;
 };
 
 std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
   static bool threads = XInitThreads() != 0;
   (void)threads;
-  Display* dpy = XOpenDisplay(name);
-  if (!dpy) return nullptr;
+  // A server busy with other clients coming and going refuses a connection now and then; one
+  // refusal must not leave a program that was started on a screen running without one.
+  Display* dpy = nullptr;
+  for (int attempt = 0; !dpy && attempt < kOpenAttempts; ++attempt) {
+    if (attempt > 0) poll(nullptr, 0, kOpenRetryMs);
+    dpy = XOpenDisplay(name);
+  }
+  if (!dpy) {
+    std::fprintf(stderr, "quorvel: the X display \"%s\" cannot be opened; the windows are not shown\n", name);
+    return nullptr;
+  }
   return std::unique_ptr<user::DisplayBackend>(new X11Backend(dpy));
 }
 
@@ -238,6 +261,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   motif_hints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
   net_wm_type_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
   net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  net_wm_icon_ = XInternAtom(dpy_, "_NET_WM_ICON", False);
   type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
@@ -284,7 +308,9 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
 
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
-  clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_);
+  clipboard_ =
+      std::make_unique<X11Clipboard>(dpy_, root_, "CLIPBOARD", [] { return user::clipboard_text_for_display(); });
+  primary_ = std::make_unique<X11Clipboard>(dpy_, root_, "PRIMARY", [] { return user::primary_text_for_display(); });
 }
 
 X11Backend::~X11Backend() {
@@ -390,6 +416,24 @@ void X11Backend::show_window(DisplayWindowId id, bool visible) {
   if (visible) XMapRaised(dpy_, ::Window(id));
   else XUnmapWindow(dpy_, ::Window(id));
   XFlush(dpy_);
+  if (visible && !x->viewable) wait_mapped(*x);
+}
+
+// A window shown while the program is busy (a splash during the load) must take its pixels at
+// once: until the server has mapped it, they would wait for an Expose that nobody reads. The
+// other events stay queued for the message loop.
+void X11Backend::wait_mapped(XWin& x) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMapWaitMs);
+  XEvent ev;
+  while (!XCheckTypedWindowEvent(dpy_, x.window, MapNotify, &ev)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !alive()) return;
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+  x.viewable = true;
+  if (!x.pixels.empty()) put_image(x, RECT{0, 0, x.width, x.height});
+  XFlush(dpy_);
 }
 
 void X11Backend::move_window(DisplayWindowId id, const RECT& rect) {
@@ -415,6 +459,36 @@ void X11Backend::set_title(DisplayWindowId id, std::string_view title) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!find(id) || !alive()) return;
   set_title_locked(::Window(id), title);
+  XFlush(dpy_);
+}
+
+void X11Backend::set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!find(id) || !alive()) return;
+  if (images.empty()) {
+    XDeleteProperty(dpy_, ::Window(id), net_wm_icon_);
+  } else {
+    // Each image as its width, its height and its pixels, in CARDINALs (longs to Xlib).
+    std::vector<long> data;
+    for (const IconImage& image : images) {
+      data.push_back(image.size);
+      data.push_back(image.size);
+      for (uint32_t pixel : image.argb) data.push_back(long(pixel));
+    }
+    XChangeProperty(dpy_, ::Window(id), net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
+  }
+  XFlush(dpy_);
+}
+
+void X11Backend::refocus(DisplayWindowId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive()) return;
+  XRaiseWindow(dpy_, x->window);
+  // The next sync asks for the input focus again, once the window is viewable.
+  focus_hwnd_ = HWND{};
+  sync_focus();
   XFlush(dpy_);
 }
 
@@ -810,7 +884,7 @@ void X11Backend::end_message_loops() {
 }
 
 void X11Backend::process_events() {
-  bool clipboard_lost = false;
+  bool clipboard_lost = false, primary_lost = false;
   for (int i = 0; i < kMaxEventsPerCall; ++i) {
     Action action;
     {
@@ -823,12 +897,25 @@ void X11Backend::process_events() {
         clipboard_lost = clipboard_->on_event(ev) || clipboard_lost;
         continue;
       }
+      if (primary_->handles(ev)) {
+        primary_lost = primary_->on_event(ev) || primary_lost;
+        continue;
+      }
       action = translate(ev);
     }
     perform(action);
   }
   if (clipboard_lost) user::clipboard_lost_to_display();
+  if (primary_lost) user::primary_selection_lost_to_display();
+  // Whether the keyboard went to another program is settled first: the focus is asked for only
+  // for a window that is still the foreground after that, never taken back from the program the
+  // user went to.
   bool check = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    check = focus_check_;
+  }
+  if (check) check_focus_left();
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (alive()) {
@@ -837,9 +924,7 @@ void X11Backend::process_events() {
       sync_focus();
       XFlush(dpy_);
     }
-    check = focus_check_;
   }
-  if (check) check_focus_left();
   if (!alive()) end_message_loops();
 }
 
@@ -883,6 +968,17 @@ std::optional<std::string> X11Backend::read_foreign_clipboard() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!alive()) return std::nullopt;
   return clipboard_->read_foreign();
+}
+
+void X11Backend::claim_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (alive()) primary_->claim();
+}
+
+std::optional<std::string> X11Backend::read_foreign_primary() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!alive()) return std::nullopt;
+  return primary_->read_foreign();
 }
 
 bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {

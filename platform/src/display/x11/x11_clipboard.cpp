@@ -1,4 +1,4 @@
-// The X selection CLIPBOARD for the platform clipboard.
+// An X selection (CLIPBOARD or PRIMARY) for the platform clipboard or primary selection.
 #include "display/x11/x11_clipboard.h"
 
 #include <X11/Xatom.h>
@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
-#include "user/clipboard.h"
 
 namespace platform::display {
 namespace {
@@ -55,10 +55,11 @@ std::string utf8_to_latin1(std::string_view s) {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(Display* dpy, ::Window root) : dpy_(dpy) {
+X11Clipboard::X11Clipboard(Display* dpy, ::Window root, const char* selection, Source source)
+    : dpy_(dpy), source_(std::move(source)) {
   window_ = XCreateSimpleWindow(dpy_, root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(dpy_, window_, PropertyChangeMask);
-  clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+  selection_ = XInternAtom(dpy_, selection, False);
   targets_ = XInternAtom(dpy_, "TARGETS", False);
   utf8_string_ = XInternAtom(dpy_, "UTF8_STRING", False);
   text_ = XInternAtom(dpy_, "TEXT", False);
@@ -83,7 +84,7 @@ bool X11Clipboard::on_event(XEvent& ev) {
   switch (ev.type) {
     case SelectionRequest: answer_request(ev.xselectionrequest); return false;
     case SelectionClear:
-      if (ev.xselectionclear.selection != clipboard_ || !owner_) return false;
+      if (ev.xselectionclear.selection != selection_ || !owner_) return false;
       owner_ = false;
       return true;
   }
@@ -91,13 +92,13 @@ bool X11Clipboard::on_event(XEvent& ev) {
 }
 
 void X11Clipboard::claim() {
-  XSetSelectionOwner(dpy_, clipboard_, window_, CurrentTime);
-  owner_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
+  XSetSelectionOwner(dpy_, selection_, window_, CurrentTime);
+  owner_ = XGetSelectionOwner(dpy_, selection_) == window_;
   XFlush(dpy_);
 }
 
 bool X11Clipboard::foreign_owner_present() {
-  ::Window owner = XGetSelectionOwner(dpy_, clipboard_);
+  ::Window owner = XGetSelectionOwner(dpy_, selection_);
   return owner != None && owner != window_;
 }
 
@@ -120,14 +121,14 @@ void X11Clipboard::answer_request(const XSelectionRequestEvent& req) {
   reply.time = req.time;
   reply.property = None;
   Atom property = req.property != None ? req.property : req.target;  // as old clients ask
-  if (req.selection == clipboard_ && owner_) {
+  if (req.selection == selection_ && owner_) {
     if (req.target == targets_) {
       Atom list[] = {targets_, utf8_string_, text_, string_};
       XChangeProperty(dpy_, req.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(list), 4);
       reply.property = property;
     } else if (req.target == utf8_string_ || req.target == text_ || req.target == string_) {
-      std::optional<std::string> text = user::clipboard_text_for_display();
+      std::optional<std::string> text = source_();
       if (text && req.target == string_) text = utf8_to_latin1(*text);
       if (text && text->size() <= max_transfer()) {
         XChangeProperty(dpy_, req.requestor, property, req.target == string_ ? string_ : utf8_string_, 8,
@@ -151,7 +152,7 @@ std::optional<std::string> X11Clipboard::read_foreign() {
 
 std::optional<std::string> X11Clipboard::convert(Atom target) {
   XDeleteProperty(dpy_, window_, property_);
-  XConvertSelection(dpy_, clipboard_, target, property_, window_, CurrentTime);
+  XConvertSelection(dpy_, selection_, target, property_, window_, CurrentTime);
   XFlush(dpy_);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
   XEvent ev;

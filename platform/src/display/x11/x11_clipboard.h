@@ -4,10 +4,14 @@
 // the selection, its text is asked for (UTF8_STRING, then STRING) and waited for a bounded time.
 // Transfers are bounded in size; INCR (transfers in pieces) is not spoken, so a larger text is
 // refused on both sides instead of being cut.
+//
+// The same bridge serves the selection PRIMARY (the text last selected, which a middle click
+// pastes), with the platform's primary selection as its source.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +19,9 @@ namespace platform::display {
 
 class X11Clipboard {
  public:
-  X11Clipboard(Display* dpy, ::Window root);
+  // What the process offers when another program asks; nullopt for nothing.
+  using Source = std::function<std::optional<std::string>()>;
+  X11Clipboard(Display* dpy, ::Window root, const char* selection, Source source);
   ~X11Clipboard();
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -36,8 +42,9 @@ class X11Clipboard {
   size_t max_transfer() const;
 
   Display* dpy_;
+  Source source_;
   ::Window window_;
-  Atom clipboard_, targets_, utf8_string_, text_, string_, incr_, property_;
+  Atom selection_, targets_, utf8_string_, text_, string_, incr_, property_;
   bool owner_ = false;
 };
 

@@ -9,42 +9,27 @@
 //     ConnectionPoint m_events{*identity(), *this, DIID___vlCTimer};
 //   };
 //
-// Sinks connect with Advise (they are asked for the event interface, else for IDispatch) and get
-// a cookie; fire() calls Invoke(dispid, DISPATCH_METHOD) on every sink with the arguments given
-// in natural order. A sink that unadvises itself or another sink while an event is fired, or
-// fires again, is safe: each fire works on its own snapshot and skips sinks unadvised meanwhile,
-// and the owner is kept alive until fire() returns. Errors of a sink do not stop the others.
-// A ConnectionPoint shares its owner's reference count, so it lives exactly as long as the owner.
+// The platform's connection point (platform/connection_point.h) with the runtime's firing: sinks
+// are asked for the event interface, else for IDispatch (late-bound sinks), and fire() calls
+// Invoke(dispid, DISPATCH_METHOD) on every sink with the arguments given in natural order. A
+// sink that unadvises itself or another sink while an event is fired, or fires again, is safe:
+// each fire works on its own snapshot and skips sinks unadvised meanwhile, and the owner is kept
+// alive until fire() returns. Errors of a sink do not stop the others.
 #pragma once
 
 #include <ocidl.h>
 
+#include "platform/connection_point.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/com/variant.h"
 
 #include <span>
-#include <vector>
 
 namespace runtime::com {
 
-class ConnectionPoint final : public IConnectionPoint {
+class ConnectionPoint final : public platform::com::ConnectionPoint {
  public:
-  ConnectionPoint(IUnknown& owner, IConnectionPointContainer& container, const IID& iid);
-  ~ConnectionPoint();
-  ConnectionPoint(const ConnectionPoint&) = delete;
-  ConnectionPoint& operator=(const ConnectionPoint&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) override;
-  HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
-  HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
-  HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) override;
-  HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) override;
-
-  const IID& iid() const noexcept { return iid_; }
-  size_t size() const noexcept { return sinks_.size(); }
+  using platform::com::ConnectionPoint::ConnectionPoint;
 
   // Arguments in natural order; by-reference variants let sinks answer (a Cancel flag, say).
   void fire(DISPID dispid, std::span<VARIANT> args = {});
@@ -54,38 +39,11 @@ class ConnectionPoint final : public IConnectionPoint {
     fire(dispid, std::span<VARIANT>(static_cast<VARIANT*>(values), sizeof...(A)));
   }
 
- private:
-  struct Sink {
-    DWORD cookie;
-    ComPtr<IUnknown> unknown;  // what Advise was given, for EnumConnections
-    ComPtr<IDispatch> dispatch;
-  };
-
-  IUnknown& owner_;
-  IConnectionPointContainer& container_;
-  IID iid_;
-  std::vector<Sink> sinks_;
-  DWORD next_cookie_ = 1;
-};
-
-// Lists itself among the class's interfaces (Object<T, IFoo, ConnectionPointContainer>).
-class ConnectionPointContainer : public IConnectionPointContainer {
- public:
-  HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
-  HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
-
  protected:
-  ConnectionPointContainer() = default;
-  ~ConnectionPointContainer() = default;
-  void add_connection_point(ConnectionPoint& point) { points_.push_back(&point); }
-
- private:
-  std::vector<ConnectionPoint*> points_;  // members of the same object
+  // A sink of a dispatch-only event interface may answer only IDispatch.
+  HRESULT connect_sink(IUnknown* given, ComPtr<IUnknown>& sink) override;
 };
+
+using platform::com::ConnectionPointContainer;
 
 }  // namespace runtime::com
-
-template <>
-struct InterfaceIid<runtime::com::ConnectionPointContainer> {
-  static constexpr IID value = IID_IConnectionPointContainer;
-};

@@ -32,7 +32,8 @@ struct ServerClass {
   std::string_view description;
 };
 
-// S_OK, or SELFREG_E_CLASS when a key cannot be written.
+// S_OK, or SELFREG_E_CLASS when a key cannot be written (the registry's status of that write is
+// then the thread's last error, as it is for every failure below).
 HRESULT register_server(std::span<const ServerClass> classes, std::string_view module_path) noexcept;
 // Removes the class keys and each ProgID that still names the class; S_OK also when they were
 // already gone.

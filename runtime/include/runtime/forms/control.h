@@ -12,8 +12,10 @@
 #pragma once
 
 #include <olectl.h>
+#include <platform/gdi_scope.h>
 #include <winuser.h>
 
+#include "runtime/forms/constants.h"
 #include "runtime/forms/event.h"
 #include "runtime/forms/font.h"
 #include "runtime/forms/object.h"
@@ -21,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace runtime::forms {
 
@@ -173,6 +176,18 @@ class Control : public RuntimeObject {
   // A container's child controls report to the window they sit in; the container hands these
   // messages to the form, which handles them for every control. False for other messages.
   bool forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Erase, paint and size of a control that paints its own window (Frame, PictureBox,
+  // UserControl): the background in BackColor unless paint_covers_background(), WM_PAINT to
+  // paint_window(), and after the window's own WM_SIZE, client_sized() and, when the client
+  // size differs from the one last reported, client_resized(). False for other messages.
+  bool on_own_paint_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  virtual void paint_window() {}
+  virtual bool paint_covers_background() const { return false; }
+  virtual void client_sized(int width, int height) {}
+  virtual void client_resized() {}
+  // The client size as reported (a new window's) / unknown again (its window goes).
+  void remember_client_size();
+  void forget_client_size() { reported_client_size_.reset(); }
   void define_members(LateMembers& members) override;
 
  private:
@@ -193,13 +208,14 @@ class Control : public RuntimeObject {
   std::string tag_;
   std::string tool_tip_;
   std::optional<forms::Font> font_;
-  OLE_COLOR fore_color_ = 0x80000008u;  // rtWindowText
-  OLE_COLOR back_color_ = 0x80000005u;  // rtWindowBackground
+  OLE_COLOR fore_color_ = rtWindowText;
+  OLE_COLOR back_color_ = rtWindowBackground;
   int mouse_pointer_ = 0;
   HWND hwnd_ = nullptr;
   WNDPROC original_proc_ = nullptr;
-  HBRUSH back_brush_ = nullptr;
+  platform::GdiHandle<HBRUSH> back_brush_;
   OLE_COLOR back_brush_color_ = 0;
+  std::optional<std::pair<int, int>> reported_client_size_;  // pixels, last resize reported
 };
 
 // A COLORREF for an OLE colour (system colours through OleTranslateColor; black when the

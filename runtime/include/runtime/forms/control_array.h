@@ -11,6 +11,7 @@
 
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/event.h"
 #include "runtime/forms/container.h"
 #include "runtime/forms/form.h"
@@ -40,7 +41,7 @@ class ControlArray {
     if constexpr (requires { T::next_order(); }) order_ = T::next_order();
     Form& owner = form_of(parent_);
     owner.publish_member({name_, [this](com::Args& args) -> com::Variant {
-                            if (args.size() == 0 || args.missing(0)) raise(450, {}, "Wrong number of arguments or invalid property assignment");
+                            if (args.size() == 0 || args.missing(0)) raise(kErrWrongArgumentCount, {}, "Wrong number of arguments or invalid property assignment");
                             return com::Variant((*this)(args.i4(0)).dispatch());
                           },
                           nullptr});
@@ -53,7 +54,7 @@ class ControlArray {
 
   // Load ctl(index): a new element at run time; 360 when it exists already.
   T& Load(int index) {
-    if (elements_.count(index)) raise(360, {}, "Object already loaded");
+    if (elements_.count(index)) raise(kErrObjectAlreadyLoaded, {}, "Object already loaded");
     T* model = elements_.empty() ? nullptr : elements_.begin()->second.element.get();
     T& element = make(index, true);
     ControlArrayTraits<T>::loaded(element, model);
@@ -62,8 +63,8 @@ class ControlArray {
   // Unload ctl(index): only elements loaded at run time can go (362).
   void Unload(int index) {
     auto it = elements_.find(index);
-    if (it == elements_.end()) raise(340, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
-    if (!it->second.loaded) raise(362, {}, "Can't unload controls created at design time");
+    if (it == elements_.end()) raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    if (!it->second.loaded) raise(kErrCantUnloadDesignedControl, {}, "Can't unload controls created at design time");
     it->second.element->detach_loaded();
     elements_.erase(it);
   }
@@ -71,7 +72,7 @@ class ControlArray {
   // ctl(index); 340 for an element that does not exist.
   T& operator()(int index) const {
     auto it = elements_.find(index);
-    if (it == elements_.end()) raise(340, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    if (it == elements_.end()) raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
     return *it->second.element;
   }
   bool exists(int index) const { return elements_.count(index) != 0; }
@@ -108,8 +109,8 @@ class ControlArray {
   }
 
   T& make(int index, bool loaded) {
-    if (index < 0 || index > 32767) raise(5);
-    if (elements_.count(index)) raise(360, {}, "Object already loaded");
+    if (index < 0 || index > 32767) raise(kErrInvalidProcedureCall);
+    if (elements_.count(index)) raise(kErrObjectAlreadyLoaded, {}, "Object already loaded");
     auto element = std::make_unique<T>(parent_, name_);
     element->set_index(index);
     // Elements take their array's place among their siblings (menu items), by index.

@@ -7,6 +7,7 @@
 #include <olectl.h>
 #include <wingdi.h>
 
+#include "platform/screen.h"
 #include "runtime/com/com_ptr.h"
 
 #include <string>
@@ -25,6 +26,10 @@ struct Font {
   bool operator==(const Font&) const = default;
 };
 
+// The font as the platform describes it (the name stays the font's own), and its LOGFONT for the
+// screen.
+platform::FontDescription description_of(const Font& font);
+LOGFONTA logfont_of(const Font& font);
 // The GDI font for the screen; the runtime keeps it for the life of the program (fonts are few
 // and shared by every window that uses the same one).
 HFONT font_handle(const Font& font);

@@ -26,6 +26,7 @@
 //   runtime::forms::default_instance<frmAbout>().Show(rtModal, &frmMain);
 #pragma once
 
+#include <oleidl.h>
 #include <olectl.h>
 #include <winuser.h>
 
@@ -178,6 +179,17 @@ class Form : public RuntimeObject, public Container {
   // Designated Default and Cancel buttons (CommandButton registers itself).
   Control* default_button = nullptr;
   Control* cancel_button = nullptr;
+  // ---- In-place activation ----
+  // The form as the frame or document window of its controls' active objects: SetActiveObject
+  // on it fills the form's active-object slot (holding a reference), null empties it.
+  IOleInPlaceUIWindow* InPlaceUIWindow();
+  // The active object the focused control registered, or null. The form offers it each key
+  // message first, before its own menu shortcuts and dialog keys; the slot empties when the
+  // focus leaves the object's window or the control ends.
+  IOleInPlaceActiveObject* ActiveObject() const { return active_object_.get(); }
+  void SetActiveObject(IOleInPlaceActiveObject* object);
+  // Empties the slot when it holds the object of this window (a control that ends).
+  void forget_active_object(HWND window);
   // A form open in a designer: its user controls see Ambient.UserMode False.
   bool design_mode() const { return design_mode_; }
   void set_design_mode(bool value) { design_mode_ = value; }
@@ -231,6 +243,17 @@ class Form : public RuntimeObject, public Container {
   // Whether the window has (or will have) a menu bar of the form's top-level items.
   bool shows_menu_bar() const;
   void place_for_first_show(Form* owner);
+  // The cases of window_proc.
+  LRESULT on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_set_focus(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_mdi_activate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_erase_background(HWND hwnd, HDC dc);
+  LRESULT on_command(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_ctl_color(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_draw_item(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_set_cursor(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT on_nc_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void paint();
   void mouse_event(UINT msg, WPARAM wParam, LPARAM lParam);
   void run_modal_loop(Form* owner, const std::vector<HWND>& disabled);
@@ -241,7 +264,10 @@ class Form : public RuntimeObject, public Container {
   void build_menu_bar();
   void destroy_menu_bar();
   void menu_opening(HMENU menu);
+  // The keyboard (form_keyboard.cpp): Tab, Enter and Esc, access keys, passing the focus on.
   bool handle_dialog_key(MSG& msg);
+  // Offers a key message to the active object; true when the object used it.
+  bool offer_active_object(MSG& msg);
   // Alt and a letter: the control whose caption marks it takes the focus and is pressed (a
   // label or frame hands the focus on); false when no control has that access key.
   bool handle_access_key(const MSG& msg);
@@ -255,9 +281,10 @@ class Form : public RuntimeObject, public Container {
   std::optional<std::pair<double, double>> client_size_;
   bool visible_ = false;
   bool enabled_ = true;
-  OLE_COLOR back_color_ = 0x8000000Fu;  // rtButtonFace
+  OLE_COLOR back_color_ = rtButtonFace;
   forms::Font font_;
   com::ComPtr<IPictureDisp> icon_;
+  HICON small_icon_ = nullptr;  // the caption's copy of the icon at its own size, ours to destroy
   int border_style_ = rtSizable;
   bool show_in_taskbar_ = true;
   int window_state_ = rtNormal;
@@ -286,6 +313,9 @@ class Form : public RuntimeObject, public Container {
   HMENU menu_bar_ = nullptr;
   std::vector<std::pair<HMENU, Menu*>> menu_popups_;  // each popup of the bar and the item it opens
   std::vector<LateMember> published_;
+  com::ComPtr<IOleInPlaceUIWindow> ui_window_;
+  com::ComPtr<IOleInPlaceActiveObject> active_object_;
+  HWND active_object_window_ = nullptr;  // the window the object answered when it was set
 };
 
 // The form a window belongs to (the form's own window or any window inside it), innermost

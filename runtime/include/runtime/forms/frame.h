@@ -29,10 +29,10 @@ class Frame : public Control, public Container {
   void after_create() override;
   void before_destroy() override;
   bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void paint_window() override;
   void define_members(LateMembers& members) override;
 
  private:
-  void paint();
 
   std::string caption_;
   int border_style_ = 1;

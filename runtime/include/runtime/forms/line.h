@@ -31,7 +31,7 @@ class Line : public Control {
 
  private:
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-  OLE_COLOR border_color_ = 0x80000008u;  // rtWindowText
+  OLE_COLOR border_color_ = rtWindowText;
   int border_width_ = 1;
 };
 

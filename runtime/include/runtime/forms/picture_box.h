@@ -79,10 +79,14 @@ class PictureBox : public Control, public Container {
   void after_create() override;
   void before_destroy() override;
   bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void paint_window() override;
+  // With AutoRedraw, the backing bitmap covers the window.
+  bool paint_covers_background() const override { return auto_redraw_ && backing_dc_; }
+  void client_sized(int width, int height) override;
+  void client_resized() override { Resize.raise(); }
   void define_members(LateMembers& members) override;
 
  private:
-  void paint();
   void ensure_backing(int width, int height);
   void release_backing();
   // Runs a drawing step on the drawing DC with the control's font and colours; repaints the
@@ -105,7 +109,6 @@ class PictureBox : public Control, public Container {
   SIZE backing_size_{0, 0};
   HDC window_dc_ = nullptr;
   HDC paint_dc_ = nullptr;
-  std::optional<std::pair<int, int>> reported_size_;
 };
 
 }  // namespace runtime::forms

@@ -42,6 +42,9 @@
 // goes on.
 #pragma once
 
+#include <oleidl.h>
+
+#include "runtime/com/com_ptr.h"
 #include "runtime/forms/constants.h"
 #include "runtime/forms/container.h"
 #include "runtime/forms/control.h"
@@ -139,6 +142,14 @@ class UserControl : public Control, public Container {
   AmbientProperties Ambient() const;
   forms::Extender& Extender() { return extender_; }
 
+  // ---- In-place activation ----
+  // The control's own in-place active object (it answers the control's window and leaves every
+  // key to the form), made at the first call and kept while the control lives.
+  IOleInPlaceActiveObject* InPlaceActiveObject();
+  // The frame and document window to register an active object with: the form (and no document
+  // window), or for a control on an MDI child the MDI frame and the child.
+  void GetInPlaceWindows(com::ComPtr<IOleInPlaceUIWindow>& frame, com::ComPtr<IOleInPlaceUIWindow>& document);
+
   // ---- The extender's Align: docking to an edge of the form, like a picture box ----
   int Align() const { return align_; }
   void SetAlign(int align);
@@ -183,6 +194,8 @@ class UserControl : public Control, public Container {
   // Paint, erase, size and visibility of the control's window; controls built on this base
   // override it for the messages of their own child windows and pass the rest on.
   bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void paint_window() override;
+  void client_resized() override;
   void form_hidden() override;
   // The extender's members (what callers see on every user control); a control class adds its
   // own after them, so a name of its own is found first.
@@ -190,10 +203,11 @@ class UserControl : public Control, public Container {
 
  private:
   friend class forms::Extender;
-  void paint();
   void raise_show();
   void raise_hide();
   void relayout_form();
+  // The control ends: its form and frame forget an active object of its window.
+  void end_in_place();
 
   forms::Extender extender_{*this};
   std::optional<PropertyBag> saved_;
@@ -205,7 +219,7 @@ class UserControl : public Control, public Container {
   HDC window_dc_ = nullptr;
   HGDIOBJ window_dc_font_ = nullptr;  // what the window DC held before the control's font
   HDC paint_dc_ = nullptr;
-  std::optional<std::pair<int, int>> reported_size_;
+  com::ComPtr<IOleInPlaceActiveObject> active_object_;
 };
 
 // The user control behind an object, or null.

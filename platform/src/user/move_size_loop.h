@@ -1,0 +1,15 @@
+// Moving and sizing a top-level window with the mouse where no window manager does it for us:
+// the platform's own modal loop, as the system's WM_SYSCOMMAND SC_MOVE and SC_SIZE run it.
+#pragma once
+
+#include "windows.h"
+
+namespace platform::user {
+
+// Follows the mouse from `screen` (where the button went down on the part `hit`: HTCAPTION
+// moves, HTLEFT..HTBOTTOMRIGHT size) until the left button is released; Esc puts the window
+// back. The window gets WM_ENTERSIZEMOVE, WM_MOVING or WM_SIZING before every change and
+// WM_EXITSIZEMOVE at the end.
+void run_move_size_loop(HWND hwnd, int hit, POINT screen);
+
+}  // namespace platform::user
