@@ -53,8 +53,12 @@ class AppSettings {
  public:
   // A missing value (or key) reads as "". A failure of the library raises its runtime error.
   std::string Get(std::string_view name);
+  // The value under another application's key (the page-source editor's "Tallyquill").
+  std::string Get(std::string_view name, std::string_view app);
   // A failed write raises the library's registry error.
   void Set(std::string_view name, std::string_view text);
+  // The library's version text.
+  std::string LibraryVersion();
 
  private:
   vlUtilGeneral& Util();

@@ -172,6 +172,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void BuildRebar();
   void DrawLogo();
   void ApplyToolbarViewSettings();
+  void SetMetaButtonChecked(bool bChecked);
   void SetToolbarDocCommandsEnabled(bool bEnabled);
   void cReBar1_HeightChanged(LONG& lNewHeight);
   void picBar2_Resize();
@@ -191,6 +192,30 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_MenuFileSaveAs();
   // Tools > Program Settings: the settings dialog, modal, owned by the main window.
   void Routine_ToolsSettings();
+
+  // ---- Commands (frmMainCommands.cpp) ----
+  // Undo, Cut, Copy and Paste on the active document's field that last had the focus.
+  void Routine_EditUndo();
+  void Routine_EditCut();
+  void Routine_EditCopy();
+  void Routine_EditPaste();
+  void EditFocusedField(std::string_view sMethod);
+  // The preview's whole text on the clipboard.
+  void Routine_EditCopyMETA();
+  // The standard author into the active document's author field.
+  void Routine_InsertAuthor();
+  // Shows or hides the preview pane and stores the choice.
+  void Routine_ViewMETA();
+  // Saves the active page and shows its source in an outside editor.
+  void Routine_ViewFullCode();
+  bool SaveForFullCode(frmDocument& document);
+  void Routine_HelpIndex();
+  void Routine_HelpHomepage();
+  void Routine_HelpMessageboard();
+  void Routine_HelpBlockingPages();
+  void Routine_HelpMakerSite();
+  // Opens the address with the desktop's opener; a failure is shown in a message box.
+  void OpenAddress(std::string_view sAddress);
 
   // Hand-over: the text is queued and opened when no modal loop runs.
   void ReceiveCopyData(LPARAM lParam);

@@ -151,17 +151,6 @@ const std::array<MenuRoute, 7> kMenuRoutes{{
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
-// The digit of a command key: "mnuFile(3)" has 3. Only a key that is the menu's name, "(", one
-// digit and ")" names a command; the tops, separators and "mnuFileInsert" name none (-1).
-LONG CommandDigit(std::string_view key, std::string_view prefix) {
-  if (key.size() != prefix.size() + 3 || key.substr(0, prefix.size()) != prefix) return -1;
-  const char open = key[prefix.size()];
-  const char digit = key[prefix.size() + 1];
-  const char close = key[prefix.size() + 2];
-  if (open != '(' || close != ')' || digit < '0' || digit > '9') return -1;
-  return digit - '0';
-}
-
 // A recent file's caption shows its path as it is: a second "&" is doubled so that it shows
 // as itself, and a TAB shows as a blank. The caption is given to the menu as it is, so "|" and
 // "^" start no column either. The list itself keeps the path unchanged.
@@ -193,6 +182,17 @@ bool FileOnDisk(const std::string& path) {
 }
 
 }  // namespace
+
+// The digit of a command key: "mnuFile(3)" has 3. Only a key that is the menu's name, "(", one
+// digit and ")" names a command; the tops, separators and "mnuFileInsert" name none (-1).
+LONG CommandDigit(std::string_view key, std::string_view prefix) {
+  if (key.size() != prefix.size() + 3 || key.substr(0, prefix.size()) != prefix) return -1;
+  const char open = key[prefix.size()];
+  const char digit = key[prefix.size() + 1];
+  const char close = key[prefix.size() + 2];
+  if (open != '(' || close != ')' || digit < '0' || digit > '9') return -1;
+  return digit - '0';
+}
 
 // ---- Building ---------------------------------------------------------------------------
 
@@ -382,41 +382,6 @@ void frmMain::Routine_MenuFileSaveAs() {
   Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
   Routine_FileSaveAs();
 }
-
-// Until the Edit commands have their routines, Undo, Cut, Copy and Paste act on the focused
-// text field itself, as its own keys did before the menu's shortcuts took them: taking Ctrl+C
-// from a field and doing nothing would lose the user's clipboard.
-void frmMain::Routine_MenuEdit(LONG, const std::string& sKey) {
-  constexpr std::array<UINT, 4> kFieldCommands{WM_UNDO, WM_CUT, WM_COPY, WM_PASTE};
-  const LONG digit = CommandDigit(sKey, "mnuEdit");
-  if (digit >= 0 && digit < static_cast<LONG>(kFieldCommands.size())) {
-    HWND focus = GetFocus();
-    char className[16] = {};
-    if (focus && GetClassNameA(focus, className, sizeof className) > 0 &&
-        runtime::UCase(className) == "EDIT") {
-      SendMessageA(focus, kFieldCommands[static_cast<size_t>(digit)], 0, 0);
-      return;
-    }
-  }
-  CommandNotAvailable(sKey);
-}
-
-// The commands of these menus come with their own routines; until then each says so.
-void frmMain::Routine_MenuInsert(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
-void frmMain::Routine_MenuView(LONG, const std::string& sKey) {
-  if (CommandDigit(sKey, "mnuView") == 2) {
-    Routine_ViewToolbar();
-    return;
-  }
-  CommandNotAvailable(sKey);
-}
-void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
-  if (CommandDigit(sKey, "mnuTool") == 0) Routine_ToolsSettings();
-}
-
-void frmMain::Routine_ToolsSettings() { ShowProgramSettings(*this); }
-void frmMain::Routine_MenuWindow(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
-void frmMain::Routine_MenuHelp(LONG, const std::string& sKey) { CommandNotAvailable(sKey); }
 
 void frmMain::CommandNotAvailable(const std::string& sKey) {
   const LONG index = MenuIndex(sKey);

@@ -9,6 +9,10 @@
 #include "runtime/com/variant.h"
 #include "runtime/forms/handler.h"
 
+// The digit of a command key: "mnuFile(3)" has 3. Only a key that is the menu's name, "(", one
+// digit and ")" names a command; the tops, separators and "mnuFileInsert" name none (-1).
+LONG CommandDigit(std::string_view key, std::string_view prefix);
+
 // The popup menu's events: Click runs the dispatch. An error in a command is shown in the
 // runtime's error box and the program goes on; the menu holds no reference on the window.
 class frmMain::MenuEvents final : public runtime::com::Object<MenuEvents, __vlPopupMenu> {

@@ -167,9 +167,10 @@ void frmMain::picBar2_Resize() {
   if (height > 0 && height != picBar2.Height()) picBar2.SetHeight(height);
 }
 
-void frmMain::ApplyToolbarViewSettings() {
-  tbrMain.SetButtonChecked(Variant(kMetaButton), PaneShown(m_cUtil.Get(kSettingViewMeta)));
-}
+void frmMain::ApplyToolbarViewSettings() { SetMetaButtonChecked(PaneShown(m_cUtil.Get(kSettingViewMeta))); }
+
+// The META button shows whether the preview pane is on.
+void frmMain::SetMetaButtonChecked(bool bChecked) { tbrMain.SetButtonChecked(Variant(kMetaButton), bChecked); }
 
 void frmMain::SetToolbarDocCommandsEnabled(bool bEnabled) {
   tbrMain.SetButtonEnabled(Variant(kSaveButton), bEnabled);

@@ -91,7 +91,7 @@ TEST(AppStrings, EveryEntryHasItsText) {
       {2029, "Quorvel &Homepage"},
       {2030, "&Messageboard"},
       {2031, "&Other Great Sites"},
-      {2032, "AltaVista Help - &Blocking Pages"},
+      {2032, "Search Engine Help - &Blocking Pages"},
       {2033, "&Vorlane"},
       {2034, "&About Quorvel"},
       {3000, "OK"},

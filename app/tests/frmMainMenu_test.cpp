@@ -170,13 +170,12 @@ TEST_F(frmMainMenuTest, DispatchByKey) {
       {"mnuFile(2)", nullptr},
       {"mnuFileInsert", nullptr},
       {"mnuFileTOP", nullptr},
-      {"mnuEdit(0)", "Undo: not available yet"},
-      {"mnuEdit(4)", "Copy META Element Tags: not available yet"},
-      {"mnuInsert(0)", "Standard Author: not available yet"},
-      {"mnuView(1)", "Full Code: not available yet"},
-      {"mnuWindow(1)", "Tile Horizontally: not available yet"},
-      {"mnuHelp(3)", "AltaVista Help - Blocking Pages: not available yet"},
-      {"mnuHelp(5)", "About Quorvel: not available yet"},
+      // The document commands do nothing without a document.
+      {"mnuEdit(0)", nullptr},
+      {"mnuEdit(3)", nullptr},
+      {"mnuInsert(0)", nullptr},
+      {"mnuView(1)", nullptr},
+      {"mnuWindow(1)", nullptr},
   };
   const int forms = runtime::forms::Forms().Count();
   for (const Case& c : cases) {

@@ -317,7 +317,7 @@ TEST_F(frmMainToolbarTest, ViewToolbarShowsAndHidesTheBandAreaAndRemembers) {
   EXPECT_EQ(settings.Get(kSettingToolbar), "on");
 }
 
-// The META button carries the preview pane's stored state from the start.
+// The META button carries the preview pane's state, from the start and with each toggle.
 TEST_F(frmMainToolbarTest, TheMetaButtonFollowsTheStoredPane) {
   settings.Set(kSettingViewMeta, "on");
   ShowMain();
@@ -325,6 +325,14 @@ TEST_F(frmMainToolbarTest, TheMetaButtonFollowsTheStoredPane) {
   settings.Set(kSettingViewMeta, "off");
   Restart();
   EXPECT_FALSE(main->tbrMain.ButtonChecked(Variant(LONG(11))));
+  // View > META Element Tags and the button change together.
+  ASSERT_TRUE(main->ChooseMenuItem("mnuView(0)"));
+  EXPECT_TRUE(main->tbrMain.ButtonChecked(Variant(LONG(11))));
+  EXPECT_TRUE(main->picMetaElements.Visible());
+  main->cToolbar_ButtonClick(11);
+  EXPECT_FALSE(main->tbrMain.ButtonChecked(Variant(LONG(11))));
+  EXPECT_FALSE(main->picMetaElements.Visible());
+  EXPECT_EQ(settings.Get(kSettingViewMeta), "off");
 }
 
 }  // namespace
