@@ -56,7 +56,9 @@ struct MenuBarWindow {
       b.idCommand = 10 + i;
       b.fsState = TBSTATE_ENABLED;
       b.fsStyle = TBSTYLE_AUTOSIZE;
-      b.iString = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(captions[i]));
+      // The string pool takes a list of texts that ends with a second zero.
+      std::string pool = std::string(captions[i]) + '\0';
+      b.iString = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(pool.c_str()));
       SendMessageA(toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
     }
     root = CreateMenu();
