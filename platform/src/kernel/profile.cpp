@@ -49,10 +49,15 @@ DWORD copy_list(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
   return size - 2;
 }
 
-// The file's text; an empty text when it cannot be read (the last error says why).
-ProfileText read_text(LPCSTR lpFileName) {
-  auto bytes = platform::kernel::read_profile_file(platform::kernel::profile_file_path(lpFileName));
-  return ProfileText(bytes ? *bytes : std::string());
+// Answers from the file's text; from an empty text when it cannot be read (the last error says
+// why).
+template <typename Answer>
+DWORD with_text(LPCSTR lpFileName, Answer answer) {
+  DWORD result = 0;
+  const DWORD error = platform::kernel::read_profile_file(platform::kernel::profile_file_path(lpFileName),
+                                                          [&](const ProfileText& text) { result = answer(text); });
+  if (error != ERROR_SUCCESS) SetLastError(error);
+  return result;
 }
 
 BOOL finish_write(DWORD error) {
@@ -79,11 +84,12 @@ std::string_view trimmed_default(LPCSTR lpDefault) {
 PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                             LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
   if (!lpReturnedString || nSize == 0) return 0;
-  ProfileText text = read_text(lpFileName);
-  if (!lpAppName) return copy_list(text.section_names(), lpReturnedString, nSize);
-  if (!lpKeyName) return copy_list(text.key_names(lpAppName), lpReturnedString, nSize);
-  auto value = text.value(lpAppName, lpKeyName);
-  return copy_value(value ? std::string_view(*value) : trimmed_default(lpDefault), lpReturnedString, nSize);
+  return with_text(lpFileName, [&](const ProfileText& text) {
+    if (!lpAppName) return copy_list(text.section_names(), lpReturnedString, nSize);
+    if (!lpKeyName) return copy_list(text.key_names(lpAppName), lpReturnedString, nSize);
+    auto value = text.value(lpAppName, lpKeyName);
+    return copy_value(value ? std::string_view(*value) : trimmed_default(lpDefault), lpReturnedString, nSize);
+  });
 }
 
 PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
@@ -94,18 +100,20 @@ PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedS
     lpReturnedString[0] = '\0';
     return 0;
   }
-  return copy_list(read_text(lpFileName).entries(lpAppName), lpReturnedString, nSize);
+  return with_text(lpFileName,
+                   [&](const ProfileText& text) { return copy_list(text.entries(lpAppName), lpReturnedString, nSize); });
 }
 
 PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
   if (!lpszReturnBuffer || nSize == 0) return 0;
-  return copy_list(read_text(lpFileName).section_names(), lpszReturnBuffer, nSize);
+  return with_text(lpFileName,
+                   [&](const ProfileText& text) { return copy_list(text.section_names(), lpszReturnBuffer, nSize); });
 }
 
 PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
                                              LPCSTR lpFileName) {
-  // All three NULL only asks to flush a cache this platform does not keep; it still answers
-  // FALSE, as the system does.
+  // All three NULL only asks to flush the cache; the cache here never holds unwritten changes
+  // (every write reaches the file at once), and the call still answers FALSE, as the system does.
   if (!lpAppName) {
     if (lpKeyName || lpString) SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

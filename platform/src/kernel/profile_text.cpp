@@ -77,8 +77,15 @@ ProfileText::ProfileText(std::string_view bytes) {
 }
 
 std::string ProfileText::bytes() const {
-  std::string out = bom_;
-  for (const Line& l : lines_) out += l.text + l.end;
+  size_t length = bom_.size();
+  for (const Line& l : lines_) length += l.text.size() + l.end.size();
+  std::string out;
+  out.reserve(length);
+  out += bom_;
+  for (const Line& l : lines_) {
+    out += l.text;
+    out += l.end;
+  }
   return out;
 }
 
