@@ -1,5 +1,6 @@
 #include "DesktopProjection.h"
 
+#include "DesktopDefaults.h"
 #include "ShellAssociation.h"
 
 #include "runtime/error.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -43,6 +45,12 @@ constexpr IconResource kIcons[] = {{32, 101}, {16, 102}};
 constexpr int kEntryIconSize = 32;
 // The type an extension unknown everywhere is given inside, when its page type has none.
 constexpr std::string_view kPageParentType = "text/html";
+// The entry's record of the user defaults the program wrote, "type=id;" each, so that it takes
+// back only those.
+constexpr std::string_view kKeptDefaultsKey = "X-Quorvel-Kept-Defaults";
+// The characters the desktop entry format reserves in an Exec argument: an argument with any
+// of them is quoted.
+constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -134,6 +142,19 @@ std::string IconBytes(int id) {
 
 // ---- Texts ----
 
+// Whether the bytes are UTF-8, which every value of a desktop entry must be.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string XmlEscaped(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -162,9 +183,13 @@ struct Glob {
 };
 
 struct Projection {
-  std::vector<std::string> mime_types;  // of the entry, in order, once each
-  std::vector<Glob> globs;              // for extensions the shared database does not know
+  std::vector<std::string> mime_types;     // of the entry, in order, once each
+  std::vector<Glob> globs;                 // for extensions the shared database does not know
+  std::vector<std::string> defined_types;  // the types the globs define, not the database
 };
+
+// What a default kept for a type is: the application's id.
+using KeptDefaults = std::map<std::string, std::string>;
 
 void AddOnce(std::vector<std::string>& list, const std::string& item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -188,6 +213,7 @@ Projection ProjectionFor(const std::vector<const PageTypeInfo*>& registered, con
     }
     const bool defined_here = own.empty();
     if (defined_here) own = std::string(t->content_type);
+    if (defined_here && !unknown.empty()) AddOnce(p.defined_types, own);
     if (!unknown.empty()) AddOnce(p.mime_types, own);
     for (const std::string& pattern : unknown)
       p.globs.push_back(Glob{own, pattern, defined_here ? std::string(t->description) : std::string()});
@@ -195,9 +221,11 @@ Projection ProjectionFor(const std::vector<const PageTypeInfo*>& registered, con
   return p;
 }
 
-std::string DesktopEntryText(const Projection& p, const std::string& exec, const fs::path& icon) {
+std::string DesktopEntryText(const Projection& p, const std::string& exec, const fs::path& icon, const KeptDefaults& kept) {
   std::string mime;
   for (const std::string& type : p.mime_types) mime += type + ";";
+  std::string record;
+  for (const auto& [type, id] : kept) record += type + "=" + id + ";";
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + VerbName() + "\n"
@@ -205,7 +233,8 @@ std::string DesktopEntryText(const Projection& p, const std::string& exec, const
          "Icon=" + icon.string() + "\n"
          "NoDisplay=true\n"
          "Terminal=false\n"
-         "MimeType=" + mime + "\n";
+         "MimeType=" + mime + "\n" +
+         (record.empty() ? std::string() : std::string(kKeptDefaultsKey) + "=" + record + "\n");
 }
 
 std::string MimePackageText(const Projection& p) {
@@ -228,6 +257,49 @@ std::string MimePackageText(const Projection& p) {
   }
   xml += "</mime-info>\n";
   return xml;
+}
+
+// ---- The defaults the entry must not take over ----
+
+KeptDefaults KeptDefaultsIn(const std::optional<std::string>& entry) {
+  KeptDefaults kept;
+  if (!entry) return kept;
+  const std::string prefix = "\n" + std::string(kKeptDefaultsKey) + "=";
+  const size_t at = entry->find(prefix);
+  if (at == std::string::npos) return kept;
+  const size_t start = at + prefix.size();
+  for (const std::string& pair : Split(entry->substr(start, entry->find('\n', start) - start), ';')) {
+    const size_t eq = pair.find('=');
+    if (eq != std::string::npos && eq > 0 && eq + 1 < pair.size()) kept[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+  return kept;
+}
+
+// Before the entry names a type, the application that opens it now becomes the user's explicit
+// default, unless the user chose one already: the entry only adds a choice. A type the program
+// defines itself keeps what opened such pages before, the application of its parent type.
+KeptDefaults KeepDefaults(const Projection& p, const KeptDefaults& before, const MimeAppsPaths& apps) {
+  KeptDefaults kept;
+  for (const std::string& type : p.mime_types) {
+    if (auto was = before.find(type); was != before.end()) {
+      kept.insert(*was);
+      continue;
+    }
+    DefaultApplication now = DefaultApplicationOf(type, apps, kDesktopEntryName);
+    if (now.is_explicit) continue;
+    const bool defined = std::find(p.defined_types.begin(), p.defined_types.end(), type) != p.defined_types.end();
+    if (now.id.empty() && defined) now = DefaultApplicationOf(kPageParentType, apps, kDesktopEntryName);
+    if (now.id.empty()) continue;
+    KeepUserDefault(type, now.id, apps);
+    kept[type] = now.id;
+  }
+  return kept;
+}
+
+// Takes back the defaults kept for types the entry no longer names.
+void DropDefaults(const KeptDefaults& before, const KeptDefaults& kept, const MimeAppsPaths& apps) {
+  for (const auto& [type, id] : before)
+    if (!kept.contains(type)) DropUserDefault(type, id, apps);
 }
 
 // ---- The cache tools ----
@@ -315,23 +387,30 @@ std::string SharedMimeTypeOf(std::string_view extension, const std::vector<fs::p
 }
 
 std::string DesktopExecLine(std::string_view program) {
-  std::string quoted = "\"";
-  for (char c : program) {
+  for (char c : program)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
+  if (!IsUtf8(program)) return {};
+  // A field code's percent sign is written twice, quoted or not.
+  const bool quoted = program.find_first_of(kReservedInExec) != std::string_view::npos;
+  std::string line = quoted ? "\"" : "";
+  for (char c : program) {
     // Inside quotes these four take a backslash; the entry's own escaping then doubles every
-    // backslash, and a field code's percent sign is written twice.
-    if (c == '"' || c == '`' || c == '$') quoted += "\\\\";
-    if (c == '\\') quoted += "\\\\\\";
-    if (c == '%') quoted += '%';
-    quoted += c;
+    // backslash.
+    if (c == '"' || c == '`' || c == '$') line += "\\\\";
+    if (c == '\\') line += "\\\\\\";
+    if (c == '%') line += '%';
+    line += c;
   }
-  return quoted + "\" %f";
+  return line + (quoted ? "\" %f" : " %f");
 }
 
 void ProjectAssociationsToDesktop() {
   const DesktopPaths paths = CurrentDesktopPaths();
+  const MimeAppsPaths apps = CurrentMimeAppsPaths();
   const std::vector<const PageTypeInfo*> registered = RegisteredTypes();
   const std::string exec = DesktopExecLine(ProgramFile());
+  const KeptDefaults before = KeptDefaultsIn(ReadWholeFile(DesktopEntryPath(paths)));
+  KeptDefaults kept;
   bool entry_changed = false, mime_changed = false;
   if (registered.empty() || exec.empty()) {
     entry_changed = RemoveIfThere(DesktopEntryPath(paths));
@@ -339,14 +418,18 @@ void ProjectAssociationsToDesktop() {
     for (const IconResource& icon : kIcons) RemoveIfThere(IconPath(paths, icon.size));
   } else {
     Projection p = ProjectionFor(registered, paths);
+    // The defaults stand before the entry that could take them over.
+    kept = KeepDefaults(p, before, apps);
     for (const IconResource& icon : kIcons) {
       std::string bytes = IconBytes(icon.id);
       if (!bytes.empty()) WriteIfChanged(IconPath(paths, icon.size), bytes);
     }
-    entry_changed = WriteIfChanged(DesktopEntryPath(paths), DesktopEntryText(p, exec, IconPath(paths, kEntryIconSize)));
+    entry_changed =
+        WriteIfChanged(DesktopEntryPath(paths), DesktopEntryText(p, exec, IconPath(paths, kEntryIconSize), kept));
     mime_changed = p.globs.empty() ? RemoveIfThere(MimePackagePath(paths))
                                    : WriteIfChanged(MimePackagePath(paths), MimePackageText(p));
   }
+  DropDefaults(before, kept, apps);
   if (entry_changed) RunTool("update-desktop-database", {(paths.data_home / kDesktopFolder).string()});
   if (mime_changed) RunTool("update-mime-database", {(paths.data_home / kMimeFolder).string()});
 }

@@ -10,8 +10,13 @@
 //
 // With no type registered the files are removed. After a change the desktop and MIME caches
 // are refreshed with update-desktop-database and update-mime-database, when installed (started
-// with an argument vector). Nothing here touches a default application: the verb is an
-// "open with" choice, and the system's default for text/html stays as it is.
+// with an argument vector).
+//
+// The verb is an "open with" choice and never changes what opens a file: before the entry names
+// a type that has no explicit default, the application that opens the type now becomes the
+// user's default in $XDG_CONFIG_HOME/mimeapps.list (DesktopDefaults.h), and the entry records it
+// (X-Quorvel-Kept-Defaults); when the type leaves the entry, that line is taken back unless the
+// user chose again since. A default the user set stays as it is.
 #pragma once
 
 #include <filesystem>
@@ -39,8 +44,10 @@ std::filesystem::path IconPath(const DesktopPaths& paths, int size);
 // database's globs do unless marked case-sensitive.
 std::string SharedMimeTypeOf(std::string_view extension, const std::vector<std::filesystem::path>& data_dirs);
 
-// The Exec value that starts the program with one file: the program quoted as the desktop entry
-// format wants it, then %f. "" for a program path that no entry can carry (control characters).
+// The Exec value that starts the program with one file: the program, quoted only when it holds
+// a character the desktop entry format reserves (simpler readers of the entry split it at blanks
+// and keep quotes), then %f. "" for a program path that no entry can carry (control characters,
+// bytes that are not UTF-8).
 std::string DesktopExecLine(std::string_view program);
 
 // Writes the files for the types registered now (or removes them) and refreshes the caches.
