@@ -1,6 +1,7 @@
 // What a 50 MB INI file costs through the profile functions: the first read (the file read and
 // parsed), the reads after it (answered from the parsed copy), one write (the file rewritten
 // once) and a read after the write, with the process's peak memory. Runs headless.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 

@@ -30,7 +30,7 @@ constexpr int kNotAFile = -1;
 
 DWORD error_from_errno(int error) {
   switch (error) {
-    case kNotAFile:
+    case kNotAFile: return ERROR_ACCESS_DENIED;
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
