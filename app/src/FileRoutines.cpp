@@ -161,13 +161,18 @@ class BusyScope {
   explicit BusyScope(IDocumentHost& host) : m_host(host) { m_host.SetBusy(true); }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
-  ~BusyScope() {
+  ~BusyScope() { End(); }
+  // Ends it before the scope does, for a routine that hands over to another.
+  void End() {
+    if (m_bEnded) return;
+    m_bEnded = true;
     m_host.SetProgress(kProgressStart);
     m_host.SetBusy(false);
   }
 
  private:
   IDocumentHost& m_host;
+  bool m_bEnded = false;
 };
 
 void SetLabelCaptions(IDocumentWindow& document) {
@@ -383,8 +388,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
   const std::string source = v.g_sSourcePath;
   const std::string target = runtime::Trim(v.g_sTargetPath);
-  std::optional<BusyScope> busy;
-  busy.emplace(host);
+  BusyScope busy(host);
   std::string_view stage = kReadFailed;
   std::string stagePath = source;
   try {
@@ -396,7 +400,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     }
     const SaveSource page = ReadSaveSource(host, document, source);
     if (page.gone && source == target) {
-      busy.reset();
+      busy.End();
       return OfferSaveElsewhere(host, document, source);
     }
     const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
