@@ -2,11 +2,12 @@
 // window from the page, the fields are edited, File > Save writes the backup and the rewritten
 // page. The windows are the in-memory ones of the engine's tests; the files, the settings and
 // the file routines are the real ones. Prints MB/s of the open and of the save and the peak
-// memory of the process (each time the best of three), and beside them anchors timed in the same
-// run on the same file, also the best of three: `cat`
+// memory of the process (each time the best of the first three runs and the median of all
+// five), and beside them anchors timed in the same run on the same file in the same way: `cat`
 // of it, `grep -c -i '<meta'` over it and a durable copy (`dd bs=1M conv=fsync`), with the
 // ratios open/grep, save/durable copy and peak/page. Last, the open of a page of 5000 META tags
 // without values of their own (a reader that gave each the next value grew without bound).
+// The lines that begin with "figure" are for scripts/bench.
 //
 //   open_save_bench          a 64 MB page
 //   open_save_bench MB       a page of MB megabytes
@@ -62,20 +63,36 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The seconds a shell command takes, its output going to `output`; the best of three, as the
-// program's own figures are taken on a warm cache too. (grep stops at its first match when its
-// output is /dev/null, so the count goes to a file.)
-double CommandSeconds(const std::string& command, const std::string& output = "/dev/null") {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
+// Each figure is taken this many times; the best of the first three and the median of all.
+constexpr int kRuns = 5;
+constexpr int kBestOf = 3;
+
+struct Timing {
+  std::vector<double> runs;
+
+  void Add(double seconds) { runs.push_back(seconds); }
+  double Best() const { return *std::min_element(runs.begin(), runs.begin() + std::min<size_t>(kBestOf, runs.size())); }
+  double Median() const {
+    std::vector<double> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+// The seconds a shell command takes, its output going to `output`, timed as the program's own
+// figures are, on a warm cache too. (grep stops at its first match when its output is
+// /dev/null, so the count goes to a file.)
+Timing CommandSeconds(const std::string& command, const std::string& output = "/dev/null") {
+  Timing timing;
+  for (int i = 0; i < kRuns; ++i) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system((command + " >'" + output + "' 2>&1").c_str()) != 0) {
       std::fprintf(stderr, "open_save_bench: `%s` failed\n", command.c_str());
       std::exit(1);
     }
-    best = std::min(best, Seconds(start));
+    timing.Add(Seconds(start));
   }
-  return best;
+  return timing;
 }
 
 // A page of 5000 description tags without a content attribute, then one with a value.
@@ -118,21 +135,24 @@ int main(int argc, char** argv) {
 
   // The anchors that read the page run first, on the file as it stands, and warm the cache for
   // the open as for themselves.
-  const double cat = CommandSeconds("cat '" + path + "'");
-  const double grep = CommandSeconds("grep -c -i '<meta' '" + path + "'", folder.File("count.txt"));
+  const Timing cat = CommandSeconds("cat '" + path + "'");
+  const Timing grep = CommandSeconds("grep -c -i '<meta' '" + path + "'", folder.File("count.txt"));
 
-  // Each figure of the program is the best of three too: three opens, three saves of the window.
+  // The program's figures are taken the same way: opens into a main window of their own each
+  // (the window before goes first, as a user closes one page before opening the next), then
+  // saves of the last window.
   Variabler().g_bShowOpenDialog = false;
-  double open = 1e9;
-  std::vector<std::unique_ptr<apptest::FakeHost>> hosts;
-  for (int i = 0; i < 3; ++i) {
-    hosts.push_back(std::make_unique<apptest::FakeHost>());
+  Timing open;
+  std::unique_ptr<apptest::FakeHost> last;
+  for (int i = 0; i < kRuns; ++i) {
+    last.reset();
+    last = std::make_unique<apptest::FakeHost>();
     Variabler().g_sOpenPath = path;
     const auto start = std::chrono::steady_clock::now();
-    Routine_FileOpen(*hosts.back());
-    open = std::min(open, Seconds(start));
+    Routine_FileOpen(*last);
+    open.Add(Seconds(start));
   }
-  apptest::FakeHost& host = *hosts.back();
+  apptest::FakeHost& host = *last;
   apptest::FakeDocument* document = host.Document(0);
   if (!document || !host.m_messages.empty()) {
     std::fprintf(stderr, "open_save_bench: the page did not open%s%s\n", host.m_messages.empty() ? "" : ": ",
@@ -142,13 +162,13 @@ int main(int argc, char** argv) {
 
   document->SetFieldText(DocumentField::txtKeywords, "new, words");
   document->SetBoxValue(DocumentBox::chkNoFollow, 1);
-  double save = 1e9;
-  for (int i = 0; i < 3; ++i) {
+  Timing save;
+  for (int i = 0; i < kRuns; ++i) {
     Variabler().g_sSourcePath = document->FileLabel();
     Variabler().g_sTargetPath = document->FileLabel();
     const auto start = std::chrono::steady_clock::now();
     const bool saved = Routine_FileSave(host);
-    save = std::min(save, Seconds(start));
+    save.Add(Seconds(start));
     if (!saved) {
       std::fprintf(stderr, "open_save_bench: the page was not saved\n");
       return 1;
@@ -156,7 +176,7 @@ int main(int argc, char** argv) {
   }
 
   // The durable copy of the same page, as it stands after the saves.
-  const double dd = CommandSeconds("dd if='" + path + "' of='" + folder.File("copy.html") + "' bs=1M conv=fsync");
+  const Timing dd = CommandSeconds("dd if='" + path + "' of='" + folder.File("copy.html") + "' bs=1M conv=fsync");
   const double peak = PeakMegabytes();
 
   apptest::FakeHost valueless;
@@ -172,13 +192,25 @@ int main(int argc, char** argv) {
   }
 
   std::printf("page  %8.1f MB\n", size);
-  std::printf("open  %8.1f MB/s  (%.3f s)\n", size / open, open);
-  std::printf("save  %8.1f MB/s  (%.3f s, backup included)\n", size / save, save);
+  std::printf("open  %8.1f MB/s  (best of %d %.3f s, median of %d %.3f s)\n", size / open.Best(), kBestOf, open.Best(),
+              kRuns, open.Median());
+  std::printf("save  %8.1f MB/s  (best of %d %.3f s, median of %d %.3f s, backup included)\n", size / save.Best(),
+              kBestOf, save.Best(), kRuns, save.Median());
   std::printf("peak  %8.1f MB    (%.1f MB before the open)\n", peak, before);
-  std::printf("cat   %8.3f s     grep -c -i '<meta'  %.3f s     dd bs=1M conv=fsync  %.3f s\n", cat, grep, dd);
-  std::printf("open/grep  %5.2f   (target at most 3)\n", open / grep);
-  std::printf("save/dd    %5.2f   (target at most 2)\n", save / dd);
+  std::printf("cat   %8.3f s     grep -c -i '<meta'  %.3f s     dd bs=1M conv=fsync  %.3f s   (best of %d)\n",
+              cat.Best(), grep.Best(), dd.Best(), kBestOf);
+  std::printf("cat   %8.3f s     grep -c -i '<meta'  %.3f s     dd bs=1M conv=fsync  %.3f s   (median of %d)\n",
+              cat.Median(), grep.Median(), dd.Median(), kRuns);
+  std::printf("open/grep  %5.2f   median %5.2f   (target at most 1.5)\n", open.Best() / grep.Best(),
+              open.Median() / grep.Median());
+  std::printf("save/dd    %5.2f   median %5.2f   (target at most 2)\n", save.Best() / dd.Best(),
+              save.Median() / dd.Median());
   std::printf("peak/page  %5.2f   (target at most 2.5; the whole process's peak)\n", peak / size);
+  // figure NAME BEST MEDIAN ANCHOR
+  std::printf("figure open/grep %.3f %.3f grep=%.3fs\n", open.Best() / grep.Best(), open.Median() / grep.Median(),
+              grep.Median());
+  std::printf("figure save/dd %.3f %.3f dd=%.3fs\n", save.Best() / dd.Best(), save.Median() / dd.Median(), dd.Median());
+  std::printf("figure peak/page %.3f %.3f page=%.0fMB\n", peak / size, peak / size, size);
   std::printf("5000 valueless META tags (%.0f KB): open %.3f s\n",
               static_cast<double>(std::filesystem::file_size(valuelessPath)) / 1024.0, valuelessOpen);
   return 0;

@@ -2,7 +2,7 @@
 // moment it is started to its main window's first painted frame (reported through the frame
 // probe, QUORVEL_FRAME_PROBE), and the hand-over: a second start with another page, from its
 // start until it has handed the page to the first and ended. Each figure is the median of
-// several runs, with the fastest and slowest; pages of 1 KB, of a 1 MB title and of a 1 MB
+// several runs, with the best of the first three, the fastest and slowest; pages of 1 KB, of a 1 MB title and of a 1 MB
 // robots value. Every run has its own registry, settings and socket folder.
 //
 //   startup_bench          9 runs of each
@@ -162,14 +162,30 @@ struct Figures {
   int splash_first = 0;
 };
 
-void Print(const char* what, std::vector<double> ms) {
+constexpr size_t kBestOf = 3;
+
+double BestOfThree(const std::vector<double>& ms) {
+  return *std::min_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(std::min(kBestOf, ms.size())));
+}
+
+double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+void Print(const char* what, const std::vector<double>& ms) {
   if (ms.empty()) {
     std::printf("  %-34s no figure\n", what);
     return;
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("  %-34s median %7.1f ms   fastest %7.1f ms   slowest %7.1f ms\n", what, ms[ms.size() / 2], ms.front(),
-              ms.back());
+  const auto [fastest, slowest] = std::minmax_element(ms.begin(), ms.end());
+  std::printf("  %-34s median %7.1f ms   best of 3 %7.1f ms   fastest %7.1f ms   slowest %7.1f ms\n", what,
+              Median(ms), BestOfThree(ms), *fastest, *slowest);
+}
+
+// A line for scripts/bench: figure NAME BEST MEDIAN.
+void PrintFigure(const char* name, const std::vector<double>& ms) {
+  if (!ms.empty()) std::printf("figure %s %.1f %.1f\n", name, BestOfThree(ms), Median(ms));
 }
 
 }  // namespace
@@ -223,6 +239,10 @@ int main(int argc, char** argv) {
     Print("start to the main window's frame", f.main);
     Print("second start's hand-over", f.handover);
     std::printf("  splash painted before the main window in %d of %d runs\n", f.splash_first, runs);
+    if (&page == pages.data()) {
+      PrintFigure("start-1KB", f.main);
+      PrintFigure("hand-over", f.handover);
+    }
   }
   return 0;
 }

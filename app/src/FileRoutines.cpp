@@ -20,9 +20,13 @@
 
 #include "objbase.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -58,6 +62,8 @@ constexpr std::string_view kRestoreFailed = "The page could not be put back";
 constexpr std::string_view kRecoveryStillKept =
     "A save of this page was interrupted before, and the page as it was then is still kept in";
 constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
+constexpr std::string_view kPageGone = "The page is no longer there, so it was not saved";
+constexpr std::string_view kSaveElsewhere = "Save it under another name?";
 // The source of the errors of the backup, so that its failure is told apart from the page's.
 constexpr const char* kSourceBackup = "quortesh.Backup";
 
@@ -72,10 +78,12 @@ constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;
 
 // What each document window's page was when it was read or last saved, so that a save can
-// tell whether another program changed it meanwhile.
+// tell whether another program changed it meanwhile, and its bytes: a save of the unchanged
+// page need not read it again, and a page deleted meanwhile can still be saved elsewhere.
 struct ReadPageVersion {
   std::string path;
   runtime::FileIdentity identity;
+  std::shared_ptr<const PageText> text;
 };
 std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
   static std::map<const IDocumentWindow*, ReadPageVersion> versions;
@@ -121,12 +129,14 @@ std::string PathProblem(std::string_view path) {
 // A leftover copy of the page from an interrupted save: the user decides whether it goes back.
 // False when the open stops here.
 bool OfferRecoveryCopy(IDocumentHost& host, const std::string& path) {
-  if (!runtime::HasRecoveryCopy(path)) return true;
+  // Found by the page's inode too: a page with several names may have been saved under another.
+  const std::optional<std::string> copy = runtime::FindRecoveryCopy(path);
+  if (!copy) return true;
   std::string text = MessageText(kSaveInterrupted, path);
   text += kLineBreak;
   text += kRecoveryKept;
   text += kLineBreak;
-  text += ShownPath(runtime::RecoveryCopyPath(path));
+  text += ShownPath(*copy);
   text += kLineBreak;
   text += kRecoveryQuestion;
   const int answer = host.ShowMessage(text, kQuestionYesNoCancel);
@@ -151,13 +161,18 @@ class BusyScope {
   explicit BusyScope(IDocumentHost& host) : m_host(host) { m_host.SetBusy(true); }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
-  ~BusyScope() {
+  ~BusyScope() { End(); }
+  // Ends it before the scope does, for a routine that hands over to another.
+  void End() {
+    if (m_bEnded) return;
+    m_bEnded = true;
     m_host.SetProgress(kProgressStart);
     m_host.SetBusy(false);
   }
 
  private:
   IDocumentHost& m_host;
+  bool m_bEnded = false;
 };
 
 void SetLabelCaptions(IDocumentWindow& document) {
@@ -221,7 +236,7 @@ std::vector<RobotsWord> LastOfEachWord(const std::vector<RobotsWord>& words) {
 
 // Fills a new window from a page that has been read and scanned completely.
 void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& tags,
-                  const runtime::FileIdentity& identity) {
+                  const runtime::FileIdentity& identity, std::shared_ptr<const PageText> text) {
   // Everything that may fail comes before the window is made.
   const std::string display = DisplayPath(path);
   const std::string description = tags.sDescription.empty() ? ResText(kStrNoDescription) : tags.sDescription;
@@ -231,7 +246,7 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   const std::vector<RobotsWord> robots = LastOfEachWord(RobotsWords(tags.sRobots));
 
   IDocumentWindow& document = NewDocument(host);
-  ReadVersions()[&document] = ReadPageVersion{std::string(path), identity};
+  ReadVersions()[&document] = ReadPageVersion{std::string(path), identity, std::move(text)};
   document.SetFileLabel(path);
   document.SetBoxValue(DocumentBox::chkCharset, tags.bCharset ? 1 : 0);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -279,13 +294,13 @@ void Routine_FileOpen(IDocumentHost& host) {
     runtime::RemoveStaleTemporaryFiles(path);
     runtime::RemoveStaleTemporaryFiles(BackupPath(path));
     if (!OfferRecoveryCopy(host, path)) return;
-    const PageRead page = ReadPage(path, ProgressOf(host));
+    PageRead page = ReadPage(path, ProgressOf(host));
     if (!HasHeadSection(page.text.view())) {
       ShowNoHeadSection(host, path);
       return;
     }
     const MetaTags tags = ReadMetaTags(page.text.view());
-    FillDocument(host, path, tags, page.identity);
+    FillDocument(host, path, tags, page.identity, std::make_shared<const PageText>(std::move(page.text)));
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
   } catch (const std::exception& e) {
@@ -319,17 +334,55 @@ bool MayWriteOver(IDocumentHost& host, const IDocumentWindow& document, const st
 // A copy that an interrupted save left and the user kept goes only when the user says so: a
 // save makes it stale, and a rewrite in place would put its own copy in its place.
 bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
-  if (!runtime::HasRecoveryCopy(target)) return true;
-  std::string text = MessageText(kRecoveryStillKept, runtime::RecoveryCopyPath(target));
+  const std::optional<std::string> copy = runtime::FindRecoveryCopy(target);
+  if (!copy) return true;
+  std::string text = MessageText(kRecoveryStillKept, *copy);
   text += kLineBreak;
   text += kLetRecoveryGo;
   if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
   std::error_code ignored;
-  std::filesystem::remove(runtime::RecoveryCopyPath(target), ignored);
+  std::filesystem::remove(*copy, ignored);
   return true;
 }
 
+// True when nothing is at the path any more (a link that names nothing counts as nothing).
+bool IsGone(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// The bytes a save rewrites: those the window read or last saved when the page is still that
+// version of it (or is gone), else the page as it is now.
+struct SaveSource {
+  std::shared_ptr<const PageText> text;
+  runtime::FileIdentity identity;
+  bool gone = false;
+};
+SaveSource ReadSaveSource(IDocumentHost& host, const IDocumentWindow& document, const std::string& source) {
+  const auto it = ReadVersions().find(&document);
+  if (it != ReadVersions().end() && it->second.path == source && it->second.text) {
+    const std::optional<runtime::FileIdentity> now = runtime::IdentityOf(source);
+    if (now && *now == it->second.identity) return {it->second.text, it->second.identity, false};
+    if (!now && IsGone(source)) return {it->second.text, {}, true};
+  }
+  PageRead page = ReadPage(source, ProgressOf(host));
+  return {std::make_shared<const PageText>(std::move(page.text)), page.identity, false};
+}
+
+// The page was deleted since the window read it: its bytes are still here, so the edits can
+// go to another name.
+bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const std::string& source) {
+  std::string text = MessageText(kPageGone, source);
+  text += kLineBreak;
+  text += kSaveElsewhere;
+  if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
+  Variabler().g_bNewPage = false;
+  return SaveDocumentAs(host, document);
+}
+
 }  // namespace
+
+void ForgetDocument(const IDocumentWindow& document) { ReadVersions().erase(&document); }
 
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
@@ -345,22 +398,27 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       host.ShowMessage(MessageText(kReadOnlyPage, target), kMessageCritical);
       return false;
     }
-    const PageRead page = ReadPage(source, ProgressOf(host));
+    const SaveSource page = ReadSaveSource(host, document, source);
+    if (page.gone && source == target) {
+      busy.End();
+      return OfferSaveElsewhere(host, document, source);
+    }
     const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
     RewrittenPage rewritten;
     try {
-      rewritten = RewritePagePieces(page.text.view(), values);
+      rewritten = RewritePagePieces(page.text->view(), values);
     } catch (const runtime::Error& e) {
       if (e.number() != kErrPageNoHeadSection) throw;
       ShowNoHeadSection(host, source);
       return false;
     }
-    if (!MayWriteOver(host, document, source, page.identity)) return false;
+    if (!page.gone && !MayWriteOver(host, document, source, page.identity)) return false;
     if (!MayLetRecoveryCopyGo(host, target)) return false;
     const std::optional<mode_t> sourceMode = FileMode(source);
     runtime::ReplaceOptions options;
     std::string backup;
-    if (BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
+    // A page that is gone leaves nothing to back up.
+    if (!page.gone && BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
       backup = BackupPath(document.FileLabel());
       // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
       if (backup == runtime::Trim(source)) backup += ".bak";
@@ -370,6 +428,10 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     }
     const std::string display = DisplayPath(target);
     const std::string saved = DoneMessage(kStrDocumentSaved, target);
+    // The new page in one run of bytes: it goes out in large writes, and the window keeps it
+    // for the next save.
+    auto written = std::make_shared<const PageText>(JoinedPageText(rewritten.pieces));
+    const std::string_view bytes = written->view();
     stage = kWriteFailed;
     stagePath = target;
     const std::optional<mode_t> targetMode = FileMode(target);
@@ -377,7 +439,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     // What the window read is what the save writes over, up to the moment it does.
     if (source == target) options.unchanged_since = page.identity;
     try {
-      runtime::ReplaceFile(target, rewritten.pieces, options, kSourcePageFile);
+      runtime::ReplaceFile(target, std::span(&bytes, 1), options, kSourcePageFile);
     } catch (const runtime::Error& e) {
       if (e.source() == kSourceBackup) {
         stage = kBackupFailed;
@@ -386,7 +448,9 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       throw;
     }
     if (const auto identity = runtime::IdentityOf(target))
-      ReadVersions()[&document] = ReadPageVersion{target, *identity};
+      ReadVersions()[&document] = ReadPageVersion{target, *identity, std::move(written)};
+    else
+      ReadVersions().erase(&document);
 
     if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
     document.SetFileLabel(target);

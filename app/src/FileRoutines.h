@@ -45,6 +45,10 @@ bool Routine_FileSaveAs(IDocumentHost& host);
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document);
 bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document);
 
+// Lets go of what the routines keep of a window's page (its bytes as read or last saved); a
+// window calls it as it goes.
+void ForgetDocument(const IDocumentWindow& document);
+
 // The values of a window's block: its fields and boxes (a box counts when its value is 1) and
 // the "Version" setting.
 MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings& settings);

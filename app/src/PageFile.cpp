@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -107,14 +108,45 @@ constexpr size_t kLargePage = size_t{2} << 20;
 
 PageText::PageText(size_t size) : m_size(size) {
   if (size == 0) return;
-  m_mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
-  m_memory = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (m_memory == MAP_FAILED) {
-    m_memory = nullptr;
-    m_size = m_mapped = 0;
+  // A small page takes ordinary pages; a big one takes whole large pages on large-page
+  // boundaries, filled in one go, so that reading it costs a few faults instead of one per page.
+  const bool large = size >= kLargePage;
+  const size_t unit = large ? kLargePage : static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t rounded = (size + unit - 1) / unit * unit;
+  const size_t reserved = large ? rounded + kLargePage : rounded;
+  void* raw = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) {
+    m_size = 0;
     runtime::raise(runtime::kErrOutOfMemory, kSourcePageFile);
   }
+  char* start = static_cast<char*>(raw);
+  if (large) {
+    const auto address = reinterpret_cast<uintptr_t>(raw);
+    start += (kLargePage - address % kLargePage) % kLargePage;
+    // The room before the boundary and after the last large page goes back.
+    if (start != raw) ::munmap(raw, static_cast<size_t>(start - static_cast<char*>(raw)));
+    const size_t after = reserved - rounded - static_cast<size_t>(start - static_cast<char*>(raw));
+    if (after != 0) ::munmap(start + rounded, after);
+    // Both are requests: where the system has no large pages or cannot fill the room now, the
+    // read fills it page by page as before.
+    ::madvise(start, rounded, MADV_HUGEPAGE);
+    ::madvise(start, rounded, MADV_POPULATE_WRITE);
+  }
+  m_memory = start;
+  m_mapped = rounded;
+}
 
+PageText JoinedPageText(std::span<const std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  PageText text(size);
+  size_t at = 0;
+  for (std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(text.data() + at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  return text;
 }
 
 PageText::PageText(PageText&& other) noexcept

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class PageText {
   size_t m_size = 0;
   size_t m_mapped = 0;
 };
+
+// The pieces one after the other in a text of their own.
+PageText JoinedPageText(std::span<const std::string_view> pieces);
 
 struct PageRead {
   PageText text;

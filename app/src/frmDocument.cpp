@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "DocumentHost.h"
+#include "FileRoutines.h"
 #include "Variabler.h"
 #include "frmMain.h"
 
@@ -47,7 +48,7 @@ frmDocument::frmDocument() : Form("frmDocument") {
   PublishMembers();
 }
 
-frmDocument::~frmDocument() = default;
+frmDocument::~frmDocument() { ForgetDocument(*this); }
 
 void frmDocument::LayOutControls() {
   picContents.Move(0, 0, 5775, 2655);

@@ -4,6 +4,8 @@
 #include "Variabler.h"
 #include "app_fixture.h"
 
+#include "runtime/file_replace.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace apptest {
 namespace {
@@ -28,6 +31,11 @@ const std::string kSavedPage =
     "<html>\r\n<HEAD>\r\n<META name=\"keywords\" content=\"new\">\r\n<META name=\"robots\" content=\"nofollow\">\r\n"
     "<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">\r\n"
     "<title>Home</title>\r\n</HEAD>\r\n<body>x</body>\r\n</html>\r\n";
+
+// Message box answers: IDYES, IDNO, IDCANCEL.
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+constexpr int kCancel = 2;
 
 // The display path: one blank and the path, shortened as the recent-file list shortens it.
 std::string Shortened(const std::string& path) {
@@ -317,13 +325,16 @@ TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   EXPECT_EQ(ReadFileBytes(path), kPage);
   EXPECT_EQ(ReadFileBytes(PathIn("page.bak")), kPage) << "the backup written before stays";
 
-  // The page is gone.
+  // The page is gone, and the user does not save it elsewhere.
   Host().m_messages.clear();
   std::filesystem::remove(path);
+  Host().AnswerMessage(kNo);
   EXPECT_FALSE(Save(*d));
   ASSERT_EQ(Host().m_messages.size(), 1u);
-  EXPECT_EQ(Host().m_messages[0].sText, "The page could not be read...\r\n" + path + "\r\nFile not found");
+  EXPECT_EQ(Host().m_messages[0].sText, "The page is no longer there, so it was not saved...\r\n" + path +
+                                            "\r\nSave it under another name?");
   EXPECT_FALSE(FileThere(path));
+  EXPECT_TRUE(Host().m_dialogs.empty());
 
   // The page lost its HEAD section since it was opened.
   Host().m_messages.clear();
@@ -401,6 +412,52 @@ TEST_F(FileRoutines, SaveAsOfAPageWritesTheNewPathAndLeavesTheOldPage) {
   EXPECT_EQ(d->FileLabel(), newPath);
 }
 
+// The page was deleted after the open: the window still holds its bytes, so the edits go to
+// another name, by Save (which offers Save As) or by Save As itself.
+TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
+  struct Case {
+    const char* what;
+    bool save_as;
+  };
+  const Case cases[] = {{"Save, then Save As", false}, {"Save As", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = PathIn("page.html");
+    const std::string newPath = PathIn(std::string("kept-") + (c.save_as ? "as" : "save") + ".html");
+    Host().m_messages.clear();
+    WriteFileBytes(path, kPage);
+    FakeDocument* d = Open(path);
+    ASSERT_TRUE(d);
+    d->SetFieldText(D::txtKeywords, "new");
+    ASSERT_TRUE(Variabler().g_bModified);
+    std::filesystem::remove(path);
+    std::filesystem::remove(PathIn("page.bak"));
+    Variabler().g_bNewPage = false;
+    Host().AnswerDialog(newPath);
+    if (c.save_as) {
+      EXPECT_TRUE(Routine_FileSaveAs(Host()));
+      EXPECT_TRUE(Host().m_messages.empty());
+    } else {
+      Host().AnswerMessage(kYes);
+      EXPECT_TRUE(Save(*d));
+      ASSERT_EQ(Host().m_messages.size(), 1u);
+      EXPECT_EQ(Host().m_messages[0].sText, "The page is no longer there, so it was not saved...\r\n" + path +
+                                                "\r\nSave it under another name?");
+    }
+    EXPECT_EQ(ReadFileBytes(newPath), kSavedPage);
+    EXPECT_FALSE(FileThere(path));
+    EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "a page that is gone has nothing to back up";
+    EXPECT_EQ(d->FileLabel(), newPath);
+    EXPECT_FALSE(Variabler().g_bModified);
+    EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
+    EXPECT_EQ(Host().m_busy.back(), false);
+    // The page saved under the new name is the one the next save writes over.
+    d->SetFieldText(D::txtKeywords, "newer");
+    EXPECT_TRUE(Save(*d));
+    EXPECT_NE(ReadFileBytes(newPath).find("content=\"newer\""), std::string::npos);
+  }
+}
+
 TEST_F(FileRoutines, ACancelledSaveAsWritesNothing) {
   Routine_FileNew(Host());
   Variabler().g_bNewPage = true;
@@ -434,10 +491,6 @@ TEST_F(FileRoutines, PreviewShowsTheActiveWindowsBlock) {
             "<META name=\"distribution\" content=\"global\">\r\n"
             "<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">");
 }
-
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-constexpr int kCancel = 2;
 
 TEST_F(FileRoutines, AReadOnlyPageIsRefusedAndNothingChanges) {
   const std::string path = PathIn("page.html");
@@ -581,6 +634,52 @@ TEST_F(FileRoutines, AnOpenOffersTheCopyAnInterruptedSaveLeft) {
       EXPECT_EQ(d->FieldText(D::txtKeywords), c.answer == kYes ? "old" : "new") << c.answer;
     }
   }
+}
+
+// Kills the process as a rewrite in place writes its first piece: the room for the new page is
+// taken (zero bytes past the old page's end), no new byte is written yet.
+void KillAtTheFirstPieceInPlace(const char* step) {
+  if (std::string_view(step) == "write-in-place") std::raise(SIGKILL);
+}
+
+// A page with two names, torn by a crash during a save under one of them, is offered for
+// restore when it is opened by the other.
+TEST_F(FileRoutines, ATornLinkedPageOpenedByItsOtherNameIsOfferedForRestore) {
+  const std::string path = PathIn("page.html");
+  const std::string other = PathIn("other.html");
+  const std::string recovery = PathIn(".page.html.recovery");
+  WriteFileBytes(path, kPage);
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    runtime::SetReplaceStepHook(KillAtTheFirstPieceInPlace);
+    const std::string longer = kSavedPage + std::string(4096, 'x');
+    const std::string_view bytes = longer;
+    try {
+      runtime::ReplaceFile(path, std::span(&bytes, 1), runtime::ReplaceOptions{}, "test");
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+  ASSERT_NE(ReadFileBytes(other), kPage) << "the page is torn";
+  ASSERT_TRUE(FileThere(recovery));
+
+  Host().AnswerMessage(kYes);
+  FakeDocument* d = Open(other);
+  ASSERT_GE(Host().m_messages.size(), 1u);
+  EXPECT_EQ(Host().m_messages[0].sText,
+            "A save of this page was interrupted...\r\n" + other +
+                "\r\nThe page as it was before that save is kept in\r\n" + recovery +
+                "\r\nPut it back before the page is opened? (No opens the page as it is and keeps the copy.)");
+  ASSERT_TRUE(d) << "the page as it was is opened";
+  EXPECT_EQ(Host().m_messages.size(), 1u);
+  EXPECT_EQ(d->FieldText(D::txtKeywords), "old");
+  EXPECT_EQ(ReadFileBytes(other), kPage);
+  EXPECT_EQ(ReadFileBytes(path), kPage);
+  EXPECT_FALSE(FileThere(recovery));
 }
 
 // A copy the user kept at the open goes only when the user says so at the save.

@@ -1,5 +1,6 @@
 #include "memory_host.h"
 
+#include "FileRoutines.h"
 #include "Variabler.h"
 
 namespace apptest {
@@ -50,6 +51,9 @@ void FakeDocument::EditTail() {
   m_host.SetPanelText(StatusPanel::msg, "Remember to save...");
   Variabler().g_bModified = true;
 }
+
+// The routines keep the page a window read until the window goes.
+FakeDocument::~FakeDocument() { ForgetDocument(*this); }
 
 IDocumentWindow* FakeHost::ActiveDocument() {
   for (auto it = m_documents.rbegin(); it != m_documents.rend(); ++it)

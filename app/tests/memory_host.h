@@ -22,6 +22,9 @@ namespace apptest {
 class FakeDocument final : public IDocumentWindow {
  public:
   explicit FakeDocument(IDocumentHost& host) : m_host(host) {}
+  FakeDocument(const FakeDocument&) = delete;
+  FakeDocument& operator=(const FakeDocument&) = delete;
+  ~FakeDocument();
 
   std::string Caption() const override { return m_sCaption; }
   void SetCaption(std::string_view sText) override { m_sCaption = sText; }

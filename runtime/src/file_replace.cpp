@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,9 @@ namespace {
 constexpr std::string_view kTemporaryInfix = ".save-";
 constexpr std::string_view kTemporaryPattern = "XXXXXX";
 constexpr std::string_view kRecoverySuffix = ".recovery";
+// While a file is rewritten in place, its inode names its recovery copy here, so that every
+// name of the file finds the copy, not only the name that was saved.
+constexpr const char* kRecoveryAttribute = "user.quorvel.recovery";
 constexpr std::string_view kReadOnly = "The file is read-only";
 constexpr std::string_view kChangedMeanwhile = "The file was changed by another program during the save";
 // Pieces of an in-place rewrite: small enough that a crash test can stop between them.
@@ -334,6 +339,39 @@ bool BacksUpTheTarget(const ReplaceOptions& options, const std::string& target) 
          a.st_ino == b.st_ino;
 }
 
+// Writes the recovery copy's full path on the file's inode and flushes it, before the first
+// byte changes. Where the file system keeps no such attributes the copy is found by its name
+// alone.
+void MarkRecoveryCopy(int fd, const std::string& recovery) {
+  std::error_code ignored;
+  const std::string absolute = std::filesystem::absolute(recovery, ignored).string();
+  if (absolute.empty()) return;
+  if (::fsetxattr(fd, kRecoveryAttribute, absolute.data(), absolute.size(), 0) == 0) ::fsync(fd);
+}
+
+void UnmarkRecoveryCopy(int fd) { ::fremovexattr(fd, kRecoveryAttribute); }
+
+// The recovery copy that the inode of `target` names, when that copy is there and is the copy
+// of a name of this very file (a copied file may carry the attribute of another).
+std::optional<std::string> RecoveryCopyOfInode(const std::string& target) {
+  struct stat page{};
+  if (::stat(target.c_str(), &page) != 0 || !S_ISREG(page.st_mode)) return std::nullopt;
+  char value[PATH_MAX];
+  const ssize_t n = ::getxattr(target.c_str(), kRecoveryAttribute, value, sizeof value);
+  if (n <= 0) return std::nullopt;
+  const std::string recovery(value, static_cast<size_t>(n));
+  const std::string name = NamePart(recovery);
+  if (name.size() <= 1 + kRecoverySuffix.size() || name[0] != '.' || !name.ends_with(kRecoverySuffix))
+    return std::nullopt;
+  const std::string saved = FolderPart(recovery) + name.substr(1, name.size() - 1 - kRecoverySuffix.size());
+  struct stat named{};
+  struct stat copy{};
+  if (::stat(saved.c_str(), &named) != 0 || named.st_dev != page.st_dev || named.st_ino != page.st_ino)
+    return std::nullopt;
+  if (::lstat(recovery.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return std::nullopt;
+  return recovery;
+}
+
 // Rewrites an existing file through its own inode, for a file that a rename would take away
 // from its other names or from its owner. A whole copy of the old file is flushed beside it
 // first; the room is taken before the first byte changes, so a full disk leaves the file as it
@@ -375,6 +413,7 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
 
   Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
   if (fd.get() < 0) raise(ErrorNumberOf(errno), source);
+  MarkRecoveryCopy(fd.get(), recovery);
   size_t total = 0;
   for (std::string_view piece : pieces) total += piece.size();
   if (total != 0) {
@@ -396,6 +435,7 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
   }
   Step("truncate");
   if (::ftruncate(fd.get(), at) != 0 || ::fsync(fd.get()) != 0) raise(ErrorNumberOf(errno), source);
+  UnmarkRecoveryCopy(fd.get());
   if (fd.Close() != 0) raise(ErrorNumberOf(errno), source);
   Step("remove-recovery-copy");
   guard.done = true;
@@ -426,14 +466,18 @@ std::string RecoveryCopyPath(std::string_view path) {
   return FolderPart(target) + "." + NamePart(target) + std::string(kRecoverySuffix);
 }
 
-bool HasRecoveryCopy(std::string_view path) {
+std::optional<std::string> FindRecoveryCopy(std::string_view path) {
+  const std::string own = RecoveryCopyPath(path);
   struct stat st{};
-  return ::lstat(RecoveryCopyPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::lstat(own.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return own;
+  return RecoveryCopyOfInode(ResolvedTarget(std::string(path)));
 }
+
+bool HasRecoveryCopy(std::string_view path) { return FindRecoveryCopy(path).has_value(); }
 
 void RestoreRecoveryCopy(std::string_view path, const std::string& source) {
   const std::string target = ResolvedTarget(std::string(path));
-  const std::string recovery = RecoveryCopyPath(target);
+  const std::string recovery = FindRecoveryCopy(target).value_or(RecoveryCopyPath(target));
   Fd in(::open(recovery.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (in.get() < 0) raise(ErrorNumberOf(errno), source);
   Fd out(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
@@ -448,6 +492,7 @@ void RestoreRecoveryCopy(std::string_view path, const std::string& source) {
   // The copy stays until the page holds all of it again.
   if (const int error = CopyFileBytes(in.get(), out.get()); error != 0) raise(ErrorNumberOf(error), source);
   if (::ftruncate(out.get(), st.st_size) != 0 || ::fsync(out.get()) != 0) raise(ErrorNumberOf(errno), source);
+  UnmarkRecoveryCopy(out.get());
   if (out.Close() != 0) raise(ErrorNumberOf(errno), source);
   ::unlink(recovery.c_str());
   SyncFolderOf(target);

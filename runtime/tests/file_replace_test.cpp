@@ -155,6 +155,67 @@ TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOr
   }
 }
 
+// Kills the process at the second piece of a rewrite in place: the page is torn then.
+int g_piecesWritten = 0;
+void KillInTheMiddleOfTheRewrite(const char* step) {
+  if (std::string_view(step) == "write-in-place" && g_piecesWritten++ == 1) std::raise(SIGKILL);
+}
+
+// A page with two names, torn by a crash while it was saved under one, finds its recovery copy
+// by the other name too (also from another folder), and is put back through it.
+TEST_F(FileReplace, ATornPageWithTwoNamesFindsItsRecoveryCopyByEitherName) {
+  const std::string oldPage = "<html>old" + std::string(2500000, 'o') + "</html>\r\n";
+  const std::string newPage = "<html>new" + std::string(3000000, 'n') + "</html>\r\n";
+  struct Case {
+    const char* what;
+    const char* other;
+  };
+  const Case cases[] = {{"same folder", "other.html"}, {"another folder", "sub/other.html"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder + "/sub");
+    const std::string page = Path("page.html");
+    const std::string other = Path(c.other);
+    const std::string recovery = Path(".page.html.recovery");
+    Write(page, oldPage);
+    ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SetReplaceStepHook(KillInTheMiddleOfTheRewrite);
+      const std::string_view bytes = newPage;
+      try {
+        ReplaceFile(page, std::span(&bytes, 1), ReplaceOptions{}, "test");
+      } catch (...) {
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed half-way";
+    ASSERT_NE(Read(other), oldPage) << "the page is torn";
+    ASSERT_TRUE(There(recovery));
+
+    EXPECT_EQ(FindRecoveryCopy(page), recovery);
+    const std::optional<std::string> found = FindRecoveryCopy(other);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(std::filesystem::equivalent(*found, recovery));
+    EXPECT_TRUE(HasRecoveryCopy(other));
+    RestoreRecoveryCopy(other, "test");
+    EXPECT_TRUE(Read(other) == oldPage);
+    EXPECT_TRUE(Read(page) == oldPage);
+    EXPECT_FALSE(There(recovery));
+    EXPECT_FALSE(HasRecoveryCopy(other));
+    EXPECT_FALSE(HasRecoveryCopy(page));
+
+    // A save that ends leaves nothing for either name to find.
+    const std::string_view bytes = newPage;
+    ReplaceFile(page, std::span(&bytes, 1), ReplaceOptions{}, "test");
+    EXPECT_TRUE(Read(other) == newPage);
+    EXPECT_FALSE(HasRecoveryCopy(other));
+  }
+}
+
 TEST_F(FileReplace, TheBackupOfTheReplacedFileIsItsOldInode) {
   const std::string page = Path("page.html");
   Write(page, "old");

@@ -78,11 +78,15 @@ void ReplaceFileAtomically(std::string_view path, std::string_view bytes, std::o
 // user may not write it.
 bool IsReadOnlyFile(std::string_view path);
 
-// The copy of the old file that an interrupted rewrite in place leaves beside `path`.
+// The copy of the old file that an interrupted rewrite in place of `path` leaves beside it.
 std::string RecoveryCopyPath(std::string_view path);
+// The recovery copy of the file at `path`: the one beside it, else the one that a rewrite in
+// place under another of the file's names left (found through the file's inode, so a page with
+// several names finds its copy by each of them); nullopt when there is none.
+std::optional<std::string> FindRecoveryCopy(std::string_view path);
 bool HasRecoveryCopy(std::string_view path);
-// Puts the recovery copy's bytes back into the file (through its own inode, so that all its
-// names see them), then removes the copy. Raises as ReplaceFile does.
+// Puts the recovery copy's bytes (FindRecoveryCopy) back into the file (through its own inode,
+// so that all its names see them), then removes the copy. Raises as ReplaceFile does.
 void RestoreRecoveryCopy(std::string_view path, const std::string& source);
 
 // Removes the temporary files of saves of `path` that died: those no running save holds locked.
