@@ -8,7 +8,12 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
+#include "runtime/forms/screen.h"
 
+#include <platform/gdi_scope.h>
+#include <winuser.h>
+
+#include <algorithm>
 #include <string>
 
 using namespace runtime::forms;
@@ -18,6 +23,8 @@ namespace {
 constexpr double kClientWidth = 7815;
 constexpr double kClientHeight = 3495;
 constexpr std::string_view kEllipsis = "...";
+// The list indents its lines this far; the same room is left after the longest, in pixels.
+constexpr LONG kListTextIndent = 2;
 
 const Font kTitleFont{.Name = "Arial Rounded MT Bold", .Size = 12};
 const Font kVersionFont{.Name = "Tahoma", .Size = 8.25};
@@ -85,6 +92,34 @@ void frmAbout::Form_Load() {
 void frmAbout::Routine_ListComponents() {
   ListUsers.AddItem(m_cPages.VersionText());
   ListUsers.AddItem(m_cUtil.LibraryVersion());
+  FitComponentList();
+}
+
+// Each component line ends with its version, the number the box is there to show, so each line
+// shows whole: the list, the texts beside it and the box grow by what the longest line lacks,
+// and the OK button keeps to the right edge.
+void frmAbout::FitComponentList() {
+  HWND list = ListUsers.hWnd();
+  if (!list) return;
+  platform::WindowDc dc(list);
+  if (!dc) return;
+  platform::SelectInDc font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  for (int i = 0; i < ListUsers.ListCount(); ++i) {
+    const std::string line = ListUsers.List(i);
+    SIZE size{};
+    if (GetTextExtentPoint32A(dc.get(), line.c_str(), static_cast<int>(line.size()), &size))
+      widest = std::max(widest, static_cast<LONG>(size.cx));
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  const LONG lacking = widest + 2 * kListTextIndent - client.right;
+  if (lacking <= 0) return;
+  const double grow = lacking * Screen().TwipsPerPixelX();
+  SetWidth(Width() + grow);
+  for (Control* c : std::initializer_list<Control*>{&lblTitle, &lblVersion, &lblUses, &ListUsers, &lblWrittenBy})
+    c->SetWidth(c->Width() + grow);
+  btnOK.SetLeft(btnOK.Left() + grow);
 }
 
 void frmAbout::btnOK_Click() { Unload(); }

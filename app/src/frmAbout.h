@@ -37,6 +37,7 @@ class frmAbout : public runtime::forms::Form {
  private:
   void Form_Load() override;
   void Routine_ListComponents();
+  void FitComponentList();
   void btnOK_Click();
   void DrawPicture();
   void LayOutControls();

@@ -66,7 +66,6 @@ constexpr OLE_COLOR kMenuColour = runtime::forms::rtMenuBar;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
-constexpr LONG kProgressBand = 1;
 
 Variant PanelKey(StatusPanel panel) {
   return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
@@ -195,7 +194,7 @@ void frmMain::MDIForm_Load() {
   // The Window menu's items stay in the popup menu; its menu-bar button is hidden.
   tbrMenu.SetButtonVisible(Variant(static_cast<LONG>(kHiddenMenuButton)), false);
   // The progress band is hidden until a page is read.
-  cReBar1.SetBandVisible(kProgressBand, false);
+  SetProgressBandVisible(false);
   Routine_OpenFromCommandLine(runtime::Command());
 }
 
@@ -528,7 +527,7 @@ IDocumentWindow& frmMain::CreateDocument() {
 
 void frmMain::SetBusy(bool bBusy) {
   Screen().SetMousePointer(bBusy ? rtHourglass : rtDefault);
-  cReBar1.SetBandVisible(kProgressBand, bBusy);
+  SetProgressBandVisible(bBusy);
   // The reader holds the thread until it ends: the band shows now, not after it.
   if (HWND hwnd = picBar2.hWnd()) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

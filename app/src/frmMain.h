@@ -176,6 +176,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void SetToolbarDocCommandsEnabled(bool bEnabled);
   void cReBar1_HeightChanged(LONG& lNewHeight);
   void picBar2_Resize();
+  void SetProgressBandVisible(bool bVisible);
   void ReleaseCommandBars();
   void ReleaseMenu();
   void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);

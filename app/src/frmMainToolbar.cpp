@@ -66,6 +66,10 @@ constexpr std::array<ToolbarButton, 17> kButtons{{
 constexpr LONG kToolbarMinWidth = 64;
 constexpr double kProgressWidth = 240;  // pixels
 constexpr double kProgressHeight = 16;
+// The bands are known by the data they were added with: the user drags them into another
+// order and onto other rows, so a band's place among them names no band.
+constexpr std::string_view kToolbarBandData = "Toolbar";
+constexpr std::string_view kProgressBandData = "ProgressBar";
 constexpr LONG kImageSourceFile = 1;
 // The band area stands this much lower than the rebar's own height, in twips.
 constexpr double kBandAreaTrim = 30;
@@ -114,14 +118,16 @@ void frmMain::BuildMainToolbar() {
 void frmMain::BuildRebar() {
   cReBar1.SetImageSource(kImageSourceFile);
   cReBar1.CreateRebar(picBar2.hWnd());
-  cReBar1.AddBandByHwnd(tbrMain.hwnd(), "", true, false, Variant("Toolbar"));
+  cReBar1.AddBandByHwnd(tbrMain.hwnd(), "", true, false, Variant(kToolbarBandData));
   cReBar1.SetBandChildMinWidth(cReBar1.BandCount() - 1, kToolbarMinWidth);
   // The band takes its child's size as its own, so the bar is given one first.
   const double t = TwipsPerPixel();
   ProgressBar1.Move(0, 0, kProgressWidth * t, kProgressHeight * t);
-  cReBar1.AddBandByHwnd(ProgressBar1.hWnd(), "", true, true, Variant("ProgressBar"));
+  cReBar1.AddBandByHwnd(ProgressBar1.hWnd(), "", true, true, Variant(kProgressBandData));
   DrawLogo();
   cReBar1.AddBandByHwnd(piclogo.hWnd(), "", true, true);
+  // Nothing answers a chevron's press, so no band shows one that would look as if it did.
+  for (LONG band = 0; band < cReBar1.BandCount(); ++band) cReBar1.SetBandChevron(band, false);
   cReBar1.HeightChanged.connect([this](LONG& lNewHeight) {
     runtime::forms::call_handler([&] { cReBar1_HeightChanged(lNewHeight); });
   });
@@ -165,6 +171,10 @@ void frmMain::picBar2_Resize() {
   cReBar1.RebarSize();
   const double height = cReBar1.RebarHeight() * TwipsPerPixel() - kBandAreaTrim;
   if (height > 0 && height != picBar2.Height()) picBar2.SetHeight(height);
+}
+
+void frmMain::SetProgressBandVisible(bool bVisible) {
+  cReBar1.SetBandVisible(cReBar1.BandIndexForData(Variant(kProgressBandData)), bVisible);
 }
 
 void frmMain::ApplyToolbarViewSettings() { SetMetaButtonChecked(PaneShown(m_cUtil.Get(kSettingViewMeta))); }

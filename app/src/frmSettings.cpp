@@ -140,6 +140,7 @@ void frmSettings::Form_Load() {
   BuildTabImages();
   for (const TabEntry& tab : kTabs)
     TabControl1.AddTab(ResText(tab.caption), tab.image, Variant(LONG(-1)), tab.key, tab.item_data);
+  FitPagesToTabBody();
   chkBackupFiles.SetValue(BackupEnabled(backup) ? kChecked : kUnchecked);
   chkASP.SetValue(GetAssociationASP() ? kChecked : kUnchecked);
   chkPHP.SetValue(GetAssociationPHP() ? kChecked : kUnchecked);
@@ -178,6 +179,15 @@ void frmSettings::BuildTabImages() {
 }
 
 // ---- Pages ----
+
+// The pages fill the tab control's display area, which lies inside the frame of its body, so
+// the frame shows whole around the page; the tab row's height is known once the tabs are in.
+void frmSettings::FitPagesToTabBody() {
+  const LONG width = TabControl1.ClientWidth(), height = TabControl1.ClientHeight();
+  if (width <= 0 || height <= 0) return;
+  for (PictureBox* page : {&Picture1, &Picture2, &Picture3})
+    page->Move(TabControl1.ClientLeft(), TabControl1.ClientTop(), width, height);
+}
 
 void frmSettings::ShowPage(PictureBox& page) {
   for (PictureBox* p : {&Picture1, &Picture2, &Picture3}) p->SetVisible(p == &page);

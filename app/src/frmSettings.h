@@ -72,6 +72,7 @@ class frmSettings : public runtime::forms::Form {
   void LayOutControls();
   void ConnectHandlers();
   void BuildTabImages();
+  void FitPagesToTabBody();
   void ShowPage(runtime::forms::PictureBox& page);
   void EnableApply() { btnApply.SetEnabled(true); }
 

@@ -21,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -290,8 +292,30 @@ TEST_F(frmMainCommandsTest, HelpOpensTheHelpValueAndTheLinksAsOneArgumentOfTheOp
 // The about box, read when its OK button takes the focus, then closed with Enter.
 struct AboutProbe {
   std::vector<std::string> texts;
+  // Per showing: the widest component line with the list's indent on both sides, the list's
+  // client width, and whether the list and the OK button lie inside the box.
+  std::vector<std::pair<LONG, LONG>> line_widths;
+  std::vector<bool> inside;
   int shown = 0;
 };
+
+// The widest line of a list box in its own font, with the 2-pixel indent on both sides.
+LONG WidestListLine(HWND list) {
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  for (int i = 0; i < count; ++i) {
+    char text[512]{};
+    const int length = static_cast<int>(SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    widest = std::max(widest, static_cast<LONG>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return widest + 4;
+}
 AboutProbe* g_pAboutProbe = nullptr;
 
 LRESULT CALLBACK ReadAboutAndClose(int code, WPARAM wParam, LPARAM lParam) {
@@ -307,6 +331,15 @@ LRESULT CALLBACK ReadAboutAndClose(int code, WPARAM wParam, LPARAM lParam) {
       probe.texts.push_back(std::to_string(about->ListUsers.ListCount()));
       probe.texts.push_back(about->ListUsers.List(0) + "|" + about->ListUsers.List(1));
       probe.texts.push_back(about->btnOK.Caption());
+      RECT list{}, box{}, button{};
+      GetClientRect(about->ListUsers.hWnd(), &list);
+      probe.line_widths.emplace_back(WidestListLine(about->ListUsers.hWnd()), list.right);
+      GetClientRect(about->hWnd(), &box);
+      GetWindowRect(about->ListUsers.hWnd(), &list);
+      GetWindowRect(about->btnOK.hWnd(), &button);
+      MapWindowPoints(nullptr, about->hWnd(), reinterpret_cast<POINT*>(&list), 2);
+      MapWindowPoints(nullptr, about->hWnd(), reinterpret_cast<POINT*>(&button), 2);
+      probe.inside.push_back(list.right <= box.right && button.right <= box.right && button.left >= list.left);
       ++probe.shown;
       ptest_inject_key_press(VK_RETURN);
     }
@@ -336,6 +369,13 @@ TEST_F(frmMainCommandsTest, TheAboutBoxShowsTheSameTextsEachTime) {
   AppSettings library;
   EXPECT_EQ(probe.texts[4], window.Pages().VersionText() + "|" + library.LibraryVersion());
   EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
+  // Each component line shows whole, its version at the end included, inside the box.
+  ASSERT_EQ(probe.line_widths.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(probe.line_widths[i].first, probe.line_widths[i].second);
+    EXPECT_TRUE(probe.inside[i]);
+  }
 }
 
 TEST_F(frmMainCommandsTest, TheAboutBoxWithThePageComponentUnregisteredSaysSoAndDoesNotOpen) {

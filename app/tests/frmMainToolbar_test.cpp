@@ -19,6 +19,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -244,34 +245,46 @@ LRESULT CALLBACK WatchProgress(int code, WPARAM wParam, LPARAM lParam) {
     g_watch->positions.push_back(static_cast<LONG>(msg->wParam));
     // The band shows, with room for the bar in it.
     RECT band{}, bar{};
-    SendMessageA(g_watch->rebar->RebarHwnd(), RB_GETRECT, 1, reinterpret_cast<LPARAM>(&band));
+    // The band is found by its data: a drag may have put it elsewhere.
+    const LONG index = g_watch->rebar->BandIndexForData(Variant("ProgressBar"));
+    SendMessageA(g_watch->rebar->RebarHwnd(), RB_GETRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&band));
     GetClientRect(msg->hwnd, &bar);
-    if (g_watch->rebar->BandVisible(1) && IsWindowVisible(msg->hwnd) && band.bottom > band.top && bar.bottom > 0)
+    if (g_watch->rebar->BandVisible(index) && IsWindowVisible(msg->hwnd) && band.bottom > band.top && bar.bottom > 0)
       ++g_watch->shownWhileMoving;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST_F(frmMainToolbarTest, TheProgressBandShowsAndMovesWhileAPageIsRead) {
-  // A page of 1,300 lines of 10 kB, read in several pieces: the bar moves after each piece.
+// A page of 1,300 lines of 10 kB, read in several pieces: the bar moves after each piece.
+std::string WriteLinesPage(const std::string& path) {
   std::string page = "<html><head><title>Lines</title></head><body>\n";
   const std::string line = "<p>" + std::string(10000, 'x') + "</p>\n";
   for (int i = 0; i < 1300; ++i) page += line;
   page += "</body></html>\n";
-  const std::string path = PathIn("lines.html");
   apptest::WriteFileBytes(path, page);
-  settings.Set(kSettingToolbar, "on");
-  frmMain& window = ShowMain();
+  return path;
+}
+
+// Opens the page with the progress bar watched.
+ProgressWatch OpenWatched(frmMain& window, const std::string& path) {
   ProgressWatch watch;
   watch.bar = window.ProgressBar1.hWnd();
   watch.rebar = &window.cReBar1;
   g_watch = &watch;
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchProgress, nullptr, GetCurrentThreadId());
-  ASSERT_NE(hook, nullptr);
+  EXPECT_NE(hook, nullptr);
   window.Routine_OpenFromCommandLine("\"" + path + "\"");
-  UnhookWindowsHookEx(hook);
+  if (hook) UnhookWindowsHookEx(hook);
   g_watch = nullptr;
   ptest_pump_messages();
+  return watch;
+}
+
+TEST_F(frmMainToolbarTest, TheProgressBandShowsAndMovesWhileAPageIsRead) {
+  const std::string path = WriteLinesPage(PathIn("lines.html"));
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  const ProgressWatch watch = OpenWatched(window, path);
 
   ASSERT_GE(watch.positions.size(), 3u);
   for (size_t i = 1; i + 1 < watch.positions.size(); ++i) EXPECT_GT(watch.positions[i], watch.positions[i - 1]);
@@ -281,6 +294,109 @@ TEST_F(frmMainToolbarTest, TheProgressBandShowsAndMovesWhileAPageIsRead) {
   EXPECT_FALSE(window.cReBar1.BandVisible(1));
   EXPECT_EQ(window.ProgressBar1.Position(), 1);
   ASSERT_EQ(window.Documents().size(), 1u);
+}
+
+RECT RectInMain(HWND window, frmMain& main) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, main.hWnd(), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The rows stand one under the other from the top, and the documents' area starts right under
+// the band area: no grey gap, no row under the documents.
+void ExpectBarsFlush(frmMain& window) {
+  const RECT menu = RectInMain(window.picBar.hWnd(), window), bands = RectInMain(window.picBar2.hWnd(), window);
+  const RECT documents = RectInMain(window.client_window(), window);
+  EXPECT_EQ(menu.top, 0);
+  EXPECT_EQ(menu.bottom - menu.top, std::lround(window.cToolbarHost.Height() / 15));
+  EXPECT_EQ(bands.top, menu.bottom);
+  EXPECT_EQ(bands.bottom - bands.top, window.cReBar1.RebarHeight() - 2) << "the band area follows the rebar";
+  EXPECT_EQ(documents.top, bands.bottom);
+}
+
+// Drags a band by its gripper with the mouse, `rows` band heights down (up when negative).
+void DragBand(frmMain& window, LONG band, int rows) {
+  const HWND rebar = window.cReBar1.RebarHwnd();
+  RECT r{};
+  ASSERT_TRUE(SendMessageA(rebar, RB_GETRECT, static_cast<WPARAM>(band), reinterpret_cast<LPARAM>(&r)));
+  POINT grip{r.left + 3, (r.top + r.bottom) / 2};
+  ClientToScreen(rebar, &grip);
+  const int step = (r.bottom - r.top) * rows + (rows > 0 ? 6 : -6);
+  ptest_inject_mouse_move(grip.x, grip.y);
+  ptest_inject_mouse_button(PTEST_BUTTON_LEFT, TRUE, grip.x, grip.y);
+  ptest_inject_mouse_move(grip.x + 1, grip.y + step / 2);
+  ptest_inject_mouse_move(grip.x + 2, grip.y + step);
+  ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, grip.x + 2, grip.y + step);
+  ptest_pump_messages();
+}
+
+// Dragged onto the logo's row and back into a row of its own, the toolbar keeps its place on
+// the screen, the documents' area stays flush under the bars, and a page read afterwards shows
+// the progress band, not another one, and leaves the toolbar shown.
+TEST_F(frmMainToolbarTest, AfterBandDragsTheBarsStayFlushAndAReadShowsTheProgressBand) {
+  const std::string path = WriteLinesPage(PathIn("lines.html"));
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  ExpectBarsFlush(window);
+  cReBar& bar = window.cReBar1;
+  const auto toolbar_band = [&] { return bar.BandIndexForData(Variant("Toolbar")); };
+  const auto toolbar_row_top = [&] {
+    RECT r{};
+    SendMessageA(bar.RebarHwnd(), RB_GETRECT, static_cast<WPARAM>(toolbar_band()), reinterpret_cast<LPARAM>(&r));
+    return r.top;
+  };
+  const LONG rows = static_cast<LONG>(SendMessageA(bar.RebarHwnd(), RB_GETROWCOUNT, 0, 0));
+  ASSERT_EQ(rows, 2) << "the toolbar's row and the logo's";
+
+  const auto drag_to_rows = [&](LRESULT wanted) {
+    // The first press after other input may be taken by the window's own handling (the shared
+    // tooltip's relay among it); a second drag is the user's trying again.
+    for (int tries = 0; tries < 2 && SendMessageA(bar.RebarHwnd(), RB_GETROWCOUNT, 0, 0) != wanted; ++tries)
+      DragBand(window, toolbar_band(), 1);
+  };
+  drag_to_rows(1);
+  EXPECT_EQ(SendMessageA(bar.RebarHwnd(), RB_GETROWCOUNT, 0, 0), 1) << "the toolbar shares the logo's row";
+  {
+    SCOPED_TRACE("onto the logo's row");
+    ExpectBarsFlush(window);
+  }
+  const ProgressWatch first = OpenWatched(window, path);
+  ASSERT_GE(first.positions.size(), 3u);
+  EXPECT_EQ(first.shownWhileMoving, static_cast<int>(first.positions.size()));
+  EXPECT_FALSE(bar.BandVisible(bar.BandIndexForData(Variant("ProgressBar"))));
+  EXPECT_TRUE(bar.BandVisible(toolbar_band()));
+  EXPECT_TRUE(IsWindowVisible(window.tbrMain.hwnd()));
+  EXPECT_TRUE(IsWindowVisible(window.piclogo.hWnd()));
+  {
+    SCOPED_TRACE("after the read");
+    ExpectBarsFlush(window);
+  }
+
+  drag_to_rows(2);
+  EXPECT_EQ(SendMessageA(bar.RebarHwnd(), RB_GETROWCOUNT, 0, 0), 2) << "a row of its own again";
+  EXPECT_GE(toolbar_row_top(), 0);
+  {
+    SCOPED_TRACE("back in a row of its own");
+    ExpectBarsFlush(window);
+  }
+  const ProgressWatch second = OpenWatched(window, path);
+  EXPECT_EQ(second.shownWhileMoving, static_cast<int>(second.positions.size()));
+  EXPECT_TRUE(bar.BandVisible(toolbar_band()));
+  EXPECT_TRUE(IsWindowVisible(window.tbrMain.hwnd()));
+  ExpectBarsFlush(window);
+  // View > Toolbar off and on shows it still.
+  ASSERT_TRUE(window.ChooseMenuItem("mnuView(2)"));
+  ASSERT_TRUE(window.ChooseMenuItem("mnuView(2)"));
+  EXPECT_TRUE(IsWindowVisible(window.tbrMain.hwnd()));
+  ExpectBarsFlush(window);
+}
+
+// No command answers a band's chevron, so no band has one.
+TEST_F(frmMainToolbarTest, NoBandShowsAChevron) {
+  settings.Set(kSettingToolbar, "on");
+  frmMain& window = ShowMain();
+  for (LONG band = 0; band < window.cReBar1.BandCount(); ++band) EXPECT_FALSE(window.cReBar1.BandChevron(band)) << band;
 }
 
 TEST_F(frmMainToolbarTest, ViewToolbarShowsAndHidesTheBandAreaAndRemembers) {

@@ -15,6 +15,7 @@
 #include "platform/testing.h"
 #include "windows.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -182,6 +183,51 @@ TEST_F(frmSettingsTest, TabsShowTheirPages) {
   runtime::forms::pump_waiting_messages();  // with the form's own key handling
   EXPECT_EQ(d.TabControl1.SelectedTab(), 2);
   EXPECT_TRUE(d.Picture1.Visible());
+}
+
+// Each page lies inside the tab control's display area: the body's frame shows on all four
+// sides, whichever page is up (its outer line; the inner one at the top and left is drawn in
+// the light colour, which may be the face's own).
+TEST_F(frmSettingsTest, ThePagesLeaveTheTabBodysFrameShowingAllRound) {
+  frmSettings& d = Open();
+  const HWND dialog = d.hWnd();
+  const HWND tabs = d.TabControl1.TabCtrlhWnd();
+  ASSERT_TRUE(tabs);
+  RECT body{};
+  GetWindowRect(tabs, &body);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&body), 2);
+  RECT display = body;
+  SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  // The frame keeps as far inside the body at the top as at the sides; the tabs stand above it.
+  body.top = display.top - (display.left - body.left);
+  const int mid_x = (body.left + body.right) / 2, mid_y = (body.top + body.bottom) / 2;
+  struct Probe {
+    const char* side;
+    POINT outer;
+  };
+  const Probe probes[] = {
+      {"left", {body.left, mid_y}},
+      {"right", {body.right - 1, mid_y}},
+      {"bottom", {mid_x, body.bottom - 1}},
+      {"top, right of the tabs", {body.right - 10, body.top}},
+  };
+  const COLORREF face = GetSysColor(COLOR_3DFACE);
+  for (const char* key : {"GENERAL", "FILES", "EDITOR"}) {
+    d.TabControl1.SelectTab(key);
+    ptest_pump_messages();
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(std::string(key) + " " + p.side);
+      EXPECT_NE(ptest_window_pixel(dialog, p.outer.x, p.outer.y), face);
+    }
+  }
+  // The pages fill the display area.
+  RECT page{};
+  GetWindowRect(d.Picture1.hWnd(), &page);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&page), 2);
+  EXPECT_EQ(page.left, display.left);
+  EXPECT_EQ(page.top, display.top);
+  EXPECT_EQ(page.right, display.right);
+  EXPECT_EQ(page.bottom, display.bottom);
 }
 
 TEST_F(frmSettingsTest, TickingAndUntickingPhpRegistersAndRemovesIt) {

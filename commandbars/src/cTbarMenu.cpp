@@ -19,6 +19,7 @@ cTbarMenu::cTbarMenu()
 
 cTbarMenu::~cTbarMenu() {
   if (m_lState == eDropped) mToolbar::DetachMenuFilter();
+  mToolbar::DetachKeyboardMode(*this);
   m_cForm.Detach();
 }
 
@@ -26,6 +27,7 @@ cTbarMenu::~cTbarMenu() {
 
 void cTbarMenu::BeginMenuLoop(HWND hWndForm, HWND hWndToolbar, HMENU hMenu) {
   EndMenuLoop();
+  LeaveKeyboardMode();
   m_hWndForm = hWndForm;
   m_hWndToolbar = hWndToolbar;
   m_hMenu = hMenu;
@@ -41,12 +43,58 @@ void cTbarMenu::EndMenuLoop() {
   if (m_hWndForm) {
     SendMessageA(m_hWndForm, WM_EXITMENULOOP, 0, 0);
     m_cForm.Detach();
+    if (m_lState == eHot) EnterKeyboardMode();
     m_hWndForm = nullptr;
   }
   m_hWndToolbar = nullptr;
 }
 
+// ---- Keyboard mode ---------------------------------------------------------------------------
+
+void cTbarMenu::EnterKeyboardMode() {
+  if (!m_hWndToolbar || !IsWindow(m_hWndToolbar)) return;
+  m_hWndHotToolbar = m_hWndToolbar;
+  try {
+    m_cForm.Attach(m_hWndForm, {WM_ACTIVATE});
+  } catch (const runtime::Error&) {
+    // Without the form's activation only Esc and clicks end the mode.
+  }
+  mToolbar::AttachKeyboardMode(*this);
+}
+
+void cTbarMenu::LeaveKeyboardMode() {
+  if (!m_hWndHotToolbar) return;
+  const HWND toolbar = m_hWndHotToolbar;
+  m_hWndHotToolbar = nullptr;
+  mToolbar::DetachKeyboardMode(*this);
+  m_cForm.Detach();
+  if (m_lState == eHot) m_lState = eNormal;
+  if (IsWindow(toolbar)) SendMessageA(toolbar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+}
+
+// The Esc that ends the mode is the menu bar's own and goes no further; a click goes on to
+// whatever it was meant for.
+bool cTbarMenu::KeyboardModeInput(const MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (msg.wParam != VK_ESCAPE) return false;
+      LeaveKeyboardMode();
+      return true;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN:
+      LeaveKeyboardMode();
+      return false;
+    default:
+      return false;
+  }
+}
+
 LRESULT cTbarMenu::OnFormMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ACTIVATE) {
+    if (LOWORD(wParam) == WA_INACTIVE) LeaveKeyboardMode();
+    return 0;
+  }
   if (msg == WM_MENUSELECT && m_lState >= eHot) {
     auto menu = reinterpret_cast<HMENU>(lParam);
     m_bNoSubmenu = !menu || GetSubMenu(menu, LOWORD(wParam)) == nullptr;

@@ -4,7 +4,8 @@
 // submenu move to the neighbouring button, a mouse move onto another button switches to it, and
 // a click on the open button closes the drop-down. Switching posts WM_CANCELMODE to the form,
 // which ends the open drop-down; the loop then drops down the next button. Button 32767 stands
-// for the window menu of the maximised MDI child.
+// for the window menu of the maximised MDI child. A drop-down closed with Esc leaves its button
+// hot in keyboard mode, which a second Esc, a click anywhere or the form's deactivation ends.
 //
 //   cTbarMenu loop;
 //   loop.BeginMenuLoop(hWndForm, hWndToolbar, hRootMenu);
@@ -17,7 +18,7 @@
 #include "ParentSubclass.h"
 #include "mToolbar.h"
 
-class cTbarMenu : public mToolbar::MenuFilterClient {
+class cTbarMenu : public mToolbar::MenuFilterClient, public mToolbar::KeyboardModeClient {
  public:
   static constexpr LONG kSystemMenuButton = 32767;
   enum MenuState : LONG { eNormal = 0, eHot = 1, eDropped = 2 };
@@ -32,6 +33,11 @@ class cTbarMenu : public mToolbar::MenuFilterClient {
   // Returns the command chosen in the last drop-down, or 0.
   LONG TrackMenuBar(LONG lButton);
   bool FilterMenuInput(MSG& msg) override;
+  bool KeyboardModeInput(const MSG& msg) override;
+  // Whether the last drop-down's button stays hot after Esc, waiting for the keyboard.
+  bool InKeyboardMode() const { return m_hWndHotToolbar != nullptr; }
+  // Ends keyboard mode: the button is no longer hot.
+  void LeaveKeyboardMode();
 
   // The loop's state, for the toolbar and its tests.
   LONG State() const { return m_lState; }
@@ -52,6 +58,7 @@ class cTbarMenu : public mToolbar::MenuFilterClient {
 
  private:
   LRESULT OnFormMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void EnterKeyboardMode();
   void ChangeMenuButton(LONG lButton);
   bool IsMenuButtonShown(LONG lButton) const;
   LONG CommandOf(LONG lButton) const;
@@ -69,5 +76,7 @@ class cTbarMenu : public mToolbar::MenuFilterClient {
   HWND m_hWndForm = nullptr;
   HWND m_hWndToolbar = nullptr;
   HMENU m_hMenu = nullptr;
+  // In keyboard mode: the menu bar whose button is hot.
+  HWND m_hWndHotToolbar = nullptr;
   ParentSubclass m_cForm;
 };

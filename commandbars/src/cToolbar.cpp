@@ -92,7 +92,6 @@ void cToolbar::SetupRunMode() {
 }
 
 void cToolbar::UserControl_Terminate() {
-  if (m_hWnd) mToolbar::RemoveTooltipTool(m_hWnd);
   mToolbar::RemoveKeyboardClient(*this);
   m_bRegistered = false;
   DestroyToolBar();
@@ -182,6 +181,8 @@ void cToolbar::LoadButtonImages() {
 void cToolbar::DestroyToolBar() {
   DetachParent();
   if (m_hWnd) {
+    // The shared tooltip holds the window as a tool: it goes with the window, not later.
+    mToolbar::RemoveTooltipTool(m_hWnd);
     RemovePropA(m_hWnd, kControlProperty);
     RemovePropA(m_hWnd, kMdiClientProperty);
     ShowWindow(m_hWnd, SW_HIDE);

@@ -26,6 +26,8 @@ struct ModuleState {
   HHOOK keyboard_hook{};
   MenuFilterClient* tracking_menu = nullptr;
   HHOOK filter_hook{};
+  KeyboardModeClient* keyboard_mode = nullptr;
+  HHOOK keyboard_mode_hook{};
   std::vector<DockedBar> docked;
   HWND tooltip{};
   LONG tooltip_uses = 0;
@@ -127,6 +129,37 @@ LRESULT CALLBACK MenuMessageFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     }
   }
   return CallNextHookEx(s.filter_hook, nCode, wParam, lParam);
+}
+
+void AttachKeyboardMode(KeyboardModeClient& client) {
+  ModuleState& s = state();
+  s.keyboard_mode = &client;
+  if (!s.keyboard_mode_hook)
+    s.keyboard_mode_hook = SetWindowsHookExA(WH_GETMESSAGE, KeyboardModeWatch, nullptr, GetCurrentThreadId());
+}
+
+void DetachKeyboardMode(const KeyboardModeClient& client) {
+  ModuleState& s = state();
+  if (s.keyboard_mode != &client) return;
+  s.keyboard_mode = nullptr;
+  if (s.keyboard_mode_hook) UnhookWindowsHookEx(s.keyboard_mode_hook);
+  s.keyboard_mode_hook = HHOOK{};
+}
+
+bool KeyboardModeAttached() { return state().keyboard_mode != nullptr; }
+
+// Only messages taken from the queue count: a look that leaves the message there sees it again.
+LRESULT CALLBACK KeyboardModeWatch(int nCode, WPARAM wParam, LPARAM lParam) {
+  ModuleState& s = state();
+  if (nCode == HC_ACTION && wParam == PM_REMOVE && s.keyboard_mode && lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    try {
+      if (s.keyboard_mode->KeyboardModeInput(*msg)) msg->message = WM_NULL;
+    } catch (...) {
+      // The message goes on as it came.
+    }
+  }
+  return CallNextHookEx(s.keyboard_mode_hook, nCode, wParam, lParam);
 }
 
 void AddDockedBar(HWND hWndBar, HWND hWndParent) { state().docked.push_back(DockedBar{hWndBar, hWndParent}); }

@@ -67,6 +67,17 @@ class MenuFilterClient {
   ~MenuFilterClient() = default;
 };
 
+// What the message hook hands the queue's messages to while a menu bar is in keyboard mode (its
+// button left hot after Esc closed a drop-down).
+class KeyboardModeClient {
+ public:
+  // True swallows the message.
+  virtual bool KeyboardModeInput(const MSG& msg) = 0;
+
+ protected:
+  ~KeyboardModeClient() = default;
+};
+
 // What the keyboard hook asks the registered toolbars, in registration order.
 class KeyboardClient {
  public:
@@ -82,6 +93,12 @@ bool KeyboardHookInstalled();
 
 void AttachMenuFilter(MenuFilterClient& client);
 void DetachMenuFilter();
+
+// One menu bar at a time is in keyboard mode; a new one replaces the old. Detaching a client
+// that is not the attached one changes nothing.
+void AttachKeyboardMode(KeyboardModeClient& client);
+void DetachKeyboardMode(const KeyboardModeClient& client);
+bool KeyboardModeAttached();
 
 void AddDockedBar(HWND hWndBar, HWND hWndParent);
 void RemoveDockedBar(HWND hWndBar);
@@ -105,5 +122,6 @@ cToolbar* ToolbarFromPtr(LONG_PTR lKey);
 // The hooks' procedures, for the tests.
 LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MenuMessageFilter(int nCode, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK KeyboardModeWatch(int nCode, WPARAM wParam, LPARAM lParam);
 
 }  // namespace mToolbar

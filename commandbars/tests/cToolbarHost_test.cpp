@@ -192,4 +192,44 @@ TEST_F(HostTest, TheCaptionButtonsActOnTheActiveDocumentNotOnAStoredWindow) {
   EXPECT_TRUE(IsWindow(first));
 }
 
+// WM_DRAWITEM for one window: its owner is asked to draw it.
+HWND g_drawn = nullptr;
+int g_drawItems = 0;
+LRESULT CALLBACK CountDrawItems(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent && sent->message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(sent->lParam);
+    if (item && item->hwndItem == g_drawn) ++g_drawItems;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int OwnerDrawsOnRepaint(HWND button) {
+  g_drawn = button;
+  g_drawItems = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountDrawItems, nullptr, GetCurrentThreadId());
+  InvalidateRect(button, nullptr, TRUE);
+  ptest_pump_messages();
+  UnhookWindowsHookEx(hook);
+  g_drawn = nullptr;
+  return g_drawItems;
+}
+
+TEST_F(HostTest, ACaptionButtonStaysDrawnByItsOwnerAfterItTookTheFocus) {
+  form->host.Capture(form->tbrMenu);
+  HWND child = NewChild();
+  SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+  form->host.ShowMDIButtons(child, true);
+  ptest_pump_messages();
+  const HWND button = form->host.MinimizeButton().hWnd();
+  ASSERT_GT(OwnerDrawsOnRepaint(button), 0) << "the owner draws the glyph";
+  // A click gives the button the focus first, and the form moves the default mark to it.
+  SetFocus(button);
+  ptest_pump_messages();
+  EXPECT_EQ(GetFocus(), button);
+  ASSERT_TRUE(IsZoomed(child));
+  EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+  EXPECT_GT(OwnerDrawsOnRepaint(button), 0);
+}
+
 }  // namespace

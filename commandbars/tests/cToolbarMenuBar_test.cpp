@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <platform/testing.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ class ClickSink final : public runtime::com::Object<ClickSink, __vlPopupMenu> {
 // The form's procedure, with a hook at each idle moment of a drop-down.
 WNDPROC g_formProc = nullptr;
 UINT g_idleKey = 0;
+int g_formEscapes = 0;  // Esc presses that reached the form's window
 LRESULT CALLBACK IdleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) ++g_formEscapes;
   if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
     if (g_idleKey) ptest_inject_key_press(std::exchange(g_idleKey, 0));
     else PostMessageA(hwnd, WM_CANCELMODE, 0, 0);
@@ -199,6 +202,61 @@ TEST_F(ToolbarMenuBarTest, AltAndTheLetterThroughTheKeyboardDropTheMenuDown) {
   ptest_inject_key(VK_MENU, FALSE);
   ptest_pump_messages();
   EXPECT_EQ(clicked, std::vector<LONG>{1});
+}
+
+// Esc closes the drop-down and leaves its button hot; a second Esc, a click elsewhere or the
+// form losing the activation ends that keyboard mode.
+TEST_F(ToolbarMenuBarTest, KeyboardModeAfterEscEndsWithEscAClickOrTheFocusLeaving) {
+  struct Case {
+    const char* name;
+    std::function<void(frmMenuBar&)> leave;
+  };
+  const Case cases[] = {
+      {"second Esc", [](frmMenuBar&) { ptest_inject_key_press(VK_ESCAPE); }},
+      {"click elsewhere",
+       [](frmMenuBar& f) {
+         POINT p{200, 200};
+         ClientToScreen(f.hWnd(), &p);
+         ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+       }},
+      {"focus leaving",
+       [](frmMenuBar&) {
+         HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+         SetActiveWindow(other);
+         ptest_pump_messages();
+         DestroyWindow(other);
+       }},
+  };
+  build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetActiveWindow(form->hWnd());
+    SetFocus(form->hWnd());
+    ptest_pump_messages();
+    g_idleKey = VK_ESCAPE;
+    form->tbrMenu.pMenuClick(1);
+    ptest_pump_messages();
+    const cTbarMenu* loop = form->tbrMenu.MenuLoop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->InKeyboardMode());
+    EXPECT_EQ(loop->State(), cTbarMenu::eHot);
+    EXPECT_EQ(SendMessageA(form->tbrMenu.hwnd(), TB_GETHOTITEM, 0, 0), 1);
+    g_formEscapes = 0;
+    c.leave(*form);
+    ptest_pump_messages();
+    EXPECT_FALSE(loop->InKeyboardMode());
+    EXPECT_EQ(loop->State(), cTbarMenu::eNormal);
+    EXPECT_EQ(SendMessageA(form->tbrMenu.hwnd(), TB_GETHOTITEM, 0, 0), -1);
+    EXPECT_EQ(g_formEscapes, 0) << "the Esc that leaves the bar is the bar's own";
+    EXPECT_FALSE(mToolbar::KeyboardModeAttached());
+  }
+  // Without keyboard mode an Esc is the form's again.
+  SetActiveWindow(form->hWnd());
+  SetFocus(form->hWnd());
+  ptest_inject_key_press(VK_ESCAPE);
+  ptest_pump_messages();
+  EXPECT_EQ(g_formEscapes, 1);
 }
 
 struct AccessCase {

@@ -197,6 +197,37 @@ TEST_F(ToolbarTest, ANewToolbarWindowStartsWithoutTheOldButtons) {
   EXPECT_EQ(mToolbar::ToolbarFromPtr(reinterpret_cast<LONG_PTR>(GetPropA(tb(), cToolbar::kControlProperty))), &bar());
 }
 
+class frmTwoBars : public Form {
+ public:
+  frmTwoBars() : Form("frmTwoBars") { SetClientSize(7500, 4500); }
+  cToolbar tbrFirst{*this, "tbrFirst"};
+  cToolbar tbrSecond{*this, "tbrSecond"};
+};
+
+LRESULT SharedTools() { return SendMessageA(mToolbar::SharedTooltip(), TTM_GETTOOLCOUNT, 0, 0); }
+
+// The shared tooltip holds a toolbar's window as a tool only while the window is there.
+TEST_F(ToolbarTest, AToolbarsWindowLeavesTheSharedTooltipWithTheWindow) {
+  runtime::com::ComPtr<frmTwoBars> two = New<frmTwoBars>();
+  two->Show();
+  const LRESULT before = SharedTools();
+  two->tbrFirst.CreateToolbar(16, false, false, true);
+  two->tbrSecond.CreateToolbar(16, false, false, true);
+  EXPECT_EQ(SharedTools(), before + 2);
+  // A new window for the first replaces its old one in the tooltip too.
+  two->tbrFirst.CreateToolbar(16, false, false, true);
+  EXPECT_EQ(SharedTools(), before + 2);
+  two->tbrFirst.DestroyToolBar();
+  EXPECT_EQ(SharedTools(), before + 1);
+  two->tbrFirst.DestroyToolBar();
+  EXPECT_EQ(SharedTools(), before + 1) << "a second destroy removes nothing";
+  two->Unload();
+  EXPECT_EQ(SharedTools(), before);
+  // The fixture's own toolbar goes too, and with the last tool the tooltip.
+  bar().DestroyToolBar();
+  EXPECT_EQ(SharedTools(), before - 1);
+}
+
 TEST_F(ToolbarTest, TheToolbarIsSizedToItsVisibleButtons) {
   bar().SetImageSource(cToolbar::eImageLists);  // with images the buttons have room for them
   bar().CreateToolbar(16, false, false, true);

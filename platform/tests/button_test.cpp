@@ -93,6 +93,32 @@ TEST_F(ButtonTest, DialogCodesSayWhatKindOfButton) {
   EXPECT_EQ(GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 }
 
+TEST_F(ButtonTest, TheDefaultMarkChangesOnlyAPushButtonsType) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    WPARAM set;
+    DWORD want;
+  };
+  const Case cases[] = {
+      {"push made default", BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_DEFPUSHBUTTON},
+      {"default made push", BS_DEFPUSHBUTTON, BS_PUSHBUTTON, BS_PUSHBUTTON},
+      {"owner-drawn made default", BS_OWNERDRAW, BS_DEFPUSHBUTTON, BS_OWNERDRAW},
+      {"owner-drawn made push", BS_OWNERDRAW, BS_PUSHBUTTON, BS_OWNERDRAW},
+      {"check box made default", BS_AUTOCHECKBOX, BS_DEFPUSHBUTTON, BS_AUTOCHECKBOX},
+      {"push made a check box", BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTOCHECKBOX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND b = button(c.type | BS_FLAT);
+    SendMessageA(b, BM_SETSTYLE, c.set, TRUE);
+    const LONG style = GetWindowLongA(b, GWL_STYLE);
+    EXPECT_EQ(static_cast<DWORD>(style) & BS_TYPEMASK, c.want);
+    EXPECT_TRUE(style & BS_FLAT) << "the other style bits stay";
+    DestroyWindow(b);
+  }
+}
+
 TEST_F(ButtonTest, PressAndReleaseInsideClicksOnce) {
   HWND b = button(BS_PUSHBUTTON);
   press(b, 20, 10);

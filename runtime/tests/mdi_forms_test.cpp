@@ -185,3 +185,93 @@ TEST_F(MdiForms, ChildrenActivateAmongThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two rows at the top, two panes at the bottom, the documents' area between them; the second
+// row settles its own height from its Resize, as a pane that follows what it holds does.
+class frmPanes : public MDIForm {
+ public:
+  frmPanes() : MDIForm("frmPanes") {
+    SetStartUpPosition(rtStartUpManual);
+    Move(0, 0, 9000, 7500);
+    for (PictureBox* pane : {&picBar, &picBar2}) pane->SetAlign(rtAlignTop);
+    for (PictureBox* pane : {&picStatus, &picMeta}) pane->SetAlign(rtAlignBottom);
+    for (PictureBox* pane : {&picBar, &picBar2, &picStatus, &picMeta}) pane->Move(0, 0, 0, 600);
+    picBar2.Resize.connect([this] {
+      if (settle_to > 0 && picBar2.Height() != settle_to) picBar2.SetHeight(settle_to);
+    });
+  }
+  PictureBox picBar{*this, "picBar"};
+  PictureBox picBar2{*this, "picBar2"};
+  PictureBox picStatus{*this, "picStatus"};
+  PictureBox picMeta{*this, "picMeta"};
+  double settle_to = 0;
+};
+
+RECT RectInFrame(HWND window, HWND frame) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The documents' area lies flush between the panes: under the last top row, over the first
+// bottom pane.
+void ExpectClientFlush(frmPanes& frame) {
+  const HWND hwnd = frame.hWnd();
+  const RECT bar = RectInFrame(frame.picBar.hWnd(), hwnd), bar2 = RectInFrame(frame.picBar2.hWnd(), hwnd);
+  const RECT meta = RectInFrame(frame.picMeta.hWnd(), hwnd), status = RectInFrame(frame.picStatus.hWnd(), hwnd);
+  const RECT area = RectInFrame(frame.client_window(), hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(bar.top, 0);
+  EXPECT_EQ(bar2.top, bar.bottom);
+  EXPECT_EQ(area.top, bar2.bottom);
+  EXPECT_EQ(status.bottom, client.bottom);
+  EXPECT_EQ(meta.bottom, status.top);
+  EXPECT_EQ(area.bottom, meta.top);
+}
+
+}  // namespace
+
+TEST(MdiPanes, APaneThatChangesItsHeightDocksThePanesAfterIt) {
+  struct Case {
+    const char* pane;
+    PictureBox frmPanes::*member;
+    double height;
+  };
+  const Case cases[] = {
+      {"top row grows", &frmPanes::picBar, 900},   {"top row shrinks", &frmPanes::picBar, 300},
+      {"second row grows", &frmPanes::picBar2, 1200}, {"second row shrinks", &frmPanes::picBar2, 150},
+      {"status grows", &frmPanes::picStatus, 900}, {"meta shrinks", &frmPanes::picMeta, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pane);
+    ComPtr<frmPanes> frame = New<frmPanes>();
+    frame->Show();
+    ptest_pump_messages();
+    ((*frame).*c.member).SetHeight(c.height);
+    ptest_pump_messages();
+    EXPECT_EQ(RectInFrame(((*frame).*c.member).hWnd(), frame->hWnd()).bottom -
+                  RectInFrame(((*frame).*c.member).hWnd(), frame->hWnd()).top,
+              static_cast<int>(c.height / 15));
+    ExpectClientFlush(*frame);
+    frame->Unload();
+  }
+}
+
+TEST(MdiPanes, APaneThatSettlesItsHeightWhileItIsPlacedLeavesNoGap) {
+  ComPtr<frmPanes> frame = New<frmPanes>();
+  frame->Show();
+  ptest_pump_messages();
+  // The row is placed at the frame's size, and its Resize gives it another height at once.
+  frame->settle_to = 330;
+  frame->SetWidth(frame->Width() + 1500);
+  ptest_pump_messages();
+  EXPECT_EQ(RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).bottom -
+                RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).top,
+            22);
+  ExpectClientFlush(*frame);
+  frame->Unload();
+}

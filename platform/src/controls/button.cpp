@@ -363,9 +363,15 @@ LRESULT on_get_dlg_code(HWND hwnd) {
   }
 }
 
+// The dialog manager moves the default mark with push and default-push styles; on a button of
+// another type (an owner-drawn one that answers as a push button) that would replace its type,
+// so those two only ever change a push button.
 LRESULT on_set_style(HWND hwnd, ButtonState& s, WPARAM style, LPARAM redraw) {
   LONG old = GetWindowLongA(hwnd, GWL_STYLE);
-  LONG now = (old & ~static_cast<LONG>(BS_TYPEMASK)) | static_cast<LONG>(style & BS_TYPEMASK);
+  UINT type = static_cast<UINT>(style & BS_TYPEMASK);
+  const UINT old_type = static_cast<UINT>(old) & BS_TYPEMASK;
+  if ((type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) && !is_push_type(old_type)) type = old_type;
+  LONG now = (old & ~static_cast<LONG>(BS_TYPEMASK)) | static_cast<LONG>(type);
   if (now != old) SetWindowLongA(hwnd, GWL_STYLE, now);
   if (redraw) repaint(hwnd, s, ODA_DRAWENTIRE);
   return 0;

@@ -126,6 +126,7 @@ RECT Control::pixel_rect() const {
 void Control::Move(double left, double top, double width, double height) {
   if (width < 0 || height < 0) raise(kErrInvalidPropertyValue);
   if (windowless_ && hwnd_ == nullptr) invalidate();  // the old place
+  const bool changed = left != left_ || top != top_ || width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
@@ -136,6 +137,13 @@ void Control::Move(double left, double top, double width, double height) {
   } else if (windowless_) {
     invalidate();
   }
+  // A docked control that changes its size moves the docked controls after it, as a show or
+  // hide does; the form puts this one back at its edge too.
+  if (changed) relayout_docked();
+}
+
+void Control::relayout_docked() {
+  if (align() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
 }
 
 void Control::place_docked(RECT r) {
@@ -160,7 +168,7 @@ void Control::apply_visibility() {
     invalidate();
   }
   // Docked controls give their room to the others.
-  if (align() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
+  relayout_docked();
 }
 
 void Control::SetEnabled(bool enabled) {

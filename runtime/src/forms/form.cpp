@@ -140,7 +140,7 @@ void Form::create_window() {
   if (icon_) SetIcon(icon_.get());
   build_menu_bar();
   create_child_windows(hwnd_);
-  layout();
+  dock_controls();
 }
 
 DWORD Form::window_style() const {
@@ -575,6 +575,27 @@ void Form::raise_deactivate() {
   call_handler([&] { Form_Deactivate(); });
 }
 
+// A docked control that sizes itself while it is placed (a pane that follows what it holds)
+// asks for the layout from inside it: the controls after it were placed for its old size, so
+// the whole layout runs again once the first has ended. A few rounds settle any pane that
+// keeps changing its mind.
+void Form::dock_controls() {
+  if (docking_) {
+    dock_again_ = true;
+    return;
+  }
+  struct Docking {
+    bool& flag;
+    explicit Docking(bool& f) : flag(f) { flag = true; }
+    ~Docking() { flag = false; }
+  } docking(docking_);
+  for (int round = 0; round < kMaxDockRounds; ++round) {
+    dock_again_ = false;
+    layout();
+    if (!dock_again_) break;
+  }
+}
+
 void Form::layout() {
   if (!hwnd_) return;
   RECT client{};
@@ -642,7 +663,7 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Form::on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-  layout();
+  dock_controls();
   if (shown_once_ && visible_ && wParam != SIZE_MINIMIZED) raise_resize_if_changed();
   return r;
 }

@@ -201,11 +201,6 @@ void UserControl::SetAlign(int align) {
   relayout_form();
 }
 
-void UserControl::Move(double left, double top, double width, double height) {
-  Control::Move(left, top, width, height);
-  if (align_ != rtAlignNone) relayout_form();
-}
-
 void UserControl::relayout_form() {
   // The form docks its aligned controls when it is sized; a zero size asks it to do it again.
   if (form().IsLoaded()) SendMessageA(form().window(), WM_SIZE, 0, 0);

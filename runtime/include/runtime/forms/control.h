@@ -140,6 +140,8 @@ class Control : public RuntimeObject {
   virtual int align() const { return 0; }
   // Places a docked control at a pixel rectangle of its container.
   void place_docked(RECT pixels);
+  // A docked control asks its form to dock its aligned controls again; others do nothing.
+  void relayout_docked();
   // A control array element loaded at run time: takes the model's properties (geometry,
   // enabled state, font, colours; hidden until shown) and gets its window when the form is
   // loaded; detach_loaded takes the window down before the element goes.

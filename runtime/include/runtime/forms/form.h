@@ -224,6 +224,8 @@ class Form : public RuntimeObject, public Container {
   virtual LRESULT window_proc(UINT msg, WPARAM wParam, LPARAM lParam);
   // Lays out the aligned controls over the client area; MDIForm also sizes its client.
   virtual void layout();
+  // Runs the layout once, and again when a docked control asked for it while it ran.
+  void dock_controls();
   // The QueryUnload and Unload steps of this form alone; false when cancelled.
   bool query_unload_self(int mode);
   bool unload_self();
@@ -307,6 +309,9 @@ class Form : public RuntimeObject, public Container {
   MDIForm* frame_ = nullptr;  // the frame of an MDI child, while it is loaded
   bool child_active_ = false;  // an MDI child that had the last Activate among its frame's
   std::optional<std::pair<int, int>> reported_size_;  // pixels, last Resize
+  static constexpr int kMaxDockRounds = 4;
+  bool docking_ = false;     // the layout runs
+  bool dock_again_ = false;  // a docked control asked for it meanwhile
   std::vector<Control*> all_controls_;
   std::vector<Control*> tab_order_;
   std::vector<Menu*> menus_;

@@ -154,9 +154,6 @@ class UserControl : public Control, public Container {
   int Align() const { return align_; }
   void SetAlign(int align);
   int align() const override { return align_; }
-  // A docked control that changes its own size makes the form lay out its docked controls again.
-  void Move(double left, double top, double width, double height) override;
-  using Control::Move;
 
   // ---- For the container: the saved properties of this instance ----
   // Declares the properties the form's design saved for this instance; the instance then starts
