@@ -98,6 +98,8 @@ void frmSettings::LayOutControls() {
     c->SetFont(kDialogFont);
   for (CheckBox* box : {&chkHTM, &chkASP, &chkPHP, &chkSSI}) box->SetFont(kTypeBoxFont);
   btnOK.SetDefault(true);
+  // Esc is CANCEL, as in every dialog of the program.
+  btnCancel.SetCancel(true);
   // OK, APPLY, CANCEL, the tabs, then the Files, General and Editor pages.
   Control* order[] = {&btnOK,  &btnApply, &btnCancel,      &TabControl1, &chkHTM,    &chkASP,
                       &chkPHP, &chkSSI,   &chkBackupFiles, &txtAuthor2,  &chkCharset};
@@ -202,12 +204,20 @@ void frmSettings::TabControl1_TabClick(LONG lTab) {
   }
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the dialog.
+// Ctrl+Tab and Ctrl+PgDn turn to the next page from anywhere in the dialog, Ctrl+Shift+Tab and
+// Ctrl+PgUp to the previous one.
 void frmSettings::Form_KeyDown(int& KeyCode, int Shift) {
-  if (KeyCode != VK_TAB || !(Shift & rtCtrlMask) || TabControl1.TabCount() == 0) return;
+  if (!(Shift & rtCtrlMask) || TabControl1.TabCount() == 0) return;
+  bool backwards = false;
+  switch (KeyCode) {
+    case VK_TAB: backwards = (Shift & rtShiftMask) != 0; break;
+    case VK_NEXT: backwards = false; break;
+    case VK_PRIOR: backwards = true; break;
+    default: return;
+  }
   const LONG count = TabControl1.TabCount();
   const LONG current = std::max<LONG>(TabControl1.SelectedTab(), 1);
-  const LONG next = (Shift & rtShiftMask) ? (current + count - 2) % count + 1 : current % count + 1;
+  const LONG next = backwards ? (current + count - 2) % count + 1 : current % count + 1;
   TabControl1.SelectTab(Variant(next));
   KeyCode = 0;
 }

@@ -4,6 +4,8 @@
 
 #include "runtime/forms/constants.h"
 
+#include <winuser.h>
+
 using namespace runtime::forms;
 
 namespace {
@@ -30,6 +32,16 @@ frmSplash::frmSplash() : Form("frmSplash") {
 }
 
 void frmSplash::Form_Load() { DrawPicture(); }
+
+LRESULT frmSplash::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = Form::window_proc(msg, wParam, lParam);
+  // Another window of the program took over: the user works there now, not on the splash.
+  const HWND other = reinterpret_cast<HWND>(lParam);
+  if (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && other && IsWindow(other) && hWnd() &&
+      IsWindowVisible(hWnd()))
+    Hide();
+  return result;
+}
 
 void frmSplash::DrawPicture() {
   picSplash.Cls();

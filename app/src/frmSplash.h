@@ -1,5 +1,7 @@
 // The splash window: shown while the main window loads. One picture box with the program's
-// name drawn into it; the window has no caption and no code of its own beyond its drawing.
+// name drawn into it; the window has no caption. It steps aside (hides) as soon as another
+// window of the program becomes active, so that a message box or the main window shown during
+// start-up is never under it and has the keyboard.
 #pragma once
 
 #include "runtime/forms/form.h"
@@ -13,5 +15,6 @@ class frmSplash : public runtime::forms::Form {
 
  private:
   void Form_Load() override;
+  LRESULT window_proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void DrawPicture();
 };

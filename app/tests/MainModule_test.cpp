@@ -316,3 +316,68 @@ TEST_F(MainModuleTest, DamagedSettingsStoreIsToldInWordsAndTheStartEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the first start's message box saw of the windows around it, and whether its key came.
+struct StartBoxProbe {
+  UINT key = 0;
+  int turns = 0;
+  HWND box{};
+  HWND active{};
+  HWND foreground{};
+  HWND focus_top{};
+  bool splash_shown_above = false;
+};
+
+void WatchTheStartBox(HWND modal, UINT, void* context) {
+  auto& probe = *static_cast<StartBoxProbe*>(context);
+  if (modal != ptest_current_message_box()) return;
+  if (probe.turns++ > 0) {
+    // The key never reached the box: it is answered here so that the start can end.
+    PostMessageA(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return;
+  }
+  probe.box = modal;
+  probe.active = GetActiveWindow();
+  probe.foreground = GetForegroundWindow();
+  probe.focus_top = GetFocus() ? GetAncestor(GetFocus(), GA_ROOT) : HWND{};
+  HWND splash = runtime::forms::default_instance<frmSplash>().hWnd();
+  for (HWND top = GetWindow(modal, GW_HWNDFIRST); top && top != modal; top = GetWindow(top, GW_HWNDNEXT))
+    if (top == splash && IsWindowVisible(splash)) probe.splash_shown_above = true;
+  ptest_inject_key_press(probe.key);
+}
+
+}  // namespace
+
+// A page that cannot be opened at start: its box stands above the splash, has the keyboard, and
+// Return or Escape answers it.
+TEST_F(MainModuleTest, AMessageBoxAtStartIsAboveTheSplashAndTakesTheKeys) {
+  for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_ESCAPE)}) {
+    SCOPED_TRACE(key);
+    SetArguments({apptest::FixturePath("no_head.html")});
+    StartBoxProbe probe;
+    probe.key = key;
+    const int boxes = ptest_message_box_count();
+    ptest_set_modal_idle_proc(WatchTheStartBox, &probe);
+    Main();
+    ptest_set_modal_idle_proc(nullptr, nullptr);
+    ASSERT_EQ(ptest_message_box_count(), boxes + 1);
+    char text[512] = {};
+    int answer = 0;
+    ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, &answer);
+    EXPECT_NE(std::string(text).find("No HEAD section in file..."), std::string::npos) << text;
+    ASSERT_TRUE(probe.box);
+    EXPECT_EQ(probe.active, probe.box);
+    EXPECT_EQ(probe.foreground, probe.box);
+    EXPECT_EQ(probe.focus_top, probe.box);
+    EXPECT_FALSE(probe.splash_shown_above);
+    EXPECT_EQ(probe.turns, 1) << "the key reached the box";
+    EXPECT_EQ(answer, IDOK);
+    frmMain* main = Variabler().g_frmMain;
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->Visible());
+    EXPECT_EQ(runtime::forms::Forms().Count(), 1);  // the splash went
+    EXPECT_TRUE(main->Unload());
+  }
+}

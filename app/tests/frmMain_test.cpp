@@ -332,6 +332,68 @@ TEST_F(frmMainTest, F9OpensProgramSettingsAndItsOkStoresTheValues) {
   EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
 }
 
+// While the settings dialog is up, the main window and everything in it are out of reach:
+// toolbar New and Save, the menu bar, the keyboard shortcuts. Esc then closes the dialog.
+struct ModalClicks {
+  frmMain* window = nullptr;
+  HWND dialog{};
+};
+ModalClicks g_tModalClicks;
+
+POINT ButtonCentre(HWND toolbar, LONG index) {
+  RECT r{};
+  SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(toolbar, &p);
+  return p;
+}
+
+LRESULT CALLBACK ClickTheOwnerWhileSettingsIsUp(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent && sent->message == WM_SETFOCUS && !g_tModalClicks.dialog) {
+    char text[16] = {};
+    GetWindowTextA(sent->hwnd, text, sizeof text);
+    HWND top = GetAncestor(sent->hwnd, GA_ROOT);
+    if (std::string(text) == "OK" && top != g_tModalClicks.window->hWnd()) {
+      g_tModalClicks.dialog = top;
+      frmMain& w = *g_tModalClicks.window;
+      for (LONG button : {0L, 2L}) {  // New, Save
+        POINT p = ButtonCentre(w.tbrMain.hwnd(), button);
+        ptest_inject_click(0, p.x, p.y);
+      }
+      POINT file = ButtonCentre(w.tbrMenu.hwnd(), 0);
+      ptest_inject_click(0, file.x, file.y);
+      ptest_inject_key(VK_LCONTROL, TRUE);
+      ptest_inject_key_press('N');
+      ptest_inject_key(VK_LCONTROL, FALSE);
+      // One Esc closes the dialog; the others would close what a click wrongly opened.
+      for (int i = 0; i < 3; ++i) ptest_inject_key_press(VK_ESCAPE);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(frmMainTest, WhileSettingsIsUpTheMainWindowTakesNoInputAndEscClosesIt) {
+  frmMain& window = ShowMain();
+  ASSERT_TRUE(window.Documents().empty());
+  const int boxes = ptest_message_box_count();
+  PTEST_COMMON_DIALOG before{};
+  const BOOL had_dialog = ptest_last_common_dialog(&before);
+  g_tModalClicks = ModalClicks{&window, HWND{}};
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, ClickTheOwnerWhileSettingsIsUp, nullptr, GetCurrentThreadId());
+  ptest_inject_key_press(VK_F9);
+  runtime::forms::pump_waiting_messages();
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(g_tModalClicks.dialog) << "the settings dialog showed its OK button";
+  EXPECT_FALSE(IsWindowVisible(g_tModalClicks.dialog)) << "Esc closed the dialog";
+  EXPECT_TRUE(window.Documents().empty());
+  EXPECT_EQ(ptest_message_box_count(), boxes);
+  PTEST_COMMON_DIALOG after{};
+  EXPECT_EQ(ptest_last_common_dialog(&after), had_dialog);
+  EXPECT_EQ(after.hwnd, before.hwnd) << "no file dialog was opened";
+  EXPECT_TRUE(IsWindowEnabled(window.hWnd()));
+}
+
 }  // namespace
 
 #include "frmDocument.h"

@@ -18,8 +18,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -271,6 +273,72 @@ TEST_F(frmSettingsTest, ARefusedRegistryWriteKeepsTheUserSettingsAndTheDialog) {
   EXPECT_EQ(Stored("Backup Files"), "off");
   EXPECT_TRUE(GetAssociationASP());
   EXPECT_FALSE(GetAssociationPHP());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+std::vector<COLORREF> TabPixels(HWND tab) {
+  RECT r{};
+  GetClientRect(tab, &r);
+  RECT strip{0, 0, r.right, std::min<LONG>(r.bottom, 24)};  // the row of the tabs
+  std::vector<COLORREF> pixels(static_cast<size_t>(strip.right * strip.bottom));
+  UpdateWindow(tab);
+  ptest_window_pixels(tab, &strip, pixels.data(), pixels.size());
+  return pixels;
+}
+
+void PressKey(UINT vk, bool control = false) {
+  if (control) ptest_inject_key(VK_LCONTROL, TRUE);
+  ptest_inject_key_press(vk);
+  if (control) ptest_inject_key(VK_LCONTROL, FALSE);
+  runtime::forms::pump_waiting_messages();  // with the form's own key handling
+}
+
+TEST_F(frmSettingsTest, EscIsCancel) {
+  frmSettings& d = Open();
+  d.txtAuthor2.SetText("Someone");
+  SetFocus(d.txtAuthor2.hWnd());
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(d.IsLoaded());
+  EXPECT_EQ(Stored("Author"), kMissing);
+}
+
+// Tab reaches the tab control: it shows the focus mark, the arrows turn its pages, and
+// Ctrl+PgDn / Ctrl+PgUp turn them from anywhere in the dialog.
+TEST_F(frmSettingsTest, TheTabControlTakesTheFocusTheArrowsAndCtrlPageKeys) {
+  frmSettings& d = Open();
+  HWND tab = d.TabControl1.TabCtrlhWnd();
+  ASSERT_TRUE(tab);
+  SetFocus(d.btnCancel.hWnd());
+  runtime::forms::pump_waiting_messages();
+  const std::vector<COLORREF> unfocused = TabPixels(tab);
+  PressKey(VK_TAB);
+  ASSERT_EQ(GetFocus(), tab);
+  EXPECT_NE(TabPixels(tab), unfocused) << "the focus mark is drawn";
+  ASSERT_EQ(d.TabControl1.SelectedTab(), 1);
+  struct Case {
+    UINT vk;
+    bool control;
+    LONG tab;
+    runtime::forms::PictureBox* shown;
+  } cases[] = {
+      {VK_RIGHT, false, 2, &d.Picture1}, {VK_RIGHT, false, 3, &d.Picture2}, {VK_LEFT, false, 2, &d.Picture1},
+      {VK_NEXT, true, 3, &d.Picture2},   {VK_NEXT, true, 1, &d.Picture3},   {VK_PRIOR, true, 3, &d.Picture2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vk << (c.control ? " with Ctrl" : ""));
+    PressKey(c.vk, c.control);
+    EXPECT_EQ(d.TabControl1.SelectedTab(), c.tab);
+    EXPECT_TRUE(c.shown->Visible());
+  }
+  // From a button too.
+  SetFocus(d.btnOK.hWnd());
+  PressKey(VK_PRIOR, true);
+  EXPECT_EQ(d.TabControl1.SelectedTab(), 2);
 }
 
 }  // namespace

@@ -373,6 +373,10 @@ LRESULT TabControl::WindowProc(HWND, UINT iMsg, WPARAM, LPARAM lParam) {
 }
 
 bool TabControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // The tab window holds the focus for the control: it shows the focus mark and takes the
+  // arrows. The control's own GotFocus still follows.
+  if (msg == WM_SETFOCUS && m_hWndTab && IsWindowVisible(m_hWndTab) && IsWindowEnabled(m_hWndTab))
+    ::SetFocus(m_hWndTab);
   if (msg == WM_NOTIFY && m_bAttached) {
     // The control's own procedure runs first; the control's answer is the message's.
     UserControl::on_message(msg, wParam, lParam, result);

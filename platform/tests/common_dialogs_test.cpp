@@ -614,3 +614,82 @@ TEST(CommonDialogs, EmptyTitleAndDefaultExtensionCountAsNone) {
   EXPECT_EQ(std::string(request.file), pages.path("noext"));
   EXPECT_EQ(request.ofn.nFileExtension, pages.path("noext").size());  // at the terminator
 }
+
+// The overwrite question answered No (the key N): the dialog gets its focus back on the name
+// box with the name selected, so that the next name typed replaces it and no letter of it acts
+// as a button's access key. The page the user kept is never written.
+TEST(CommonDialogs, OverwriteRefusedGivesTheFocusBackToTheNameBox) {
+  Pages pages;
+  FileRequest request(pages.root, OFN_OVERWRITEPROMPT);
+  constexpr int kFileName = 1004;
+  int boxes = 0;
+  HWND focus_after{};
+  HWND name_box{};
+  DWORD selection = 0;
+  TurnsTaken taken = with_turns(
+      [&](HWND modal, int step) {
+        if (modal == ptest_current_message_box()) {
+          // Only one question is expected; any later one is refused as well.
+          ++boxes;
+          ptest_inject_key_press('N');
+          return true;
+        }
+        if (step == 0) {
+          type_text("b.html");
+          ptest_inject_key_press(VK_RETURN);
+          return true;
+        }
+        if (!name_box) {
+          name_box = GetDlgItem(modal, kFileName);
+          focus_after = GetFocus();
+          selection = static_cast<DWORD>(SendMessageA(name_box, EM_GETSEL, 0, 0));
+          // "s" and "n" are the access keys of Save and of the name's label.
+          type_text("fresh.html");
+          ptest_inject_key_press(VK_RETURN);
+          return true;
+        }
+        return false;
+      },
+      [&] { return GetSaveFileNameA(&request.ofn); });
+  ASSERT_TRUE(taken.result);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(focus_after, name_box);
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), std::string("b.html").size());
+  EXPECT_EQ(std::string(request.file), pages.path("fresh.html"));
+  std::ifstream kept(pages.path("b.html"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "x");
+}
+
+// Letters typed into an edit of a dialog are its text; only with Alt do they reach the access
+// keys of the buttons.
+TEST(CommonDialogs, LettersInTheNameBoxAreTextAndAltLettersAreAccessKeys) {
+  Pages pages;
+  FileRequest request(pages.root);
+  constexpr int kFileName = 1004;
+  std::string typed;
+  TurnsTaken taken = with_turns(
+      [&](HWND dialog, int step) {
+        switch (step) {
+          case 0:
+            type_text("sub/");
+            return true;
+          case 1: {
+            char text[64] = {};
+            GetWindowTextA(GetDlgItem(dialog, kFileName), text, sizeof text);
+            typed = text;
+            // Alt+U is the Up button's key.
+            ptest_inject_key(VK_MENU, TRUE);
+            ptest_inject_key_press('U');
+            ptest_inject_key(VK_MENU, FALSE);
+            return true;
+          }
+          default:
+            return false;
+        }
+      },
+      [&] { return GetOpenFileNameA(&request.ofn); });
+  EXPECT_FALSE(taken.result);
+  EXPECT_EQ(typed, "sub/");
+  EXPECT_STREQ(last().folder, fs::path(pages.root).parent_path().string().c_str());
+}

@@ -348,3 +348,34 @@ TEST(Translate, ReturnValuesAndMapVirtualKey) {
   EXPECT_EQ(MapVirtualKeyA('A', MAPVK_VK_TO_CHAR), static_cast<UINT>('A'));
   EXPECT_EQ(MapVirtualKeyA(VK_OEM_1, MAPVK_VK_TO_CHAR), static_cast<UINT>(';'));
 }
+
+// The owner of a modal window is disabled: nothing inside it takes the mouse or the keyboard,
+// its enabled children (a toolbar, a menu row) included.
+TEST_F(InputTest, ChildrenOfADisabledTopLevelWindowTakeNoInput) {
+  HWND bar = make_child(window, 1, WS_CHILD | WS_VISIBLE, 10, 10, 100, 30);
+  SetFocus(bar);
+  ptest_pump_messages();
+  EnableWindow(window, FALSE);
+  ASSERT_TRUE(IsWindowEnabled(bar));
+  POINT origin{0, 0};
+  ClientToScreen(bar, &origin);
+  POINT caption{0, 0};
+  ClientToScreen(window, &caption);
+  clear_log();
+  ptest_inject_click(PTEST_BUTTON_LEFT, origin.x + 5, origin.y + 5);
+  ptest_inject_click(PTEST_BUTTON_LEFT, caption.x + 200, caption.y - 5);
+  ptest_inject_key_press('X');
+  ptest_inject_key_press(VK_F10);
+  ptest_pump_messages();
+  auto input = [](HWND h) {
+    return messages_of(h, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN, WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR,
+                           WM_SYSCHAR, WM_SYSCOMMAND});
+  };
+  EXPECT_TRUE(input(bar).empty());
+  EXPECT_TRUE(input(window).empty());
+  // Enabled again, the same click reaches the child.
+  EnableWindow(window, TRUE);
+  ptest_inject_click(PTEST_BUTTON_LEFT, origin.x + 5, origin.y + 5);
+  ptest_pump_messages();
+  EXPECT_EQ(messages_of(bar, {WM_LBUTTONDOWN}).size(), 1u);
+}

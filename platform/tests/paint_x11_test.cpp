@@ -427,3 +427,28 @@ TEST_F(PaintX11, ThePointerLeavingForTheDesktopEndsATrackedWindowsHover) {
 }
 
 }  // namespace
+
+// A window of this program that had the keyboard hides just as another one of it comes up (the
+// splash stepping aside for a message box at start-up): the X focus falls back to the root, and
+// without a window manager nobody else gives it on. The new window keeps the activation and
+// takes the keyboard.
+TEST_F(PaintX11, TheKeyboardOfAHiddenWindowGoesToTheProgramsNewActiveWindow) {
+  HWND first = make_window("X11 first window");
+  ASSERT_TRUE(settle(test_dpy_, [&] { return x_focus_on(test_dpy_, "X11 first window") != 0; }));
+  HWND second = make_window("X11 second window");
+  ASSERT_EQ(GetActiveWindow(), second);
+  ShowWindow(first, SW_HIDE);
+  Window xwin = 0;
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    return (xwin = x_focus_on(test_dpy_, "X11 second window")) != 0 && GetActiveWindow() == second;
+  })) << "active window " << GetActiveWindow();
+  ASSERT_NE(xwin, 0u);
+  g_log.clear();
+  send_key(test_dpy_, xwin, XK_b, true, 0);
+  send_key(test_dpy_, xwin, XK_b, false, 0);
+  EXPECT_TRUE(settle(test_dpy_, [&] {
+    return std::any_of(g_log.begin(), g_log.end(), [](const Logged& l) { return l.message == WM_KEYDOWN; });
+  }));
+  DestroyWindow(second);
+  DestroyWindow(first);
+}

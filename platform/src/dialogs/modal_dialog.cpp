@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/dialog_internal.h"
 #include "controls/modal_loop.h"
 #include "platform/gdi_scope.h"
 
@@ -72,7 +73,7 @@ bool ModalDialog::run() {
   record.owner_disabled = owner_ && !IsWindowEnabled(owner_);
   ShowWindow(hwnd_, SW_SHOW);
   SetActiveWindow(hwnd_);
-  if (initial_focus_) SetFocus(initial_focus_);
+  if (GetFocus() != initial_focus_ && initial_focus_) controls::set_dialog_focus(hwnd_, initial_focus_);
   notify_dialog_shown(hwnd_);
 
   while (!done_) {
@@ -84,6 +85,8 @@ bool ModalDialog::run() {
         end(false);
         break;
       }
+      // What a message may start (a nested box) takes the focus away; it comes back from here.
+      remember_focus();
       // Tab, Enter and Esc work as in every dialog: Enter is IDOK, Esc IDCANCEL.
       if (IsDialogMessageA(hwnd_, &msg)) continue;
       TranslateMessage(&msg);
@@ -107,6 +110,20 @@ bool ModalDialog::run() {
   if (owner_ && IsWindow(owner_)) SetActiveWindow(owner_);
   hwnd_ = HWND{};
   return confirmed_;
+}
+
+void ModalDialog::remember_focus() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(hwnd_, focus)) saved_focus_ = focus;
+}
+
+void ModalDialog::restore_focus() {
+  HWND target = saved_focus_ && IsWindow(saved_focus_) && IsChild(hwnd_, saved_focus_) && IsWindowVisible(saved_focus_) &&
+                        IsWindowEnabled(saved_focus_)
+                    ? saved_focus_
+                    : initial_focus_;
+  if (!target || !IsWindow(target)) target = GetNextDlgTabItem(hwnd_, HWND{}, FALSE);
+  if (target) controls::set_dialog_focus(hwnd_, target);
 }
 
 void ModalDialog::end(bool confirmed) {
@@ -152,6 +169,16 @@ LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       end(false);
       return 0;
+    case WM_ACTIVATE:
+      // As every dialog: the focus goes back to the control that had it, never to the frame.
+      if (LOWORD(wp) == WA_INACTIVE) remember_focus();
+      else if (!HIWORD(wp)) restore_focus();
+      return 0;
+    case WM_SETFOCUS:
+      restore_focus();
+      return 0;
+    case DM_GETDEFID:
+      return MAKELONG(IDOK, DC_HASDEFID);
     case WM_KEYDOWN:
       if (on_key(static_cast<UINT>(wp))) return 0;
       if (wp == VK_ESCAPE) {

@@ -49,12 +49,17 @@ class ModalDialog {
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
   RECT placement() const;
+  // The control that had the focus, kept across a nested box that disables the dialog (which
+  // takes the focus away) and given back when the dialog is active again.
+  void remember_focus();
+  void restore_focus();
 
   HWND owner_;
   std::string title_;
   SIZE size_;
   HWND hwnd_{};
   HWND initial_focus_{};
+  HWND saved_focus_{};
   bool created_ = false;
   bool done_ = false;
   bool confirmed_ = false;

@@ -23,6 +23,11 @@ int hit_test_of(Window& w, POINT screen) {
 HWND descend(HWND h, POINT screen, int* hit) {
   Window* w = find_window(h);
   if (!w) return HWND{};
+  // A disabled window takes no input, and neither does anything inside it: the point stops here.
+  if (w->style & WS_DISABLED) {
+    *hit = HTERROR;
+    return h;
+  }
   if (contains(client_rect_on_screen(*w), screen)) {
     for (HWND child : children_of(h)) {
       Window* c = find_window(child);
@@ -34,10 +39,6 @@ HWND descend(HWND h, POINT screen, int* hit) {
   }
   w = find_window(h);
   if (!w) return HWND{};
-  if (w->style & WS_DISABLED) {
-    *hit = HTERROR;
-    return h;
-  }
   int code = hit_test_of(*w, screen);
   if (code == HTTRANSPARENT) return HWND{};
   *hit = code;

@@ -45,15 +45,21 @@ struct KeyTarget {
   bool focus = false;
 };
 
+// A window inside a disabled top-level window (the owner of a modal dialog) takes no keys.
+bool takes_keys(HWND hwnd) {
+  HWND top = top_level_of(hwnd);
+  return !top || IsWindowEnabled(top);
+}
+
 KeyTarget keyboard_target() {
   HWND top = GetForegroundWindow();
   std::shared_ptr<MessageQueue> queue;
   if (Window* w = find_window(top)) queue = w->queue;
   if (!queue) queue = thread_state().queue;
   HWND focus = queue->focus;
-  if (IsWindow(focus)) return KeyTarget{queue, focus, true};
+  if (IsWindow(focus)) return takes_keys(focus) ? KeyTarget{queue, focus, true} : KeyTarget{};
   HWND active = queue->active;
-  if (IsWindow(active)) return KeyTarget{queue, active, false};
+  if (IsWindow(active) && takes_keys(active)) return KeyTarget{queue, active, false};
   return KeyTarget{};
 }
 

@@ -345,7 +345,8 @@ LRESULT Control::handle_message(UINT msg, WPARAM wParam, LPARAM lParam) {
       return result;
     case WM_KILLFOCUS:
       result = call_window_proc(msg, wParam, lParam);
-      LostFocus.raise();
+      // The focus that moves on to a window inside the control has not left it.
+      if (!wParam || !IsChild(hwnd_, reinterpret_cast<HWND>(wParam))) LostFocus.raise();
       return result;
     case WM_KEYDOWN:
     case WM_KEYUP: {

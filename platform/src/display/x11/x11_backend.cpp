@@ -863,6 +863,9 @@ void X11Backend::check_focus_left() {
     if (!alive()) return;
     XGetInputFocus(dpy_, &focus, &revert);
     if (!alive() || windows_.count(focus)) return;
+    // A focus that fell back to the root went to no other program: a window of ours that had it
+    // was unmapped (the splash stepping aside), and the active window takes it in the next sync.
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy_)) return;
   }
   // The user went to a window of another program.
   HWND active = GetActiveWindow();
