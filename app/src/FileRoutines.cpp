@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "AppStrings.h"
 #include "MetaReader.h"
+#include "PageCharset.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
 #include "ShownPath.h"
@@ -58,6 +59,9 @@ constexpr std::string_view kRestoreFailed = "The page could not be put back";
 constexpr std::string_view kRecoveryStillKept =
     "A save of this page was interrupted before, and the page as it was then is still kept in";
 constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
+constexpr std::string_view kDeclareLatin1OverUtf8 =
+    "This page is written in UTF-8; declaring ISO-8859-1 would garble its non-ASCII text. Save with the "
+    "declaration anyway?";
 // The source of the errors of the backup, so that its failure is told apart from the page's.
 constexpr const char* kSourceBackup = "quortesh.Backup";
 
@@ -80,6 +84,35 @@ struct ReadPageVersion {
 std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
   static std::map<const IDocumentWindow*, ReadPageVersion> versions;
   return versions;
+}
+
+// The values each document window's page holds, as read or last saved: a save writes a value
+// the user left as it was back as its bytes.
+struct KeptPageValues {
+  PageValue description;
+  PageValue keywords;
+  PageValue author;
+  PageValue robots;
+};
+std::map<const IDocumentWindow*, KeptPageValues>& KeptValues() {
+  static std::map<const IDocumentWindow*, KeptPageValues> kept;
+  return kept;
+}
+
+PageValue Kept(std::string text, std::string bytes, const PageEncoding& encoding) {
+  if (bytes.empty()) return {};
+  std::string shown = DecodeText(bytes, encoding);
+  return PageValue{std::move(text), std::move(bytes), std::move(shown)};
+}
+
+// The box values of a window as the block's robots text.
+std::string RobotsOfBoxes(const IDocumentWindow& document) {
+  MetaBlockValues values;
+  values.bNoIndex = document.BoxValue(DocumentBox::chkNoIndex) == 1;
+  values.bNoFollow = document.BoxValue(DocumentBox::chkNoFollow) == 1;
+  values.bNoImageIndex = document.BoxValue(DocumentBox::chkNoImageIndex) == 1;
+  values.bNoImageClick = document.BoxValue(DocumentBox::chkNoImageClick) == 1;
+  return RobotsValue(values);
 }
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
@@ -180,6 +213,7 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
 
   IDocumentWindow& document = host.CreateDocument();
   ReadVersions().erase(&document);
+  KeptValues().erase(&document);
   document.SetCaption(kUnsavedCaption);
   SetLabelCaptions(document);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -243,6 +277,10 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
   for (RobotsWord word : robots) document.SetBoxValue(BoxOf(word), 1);
+  KeptValues()[&document] = KeptPageValues{Kept(tags.sDescription, tags.sDescriptionBytes, tags.encoding),
+                                           Kept(tags.sKeywords, tags.sKeywordsBytes, tags.encoding),
+                                           Kept(tags.sAuthor, tags.sAuthorBytes, tags.encoding),
+                                           Kept(RobotsOfBoxes(document), tags.sRobotsBytes, tags.encoding)};
   document.SetCaption(tags.sTitle);
   host.SetPanelText(StatusPanel::msg, opened);
   document.SetDisplayLabel(display);
@@ -274,8 +312,6 @@ void Routine_FileOpen(IDocumentHost& host) {
   }
   BusyScope busy(host);
   try {
-    // The page enters the recent files before it is read, also when it turns out not to be one.
-    host.AddRecentFile(path);
     runtime::RemoveStaleTemporaryFiles(path);
     runtime::RemoveStaleTemporaryFiles(BackupPath(path));
     if (!OfferRecoveryCopy(host, path)) return;
@@ -286,6 +322,8 @@ void Routine_FileOpen(IDocumentHost& host) {
     }
     const MetaTags tags = ReadMetaTags(page.text.view());
     FillDocument(host, path, tags, page.identity);
+    // Only a page that opened is a recent one.
+    host.AddRecentFile(path);
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
   } catch (const std::exception& e) {
@@ -329,6 +367,23 @@ bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
   return true;
 }
 
+// The block's ISO-8859-1 declaration over a page of UTF-8 letters would garble them in every
+// browser: the user decides. No (the default) saves without the block's declaration, so that
+// the page's own stays.
+bool MayDeclareLatin1(IDocumentHost& host, std::string_view page) {
+  if (IsAscii(page) || !EncodingOf(page).IsUtf8() || !IsValidUtf8(page)) return true;
+  return host.ShowMessage(std::string(kDeclareLatin1OverUtf8), kQuestionYesNo) == kAnswerYes;
+}
+
+// After a save the page holds the block's values: they are what a later save keeps.
+void KeepSavedValues(const IDocumentWindow& document, const MetaBlockValues& values, const RewrittenPage& saved) {
+  const MetaTags block = ReadMetaTags(*saved.block, saved.encoding);
+  KeptValues()[&document] = KeptPageValues{Kept(values.sDescription, block.sDescriptionBytes, saved.encoding),
+                                           Kept(values.sKeywords, block.sKeywordsBytes, saved.encoding),
+                                           Kept(values.sAuthor, block.sAuthorBytes, saved.encoding),
+                                           Kept(RobotsValue(values), block.sRobotsBytes, saved.encoding)};
+}
+
 }  // namespace
 
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
@@ -346,7 +401,8 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       return false;
     }
     const PageRead page = ReadPage(source, ProgressOf(host));
-    const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
+    MetaBlockValues values = DocumentBlockValues(document, host.Settings());
+    if (values.bCharset && !MayDeclareLatin1(host, page.text.view())) values.bCharset = false;
     RewrittenPage rewritten;
     try {
       rewritten = RewritePagePieces(page.text.view(), values);
@@ -387,6 +443,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     }
     if (const auto identity = runtime::IdentityOf(target))
       ReadVersions()[&document] = ReadPageVersion{target, *identity};
+    KeepSavedValues(document, values, rewritten);
 
     if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
     document.SetFileLabel(target);
@@ -442,6 +499,12 @@ MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings
   values.bNoImageIndex = document.BoxValue(DocumentBox::chkNoImageIndex) == 1;
   values.bNoImageClick = document.BoxValue(DocumentBox::chkNoImageClick) == 1;
   values.sVersion = settings.Get(kSettingVersion);
+  if (const auto it = KeptValues().find(&document); it != KeptValues().end()) {
+    values.keptDescription = it->second.description;
+    values.keptKeywords = it->second.keywords;
+    values.keptAuthor = it->second.author;
+    values.keptRobots = it->second.robots;
+  }
   return values;
 }
 
