@@ -117,12 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MetaBlockValues nothing;
   nothing.sVersion = in.values.sVersion;
   nothing.bCharset = in.values.bCharset;
-  std::string withoutValues;
+  MetaTags remaining;
   try {
     first = RewritePagePieces(in.page, in.values);
     saved = first.Joined();
     // The page's own tags that stay, behind a block that declares nothing of the typed ones.
-    withoutValues = RewritePage(in.page, nothing);
+    remaining = ReadMetaTags(RewritePage(in.page, nothing), first.encoding);
   } catch (const runtime::Error&) {
     return 0;  // a page the program refuses, with its message
   }
@@ -139,14 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(block.sRobots == RobotsValue(in.values));
   FUZZ_CHECK(block.bCharset == in.values.bCharset);
 
-  const MetaTags remaining = ReadMetaTags(withoutValues, first.encoding);
   const MetaTags read = ReadMetaTags(saved, first.encoding);
   const MetaTags expected = Joined(block, remaining, in.values.bCharset);
   FUZZ_CHECK(SameTags(read, expected));
   FUZZ_CHECK(SameBytes(read, expected));
 
-  // A save without edits: every value the page held goes back as its bytes.
-  const MetaTags original = ReadMetaTags(in.page);
+  // A save without edits: every value the page held goes back as its bytes. (A page whose read
+  // is refused never opens.)
+  MetaTags original;
+  try {
+    original = ReadMetaTags(in.page);
+  } catch (const runtime::Error&) {
+    return 0;
+  }
   const MetaBlockValues unedited = AsRead(original, in.values.sVersion);
   nothing.bCharset = unedited.bCharset;
   const RewrittenPage untouched = RewritePagePieces(in.page, unedited);
