@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -310,7 +311,15 @@ std::string DecodeText(std::string_view bytes, const PageEncoding& encoding) {
 }
 
 std::string EncodeText(std::string_view text, const PageEncoding& encoding) {
-  if (encoding.IsUtf8() || IsAscii(text)) return std::string(text);
+  if (IsAscii(text)) return std::string(text);
+  // The runtime's text is UTF-8; a byte that is not (it never comes from a field) becomes
+  // U+FFFD, so that the page stays in its encoding.
+  std::string valid;
+  if (!IsValidUtf8(text)) {
+    valid = DecodeText(text, PageEncoding{});
+    text = valid;
+  }
+  if (encoding.IsUtf8()) return std::string(text);
   Converter converter(encoding.sWrite, kUtf8);
   if (!converter.ok()) return std::string(text);
   std::string bytes;
@@ -320,14 +329,9 @@ std::string EncodeText(std::string_view text, const PageEncoding& encoding) {
     if (text.empty()) break;
     converter.Reset(bytes);
     char32_t cp;
-    const size_t n = Utf8At(text, 0, cp);
-    if (n == 0) {
-      bytes += text.front();
-      text.remove_prefix(1);
-    } else {
-      bytes += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
-      text.remove_prefix(n);
-    }
+    const size_t n = std::max<size_t>(Utf8At(text, 0, cp), 1);
+    bytes += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
+    text.remove_prefix(n);
   }
   converter.Reset(bytes);
   return bytes;

@@ -45,5 +45,6 @@ bool IsAscii(std::string_view bytes);
 std::string DecodeText(std::string_view bytes, const PageEncoding& encoding);
 
 // The text as bytes of `encoding`. A character the encoding cannot hold is written as a numeric
-// character reference ("&#8211;"); bytes of the text that are not UTF-8 pass as they are.
+// character reference ("&#8211;"). A byte of the text that is not UTF-8 (a field never holds
+// one) is written as U+FFFD, so that the page stays in its encoding.
 std::string EncodeText(std::string_view text, const PageEncoding& encoding);

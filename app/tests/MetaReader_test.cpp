@@ -93,7 +93,7 @@ TEST(MetaReader, FixturePagesGiveTheirValues) {
       {"tags_past_32k.html", Tags("Far title", false, "Far description", "far, away", "", "")},
       {"latin1.html", Tags("Caf\u00e9", false, "", "", "Ren\u00e9", "")},
       {"latin1_declared.html",
-       Tags("Caf\u00e9 cr\u00e8me", false, "Caf\u00e9 cr\u00e8me", "", "Ren\u00e9", "")},
+       Tags("Caf\u00e9 cr\u00e8me", true, "Caf\u00e9 cr\u00e8me", "", "Ren\u00e9", "")},
       {"windows1252.html",
        Tags("Price \u2013 \u20ac 5", false, "Price \u2013 \u20ac 5", "caf\u00e9, \u201cquoted\u201d", "", "")},
       {"utf8_meta_charset.html",

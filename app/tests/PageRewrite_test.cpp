@@ -158,8 +158,12 @@ TEST(PageRewrite, TypedValuesAreWrittenInThePagesEncoding) {
     std::string description;  // the description line's value as written
   };
   const Case cases[] = {
-      {"declared ISO-8859-1", Fixture("latin1_declared.html"), false, "Caf\xe9 &#8211; &#8364; &amp;copy;"},
-      {"the block's own ISO-8859-1", Fixture("latin1_declared.html"), true, "Caf\xe9 &#8211; &#8364; &amp;copy;"},
+      {"ISO-8859-1, declared again by the block", Fixture("latin1_declared.html"), true,
+       "Caf\xe9 &#8211; &#8364; &amp;copy;"},
+      {"ISO-8859-1 whose declaration the cleared box takes away: windows-1252, as the bytes show",
+       Fixture("latin1_declared.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
+      {"ISO-8859-1 in a declaration the box does not show", "<head><meta charset=\"ISO-8859-1\"></head>", false,
+       "Caf\xe9 &#8211; &#8364; &amp;copy;"},
       {"declared windows-1252", Fixture("windows1252.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
       {"no declaration, not UTF-8: windows-1252", Fixture("latin1.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
       {"declared UTF-8", Fixture("utf8_meta_charset.html"), false,
