@@ -276,6 +276,38 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool IsValidUtf8(std::span<const std::string_view> pieces) {
+  const auto length = [](char lead) -> size_t {
+    const auto c = static_cast<unsigned char>(lead);
+    return (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+  };
+  // A sequence may stand across pieces: its first bytes wait for the rest in the next one.
+  std::string carry;
+  for (std::string_view piece : pieces) {
+    if (!carry.empty()) {
+      const size_t need = length(carry[0]);
+      while (carry.size() < need && !piece.empty()) {
+        carry += piece.front();
+        piece.remove_prefix(1);
+      }
+      if (carry.size() < need) continue;
+      char32_t cp;
+      if (Utf8At(carry, 0, cp) != need) return false;
+      carry.clear();
+    }
+    size_t cut = piece.size();
+    for (size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+      const char c = piece[piece.size() - back];
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+      if (length(c) > back) cut = piece.size() - back;
+      break;
+    }
+    if (!IsValidUtf8(piece.substr(0, cut))) return false;
+    carry = std::string(piece.substr(cut));
+  }
+  return carry.empty();
+}
+
 std::string DecodeText(std::string_view bytes, const PageEncoding& encoding) {
   std::string text;
   text.reserve(bytes.size());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ PageEncoding DetectedEncoding(std::string_view page);
 void AppendUtf8(char32_t cp, std::string& out);
 
 bool IsValidUtf8(std::string_view bytes);
+// The same for text in pieces, read one after the other.
+bool IsValidUtf8(std::span<const std::string_view> pieces);
 bool IsAscii(std::string_view bytes);
 
 // The bytes as text: read in `encoding`. A byte the encoding gives no character becomes U+FFFD

@@ -236,9 +236,18 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
   }
   for (size_t lt = NextTitleMetaOrHead(page, rest); lt != kNoTag && !declared; lt = NextTitleMetaOrHead(page, lt + 1))
     declared = DeclarationAt(page, lt);
-  result.encoding = declared ? *declared : DetectedEncoding(page);
-  result.block = std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, result.encoding));
+  result.block = std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, declared ? *declared : PageEncoding{}));
   result.pieces[hole] = *result.block;
+  if (declared) {
+    result.encoding = *declared;
+  } else if (!IsValidUtf8(result.pieces)) {
+    // A page without a declaration is read as its bytes show: they are the saved page's bytes,
+    // so that the next read and save find the encoding this one wrote in. (Typed UTF-8 between
+    // the block's ASCII cannot make the page invalid, nor the windows-1252 block make it valid.)
+    result.encoding = DetectedEncoding("\xff");
+    *result.block = MetaBlockPageText(values, lineEnd, result.encoding);
+    result.pieces[hole] = *result.block;
+  }
   return result;
 }
 
