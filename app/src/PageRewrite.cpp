@@ -244,7 +244,7 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
     // A page without a declaration is read as its bytes show: they are the saved page's bytes,
     // so that the next read and save find the encoding this one wrote in. (Typed UTF-8 between
     // the block's ASCII cannot make the page invalid, nor the windows-1252 block make it valid.)
-    result.encoding = DetectedEncoding("\xff");
+    result.encoding = PageEncoding{"WINDOWS-1252", "WINDOWS-1252", false};
     *result.block = MetaBlockPageText(values, lineEnd, result.encoding);
     result.pieces[hole] = *result.block;
   }
