@@ -312,8 +312,9 @@ TEST_F(FileRoutines, TheCharsetBoxOnAUtf8PageAsksFirst) {
     const std::string saved = ReadFileBytes(path);
     EXPECT_EQ(saved.find(declaration) != std::string::npos, c.declared) << c.what << ": " << saved;
     EXPECT_EQ(saved.find("<meta charset=\"utf-8\">") != std::string::npos, !c.declared) << c.what << ": " << saved;
-    if (!c.declared || !c.asked)
+    if (!c.declared || !c.asked) {
       EXPECT_EQ(ReadMetaTags(saved).sDescription, ReadMetaTags(c.page).sDescription) << c.what;
+    }
   }
 }
 

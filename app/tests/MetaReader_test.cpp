@@ -20,8 +20,14 @@ struct ReaderCase {
 
 MetaTags Tags(std::string title, bool charset, std::string description, std::string keywords, std::string author,
               std::string robots) {
-  return MetaTags{std::move(title), charset, std::move(description), std::move(keywords), std::move(author),
-                  std::move(robots)};
+  MetaTags tags;
+  tags.sTitle = std::move(title);
+  tags.bCharset = charset;
+  tags.sDescription = std::move(description);
+  tags.sKeywords = std::move(keywords);
+  tags.sAuthor = std::move(author);
+  tags.sRobots = std::move(robots);
+  return tags;
 }
 
 void ExpectTags(const MetaTags& got, const MetaTags& expected, const char* what) {
