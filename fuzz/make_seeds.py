@@ -33,6 +33,27 @@ write("page_rewrite", "typed_line_breaks.q", typed(0b01000, b"one\r\ntwo", b"x\n
 write("page_rewrite", "typed_lf_page.q",
       typed(0b10010, b"lf", b"k", b"a", PAGE.replace(b"\r\n", b"\n")))
 write("page_rewrite", "typed_no_head.q", typed(0, b"d", b"k", b"a", b"<html><body>no head</body></html>"))
+# Pages in other encodings: typed letters each page can hold and ones it cannot (an en dash).
+LATIN1 = (b"<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
+          b"<title>Caf\xe9</title>\r\n<meta name=\"description\" content=\"Caf\xe9 cr\xe8me\">\r\n</head>\r\n"
+          b"<body>\xe0</body>\r\n</html>\r\n")
+write("page_rewrite", "typed_dash_latin1.q", typed(0b00001, "caf\u00e9 \u2013".encode(), b"k", b"Ren\xc3\xa9", LATIN1))
+write("page_rewrite", "typed_dash_windows1252.q",
+      typed(0, "\u2013 \u20ac".encode(), b"k", b"a", LATIN1.replace(b"iso-8859-1", b"windows-1252")))
+write("page_rewrite", "typed_dash_koi8r.q",
+      typed(0, "\u2013 \u0416".encode(), b"k", b"a", b"<head><meta charset=koi8-r></head>\xc1"))
+write("page_rewrite", "typed_utf8_meta_charset.q",
+      typed(0b00001, "\u2013".encode(), b"k", b"a",
+            "<head>\n<meta charset=\"utf-8\">\n<meta name=\"author\" content=\"Ren\u00e9\">\n</head>\u65e5".encode()))
+write("page_rewrite", "typed_entities_kept.q",
+      typed(0, b"&copy; &#8211; &amp", b"k", b"a",
+            b"<head><meta name=\"keywords\" content=\"Tom &amp; Jerry, &amp;copy; &notit; &#x2014;\"></head>"))
+# Several and broken HEAD tags, and a "<head>" in a script's text.
+for name, page in [("head_broken_title", b"<head><he</titead><title>T</title><meta name=\"author\" content=\"a\"></head>"),
+                   ("head_with_attribute_twice", b"<HEAD y><meta name=\"keywords\" content=\"k\"><HEAD y></head>"),
+                   ("head_end_before_start", b"</<HEAD><meta name=\"author\" content=\"x\"></HEAD>"),
+                   ("head_in_script", b"<head><script>var x = \"<head>\";</script><meta name=\"author\" content=\"a\"></head>")]:
+    write("page_rewrite", name + ".q", typed(0b00011, b"d", b"k", b"a", page))
 
 
 def frame(kind, fields=b""):

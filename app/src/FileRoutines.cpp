@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "AppStrings.h"
 #include "MetaReader.h"
+#include "PageCharset.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
 #include "ShownPath.h"
@@ -64,6 +65,9 @@ constexpr std::string_view kRecoveryStillKept =
 constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
 constexpr std::string_view kPageGone = "The page is no longer there, so it was not saved";
 constexpr std::string_view kSaveElsewhere = "Save it under another name?";
+constexpr std::string_view kDeclareLatin1OverUtf8 =
+    "This page is written in UTF-8; declaring ISO-8859-1 would garble its non-ASCII text. Save with the "
+    "declaration anyway?";
 // The source of the errors of the backup, so that its failure is told apart from the page's.
 constexpr const char* kSourceBackup = "quortesh.Backup";
 
@@ -88,6 +92,35 @@ struct ReadPageVersion {
 std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
   static std::map<const IDocumentWindow*, ReadPageVersion> versions;
   return versions;
+}
+
+// The values each document window's page holds, as read or last saved: a save writes a value
+// the user left as it was back as its bytes.
+struct KeptPageValues {
+  PageValue description;
+  PageValue keywords;
+  PageValue author;
+  PageValue robots;
+};
+std::map<const IDocumentWindow*, KeptPageValues>& KeptValues() {
+  static std::map<const IDocumentWindow*, KeptPageValues> kept;
+  return kept;
+}
+
+PageValue Kept(std::string text, std::string bytes, const PageEncoding& encoding) {
+  if (bytes.empty()) return {};
+  std::string shown = DecodeText(bytes, encoding);
+  return PageValue{std::move(text), std::move(bytes), std::move(shown)};
+}
+
+// The box values of a window as the block's robots text.
+std::string RobotsOfBoxes(const IDocumentWindow& document) {
+  MetaBlockValues values;
+  values.bNoIndex = document.BoxValue(DocumentBox::chkNoIndex) == 1;
+  values.bNoFollow = document.BoxValue(DocumentBox::chkNoFollow) == 1;
+  values.bNoImageIndex = document.BoxValue(DocumentBox::chkNoImageIndex) == 1;
+  values.bNoImageClick = document.BoxValue(DocumentBox::chkNoImageClick) == 1;
+  return RobotsValue(values);
 }
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
@@ -195,6 +228,7 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
 
   IDocumentWindow& document = host.CreateDocument();
   ReadVersions().erase(&document);
+  KeptValues().erase(&document);
   document.SetCaption(kUnsavedCaption);
   SetLabelCaptions(document);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -258,6 +292,10 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
   for (RobotsWord word : robots) document.SetBoxValue(BoxOf(word), 1);
+  KeptValues()[&document] = KeptPageValues{Kept(tags.sDescription, tags.sDescriptionBytes, tags.encoding),
+                                           Kept(tags.sKeywords, tags.sKeywordsBytes, tags.encoding),
+                                           Kept(tags.sAuthor, tags.sAuthorBytes, tags.encoding),
+                                           Kept(RobotsOfBoxes(document), tags.sRobotsBytes, tags.encoding)};
   document.SetCaption(tags.sTitle);
   host.SetPanelText(StatusPanel::msg, opened);
   document.SetDisplayLabel(display);
@@ -289,8 +327,6 @@ void Routine_FileOpen(IDocumentHost& host) {
   }
   BusyScope busy(host);
   try {
-    // The page enters the recent files before it is read, also when it turns out not to be one.
-    host.AddRecentFile(path);
     runtime::RemoveStaleTemporaryFiles(path);
     runtime::RemoveStaleTemporaryFiles(BackupPath(path));
     if (!OfferRecoveryCopy(host, path)) return;
@@ -301,6 +337,8 @@ void Routine_FileOpen(IDocumentHost& host) {
     }
     const MetaTags tags = ReadMetaTags(page.text.view());
     FillDocument(host, path, tags, page.identity, std::make_shared<const PageText>(std::move(page.text)));
+    // Only a page that opened is a recent one.
+    host.AddRecentFile(path);
   } catch (const runtime::Error& e) {
     ShowFailure(host, kReadFailed, path, e);
   } catch (const std::exception& e) {
@@ -380,9 +418,29 @@ bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const st
   return SaveDocumentAs(host, document);
 }
 
+// The block's ISO-8859-1 declaration over a page of UTF-8 letters would garble them in every
+// browser: the user decides. No (the default) saves without the block's declaration, so that
+// the page's own stays.
+bool MayDeclareLatin1(IDocumentHost& host, std::string_view page) {
+  if (IsAscii(page) || !EncodingOf(page).IsUtf8() || !IsValidUtf8(page)) return true;
+  return host.ShowMessage(std::string(kDeclareLatin1OverUtf8), kQuestionYesNo) == kAnswerYes;
+}
+
+// After a save the page holds the block's values: they are what a later save keeps.
+void KeepSavedValues(const IDocumentWindow& document, const MetaBlockValues& values, const RewrittenPage& saved) {
+  const MetaTags block = ReadMetaTags(*saved.block, saved.encoding);
+  KeptValues()[&document] = KeptPageValues{Kept(values.sDescription, block.sDescriptionBytes, saved.encoding),
+                                           Kept(values.sKeywords, block.sKeywordsBytes, saved.encoding),
+                                           Kept(values.sAuthor, block.sAuthorBytes, saved.encoding),
+                                           Kept(RobotsValue(values), block.sRobotsBytes, saved.encoding)};
+}
+
 }  // namespace
 
-void ForgetDocument(const IDocumentWindow& document) { ReadVersions().erase(&document); }
+void ForgetDocument(const IDocumentWindow& document) {
+  ReadVersions().erase(&document);
+  KeptValues().erase(&document);
+}
 
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
@@ -403,7 +461,8 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       busy.End();
       return OfferSaveElsewhere(host, document, source);
     }
-    const MetaBlockValues values = DocumentBlockValues(document, host.Settings());
+    MetaBlockValues values = DocumentBlockValues(document, host.Settings());
+    if (values.bCharset && !MayDeclareLatin1(host, page.text->view())) values.bCharset = false;
     RewrittenPage rewritten;
     try {
       rewritten = RewritePagePieces(page.text->view(), values);
@@ -451,6 +510,7 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
       ReadVersions()[&document] = ReadPageVersion{target, *identity, std::move(written)};
     else
       ReadVersions().erase(&document);
+    KeepSavedValues(document, values, rewritten);
 
     if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
     document.SetFileLabel(target);
@@ -506,6 +566,12 @@ MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings
   values.bNoImageIndex = document.BoxValue(DocumentBox::chkNoImageIndex) == 1;
   values.bNoImageClick = document.BoxValue(DocumentBox::chkNoImageClick) == 1;
   values.sVersion = settings.Get(kSettingVersion);
+  if (const auto it = KeptValues().find(&document); it != KeptValues().end()) {
+    values.keptDescription = it->second.description;
+    values.keptKeywords = it->second.keywords;
+    values.keptAuthor = it->second.author;
+    values.keptRobots = it->second.robots;
+  }
   return values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AppStrings.h"
+#include "CharacterReferences.h"
 
 namespace {
 
@@ -16,26 +17,52 @@ constexpr std::string_view kQuotEntity = "&quot;";
 constexpr std::string_view kLtEntity = "&lt;";
 constexpr std::string_view kAmpEntity = "&amp;";
 
-// The entities that QuoteAttribute writes, and AppendUnquoted reads back: no others.
-struct Entity {
-  std::string_view text;
-  char c;
+// How the lines are wanted: as the preview's text, or as the bytes of a page in an encoding.
+struct LineForm {
+  const PageEncoding* page = nullptr;  // nullptr: the preview
 };
-constexpr Entity kEntities[] = {{kQuotEntity, '"'}, {kLtEntity, '<'}, {kAmpEntity, '&'}};
 
-const Entity* EntityAt(std::string_view text, size_t i) {
-  for (const Entity& entity : kEntities)
-    if (text.compare(i, entity.text.size(), entity.text) == 0) return &entity;
-  return nullptr;
+// A value's own bytes go back while the field shows their text; not a "<" among them, though:
+// it would end the block's tag for the next read and save.
+bool IsKept(std::string_view text, const PageValue& kept) {
+  return !kept.sBytes.empty() && text == kept.sText && kept.sBytes.find('<') == std::string::npos;
 }
 
-std::string NameLine(std::string_view name, std::string_view content) {
+std::string ValueForm(std::string_view text, const PageValue& kept, LineForm form) {
+  if (form.page) return PageValueBytes(text, kept, *form.page);
+  return IsKept(text, kept) ? kept.sShown : QuoteAttribute(text);
+}
+
+std::string NameLine(std::string_view name, std::string_view value) {
   std::string line = "<META name=\"";
   line += name;
   line += "\" content=\"";
-  line += QuoteAttribute(content);
+  line += value;
   line += "\">";
   return line;
+}
+
+std::vector<std::string> Lines(const MetaBlockValues& values, LineForm form) {
+  std::vector<std::string> lines;
+  if (values.bCharset) lines.emplace_back(kCharsetMetaLine);
+  auto add = [&](std::string_view name, const std::string& text, const PageValue& kept, bool written) {
+    if (written || IsKept(text, kept)) lines.push_back(NameLine(name, ValueForm(text, kept, form)));
+  };
+  const std::string& description = values.sDescription;
+  add("description", description, values.keptDescription,
+      !description.empty() && description != ResText(kStrNoDescription) && description != kDescriptionDefault);
+  const std::string& keywords = values.sKeywords;
+  add("keywords", keywords, values.keptKeywords,
+      !keywords.empty() && keywords != ResText(kStrNoKeywords) && keywords != kKeywordsDefault);
+  const std::string& author = values.sAuthor;
+  add("author", author, values.keptAuthor,
+      !author.empty() && author != ResText(kStrDefaultAuthor) && author != ResText(kStrNoAuthor));
+  const std::string robots = RobotsValue(values);
+  add("robots", robots, values.keptRobots, !robots.empty());
+  const PageValue none;
+  lines.push_back(NameLine("distribution", ValueForm("global", none, form)));
+  lines.push_back(NameLine("FORMATTER", ValueForm(std::string(kAppTitle) + " " + values.sVersion, none, form)));
+  return lines;
 }
 
 }  // namespace
@@ -49,7 +76,7 @@ std::string QuoteAttribute(std::string_view text) {
       quoted += kQuotEntity;
     else if (c == '<')
       quoted += kLtEntity;
-    else if (c == '&' && EntityAt(text, i) != nullptr)
+    else if (c == '&' && MayStartReference(text, i))
       quoted += kAmpEntity;
     else
       quoted += c;
@@ -57,15 +84,10 @@ std::string QuoteAttribute(std::string_view text) {
   return quoted;
 }
 
-void AppendUnquoted(std::string_view raw, std::string& value) {
-  for (size_t i = 0; i < raw.size();) {
-    if (const Entity* entity = EntityAt(raw, i)) {
-      value += entity->c;
-      i += entity->text.size();
-    } else {
-      value += raw[i++];
-    }
-  }
+void AppendUnquoted(std::string_view raw, std::string& value) { AppendWithReferencesRead(raw, value, true); }
+
+std::string PageValueBytes(std::string_view text, const PageValue& kept, const PageEncoding& encoding) {
+  return IsKept(text, kept) ? kept.sBytes : EncodeText(QuoteAttribute(text), encoding);
 }
 
 std::string RobotsValue(const MetaBlockValues& values) {
@@ -82,24 +104,7 @@ std::string RobotsValue(const MetaBlockValues& values) {
   return robots;
 }
 
-std::vector<std::string> MetaBlockLines(const MetaBlockValues& values) {
-  std::vector<std::string> lines;
-  if (values.bCharset) lines.emplace_back(kCharsetMetaLine);
-  const std::string& description = values.sDescription;
-  if (!description.empty() && description != ResText(kStrNoDescription) && description != kDescriptionDefault)
-    lines.push_back(NameLine("description", description));
-  const std::string& keywords = values.sKeywords;
-  if (!keywords.empty() && keywords != ResText(kStrNoKeywords) && keywords != kKeywordsDefault)
-    lines.push_back(NameLine("keywords", keywords));
-  const std::string& author = values.sAuthor;
-  if (!author.empty() && author != ResText(kStrDefaultAuthor) && author != ResText(kStrNoAuthor))
-    lines.push_back(NameLine("author", author));
-  const std::string robots = RobotsValue(values);
-  if (!robots.empty()) lines.push_back(NameLine("robots", robots));
-  lines.push_back(NameLine("distribution", "global"));
-  lines.push_back(NameLine("FORMATTER", std::string(kAppTitle) + " " + values.sVersion));
-  return lines;
-}
+std::vector<std::string> MetaBlockLines(const MetaBlockValues& values) { return Lines(values, LineForm{}); }
 
 std::string MetaBlockPreviewText(const MetaBlockValues& values) {
   std::string text;
@@ -110,9 +115,10 @@ std::string MetaBlockPreviewText(const MetaBlockValues& values) {
   return text;
 }
 
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end) {
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end,
+                              const PageEncoding& encoding) {
   std::string text;
-  for (const std::string& line : MetaBlockLines(values)) {
+  for (const std::string& line : Lines(values, LineForm{&encoding})) {
     text += line_end;
     text += line;
   }

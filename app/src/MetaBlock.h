@@ -5,9 +5,21 @@
 //   MetaBlockPageText(values, "\n")       -> "\n<META name=\"distribution\" ...>\n<META ...>"
 #pragma once
 
+#include "PageCharset.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A value as the page holds it: the text it reads as, its bytes between the quotes, and those
+// bytes shown as text (entities as written). While a field still shows the text, the block
+// writes the bytes back as they were: a save nobody edited changes no byte of a value (but for
+// a "<" in them, which would end the block's tag: such a value is written from its text).
+struct PageValue {
+  std::string sText;
+  std::string sBytes;
+  std::string sShown;
+};
 
 struct MetaBlockValues {
   bool bCharset = false;  // chkCharset
@@ -19,6 +31,11 @@ struct MetaBlockValues {
   bool bNoImageIndex = false;
   bool bNoImageClick = false;
   std::string sVersion;  // the "Version" setting, for the formatter line
+  // The values the page held when it was read (the robots text is the one its words checked).
+  PageValue keptDescription;
+  PageValue keptKeywords;
+  PageValue keptAuthor;
+  PageValue keptRobots;
 };
 
 // The line the block writes when the charset box is checked; the reader checks the box for a
@@ -31,21 +48,29 @@ inline constexpr std::string_view kCharsetMetaLine =
 std::string RobotsValue(const MetaBlockValues& values);
 
 // The block's lines in order: charset, description, keywords, author, robots (each only when
-// it has a value that is not a default text), distribution, formatter.
+// it has a value that is not a default text, or the page's own value unchanged), distribution,
+// formatter. As text for the preview: the page's own values as their bytes show.
 std::vector<std::string> MetaBlockLines(const MetaBlockValues& values);
 
 // The preview: the lines joined by CR LF, no line break before the first or after the last.
 std::string MetaBlockPreviewText(const MetaBlockValues& values);
 
-// What a save puts after the HEAD start tag: every line preceded by `line_end`.
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end);
+// What a save puts after the HEAD start tag: every line preceded by `line_end`, as bytes of the
+// page's encoding (the page's own values unchanged as their bytes).
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end,
+                              const PageEncoding& encoding = {});
+
+// The bytes a save writes for a field's text: the page's own bytes while the text is the one
+// they read as, else the text quoted and in `encoding`.
+std::string PageValueBytes(std::string_view text, const PageValue& kept, const PageEncoding& encoding);
 
 // A field's text as an attribute value inside double quotes: a double quote becomes &quot; (it
 // would end the value), a "<" becomes &lt; (it would end the tag for the next save), and an "&"
-// becomes &amp; where it begins one of these three entities (so that a typed "&lt;" reads back
-// as typed). Every other "&" stays, so that a page's own entities pass a save unchanged.
+// becomes &amp; wherever a browser could read it as the start of a character reference (before a
+// letter, a digit or "#"), so that a typed "&copy;" reads back as typed. A bare "&" before
+// anything else stays.
 std::string QuoteAttribute(std::string_view text);
 
-// Appends a value as the page holds it with &quot;, &lt; and &amp; read back: the reverse of
-// QuoteAttribute, so that every text reads back as it was written.
+// Appends a value (UTF-8) with its character references read as a browser reads them in an
+// attribute: the reverse of QuoteAttribute, so that every text reads back as it was written.
 void AppendUnquoted(std::string_view raw, std::string& value);

@@ -1,6 +1,7 @@
 #include "MetaReader.h"
 
 #include "AppErrors.h"
+#include "CharacterReferences.h"
 #include "MetaBlock.h"
 #include "PageTags.h"
 
@@ -24,15 +25,17 @@ constexpr std::string_view kContentMarker = "content=\"";
 // quote that is found once is not searched for again.
 class ValueFinder {
  public:
-  explicit ValueFinder(std::string_view page) : m_page(page) {}
+  ValueFinder(std::string_view page, const PageEncoding& encoding) : m_page(page), m_encoding(encoding) {}
 
-  // Appends the value for the tag at `lt` to `value`.
-  void AppendValue(size_t lt, std::string& value) {
+  // Appends the value for the tag at `lt` to `value`, and its bytes to `bytes`.
+  void AppendValue(size_t lt, std::string& value, std::string& bytes) {
     const size_t marker = MarkerInTag(lt);
     if (marker == kNoTag) return;
     const size_t start = marker + kContentMarker.size();
     const size_t end = ClosingQuote(start);
-    AppendUnquoted(m_page.substr(start, end - start), value);
+    const std::string_view raw = m_page.substr(start, end - start);
+    bytes += raw;
+    AppendUnquoted(DecodeText(raw, m_encoding), value);
   }
 
  private:
@@ -63,6 +66,7 @@ class ValueFinder {
   }
 
   std::string_view m_page;
+  const PageEncoding& m_encoding;
   size_t m_quote = kNoTag;  // the last closing quote found
   bool m_bNoQuote = false;
 };
@@ -71,21 +75,26 @@ class ValueFinder {
 
 bool HasHeadSection(std::string_view page) { return HasHeadStartTag(page); }
 
-MetaTags ReadMetaTags(std::string_view page) {
+MetaTags ReadMetaTags(std::string_view page) { return ReadMetaTags(page, EncodingOf(page)); }
+
+MetaTags ReadMetaTags(std::string_view page, const PageEncoding& encoding) {
   MetaTags tags;
-  ValueFinder values(page);
+  tags.encoding = encoding;
+  ValueFinder values(page, tags.encoding);
   for (size_t lt = NextTitleMetaOrHead(page, 0); lt != kNoTag; lt = NextTitleMetaOrHead(page, lt + 1)) {
     if (MatchesAt(page, lt, kTitleTag)) {
       // A title that no "<" ends runs to the end of the page.
       const size_t start = lt + kTitleTag.size();
       const size_t end = page.find('<', start);
-      tags.sTitle += page.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      const std::string_view title =
+          page.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      AppendWithReferencesRead(DecodeText(title, encoding), tags.sTitle, false);
     }
     if (MatchesAt(page, lt, kCharsetTag)) tags.bCharset = true;
-    if (MatchesAt(page, lt, kDescriptionTag)) values.AppendValue(lt, tags.sDescription);
-    if (MatchesAt(page, lt, kKeywordsTag)) values.AppendValue(lt, tags.sKeywords);
-    if (MatchesAt(page, lt, kAuthorTag)) values.AppendValue(lt, tags.sAuthor);
-    if (MatchesAt(page, lt, kRobotsTag)) values.AppendValue(lt, tags.sRobots);
+    if (MatchesAt(page, lt, kDescriptionTag)) values.AppendValue(lt, tags.sDescription, tags.sDescriptionBytes);
+    if (MatchesAt(page, lt, kKeywordsTag)) values.AppendValue(lt, tags.sKeywords, tags.sKeywordsBytes);
+    if (MatchesAt(page, lt, kAuthorTag)) values.AppendValue(lt, tags.sAuthor, tags.sAuthorBytes);
+    if (MatchesAt(page, lt, kRobotsTag)) values.AppendValue(lt, tags.sRobots, tags.sRobotsBytes);
   }
   return tags;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,14 +54,33 @@ bool MayBeReplacedTag(std::string_view page, size_t lt) {
   return false;
 }
 
+// The charset the block's declaration names.
+constexpr std::string_view kBlockCharset = "iso-8859-1";
+
+// The encoding that a charset declaration at `lt` names, nullopt when there is none there or
+// it names one that cannot be converted (the reader passes over it too).
+std::optional<PageEncoding> DeclarationAt(std::string_view page, size_t lt) {
+  if (const auto label = DeclaredCharsetAt(page, lt)) return EncodingNamed(*label);
+  return std::nullopt;
+}
+
 bool IsIndent(char c) { return c == ' ' || c == '\t'; }
 
 // The output as a list of pieces: ranges of the page and the few texts the rewrite adds. Pieces
 // that follow one another in memory are joined, so that the list breaks only where the page is
 // changed.
+constexpr std::string_view kHoleText = ">";
+
 class PieceWriter {
  public:
   explicit PieceWriter(std::vector<std::string_view>& out) : m_out(out) {}
+
+  // A piece of its own that is filled in later; it ends as the block does, with a ">", for the
+  // line ends that a dropped tag after it looks back for.
+  size_t Hole() {
+    m_out.push_back(kHoleText);
+    return m_out.size() - 1;
+  }
 
   void Add(std::string_view text) {
     if (text.empty()) return;
@@ -164,25 +184,32 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
   RewrittenPage result;
   PieceWriter out(result.pieces);
   bool inserted = false;
+  size_t hole = 0;
+  std::string_view lineEnd;
+  // The first charset declaration of the saved page, so far: the values are written in it.
+  std::optional<PageEncoding> declared;
   size_t pos = 0;
+  size_t rest = page.size();  // where the text copied unchanged begins
   while (pos < page.size()) {
     const size_t lt = page.find('<', pos);
     if (lt == std::string_view::npos) break;
     out.Add(page.substr(pos, lt - pos));
-    if (const size_t end = HeadStartTagEnd(page, lt); end != kNoTag) {
+    // Only the first HEAD start tag gets the block; a later "<head" (in a script's text, say)
+    // is text like any other.
+    if (const size_t end = inserted ? kNoTag : HeadStartTagEnd(page, lt); end != kNoTag) {
       out.Add(kUpperHeadStart);
       out.Add(page.substr(lt + kHeadStartNameLength, end + 1 - (lt + kHeadStartNameLength)));
-      if (!inserted) {
-        result.block = std::make_unique<std::string>(MetaBlockPageText(values, BlockLineEnd(page, end)));
-        out.Add(*result.block);
-        inserted = true;
-      }
+      hole = out.Hole();
+      lineEnd = BlockLineEnd(page, end);
+      inserted = true;
+      if (values.bCharset && !declared) declared = EncodingNamed(kBlockCharset);
       pos = end + 1;
       continue;
     }
     if (const size_t end = HeadEndTagEnd(page, lt); end != kNoTag) {
       out.Add(kUpperHeadEnd);
       out.Add(page.substr(lt + kHeadEndNameLength));
+      rest = lt;
       pos = page.size();
       break;
     }
@@ -197,12 +224,30 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
         continue;
       }
     }
+    if (!declared) declared = DeclarationAt(page, lt);
     out.Add(page.substr(lt, 1));
     pos = lt + 1;
   }
-  if (pos < page.size()) out.Add(page.substr(pos));
   if (!inserted)
     runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD start tag before its HEAD end tag");
+  if (pos < page.size()) {
+    out.Add(page.substr(pos));
+    rest = pos;
+  }
+  for (size_t lt = NextTitleMetaOrHead(page, rest); lt != kNoTag && !declared; lt = NextTitleMetaOrHead(page, lt + 1))
+    declared = DeclarationAt(page, lt);
+  result.block = std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, declared ? *declared : PageEncoding{}));
+  result.pieces[hole] = *result.block;
+  if (declared) {
+    result.encoding = *declared;
+  } else if (!IsValidUtf8(result.pieces)) {
+    // A page without a declaration is read as its bytes show: they are the saved page's bytes,
+    // so that the next read and save find the encoding this one wrote in. (Typed UTF-8 between
+    // the block's ASCII cannot make the page invalid, nor the windows-1252 block make it valid.)
+    result.encoding = PageEncoding{"WINDOWS-1252", "WINDOWS-1252", false};
+    *result.block = MetaBlockPageText(values, lineEnd, result.encoding);
+    result.pieces[hole] = *result.block;
+  }
   return result;
 }
 

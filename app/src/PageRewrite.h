@@ -3,7 +3,8 @@
 //
 // The copy runs up to the HEAD end tag; the text after it is copied unchanged. On the way:
 //   - the first HEAD start tag ("<head>", or "<head" with attributes, in any case) is written
-//     with the tag name in capitals and followed by the block; later ones only get capitals;
+//     with the tag name in capitals and followed by the block; a later "<head" is copied as it
+//     is (it may stand in a script's text);
 //   - a META tag of one of these names is dropped, together with the line end before it (the
 //     blanks and tabs between them stay), so that a tag that stood on a line of its own leaves
 //     no empty line: description, keywords, distribution, orvex, author, formatter, robots
@@ -20,7 +21,11 @@
 // charset box showed) is dropped; a declaration of any other charset stays.
 //
 // The block's lines end the way the page's lines do: with the first line end after the HEAD
-// start tag (or the first of the page; CR LF in a page of one line).
+// start tag (or the first of the page; CR LF in a page of one line). Its typed values are
+// written in the encoding that the saved page is read in: the one its first remaining charset
+// declaration names (the block's own when it writes one first), else the one the page's bytes
+// show (see PageCharset.h). The page's own values that the user left as they were are written
+// back as their bytes.
 #pragma once
 
 #include "MetaBlock.h"
@@ -35,6 +40,7 @@
 struct RewrittenPage {
   std::vector<std::string_view> pieces;
   std::unique_ptr<std::string> block;  // a stable home for the block's text
+  PageEncoding encoding;               // the one the block's typed values are written in
 
   size_t Size() const;
   std::string Joined() const;

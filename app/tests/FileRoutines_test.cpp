@@ -1,6 +1,7 @@
 // The file routines of the main window against a document window and main window kept in
 // memory, with real pages on disk, real settings and the real page component.
 #include "FileRoutines.h"
+#include "MetaReader.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 
@@ -225,12 +226,104 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
     ASSERT_EQ(Host().m_messages.size(), 1u) << c.path;
     EXPECT_EQ(Host().m_messages[0].sText, c.message);
     EXPECT_EQ(Host().m_messages[0].uStyle, kMessageCritical);
-    EXPECT_EQ(Host().m_recent.back(), c.path) << "the page still enters the recent files";
+    EXPECT_TRUE(Host().m_recent.empty()) << "a page that did not open is not a recent one: " << c.path;
     EXPECT_EQ(Host().m_busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(Host().m_progress.back(), 1);
     EXPECT_TRUE(Variabler().g_bModified) << "nothing was opened";
   }
   EXPECT_EQ(Host().DocumentCount(), 0u);
+}
+
+// A Latin-1 page shows its letters, and a typed en dash, which ISO-8859-1 has no byte for, is
+// written as a character reference that reads back as the dash.
+TEST_F(FileRoutines, ALatin1PageShowsItsLettersAndTakesAnEnDash) {
+  const std::string path = PathIn("latin1.html");
+  WriteFileBytes(path, Fixture("latin1_declared.html"));
+  FakeDocument* d = Open(path);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Caption(), "Caf\u00e9 cr\u00e8me");
+  EXPECT_EQ(d->FieldText(D::txtDescription), "Caf\u00e9 cr\u00e8me");
+  EXPECT_EQ(d->FieldText(D::txtAuthor), "Ren\u00e9");
+  d->SetFieldText(D::txtDescription, "Caf\u00e9 \u2013 cr\u00e8me");
+  ASSERT_TRUE(Save(*d));
+  EXPECT_TRUE(Host().m_messages.empty());
+  const std::string saved = ReadFileBytes(path);
+  EXPECT_NE(saved.find("<META name=\"description\" content=\"Caf\xe9 &#8211; cr\xe8me\">"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("<META name=\"author\" content=\"Ren\xe9\">"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<body>\xe0 la carte</body>"), std::string::npos);
+  FakeDocument* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->FieldText(D::txtDescription), "Caf\u00e9 \u2013 cr\u00e8me");
+}
+
+// A save nobody edited writes every value back as its bytes, entities and all; a typed "&copy;"
+// comes back as typed.
+TEST_F(FileRoutines, ASaveWithoutEditsKeepsEveryValuesBytes) {
+  const std::string path = PathIn("entities.html");
+  WriteFileBytes(path, Fixture("entities.html"));
+  FakeDocument* d = Open(path);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->FieldText(D::txtDescription), "Tom & Jerry, &copy;");
+  ASSERT_TRUE(Save(*d));
+  std::string saved = ReadFileBytes(path);
+  for (std::string_view value : {"content=\"Tom &amp; Jerry, &amp;copy;\"",
+                                 "content=\"caf&eacute;, &#8211;, &#x2014;, &copy 2024, &notit;, a&b\"",
+                                 "content=\"&quot;Ann&quot; &lt;ann&gt;\""})
+    EXPECT_NE(saved.find(value), std::string::npos) << value << " in " << saved;
+  ASSERT_TRUE(Save(*d)) << "a second save keeps them too";
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  d->SetFieldText(D::txtKeywords, "&copy;");
+  ASSERT_TRUE(Save(*d));
+  saved = ReadFileBytes(path);
+  EXPECT_NE(saved.find("<META name=\"keywords\" content=\"&amp;copy;\">"), std::string::npos) << saved;
+  FakeDocument* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->FieldText(D::txtKeywords), "&copy;");
+  EXPECT_EQ(again->FieldText(D::txtDescription), "Tom & Jerry, &copy;");
+}
+
+// Declaring ISO-8859-1 over a page of UTF-8 letters asks first; No keeps the page's own
+// declaration and writes none. A plain ASCII page is not asked about.
+TEST_F(FileRoutines, TheCharsetBoxOnAUtf8PageAsksFirst) {
+  const std::string question =
+      "This page is written in UTF-8; declaring ISO-8859-1 would garble its non-ASCII text. Save with the "
+      "declaration anyway?";
+  const std::string declaration = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">";
+  struct Case {
+    const char* what;
+    std::string page;
+    std::vector<int> answers;
+    bool asked;
+    bool declared;
+  };
+  const Case cases[] = {
+      {"no, the default", Fixture("utf8_meta_charset.html"), {}, true, false},
+      {"no", Fixture("utf8_meta_charset.html"), {7}, true, false},
+      {"yes", Fixture("utf8_meta_charset.html"), {6}, true, true},
+      {"plain ASCII", "<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n</html>\n", {}, false, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = PathIn("utf8.html");
+    WriteFileBytes(path, c.page);
+    FakeDocument* d = Open(path);
+    ASSERT_NE(d, nullptr) << c.what;
+    d->SetBoxValue(B::chkCharset, 1);
+    Host().m_messages.clear();
+    for (int answer : c.answers) Host().AnswerMessage(answer);
+    ASSERT_TRUE(Save(*d)) << c.what;
+    ASSERT_EQ(Host().m_messages.size(), c.asked ? 1u : 0u) << c.what;
+    if (c.asked) {
+      EXPECT_EQ(Host().m_messages[0].sText, question);
+      EXPECT_EQ(Host().m_messages[0].uStyle & 0x100u, 0x100u) << "No is the default";
+    }
+    const std::string saved = ReadFileBytes(path);
+    EXPECT_EQ(saved.find(declaration) != std::string::npos, c.declared) << c.what << ": " << saved;
+    EXPECT_EQ(saved.find("<meta charset=\"utf-8\">") != std::string::npos, !c.declared) << c.what << ": " << saved;
+    if (!c.declared || !c.asked) {
+      EXPECT_EQ(ReadMetaTags(saved).sDescription, ReadMetaTags(c.page).sDescription) << c.what;
+    }
+  }
 }
 
 TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {

@@ -60,8 +60,8 @@ TEST(MetaBlock, LinesFollowTheFieldsAndBoxes) {
   for (const Case& c : cases) EXPECT_EQ(MetaBlockLines(c.values), c.lines) << c.what;
 }
 
-// What a field holds is what the page holds after a save and what the reader reads back; an
-// entity the page wrote itself passes unchanged.
+// What a field holds is what the page holds after a save and what the reader reads back: an
+// "&" that a browser could read as the start of a character reference is written as "&amp;".
 TEST(MetaBlock, QuotedTextsReadBackAsTyped) {
   struct Case {
     std::string typed;
@@ -72,9 +72,14 @@ TEST(MetaBlock, QuotedTextsReadBackAsTyped) {
       {"&amp;", "&amp;amp;"},
       {"&quot;x", "&amp;quot;x"},
       {"a & b", "a & b"},
-      {"caf&eacute; &gt;", "caf&eacute; &gt;"},
+      {"caf&eacute; &gt;", "caf&amp;eacute; &amp;gt;"},
+      {"&copy;", "&amp;copy;"},
+      {"&copy 2024", "&amp;copy 2024"},
+      {"&#8211; &#x2013;", "&amp;#8211; &amp;#x2013;"},
+      {"Tom & Jerry, &copy;", "Tom & Jerry, &amp;copy;"},
       {"say \"<hi>\"", "say &quot;&lt;hi>&quot;"},
       {"&", "&"},
+      {"&;", "&;"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QuoteAttribute(c.typed), c.quoted) << c.typed;

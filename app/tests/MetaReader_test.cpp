@@ -20,8 +20,14 @@ struct ReaderCase {
 
 MetaTags Tags(std::string title, bool charset, std::string description, std::string keywords, std::string author,
               std::string robots) {
-  return MetaTags{std::move(title), charset, std::move(description), std::move(keywords), std::move(author),
-                  std::move(robots)};
+  MetaTags tags;
+  tags.sTitle = std::move(title);
+  tags.bCharset = charset;
+  tags.sDescription = std::move(description);
+  tags.sKeywords = std::move(keywords);
+  tags.sAuthor = std::move(author);
+  tags.sRobots = std::move(robots);
+  return tags;
 }
 
 void ExpectTags(const MetaTags& got, const MetaTags& expected, const char* what) {
@@ -74,11 +80,12 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
       {"a second title is appended", "<head><title>A</title><title>B</title></head>",
        Tags("AB", false, "", "", "", "")},
       {"a title that no \"<\" ends runs to the end", "<head><title>Cut off", Tags("Cut off", false, "", "", "", "")},
-      {"&quot;, &lt; and &amp; are read back, other entities stay",
-       "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt; caf&eacute;\">",
-       Tags("", false, "", "", "Ann \"A\" <B&gt; &lt; caf&eacute;", "")},
-      {"bytes that are not UTF-8 stay", "<head><title>Caf\xe9</title><meta name=\"author\" content=\"Ren\xe9\">",
-       Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
+      {"character references are read as a browser reads them",
+       "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt; caf&eacute; &#8211;\">",
+       Tags("", false, "", "", "Ann \"A\" <B> &lt; caf\u00e9 \u2013", "")},
+      {"bytes that are not UTF-8 in a page without a declaration are windows-1252",
+       "<head><title>Caf\xe9</title><meta name=\"author\" content=\"Ren\xe9 \x96\">",
+       Tags("Caf\u00e9", false, "", "", "Ren\u00e9 \u2013", "")},
   };
   for (const ReaderCase& c : cases) ExpectTags(ReadMetaTags(c.page), c.expected, c.what);
 }
@@ -90,12 +97,44 @@ TEST(MetaReader, FixturePagesGiveTheirValues) {
   };
   const FixtureCase cases[] = {
       {"tags_past_32k.html", Tags("Far title", false, "Far description", "far, away", "", "")},
-      {"latin1.html", Tags("Caf\xe9", false, "", "", "Ren\xe9", "")},
+      {"latin1.html", Tags("Caf\u00e9", false, "", "", "Ren\u00e9", "")},
+      {"latin1_declared.html",
+       Tags("Caf\u00e9 cr\u00e8me", true, "Caf\u00e9 cr\u00e8me", "", "Ren\u00e9", "")},
+      {"windows1252.html",
+       Tags("Price \u2013 \u20ac 5", false, "Price \u2013 \u20ac 5", "caf\u00e9, \u201cquoted\u201d", "", "")},
+      {"utf8_meta_charset.html",
+       Tags("Caf\u00e9 \u2013 cr\u00e8me", false, "Caf\u00e9 \u2013 cr\u00e8me", "", "", "")},
+      {"entities.html",
+       Tags("Tom & Jerry", false, "Tom & Jerry, &copy;",
+            "caf\u00e9, \u2013, \u2014, \u00a9 2024, &notit;, a&b", "\"Ann\" <ann>", "")},
       {"quote_in_value.html", Tags("", false, "A \"big\" page", "", "", "")},
       {"line_ends_lf.html", Tags("T", false, "", "old", "", "")},
       {"line_ends_cr.html", Tags("T", false, "", "old", "", "")},
   };
   for (const FixtureCase& c : cases) ExpectTags(ReadMetaTags(Fixture(c.file)), c.expected, c.file);
+}
+
+// Each value also comes as its bytes, and the page's encoding with it.
+TEST(MetaReader, ValuesComeWithTheirBytesAndThePagesEncoding) {
+  struct Case {
+    const char* file;
+    const char* read;
+    const char* write;
+    std::string descriptionBytes;
+  };
+  const Case cases[] = {
+      {"latin1.html", "WINDOWS-1252", "WINDOWS-1252", ""},
+      {"latin1_declared.html", "WINDOWS-1252", "ISO-8859-1", "Caf\xe9 cr\xe8me"},
+      {"windows1252.html", "WINDOWS-1252", "WINDOWS-1252", "Price \x96 \x80 5"},
+      {"utf8_meta_charset.html", "UTF-8", "UTF-8", "Caf\xc3\xa9 \xe2\x80\x93 cr\xc3\xa8me"},
+      {"entities.html", "UTF-8", "UTF-8", "Tom &amp; Jerry, &amp;copy;"},
+  };
+  for (const Case& c : cases) {
+    const MetaTags tags = ReadMetaTags(Fixture(c.file));
+    EXPECT_EQ(tags.encoding.sRead, c.read) << c.file;
+    EXPECT_EQ(tags.encoding.sWrite, c.write) << c.file;
+    EXPECT_EQ(tags.sDescriptionBytes, c.descriptionBytes) << c.file;
+  }
 }
 
 TEST(MetaReader, TagsFarPastThirtyTwoKilobytesAreRead) {

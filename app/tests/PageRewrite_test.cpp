@@ -65,8 +65,8 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"head tags in any case come out in capitals; after the head everything stays",
        "<Head>\r\n</hEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>", Keywords(),
        "<HEAD>" + kBlock + "\r\n</HEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>"},
-      {"a second head start tag gets no second block", "<head>\r\n<head>\r\n</head>", Keywords(),
-       "<HEAD>" + kBlock + "\r\n<HEAD>\r\n</HEAD>"},
+      {"a second head start tag gets no second block and stays as it is", "<head>\r\n<head>\r\n</head>",
+       Keywords(), "<HEAD>" + kBlock + "\r\n<head>\r\n</HEAD>"},
       {"a head start tag with attributes gets the block after its \">\"", Fixture("head_attributes.html"),
        Keywords(), "<html>\r\n<HEAD lang=\"en\">" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n</html>\r\n"},
       {"blanks in the head end tag", "<head>\r\n<meta name=\"keywords\" content=\"x\">\r\n</head >\r\n"
@@ -137,11 +137,73 @@ TEST(PageRewrite, LineEndsAndBytesTheSaveDoesNotTouchStay) {
        "<html>\r<HEAD>" + kBlockCR + "\r<title>T</title>\r</HEAD>\r<body>\r</body>\r</html>\r"},
       {"mixed page: the block takes the line end after the head start tag", Fixture("line_ends_mixed.html"),
        Keywords(), "<html>\r\n<HEAD>" + kBlockLF + "\r<title>T</title>\r\n</HEAD>\n<body>\r</body>\r\n</html>"},
+      {"a \"<head>\" in a script's text stays as it is", Fixture("script_head.html"), Keywords(),
+       "<html>\n<HEAD>" + kBlockLF +
+           "\n<title>Script</title>\n<script>var x = \"<head>\"; var y = \"<HEAD lang=x>\";</script>\n</HEAD>\n"
+           "<body></body>\n</html>\n"},
       {"Latin-1 page", Fixture("latin1.html"), Keywords(),
        "<html>\r\n<HEAD>" + kBlock +
            "\r\n<title>Caf\xe9</title>\r\n</HEAD>\r\n<body>\xe0 la carte \xff</body>\r\n</html>\r\n"},
   };
   for (const RewriteCase& c : cases) Check(c);
+}
+
+// A typed value is written in the encoding the saved page is read in; a character it cannot hold
+// becomes a numeric character reference.
+TEST(PageRewrite, TypedValuesAreWrittenInThePagesEncoding) {
+  struct Case {
+    const char* what;
+    std::string page;
+    bool charset;
+    std::string description;  // the description line's value as written
+  };
+  const Case cases[] = {
+      {"ISO-8859-1, declared again by the block", Fixture("latin1_declared.html"), true,
+       "Caf\xe9 &#8211; &#8364; &amp;copy;"},
+      {"ISO-8859-1 whose declaration the cleared box takes away: windows-1252, as the bytes show",
+       Fixture("latin1_declared.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
+      {"ISO-8859-1 in a declaration the box does not show", "<head><meta charset=\"ISO-8859-1\"></head>", false,
+       "Caf\xe9 &#8211; &#8364; &amp;copy;"},
+      {"declared windows-1252", Fixture("windows1252.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
+      {"no declaration, not UTF-8: windows-1252", Fixture("latin1.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
+      {"declared UTF-8", Fixture("utf8_meta_charset.html"), false,
+       "Caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac &amp;copy;"},
+      {"declared KOI8-R", "<head><meta charset=\"koi8-r\"></head>", false, "Caf&#233; &#8211; &#8364; &amp;copy;"},
+  };
+  for (const Case& c : cases) {
+    MetaBlockValues values;
+    values.sVersion = "1.0a";
+    values.bCharset = c.charset;
+    values.sDescription = "Caf\u00e9 \u2013 \u20ac &copy;";
+    const std::string saved = RewritePage(c.page, values);
+    EXPECT_NE(saved.find("<META name=\"description\" content=\"" + c.description + "\">"), std::string::npos)
+        << c.what << ": " << saved;
+    EXPECT_EQ(ReadMetaTags(saved).sDescription.substr(0, values.sDescription.size()), values.sDescription) << c.what;
+  }
+}
+
+// A save whose fields all show what the page held writes every value back as its bytes, in any
+// encoding, and with the page's own character references as they were.
+TEST(PageRewrite, ASaveWithoutEditsChangesNoByteOfAValue) {
+  for (const char* file : {"latin1.html", "latin1_declared.html", "windows1252.html", "utf8_meta_charset.html",
+                           "entities.html", "quote_in_value.html"}) {
+    const std::string page = Fixture(file);
+    const MetaTags tags = ReadMetaTags(page);
+    MetaBlockValues values;
+    values.sVersion = "1.0a";
+    values.sDescription = tags.sDescription;
+    values.sKeywords = tags.sKeywords;
+    values.sAuthor = tags.sAuthor;
+    values.keptDescription = {tags.sDescription, tags.sDescriptionBytes, ""};
+    values.keptKeywords = {tags.sKeywords, tags.sKeywordsBytes, ""};
+    values.keptAuthor = {tags.sAuthor, tags.sAuthorBytes, ""};
+    const MetaTags after = ReadMetaTags(RewritePage(page, values));
+    EXPECT_EQ(after.sDescriptionBytes, tags.sDescriptionBytes) << file;
+    EXPECT_EQ(after.sKeywordsBytes, tags.sKeywordsBytes) << file;
+    EXPECT_EQ(after.sAuthorBytes, tags.sAuthorBytes) << file;
+    EXPECT_EQ(after.sDescription, tags.sDescription) << file;
+  }
+  EXPECT_EQ(ReadMetaTags(Fixture("entities.html")).sDescriptionBytes, "Tom &amp; Jerry, &amp;copy;");
 }
 
 TEST(PageRewrite, AFieldWithAQuoteCannotBreakItsTag) {

@@ -1,0 +1,53 @@
+// The character encoding of a page and the conversions of its values to and from the runtime's
+// text (UTF-8). A page's encoding is the one its first charset declaration names (a
+// <meta charset=...> or a content-type META tag's "charset=", anywhere in the page); without
+// one that the C library can convert, UTF-8 when the bytes are valid UTF-8, else windows-1252.
+//
+// Reading follows the browsers: a page declared ISO-8859-1 (or US-ASCII, or latin1) is read as
+// windows-1252, whose letters it shows, and a UTF-16 declaration in a page of single bytes
+// means UTF-8. Writing uses the declared encoding itself, so that an en dash typed into an
+// ISO-8859-1 page becomes "&#8211;", never a byte that the page's declaration gives no letter.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct PageEncoding {
+  std::string sRead = "UTF-8";   // the text is read in this encoding
+  std::string sWrite = "UTF-8";  // typed values are written in this one
+  bool bDeclared = false;        // named by the page itself
+
+  bool IsUtf8() const { return sWrite == "UTF-8"; }
+  bool operator==(const PageEncoding&) const = default;
+};
+
+// The encoding a label names, nullopt when the C library knows no such encoding.
+std::optional<PageEncoding> EncodingNamed(std::string_view label);
+
+// The label of the charset declaration in the tag at `lt` ("<meta ..." with "charset=" in it),
+// nullopt when the tag is none.
+std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t lt);
+
+// The page's encoding, as described above.
+PageEncoding EncodingOf(std::string_view page);
+// The encoding of a page without a usable declaration.
+PageEncoding DetectedEncoding(std::string_view page);
+
+// Appends the code point as UTF-8.
+void AppendUtf8(char32_t cp, std::string& out);
+
+bool IsValidUtf8(std::string_view bytes);
+// The same for text in pieces, read one after the other.
+bool IsValidUtf8(std::span<const std::string_view> pieces);
+bool IsAscii(std::string_view bytes);
+
+// The bytes as text: read in `encoding`. A byte the encoding gives no character becomes U+FFFD
+// (in windows-1252, as browsers do, the character of the same number).
+std::string DecodeText(std::string_view bytes, const PageEncoding& encoding);
+
+// The text as bytes of `encoding`. A character the encoding cannot hold is written as a numeric
+// character reference ("&#8211;"). A byte of the text that is not UTF-8 (a field never holds
+// one) is written as U+FFFD, so that the page stays in its encoding.
+std::string EncodeText(std::string_view text, const PageEncoding& encoding);

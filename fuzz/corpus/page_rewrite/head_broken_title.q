@@ -1,0 +1,1 @@
+Qdka<head><he</titead><title>T</title><meta name="author" content="a"></head>

@@ -1,0 +1,1 @@
+Qdka</<HEAD><meta name="author" content="x"></HEAD>

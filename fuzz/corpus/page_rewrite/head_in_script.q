@@ -1,0 +1,1 @@
+Qdka<head><script>var x = "<head>";</script><meta name="author" content="a"></head>

@@ -1,0 +1,1 @@
+Qdka<HEAD y><meta name="keywords" content="k"><HEAD y></head>
