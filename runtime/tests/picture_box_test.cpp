@@ -110,6 +110,29 @@ TEST(PictureBox, AlignedBoxesDockToTheFormsEdgesAndFollowItsSize) {
   form->Unload();
 }
 
+TEST(PictureBox, AlignedBoxesKeepTheirSizesThroughAMinimiseAndComeBackWhole) {
+  ComPtr<frmCanvas> form = New<frmCanvas>();
+  form->Show();
+  RECT top_before{}, bottom_before{};
+  GetWindowRect(form->picTop.hWnd(), &top_before);
+  GetWindowRect(form->picBottom.hWnd(), &bottom_before);
+  RECT window_before{};
+  GetWindowRect(form->hWnd(), &window_before);
+  ShowWindow(form->hWnd(), SW_MINIMIZE);
+  ptest_pump_messages();
+  EXPECT_DOUBLE_EQ(form->picTop.Height(), 600);
+  EXPECT_DOUBLE_EQ(form->picBottom.Height(), 900);
+  ShowWindow(form->hWnd(), SW_RESTORE);
+  ptest_pump_messages();
+  RECT top{}, bottom{};
+  GetWindowRect(form->picTop.hWnd(), &top);
+  GetWindowRect(form->picBottom.hWnd(), &bottom);
+  EXPECT_TRUE(EqualRect(&top, &top_before));
+  EXPECT_TRUE(EqualRect(&bottom, &bottom_before));
+  EXPECT_TRUE(IsWindowVisible(form->picBottom.hWnd()));
+  form->Unload();
+}
+
 TEST(PictureBox, WindowlessChildrenAreDrawnByTheirContainer) {
   ComPtr<frmCanvas> form = New<frmCanvas>();
   form->picBottom.SetBackColor(rtWhite);
