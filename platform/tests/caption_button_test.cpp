@@ -2,6 +2,8 @@
 // it acts, a release elsewhere does nothing; and what a press on a disabled window does.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/testing.h"
 #include "window_test_support.h"
 
@@ -33,6 +35,18 @@ POINT button_middle(HWND h, LRESULT hit) {
   return POINT{-1, -1};
 }
 
+// The button's pixels around its middle (window coordinates), row by row.
+std::vector<COLORREF> button_face(HWND h, POINT middle_on_screen) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  std::vector<COLORREF> face;
+  const int half = (GetSystemMetrics(SM_CXSIZE) - 2) / 2;
+  for (int y = -half + 1; y < half - 1; ++y)
+    for (int x = -half + 1; x < half - 1; ++x)
+      face.push_back(ptest_window_frame_pixel(h, middle_on_screen.x - wr.left + x, middle_on_screen.y - wr.top + y));
+  return face;
+}
+
 }  // namespace
 
 TEST(CaptionButton, ThePressShowsTheButtonPressedAndOnlyAReleaseOverItActs) {
@@ -54,13 +68,13 @@ TEST(CaptionButton, ThePressShowsTheButtonPressedAndOnlyAReleaseOverItActs) {
       ASSERT_GE(p.x, 0);
       RECT wr{};
       GetWindowRect(h, &wr);
-      const COLORREF face = ptest_window_frame_pixel(h, p.x - wr.left, p.y - wr.top);
+      const std::vector<COLORREF> face = button_face(h, p);
       // While the idle procedure runs the button is held down: it looks pressed, nothing acted.
       struct Held {
         HWND h;
         POINT p, release;
         RECT wr;
-        COLORREF face;
+        std::vector<COLORREF> face;
         bool looked_pressed = false, acted_early = false, done = false;
         Outcome outcome;
       } held{h, p, release_over ? p : POINT{wr.left + 40, wr.top + 100}, wr, face, false, false, false, c.outcome};
@@ -69,7 +83,7 @@ TEST(CaptionButton, ThePressShowsTheButtonPressedAndOnlyAReleaseOverItActs) {
             auto& s = *static_cast<Held*>(context);
             if (s.done) return;
             s.done = true;
-            s.looked_pressed = ptest_window_frame_pixel(s.h, s.p.x - s.wr.left, s.p.y - s.wr.top) != s.face;
+            s.looked_pressed = button_face(s.h, s.p) != s.face;
             s.acted_early = outcome_seen(s.h, s.outcome);
             ptest_inject_mouse_move(s.release.x, s.release.y);
             ptest_inject_mouse_button(0, FALSE, s.release.x, s.release.y);
