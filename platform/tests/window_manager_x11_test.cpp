@@ -276,6 +276,37 @@ TEST_F(WindowManagerX11, WithoutAWindowManagerAMinimisedWindowIsACaptionStripAtT
   DestroyWindow(h);
 }
 
+// The notices of the strip's place may still wait to be read when the window is restored: they
+// tell of a place the window has left and leave the restored window where it is.
+TEST_F(WindowManagerX11, NoticesOfTheStripReadAfterTheRestoreLeaveTheWindowWhole) {
+  HWND h = make_window("X11 wm late notices", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
+  Window xwin = 0;
+  ASSERT_TRUE(settle([&] { return (xwin = find_x_window(dpy_, "X11 wm late notices")) != 0; }));
+  ShowWindow(h, SW_MINIMIZE);
+  ptest_sync_display();
+  ShowWindow(h, SW_RESTORE);
+  Geometry g;
+  EXPECT_TRUE(settle([&] {
+    g = geometry_of(dpy_, xwin);
+    return g.x == 60 && g.y == 50 && g.width == 240 && g.height == 160;
+  })) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+  for (int i = 0; i < 5; ++i) {
+    XSync(dpy_, False);
+    ptest_sync_display();
+    ptest_pump_messages();
+  }
+  RECT r{};
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 240);
+  EXPECT_EQ(r.bottom - r.top, 160);
+  g = geometry_of(dpy_, xwin);
+  EXPECT_EQ(g.width, 240u);
+  EXPECT_EQ(g.height, 160u);
+  DestroyWindow(h);
+}
+
 TEST_F(WindowManagerX11, WithAWindowManagerMinimisingIconifiesAndFollowsItsState) {
   become_window_manager();
   HWND h = make_window("X11 wm iconic", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);

@@ -133,6 +133,46 @@ TEST(PictureBox, AlignedBoxesKeepTheirSizesThroughAMinimiseAndComeBackWhole) {
   form->Unload();
 }
 
+class frmStack : public Form {
+ public:
+  frmStack() : Form("frmStack") {
+    SetClientSize(6000, 4500);
+    picFirst.SetAlign(rtAlignTop);
+    picFirst.Move(0, 0, 0, 600);
+    picSecond.SetAlign(rtAlignTop);
+    picSecond.Move(0, 0, 0, 600);
+  }
+  PictureBox picFirst{*this, "picFirst"};
+  PictureBox picSecond{*this, "picSecond"};
+};
+
+RECT InForm(const Form& form, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, form.window(), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A docked box given another height moves the boxes docked after it, also when that happens
+// while the form is minimised (then once the form is restored).
+TEST(PictureBox, ADockedBoxGivenAnotherHeightMovesTheBoxesDockedAfterIt) {
+  ComPtr<frmStack> form = New<frmStack>();
+  form->Show();
+  ptest_pump_messages();
+  form->picFirst.SetHeight(300);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).top, 20);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).bottom, 60);
+  ShowWindow(form->hWnd(), SW_MINIMIZE);
+  ptest_pump_messages();
+  form->picFirst.SetHeight(900);
+  EXPECT_DOUBLE_EQ(form->picSecond.Height(), 600);
+  ShowWindow(form->hWnd(), SW_RESTORE);
+  ptest_pump_messages();
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).top, 60);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).bottom, 100);
+  form->Unload();
+}
+
 TEST(PictureBox, WindowlessChildrenAreDrawnByTheirContainer) {
   ComPtr<frmCanvas> form = New<frmCanvas>();
   form->picBottom.SetBackColor(rtWhite);

@@ -647,9 +647,11 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Form::on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-  // A minimised form has no client area: its aligned controls keep their sizes for the restore.
-  if (wParam != SIZE_MINIMIZED) layout();
-  if (shown_once_ && visible_ && wParam != SIZE_MINIMIZED) raise_resize_if_changed();
+  // A minimised form has no client area: its aligned controls keep their sizes for the restore,
+  // also when a control asks it to dock them again meanwhile.
+  const bool minimized = wParam == SIZE_MINIMIZED || IsIconic(hwnd);
+  if (!minimized) layout();
+  if (shown_once_ && visible_ && !minimized) raise_resize_if_changed();
   return r;
 }
 

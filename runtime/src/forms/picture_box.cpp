@@ -58,6 +58,21 @@ void PictureBox::SetAlign(int align) {
   if (form().IsLoaded()) SendMessageA(form().window(), WM_SIZE, 0, 0);
 }
 
+void PictureBox::Move(double left, double top, double width, double height) {
+  const bool resized = width != Width() || height != Height();
+  Control::Move(left, top, width, height);
+  // The form docks its aligned controls when it is sized; a zero size asks it to do it again.
+  // A box sized by a Resize handler while they dock is placed with the next docking: a form too
+  // small for its boxes would otherwise dock them and size them again without end.
+  static thread_local bool t_docking = false;
+  if (align_ == 0 || !resized || t_docking || !form().IsLoaded()) return;
+  t_docking = true;
+  struct Done {
+    ~Done() { t_docking = false; }
+  } done;
+  SendMessageA(form().window(), WM_SIZE, 0, 0);
+}
+
 void PictureBox::SetAutoRedraw(bool value) {
   auto_redraw_ = value;
   if (!window()) return;

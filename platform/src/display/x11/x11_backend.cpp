@@ -104,6 +104,7 @@ struct XWin {
   bool viewable = false;
   XIC ic = nullptr;
   std::deque<RECT> requested;     // moves asked of the X server whose notices are still due
+  unsigned long move_serial = 0;  // the request number of the newest of those moves
   std::vector<uint32_t> pixels;   // what was presented last, for expose
   int width = 0;
   int height = 0;
@@ -557,6 +558,7 @@ void X11Backend::move_window(DisplayWindowId id, const RECT& rect) {
   x->rect = rect;
   x->requested.push_back(rect);
   if (x->requested.size() > kMaxPendingConfigures) x->requested.pop_front();
+  x->move_serial = NextRequest(dpy_);
   XMoveResizeWindow(dpy_, ::Window(id), rect.left, rect.top, unsigned(std::max<LONG>(1, rect.right - rect.left)),
                     unsigned(std::max<LONG>(1, rect.bottom - rect.top)));
   XFlush(dpy_);
@@ -773,6 +775,9 @@ Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
 Action X11Backend::on_configure(XConfigureEvent& ev, XWin& win) {
   // An iconic window keeps its minimised place in the program, wherever the X window is.
   if (win.override_redirect || win.iconic) return Action{};
+  // A notice the server sent before it took the program's newest move tells of a place the
+  // window has left (a minimised strip after the restore, say): the notice of that move follows.
+  if (ev.serial < win.move_serial) return Action{};
   int x = ev.x, y = ev.y;
   if (!ev.send_event) {
     ::Window child;

@@ -35,6 +35,9 @@ class PictureBox : public Control, public Container {
   int Align() const { return align_; }
   void SetAlign(int align);
   int align() const override { return align_; }
+  // A docked box that changes its height or width docks its form's aligned controls again.
+  void Move(double left, double top, double width, double height) override;
+  using Control::Move;
   bool AutoRedraw() const { return auto_redraw_; }
   void SetAutoRedraw(bool value);
   int BorderStyle() const { return border_style_; }
