@@ -44,6 +44,11 @@ void fCdlg::SetDialogType(int iType) {
 
 runtime::com::ComPtr<vlCommonDialog> fCdlg::cdlg() {
   PlaceForDialog();
+  // The hidden host is owned by the form the dialog belongs to, so that the dialog, owned by
+  // the host, stays with that form on the desktop. An owner not loaded has no window to tie
+  // to, and asking for one would load it.
+  if (HWND host = hWnd(); host && m_frmOwner && m_frmOwner->window())
+    SetWindowLongPtrA(host, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_frmOwner->window()));
   runtime::com::ComPtr<vlCommonDialog> dialog;
   runtime::com::check(
       CoCreateInstance(CLSID_vlCommonDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.put())));

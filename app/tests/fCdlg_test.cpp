@@ -79,4 +79,19 @@ TEST_F(fCdlgTest, EveryReadGivesANewDialogObjectAndUnloadForgetsTheOwner) {
   host->Unload();
 }
 
+// The host follows a loaded owner on the desktop; an owner not yet loaded is not loaded for it.
+TEST_F(fCdlgTest, TheHostIsOwnedByALoadedOwnerAndLoadsNoOther) {
+  auto owner = runtime::forms::New<Owner>();
+  auto host = runtime::forms::New<fCdlg>();
+  host->SetOwner(owner.get());
+  host->cdlg();
+  EXPECT_FALSE(owner->IsLoaded());
+  EXPECT_EQ(GetWindow(host->hWnd(), GW_OWNER), nullptr);
+  HWND ownerWindow = owner->hWnd();
+  host->cdlg();
+  EXPECT_EQ(GetWindow(host->hWnd(), GW_OWNER), ownerWindow);
+  host->Unload();
+  owner->Unload();
+}
+
 }  // namespace

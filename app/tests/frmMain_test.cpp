@@ -135,6 +135,37 @@ TEST_F(frmMainTest, AMinimisedWindowStoresNoPlacement) {
   EXPECT_EQ(settings.Get(kSettingWidth), "9000");
 }
 
+// The panes stand where they stand after any later resize from the first show on, and a
+// minimise and restore brings every one of them back.
+TEST_F(frmMainTest, ThePanesFitFromTheFirstShowAndComeBackWholeAfterAMinimise) {
+  settings.Set(kSettingToolbar, "on");
+  settings.Set(kSettingViewMeta, "on");
+  frmMain& window = ShowMain();
+  auto panes = [&] {
+    std::vector<RECT> rects;
+    for (HWND pane : {window.picBar.hWnd(), window.picBar2.hWnd(), window.picMetaElements.hWnd(),
+                      window.wraxStatus.hWnd(), window.cToolbarHost.hWnd()}) {
+      RECT r{};
+      GetWindowRect(pane, &r);
+      rects.push_back(r);
+    }
+    return rects;
+  };
+  EXPECT_DOUBLE_EQ(window.picBar.Height(), window.cToolbarHost.Height());
+  const std::vector<RECT> first = panes();
+  ShowWindow(window.hWnd(), SW_MINIMIZE);
+  ptest_pump_messages();
+  ShowWindow(window.hWnd(), SW_RESTORE);
+  ptest_pump_messages();
+  const std::vector<RECT> restored = panes();
+  for (size_t i = 0; i < first.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(EqualRect(&first[i], &restored[i]));
+  }
+  EXPECT_TRUE(IsWindowVisible(window.picBar2.hWnd()));
+  EXPECT_TRUE(IsWindowVisible(window.picMetaElements.hWnd()));
+}
+
 TEST_F(frmMainTest, LoadSetsTheCaptionAndThePanesFromTheSettings) {
   settings.Set(kSettingVersion, "2.01a");
   settings.Set(kSettingToolbar, "on");

@@ -89,8 +89,12 @@ LRESULT cMDIToolbarMenu::OnFrameMessage(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     case WM_NCPAINT: OnNcPaint(hwnd); return 0;
     case WM_NCACTIVATE: return OnNcActivate(hwnd, wParam, lParam);
     case WM_ACTIVATEAPP:
-      if (wParam == 0) m_cFrame.CallOldWindowProc(hwnd, WM_NCACTIVATE, FALSE, 0);
-      else m_bActive = false;
+      // Another program took the user: the caption shows it, whatever the frame kept active.
+      m_bActive = false;
+      if (wParam == 0) {
+        m_cFrame.CallOldWindowProc(hwnd, WM_NCACTIVATE, FALSE, 0);
+        OnNcPaint(hwnd);
+      }
       return 0;
     case WM_ACTIVATE: m_iDeactivations = 0; return 0;
     default: return 0;

@@ -114,6 +114,34 @@ TEST_F(FrameTest, ThreeDeactivationsKeepTheCaptionActiveAndTheFourthDoesNot) {
   EXPECT_TRUE(frame.Active());
 }
 
+// The caption's colour on its top row at the right end, above the buttons.
+COLORREF CaptionColour(HWND frame) {
+  RECT r{};
+  GetWindowRect(frame, &r);
+  return ptest_window_frame_pixel(frame, r.right - r.left - GetSystemMetrics(SM_CXFRAME) - 4,
+                                  GetSystemMetrics(SM_CYFRAME));
+}
+
+TEST_F(FrameTest, TheCaptionIsInactiveWhileAnotherProgramHasTheUser) {
+  cMDIToolbarMenu frame;
+  frame.AttachFrame(form->hWnd(), nullptr);
+  SetActiveWindow(form->hWnd());
+  RedrawWindow(form->hWnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ptest_pump_messages();
+  ASSERT_TRUE(frame.Active());
+  EXPECT_EQ(CaptionColour(form->hWnd()), GetSysColor(COLOR_ACTIVECAPTION));
+  // The program loses the user: WM_NCACTIVATE(FALSE), WM_ACTIVATE, WM_ACTIVATEAPP(FALSE).
+  SetActiveWindow(nullptr);
+  ptest_pump_messages();
+  EXPECT_FALSE(frame.Active());
+  EXPECT_EQ(CaptionColour(form->hWnd()), GetSysColor(COLOR_INACTIVECAPTION));
+  SetActiveWindow(form->hWnd());
+  ptest_pump_messages();
+  EXPECT_TRUE(frame.Active());
+  EXPECT_EQ(CaptionColour(form->hWnd()), GetSysColor(COLOR_ACTIVECAPTION));
+  frame.DetachFrame();
+}
+
 TEST_F(FrameTest, AFormWithoutAnMdiClientIsNotAttached) {
   cMDIToolbarMenu frame;
   frame.AttachFrame(form->picBar.hWnd(), nullptr);

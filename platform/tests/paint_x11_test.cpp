@@ -128,6 +128,9 @@ TEST_F(PaintX11, WindowPaintedWhileBusyIsOnTheScreenWithoutPumping) {
   GetClientRect(h, &client);
   POINT middle{client.right / 2, client.bottom / 2};
   ClientToScreen(h, &middle);
+  // The server carries out the program's requests before it answers this round trip, which
+  // runs no message loop; the test's own connection is not ordered with the program's.
+  ptest_sync_display();
   XSync(test_dpy_, False);
   EXPECT_EQ(root_pixel(test_dpy_, middle.x, middle.y), kClient);
   DestroyWindow(h);

@@ -110,6 +110,69 @@ TEST(PictureBox, AlignedBoxesDockToTheFormsEdgesAndFollowItsSize) {
   form->Unload();
 }
 
+TEST(PictureBox, AlignedBoxesKeepTheirSizesThroughAMinimiseAndComeBackWhole) {
+  ComPtr<frmCanvas> form = New<frmCanvas>();
+  form->Show();
+  RECT top_before{}, bottom_before{};
+  GetWindowRect(form->picTop.hWnd(), &top_before);
+  GetWindowRect(form->picBottom.hWnd(), &bottom_before);
+  RECT window_before{};
+  GetWindowRect(form->hWnd(), &window_before);
+  ShowWindow(form->hWnd(), SW_MINIMIZE);
+  ptest_pump_messages();
+  EXPECT_DOUBLE_EQ(form->picTop.Height(), 600);
+  EXPECT_DOUBLE_EQ(form->picBottom.Height(), 900);
+  ShowWindow(form->hWnd(), SW_RESTORE);
+  ptest_pump_messages();
+  RECT top{}, bottom{};
+  GetWindowRect(form->picTop.hWnd(), &top);
+  GetWindowRect(form->picBottom.hWnd(), &bottom);
+  EXPECT_TRUE(EqualRect(&top, &top_before));
+  EXPECT_TRUE(EqualRect(&bottom, &bottom_before));
+  EXPECT_TRUE(IsWindowVisible(form->picBottom.hWnd()));
+  form->Unload();
+}
+
+class frmStack : public Form {
+ public:
+  frmStack() : Form("frmStack") {
+    SetClientSize(6000, 4500);
+    picFirst.SetAlign(rtAlignTop);
+    picFirst.Move(0, 0, 0, 600);
+    picSecond.SetAlign(rtAlignTop);
+    picSecond.Move(0, 0, 0, 600);
+  }
+  PictureBox picFirst{*this, "picFirst"};
+  PictureBox picSecond{*this, "picSecond"};
+};
+
+RECT InForm(const Form& form, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, form.window(), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A docked box given another height moves the boxes docked after it, also when that happens
+// while the form is minimised (then once the form is restored).
+TEST(PictureBox, ADockedBoxGivenAnotherHeightMovesTheBoxesDockedAfterIt) {
+  ComPtr<frmStack> form = New<frmStack>();
+  form->Show();
+  ptest_pump_messages();
+  form->picFirst.SetHeight(300);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).top, 20);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).bottom, 60);
+  ShowWindow(form->hWnd(), SW_MINIMIZE);
+  ptest_pump_messages();
+  form->picFirst.SetHeight(900);
+  EXPECT_DOUBLE_EQ(form->picSecond.Height(), 600);
+  ShowWindow(form->hWnd(), SW_RESTORE);
+  ptest_pump_messages();
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).top, 60);
+  EXPECT_EQ(InForm(*form, form->picSecond.hWnd()).bottom, 100);
+  form->Unload();
+}
+
 TEST(PictureBox, WindowlessChildrenAreDrawnByTheirContainer) {
   ComPtr<frmCanvas> form = New<frmCanvas>();
   form->picBottom.SetBackColor(rtWhite);

@@ -6,6 +6,7 @@
 #include "platform/gdi_scope.h"
 #include "paint/default_paint.h"
 #include "menu/menu_hooks.h"
+#include "user/caption_button_loop.h"
 #include "user/display_backend.h"
 #include "user/move_size_loop.h"
 #include "user/nonclient.h"
@@ -175,10 +176,20 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
   switch (hit) {
     case HTHSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam); break;
     case HTVSCROLL: SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam); break;
-    case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
+    // A caption button acts when the press ends over it.
+    case HTCLOSE:
+      if (!(w.window_class->style & CS_NOCLOSE) && track_caption_button(hwnd, HTCLOSE))
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case HTMINBUTTON:
+      if ((w.style & WS_MINIMIZEBOX) && track_caption_button(hwnd, HTMINBUTTON))
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
     case HTMAXBUTTON:
-      SendMessageA(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      if ((w.style & WS_MAXIMIZEBOX) && track_caption_button(hwnd, HTMAXBUTTON)) {
+        Window* now = find_window(hwnd);
+        if (now) SendMessageA(hwnd, WM_SYSCOMMAND, (now->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      }
       break;
     // The menu bar and the window-menu button open their menus; the hit code rides along.
     case HTMENU: case HTSYSMENU:

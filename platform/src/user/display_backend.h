@@ -9,6 +9,10 @@
 //                  (screen coordinates, frame included: the back end draws no frame of its own);
 //   set_title      when the text of a top-level window changes;
 //   restack        when the z-order of top-level windows changes (the id it goes below, 0 = top);
+//   set_relations  with show_window, and when the owner or its enabled state changes: how the
+//                  window stands to its owner (for a window manager's stacking and task bar);
+//   set_iconic     when a top-level window is minimised or restored, where the display keeps
+//                  minimised windows itself (keeps_minimized_windows);
 //   present        after a paint drew into a top-level window's surface (paint/window_surface),
 //                  with the whole surface's pixels and the part that changed.
 // The message loop calls process_events() (never blocks) each time it looks for messages, and
@@ -49,6 +53,17 @@ struct DisplayWindowInfo {
   std::string_view title;
 };
 
+// How a top-level window stands to the others. `transient_for` is the display window of the
+// first visible top-level window up its owner chain (0 for none: a window is never tied to a
+// hidden one); `modal` when that owner is disabled while the window is up; `skip_taskbar` for
+// the windows the task bar leaves out (owned windows, tool windows).
+struct DisplayRelations {
+  DisplayWindowId transient_for = 0;
+  bool modal = false;
+  bool skip_taskbar = false;
+  bool operator==(const DisplayRelations&) const = default;
+};
+
 class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
@@ -76,6 +91,14 @@ class DisplayBackend {
     std::vector<uint32_t> argb;
   };
   virtual void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) {}
+  virtual void set_relations(DisplayWindowId id, const DisplayRelations& relations) {}
+  // Whether the desktop keeps minimised windows itself (a window manager with a task bar or
+  // icons). Then a minimised top-level window keeps its place on the display and set_iconic
+  // asks the window manager to iconify it or to map it back; the state the window manager
+  // reports comes back through deliver_iconic. Otherwise the program draws a minimised window as
+  // a caption strip at the bottom left of the work area.
+  virtual bool keeps_minimized_windows() { return false; }
+  virtual void set_iconic(DisplayWindowId id, bool iconic) {}
   // SetForegroundWindow on the window that is active already: the display may have handed its
   // keyboard to another program meanwhile without telling, so a display with input focus
   // raises the window and gives it the focus again.

@@ -107,6 +107,22 @@ void activate_other_window(HWND leaving) {
   else deactivate_thread();
 }
 
+HWND enabled_popup_of(HWND owner) {
+  constexpr int kMaxDepth = 16;  // owner chains are short; a cycle cannot hold the thread
+  HWND at = owner;
+  for (int depth = 0; at && depth < kMaxDepth; ++depth) {
+    HWND disabled_popup{};
+    for (HWND h : owned_windows_of(at)) {
+      Window* o = find_window(h);
+      if (!o || !(o->style & WS_VISIBLE) || (o->style & WS_MINIMIZE)) continue;
+      if (!(o->style & WS_DISABLED)) return h;
+      if (!disabled_popup) disabled_popup = h;
+    }
+    at = disabled_popup;
+  }
+  return HWND{};
+}
+
 void forget_foreground(HWND hwnd) {
   HWND expected = hwnd;
   g_foreground.compare_exchange_strong(expected, HWND{});
@@ -185,6 +201,9 @@ PLATFORM_API BOOL SetForegroundWindow(HWND hWnd) {
   Window* w = get_user_window(hWnd);
   if (!w) return FALSE;
   HWND top = top_level_of(hWnd);
+  // A window disabled under a modal one: the modal window comes forward with the keyboard.
+  if (Window* t = find_window(top); t && (t->style & WS_DISABLED) && t->thread_id == GetCurrentThreadId())
+    if (HWND popup = enabled_popup_of(top)) top = popup;
   if (w->thread_id == GetCurrentThreadId()) {
     if (thread_state().queue->active == top) {
       // Already active here; the display still brings it to the front with the keyboard.

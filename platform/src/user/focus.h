@@ -14,6 +14,10 @@ void activate_window(HWND hwnd, int how, bool raise);
 // The active window is going (hidden, minimised, destroyed): activates another window of the
 // thread, or leaves the thread without an active window (WM_ACTIVATEAPP(FALSE), no focus).
 void activate_other_window(HWND leaving);
+// The window that takes the user's input in place of a disabled top-level window: the first
+// enabled visible window it owns, looked for through owned windows that are disabled too (a
+// message box over a modal dialog). 0 when there is none.
+HWND enabled_popup_of(HWND owner);
 // Forgets the foreground window when it is destroyed.
 void forget_foreground(HWND hwnd);
 

@@ -88,7 +88,12 @@ void route_mouse(UINT client_message, POINT screen, int button) {
   }
   Window* w = find_window(target);
   if (!w || !w->queue) return;
-  if (hit == HTERROR) return;  // disabled: the press goes nowhere
+  if (hit == HTERROR) {
+    // Disabled: the press goes nowhere, but a modal window over it comes forward for the user.
+    bool press = button >= 0 && client_message == kButtons[button].down_message;
+    if (HWND popup = press ? enabled_popup_of(top_level_of(target)) : HWND{}) SetForegroundWindow(popup);
+    return;
+  }
   bool client = hit == HTCLIENT || capture_window() == target;
   UINT message = client ? client_message : client_message - kNonClientOffset;
   bool is_press = button >= 0 && client_message == kButtons[button].down_message;
@@ -242,6 +247,13 @@ void deliver_close_request(HWND hwnd) { PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLO
 void deliver_window_moved(HWND hwnd, const RECT& rect) {
   SetWindowPos(hwnd, HWND{}, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void deliver_iconic(HWND hwnd, bool iconic) {
+  if (bool(IsIconic(hwnd)) == iconic) return;
+  SendMessageA(hwnd, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE, 0);
+  // A window that kept its state (its procedure refused) shows it again on the display.
+  if (Window* w = find_window(hwnd); w && bool(w->style & WS_MINIMIZE) != iconic) sync_display_window(*w);
 }
 
 void deliver_expose(HWND hwnd, const RECT* rect) { InvalidateRect(hwnd, rect, TRUE); }

@@ -25,6 +25,9 @@ void deliver_mouse_wheel(int delta, POINT screen);
 void deliver_close_request(HWND hwnd);
 // The display moved or sized a top-level window (screen coordinates, frame included).
 void deliver_window_moved(HWND hwnd, const RECT& rect);
+// The window manager iconified a top-level window or mapped it back (from its task bar):
+// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is in that state already.
+void deliver_iconic(HWND hwnd, bool iconic);
 // A part of a window needs drawing again (client coordinates; nullptr for all of it).
 void deliver_expose(HWND hwnd, const RECT* rect);
 

@@ -33,8 +33,13 @@ RECT minimized_rect(const Window& w) {
     LONG h = parent ? parent->client_rect.bottom - parent->client_rect.top : 0;
     return RECT{0, h - kMinimizedHeight, kMinimizedWidth, h};
   }
-  return RECT{kMinimizedPosition, kMinimizedPosition, kMinimizedPosition + kMinimizedWidth,
-              kMinimizedPosition + kMinimizedHeight};
+  // Where the desktop keeps minimised windows they are out of sight; elsewhere the window's
+  // caption strip stands at the bottom left of the work area.
+  if (display().keeps_minimized_windows())
+    return RECT{kMinimizedPosition, kMinimizedPosition, kMinimizedPosition + kMinimizedWidth,
+                kMinimizedPosition + kMinimizedHeight};
+  RECT work = display().work_area();
+  return RECT{work.left, work.bottom - kMinimizedHeight, work.left + kMinimizedWidth, work.bottom};
 }
 
 RECT maximized_rect(HWND hwnd) {
@@ -217,6 +222,9 @@ PLATFORM_API BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (focus && is_self_or_descendant(hWnd, focus)) SetFocus(HWND{});
     SendMessageA(hWnd, WM_ENABLE, FALSE, 0);
   }
+  // The windows it owns are modal while it is disabled.
+  if (bool(bEnable) == was_disabled)
+    if (Window* changed = find_window(hWnd); changed && changed->display_id) sync_display_relations(*changed);
   return was_disabled;
 }
 

@@ -5,6 +5,7 @@
 
 #include "user/thread_state.h"
 #include "user/window.h"
+#include "user/window_pos.h"
 #include "user/window_tree.h"
 #include "winbase.h"
 
@@ -129,6 +130,7 @@ LONG_PTR set_long(HWND hwnd, int index, size_t size, LONG_PTR value) {
       }
       old = reinterpret_cast<LONG_PTR>(w->owner);
       w->owner = target ? top_level_of(target) : HWND{};
+      sync_display_relations(*w);
       return old;
     }
     case GWL_STYLE:

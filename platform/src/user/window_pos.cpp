@@ -124,9 +124,36 @@ void restack_display_window(Window& w) {
   display().restack(w.display_id, above);
 }
 
+DisplayRelations display_relations_of(const Window& w) {
+  DisplayRelations r;
+  bool owner_disabled = false;
+  for (Window* o = find_window(w.owner); o; o = find_window(o->owner)) {
+    owner_disabled = owner_disabled || (o->style & WS_DISABLED);
+    if (o->display_id && (o->style & WS_VISIBLE)) {
+      r.transient_for = o->display_id;
+      break;
+    }
+  }
+  r.modal = r.transient_for && owner_disabled;
+  r.skip_taskbar = (w.ex_style & WS_EX_TOOLWINDOW) || (w.owner && !(w.ex_style & WS_EX_APPWINDOW));
+  return r;
+}
+
+void sync_display_relations(Window& w) {
+  if (!w.display_id) return;
+  display().set_relations(w.display_id, display_relations_of(w));
+  // The windows it owns point at it, or past it while it is hidden.
+  for (HWND h : owned_windows_of(w.handle))
+    if (Window* o = find_window(h); o && o->display_id) display().set_relations(o->display_id, display_relations_of(*o));
+}
+
 void sync_display_window(Window& w) {
   if (!w.display_id) return;
-  display().move_window(w.display_id, window_rect_on_screen(w));
+  sync_display_relations(w);
+  // A window the window manager keeps iconic stays where it was on the display.
+  const bool iconic = (w.style & WS_MINIMIZE) && display().keeps_minimized_windows();
+  if (!iconic) display().move_window(w.display_id, window_rect_on_screen(w));
+  display().set_iconic(w.display_id, iconic);
   display().show_window(w.display_id, (w.style & WS_VISIBLE) != 0);
 }
 

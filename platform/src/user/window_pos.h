@@ -30,6 +30,9 @@ void set_initial_state(HWND hwnd, bool minimize);
 // The display back end's record of a top-level window follows the window.
 void create_display_window(Window& w);
 void sync_display_window(Window& w);
+// Tells the display how the window, and each window it owns, stands to its owner; after a
+// change of owner, of visibility or of an owner's enabled state.
+void sync_display_relations(Window& w);
 // The display stacks the window as the z-order of top-level windows says.
 void restack_display_window(Window& w);
 

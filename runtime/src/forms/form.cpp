@@ -215,6 +215,11 @@ void Form::Show(int modal, Form* owner) {
   std::vector<HWND> disabled;
   if (modal == rtModal) {
     modal_ = true;
+    // A modal form belongs to the form it was shown over (the one given, else the active one):
+    // the desktop keeps it above that form and out of the task bar.
+    HWND over = owner && owner->hwnd_ ? owner->hwnd_ : GetActiveWindow();
+    if (over && over != hwnd_ && !mdi_child_ && !GetWindow(hwnd_, GW_OWNER))
+      SetWindowLongPtrA(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(over));
     for (Form* other : Forms()) {
       if (other == this || !other->hwnd_ || other->mdi_child_ || !IsWindowEnabled(other->hwnd_)) continue;
       EnableWindow(other->hwnd_, FALSE);
@@ -663,8 +668,11 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Form::on_size(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT r = default_window_proc(hwnd, msg, wParam, lParam);
-  dock_controls();
-  if (shown_once_ && visible_ && wParam != SIZE_MINIMIZED) raise_resize_if_changed();
+  // A minimised form has no client area: its aligned controls keep their sizes for the restore,
+  // also when a control asks it to dock them again meanwhile.
+  const bool minimized = wParam == SIZE_MINIMIZED || IsIconic(hwnd);
+  if (!minimized) dock_controls();
+  if (shown_once_ && visible_ && !minimized) raise_resize_if_changed();
   return r;
 }
 

@@ -38,6 +38,7 @@
 #include "display/x11/x11_clipboard.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
+#include "user/focus.h"
 #include "user/primary_selection.h"
 #include "user/display_backend.h"
 #include "user/input_delivery.h"
@@ -55,7 +56,8 @@ using user::DisplayWindowId;
 using user::DisplayWindowInfo;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask | LeaveWindowMask;
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask | LeaveWindowMask |
+                            PropertyChangeMask;
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
@@ -89,6 +91,10 @@ struct MotifHints {
   unsigned long status;
 };
 constexpr unsigned long kMotifHintsDecorations = 2;
+// _NET_WM_STATE's client message: what to do with the states it names.
+constexpr long kNetWmStateRemove = 0;
+constexpr long kNetWmStateAdd = 1;
+constexpr long kSourceApplication = 1;
 
 struct XWin {
   ::Window window = 0;
@@ -98,14 +104,22 @@ struct XWin {
   bool viewable = false;
   XIC ic = nullptr;
   std::deque<RECT> requested;     // moves asked of the X server whose notices are still due
+  unsigned long move_serial = 0;  // the request number of the newest of those moves
   std::vector<uint32_t> pixels;   // what was presented last, for expose
   int width = 0;
   int height = 0;
+  // What the program asked for: shown, iconic (kept by the window manager), and how the window
+  // stands to its owner; and whether the X window is mapped (or asked to be).
+  bool shown = false;
+  bool iconic = false;
+  bool iconify_asked = false;
+  bool mapped = false;
+  user::DisplayRelations relations;
 };
 
 // What an X event asks of the window manager; done outside the back end's lock.
 struct Action {
-  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Leave, Activate } kind = Kind::Nothing;
+  enum class Kind { Nothing, Move, Close, Key, Button, Wheel, Motion, Leave, Activate, Iconic } kind = Kind::Nothing;
   HWND hwnd{};
   RECT rect{};
   POINT point{};
@@ -158,6 +172,9 @@ class X11Backend final : public user::DisplayBackend {
   void set_title(DisplayWindowId id, std::string_view title) override;
   void set_icon(DisplayWindowId id, const std::vector<IconImage>& images) override;
   void refocus(DisplayWindowId id) override;
+  void set_relations(DisplayWindowId id, const user::DisplayRelations& relations) override;
+  bool keeps_minimized_windows() override;
+  void set_iconic(DisplayWindowId id, bool iconic) override;
   void restack(DisplayWindowId id, DisplayWindowId below) override;
   void present(DisplayWindowId id, const uint32_t* pixels, int width, int height, int stride,
                const RECT& dirty) override;
@@ -183,6 +200,10 @@ class X11Backend final : public user::DisplayBackend {
   void perform(Action& a);
   void deliver_key_press(const Action& a);
   void wait_mapped(XWin& x);
+  void apply_visibility(XWin& x);
+  bool window_manager_present();
+  void set_net_wm_state(XWin& x, Atom state, bool on, bool was_on);
+  Action on_property(XPropertyEvent& ev, XWin& win);
   void sync_cursor();
   void sync_capture();
   void sync_focus();
@@ -203,6 +224,7 @@ class X11Backend final : public user::DisplayBackend {
   RECT work_{};
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_, net_wm_icon_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
+  Atom wm_state_, wm_selection_, net_wm_state_, state_modal_, state_skip_taskbar_;
   Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
   // Windows of several threads may come and go while one thread reads events.
@@ -265,6 +287,11 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   type_normal_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   type_dialog_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   type_popup_menu_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  wm_state_ = XInternAtom(dpy_, "WM_STATE", False);
+  wm_selection_ = XInternAtom(dpy_, ("WM_S" + std::to_string(screen_number_)).c_str(), False);
+  net_wm_state_ = XInternAtom(dpy_, "_NET_WM_STATE", False);
+  state_modal_ = XInternAtom(dpy_, "_NET_WM_STATE_MODAL", False);
+  state_skip_taskbar_ = XInternAtom(dpy_, "_NET_WM_STATE_SKIP_TASKBAR", False);
 
   // Whether a window manager moves and sizes windows on request.
   Atom supported = XInternAtom(dpy_, "_NET_SUPPORTED", True);
@@ -359,7 +386,8 @@ DisplayWindowId X11Backend::create_window(const DisplayWindowInfo& info) {
   MotifHints hints{kMotifHintsDecorations, 0, 0, 0, 0};
   XChangeProperty(dpy_, win, motif_hints_, motif_hints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints),
                   5);
-  Atom type = override_redirect ? type_popup_menu_ : (info.owner ? type_dialog_ : type_normal_);
+  // How an owned window stands to its owner comes with set_relations, before it is shown.
+  Atom type = override_redirect ? type_popup_menu_ : type_normal_;
   XChangeProperty(dpy_, win, net_wm_type_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
   long pid = getpid();
   XChangeProperty(dpy_, win, net_wm_pid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
@@ -375,8 +403,6 @@ DisplayWindowId X11Backend::create_window(const DisplayWindowInfo& info) {
     XSetWMNormalHints(dpy_, win, size);
     XFree(size);
   }
-  if (user::Window* owner = user::find_window(info.owner); owner && owner->display_id && find(owner->display_id))
-    XSetTransientForHint(dpy_, win, ::Window(owner->display_id));
   set_title_locked(win, info.title);
 
   XWin x;
@@ -413,10 +439,99 @@ void X11Backend::show_window(DisplayWindowId id, bool visible) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   XWin* x = find(id);
   if (!x || !alive()) return;
-  if (visible) XMapRaised(dpy_, ::Window(id));
-  else XUnmapWindow(dpy_, ::Window(id));
+  x->shown = visible;
+  apply_visibility(*x);
+}
+
+void X11Backend::set_iconic(DisplayWindowId id, bool iconic) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive() || x->override_redirect || x->iconic == iconic) return;
+  x->iconic = iconic;
+  if (!iconic) x->iconify_asked = false;
+  apply_visibility(*x);
+}
+
+// Maps, iconifies or unmaps the X window as the program's state says. A window the window
+// manager keeps iconic is asked of it (XIconifyWindow), or mapped in that state at first;
+// mapping it again is how it comes back.
+void X11Backend::apply_visibility(XWin& x) {
+  if (!x.shown) {
+    if (x.mapped) XUnmapWindow(dpy_, x.window);
+    x.mapped = false;
+    x.iconify_asked = false;
+    XFlush(dpy_);
+    return;
+  }
+  XWMHints* hints = XAllocWMHints();
+  if (hints) {
+    hints->flags = StateHint | InputHint;
+    hints->input = True;
+    hints->initial_state = x.iconic ? IconicState : NormalState;
+    if (!x.mapped) XSetWMHints(dpy_, x.window, hints);
+    XFree(hints);
+  }
+  if (x.iconic) {
+    if (!x.mapped) XMapWindow(dpy_, x.window);
+    else if (!x.iconify_asked) XIconifyWindow(dpy_, x.window, screen_number_);
+    x.mapped = true;
+    x.iconify_asked = true;
+    XFlush(dpy_);
+    return;
+  }
+  XMapRaised(dpy_, x.window);
+  x.mapped = true;
   XFlush(dpy_);
-  if (visible && !x->viewable) wait_mapped(*x);
+  if (!x.viewable) wait_mapped(x);
+}
+
+bool X11Backend::keeps_minimized_windows() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return alive() && window_manager_present();
+}
+
+// A window manager holds the screen's WM_Sn selection while it runs.
+bool X11Backend::window_manager_present() { return XGetSelectionOwner(dpy_, wm_selection_) != None; }
+
+void X11Backend::set_net_wm_state(XWin& x, Atom state, bool on, bool was_on) {
+  if (on == was_on || !x.mapped || !window_manager_present()) return;
+  // A mapped window's states belong to the window manager: it is asked to change them.
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = x.window;
+  ev.xclient.message_type = net_wm_state_;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = on ? kNetWmStateAdd : kNetWmStateRemove;
+  ev.xclient.data.l[1] = long(state);
+  ev.xclient.data.l[3] = kSourceApplication;
+  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+void X11Backend::set_relations(DisplayWindowId id, const user::DisplayRelations& relations) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  XWin* x = find(id);
+  if (!x || !alive() || x->override_redirect || x->relations == relations) return;
+  const user::DisplayRelations before = x->relations;
+  x->relations = relations;
+  if (relations.transient_for && find(relations.transient_for))
+    XSetTransientForHint(dpy_, x->window, ::Window(relations.transient_for));
+  else
+    XDeleteProperty(dpy_, x->window, XA_WM_TRANSIENT_FOR);
+  Atom type = relations.transient_for ? type_dialog_ : type_normal_;
+  XChangeProperty(dpy_, x->window, net_wm_type_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type),
+                  1);
+  if (x->mapped && window_manager_present()) {
+    set_net_wm_state(*x, state_modal_, relations.modal, before.modal);
+    set_net_wm_state(*x, state_skip_taskbar_, relations.skip_taskbar, before.skip_taskbar);
+  } else {
+    // Read by a window manager when it maps the window.
+    std::vector<Atom> states;
+    if (relations.modal) states.push_back(state_modal_);
+    if (relations.skip_taskbar) states.push_back(state_skip_taskbar_);
+    XChangeProperty(dpy_, x->window, net_wm_state_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
+  }
+  XFlush(dpy_);
 }
 
 // A window shown while the program is busy (a splash during the load) must take its pixels at
@@ -443,6 +558,7 @@ void X11Backend::move_window(DisplayWindowId id, const RECT& rect) {
   x->rect = rect;
   x->requested.push_back(rect);
   if (x->requested.size() > kMaxPendingConfigures) x->requested.pop_front();
+  x->move_serial = NextRequest(dpy_);
   XMoveResizeWindow(dpy_, ::Window(id), rect.left, rect.top, unsigned(std::max<LONG>(1, rect.right - rect.left)),
                     unsigned(std::max<LONG>(1, rect.bottom - rect.top)));
   XFlush(dpy_);
@@ -657,7 +773,11 @@ Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
 }
 
 Action X11Backend::on_configure(XConfigureEvent& ev, XWin& win) {
-  if (win.override_redirect) return Action{};
+  // An iconic window keeps its minimised place in the program, wherever the X window is.
+  if (win.override_redirect || win.iconic) return Action{};
+  // A notice the server sent before it took the program's newest move tells of a place the
+  // window has left (a minimised strip after the restore, say): the notice of that move follows.
+  if (ev.serial < win.move_serial) return Action{};
   int x = ev.x, y = ev.y;
   if (!ev.send_event) {
     ::Window child;
@@ -698,6 +818,7 @@ Action X11Backend::translate(XEvent& ev) {
       win->viewable = false;
       return Action{};
     case ConfigureNotify: return on_configure(ev.xconfigure, *win);
+    case PropertyNotify: return on_property(ev.xproperty, *win);
     case ClientMessage:
       if (ev.xclient.message_type == wm_protocols_ && Atom(ev.xclient.data.l[0]) == wm_delete_) {
         a.kind = Action::Kind::Close;
@@ -753,6 +874,30 @@ Action X11Backend::translate(XEvent& ev) {
   return Action{};
 }
 
+// The window manager reports its state of the window in WM_STATE: iconic after the user
+// minimised it there, normal after the task bar brought it back.
+Action X11Backend::on_property(XPropertyEvent& ev, XWin& win) {
+  if (ev.atom != wm_state_ || ev.state != PropertyNewValue || win.override_redirect) return Action{};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = -1;
+  if (XGetWindowProperty(dpy_, win.window, wm_state_, 0, 2, False, wm_state_, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count >= 1)
+    state = reinterpret_cast<long*>(data)[0];
+  if (data) XFree(data);
+  if (state != IconicState && state != NormalState) return Action{};
+  const bool iconic = state == IconicState;
+  if (iconic == win.iconic) return Action{};
+  Action a;
+  a.kind = Action::Kind::Iconic;
+  a.hwnd = win.hwnd;
+  a.down = iconic;
+  return a;
+}
+
 void X11Backend::deliver_key_press(const Action& a) {
   for (auto [vk, down] : a.modifiers) user::deliver_key(vk, down);
   if (a.vk) user::deliver_key(a.vk, true);
@@ -778,8 +923,16 @@ void X11Backend::perform(Action& a) {
     case Action::Kind::Motion: user::deliver_mouse_move(a.point); break;
     case Action::Kind::Leave: user::deliver_mouse_left(a.point); break;
     case Action::Kind::Activate:
-      if (own_thread && GetActiveWindow() != a.hwnd && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED))
+      if (!own_thread || !(w->style & WS_VISIBLE)) break;
+      if (w->style & WS_DISABLED) {
+        // The window manager gave the keyboard to a window under a modal one: that one comes forward.
+        if (HWND popup = user::enabled_popup_of(a.hwnd)) SetForegroundWindow(popup);
+      } else if (GetActiveWindow() != a.hwnd) {
         SetActiveWindow(a.hwnd);
+      }
+      break;
+    case Action::Kind::Iconic:
+      if (own_thread) user::deliver_iconic(a.hwnd, a.down);
       break;
   }
 }
