@@ -379,6 +379,9 @@ TEST_F(MainModuleTest, EveryStartWritesVersionLocationAndSeedsAnEmptyAuthor) {
   SetHandOverRetryWait([](DWORD ms) { ptest_advance_clock(ms); });
   AppSettings settings;
   settings.Set(kSettingAuthor, "");
+  // No window answers: each start says so.
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   Main();
   EXPECT_EQ(settings.Get(kSettingVersion), "2.01a");
   EXPECT_EQ(settings.Get(kSettingLocation), runtime::App().Path() + "/quortesh");
