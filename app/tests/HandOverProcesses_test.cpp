@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,9 @@ TEST_F(HandOverProcessesTest, ManyStartsAtOnceAreEachOpenedOrTold) {
     apptest::WriteFileBytes(starts[i].page, apptest::Fixture("head_attributes.html"));
   }
   const int boxes = ptest_message_box_count();
+  // A box here would wait for a click that never comes: answered at once, it fails the test
+  // below instead of hanging it.
+  for (int i = 0; i < kStarts; ++i) ptest_message_box_script(IDOK);
   for (int i = 0; i < kStarts; ++i) {
     const bool relative = i % 2 == 0;
     const std::string name = starts[i].page.substr(folder.size() + 1);
@@ -147,6 +151,7 @@ TEST_F(HandOverProcessesTest, ManyStartsAtOnceAreEachOpenedOrTold) {
     if (HasFatalFailure()) return;
   }
   RunUntilAllEnded(starts);
+  ptest_message_box_clear_script();
   if (HasFatalFailure()) return;
 
   const std::set<std::string> opened = OpenedPages(window);
@@ -178,10 +183,14 @@ TEST_F(HandOverProcessesTest, ManyStartsAtOnceAreEachOpenedOrTold) {
 TEST_F(HandOverProcessesTest, ANameNoPathCanHaveIsToldInWords) {
   frmMain& window = ShowMain();
   starts.resize(2);
+  const int before = ptest_message_box_count();
+  ptest_message_box_script(IDOK);  // a box here fails the test instead of hanging it
   Spawn(starts[0], "/" + std::string(70 * 1024, 'x'), PathIn(""));
   if (HasFatalFailure()) return;
   RunUntilAllEnded(starts);
+  ptest_message_box_clear_script();
   if (HasFatalFailure()) return;
+  EXPECT_EQ(ptest_message_box_count(), before);
   ASSERT_TRUE(WIFEXITED(starts[0].status));
   EXPECT_EQ(WEXITSTATUS(starts[0].status), kExitNotHandedOver);
   EXPECT_TRUE(starts[0].told()) << starts[0].output;
@@ -189,9 +198,11 @@ TEST_F(HandOverProcessesTest, ANameNoPathCanHaveIsToldInWords) {
 
   const int boxes = ptest_message_box_count();
   ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);  // a spare: a second box is counted below, not waited on
   Spawn(starts[1], "/" + std::string(5000, 'y'), PathIn(""));
   if (HasFatalFailure()) return;
   RunUntilAllEnded(starts);
+  ptest_message_box_clear_script();
   if (HasFatalFailure()) return;
   EXPECT_EQ(WEXITSTATUS(starts[1].status), 0) << starts[1].output;
   EXPECT_FALSE(starts[1].told()) << starts[1].output;

@@ -45,11 +45,12 @@ constexpr int kDesktopIcon16 = 102;
 
 class frmMainTest : public apptest::MainWindowTest {
  protected:
-  void SendHandOver(std::string_view bytes) {
+  // The window's answer: TRUE once it took the bytes.
+  LRESULT SendHandOver(std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
-    SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    return SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
 };
 
@@ -230,7 +231,8 @@ TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
 TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
   frmMain& window = ShowMain();
   COPYDATASTRUCT data{};
-  SendMessageA(window.hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  // Nothing was taken, and the window says so.
+  EXPECT_EQ(SendMessageA(window.hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), FALSE);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
 }
@@ -258,17 +260,21 @@ struct ModalProbe {
   int idleCalls = 0;
   size_t pendingInsideBox = 0;
   std::string openPathInsideBox;
+  LRESULT answer = FALSE;
 };
+
+// Named whole, as every start of the program hands a page over; it is not there.
+constexpr const char* kInsidePage = "/nowhere/at/all/inside.html";
 
 void WhileTheBoxWaits(HWND /*modal*/, UINT /*msgf*/, void* context) {
   auto* probe = static_cast<ModalProbe*>(context);
   ++probe->idleCalls;
   if (probe->idleCalls == 1) {
-    const std::string bytes = "inside.html";
+    const std::string bytes = kInsidePage;
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
-    SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    probe->answer = SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   } else if (probe->idleCalls == 2) {
     ptest_advance_clock(frmMain::kHandOverTimerMs);
   } else if (probe->idleCalls == 3) {
@@ -286,13 +292,14 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   EXPECT_EQ(window.ShowMessage("Wait", MB_OK), IDOK);
   ptest_set_modal_idle_proc(nullptr, nullptr);
   EXPECT_GE(probe.idleCalls, 3);
+  EXPECT_EQ(probe.answer, TRUE);
   EXPECT_EQ(probe.pendingInsideBox, 1u);
   EXPECT_EQ(probe.openPathInsideBox, "");
   ptest_message_box_script(IDOK);  // the page is not there
   ptest_advance_clock(frmMain::kHandOverTimerMs);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
-  EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
+  EXPECT_EQ(Variabler().g_sOpenPath, kInsidePage);
 }
 
 // Presses Enter once the settings dialog's OK button takes the focus.
@@ -566,7 +573,7 @@ TEST_F(frmMainTest, HandedOverNamesWithLatin1BytesOrANewlineOpen) {
     apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
     const int boxes = ptest_message_box_count();
     const size_t documents = window.Documents().size();
-    SendHandOver(AbsoluteCommand(path));
+    EXPECT_EQ(SendHandOver(AbsoluteCommand(path)), TRUE);
     ptest_pump_messages();
     EXPECT_EQ(ptest_message_box_count(), boxes);
     ASSERT_EQ(window.Documents().size(), documents + 1);
