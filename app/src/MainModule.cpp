@@ -1,8 +1,11 @@
 #include "MainModule.h"
 
 #include "AppSettings.h"
+#include "CommandPath.h"
+#include "ComponentRegistration.h"
 #include "DesktopProjection.h"
 #include "SettingsStore.h"
+#include "ShownPath.h"
 #include "TextArgument.h"
 #include "Variabler.h"
 #include "frmMain.h"
@@ -16,7 +19,10 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/command_line.h"
+#include "runtime/error.h"
+#include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
+#include "runtime/forms/msg_box.h"
 #include "runtime/strings.h"
 
 #include "objbase.h"
@@ -85,20 +91,71 @@ void StartFirstInstance() {
   splash.Unload();
 }
 
-void HandOver(HWND other) {
-  const std::string command = runtime::Command();
-  if (!command.empty() || !IsWindowVisible(other)) {
-    std::vector<BYTE> payload = HandOverPayload(command);
-    COPYDATASTRUCT data{};
-    data.dwData = 0;
-    data.cbData = static_cast<DWORD>(payload.size());
-    data.lpData = payload.data();
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kHandOverTimeoutMs,
-                        &result);
-  } else {
-    ActivateWindow(other);
+// The second start's own word when its page did not reach the running instance: the user's
+// double click must never do nothing without a word.
+void TellNotHandedOver(std::string_view sCommand, std::string_view sReason) {
+  std::string text = std::string(kHandOverFailed) + "...";
+  const std::string path = CommandPath(sCommand);
+  if (!path.empty()) text += "\r\n" + ShownPath(path);
+  text += "\r\n" + std::string(sReason);
+  runtime::forms::MsgBox(text, runtime::forms::rtExclamation | runtime::forms::rtOKOnly, kAppTitle);
+  Variabler().g_iExitCode = kExitNotHandedOver;
+}
+
+std::string NotDeliveredReason(DWORD error, size_t cbPayload) {
+  switch (error) {
+    case ERROR_TIMEOUT:
+      return std::string(kAppTitle) + " did not answer within " + std::to_string(kHandOverTimeoutMs / 1000) +
+             " seconds.";
+    case ERROR_INVALID_PARAMETER:
+      return "The path is too long to be handed over (" + std::to_string(cbPayload) + " bytes).";
+    default: return std::string(kAppTitle) + " could not be reached; it may have ended.";
   }
+}
+
+void HandOver(HWND other) {
+  // The running instance works in another folder: a relative name means this start's folder.
+  const std::string command = AbsoluteCommand(runtime::Command());
+  if (command.empty() && IsWindowVisible(other)) {
+    ActivateWindow(other);
+    return;
+  }
+  std::vector<BYTE> payload = HandOverPayload(command);
+  COPYDATASTRUCT data{};
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(payload.size());
+  data.lpData = payload.data();
+  DWORD_PTR result = 0;
+  SetLastError(ERROR_SUCCESS);
+  const LRESULT sent = SendMessageTimeoutA(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                                           kHandOverTimeoutMs, &result);
+  if (sent && result) return;
+  if (!sent)
+    TellNotHandedOver(command, NotDeliveredReason(GetLastError(), payload.size()));
+  else
+    TellNotHandedOver(command, std::string(kAppTitle) + " did not take it.");
+}
+
+// A second start writes what every start writes when the store lets it; the hand-over does not
+// depend on it (the running instance keeps the settings), so a store it cannot use is not told.
+void WriteStartSettingsOfSecondStart() {
+  if (SettingsStoreProblem()) return;
+  try {
+    if (!RegisterMissingComponents(runtime::App().Path()).empty()) return;
+    WriteStartSettings();
+  } catch (const runtime::Error&) {
+  }
+}
+
+// The component libraries lie beside the program; their registrations go with a removed store.
+bool CheckComponents() {
+  const std::vector<std::string> failures = RegisterMissingComponents(runtime::App().Path());
+  if (failures.empty()) return true;
+  std::string text = std::string(kAppTitle) + " cannot start: its component libraries are not registered and could "
+                                              "not be registered again:";
+  for (const std::string& f : failures) text += "\r\n" + f;
+  runtime::forms::MsgBox(text, runtime::forms::rtCritical | runtime::forms::rtOKOnly, kAppTitle);
+  return false;
 }
 
 }  // namespace
@@ -108,17 +165,27 @@ std::string InstancePropertyName() { return std::string(kAppTitle) + std::string
 
 void Main() {
   VariablerState& v = Variabler();
-  // Said in words here, not as the failure of the first settings object.
-  if (!CheckSettingsStore()) return;
-  WriteStartSettings();
-  if (IsFirstInstance(InstanceMutexName())) {
-    StartFirstInstance();
+  if (!IsFirstInstance(InstanceMutexName())) {
+    WriteStartSettingsOfSecondStart();
+    // The mutex is there: its holder may still be loading, before its window is tagged, so a
+    // command line is not given up at the first look.
+    if (!FindPreviousInstanceWithin(kHandOverRetryMs)) {
+      TellNotHandedOver(AbsoluteCommand(runtime::Command()),
+                        std::string(kAppTitle) + " is starting or running, but its window did not appear within " +
+                            std::to_string(kHandOverRetryMs / 1000) + " seconds.");
+      return;
+    }
+    HandOver(v.g_hOtherWindow);
     return;
   }
-  // The mutex is there: its holder may still be loading, before its window is tagged, so a
-  // command line is not given up at the first look.
-  if (!FindPreviousInstanceWithin(kHandOverRetryMs)) return;
-  HandOver(v.g_hOtherWindow);
+  // Said in words here, not as the failure of the first settings object.
+  if (!CheckSettingsStore() || !CheckComponents()) {
+    ReleaseInstance();
+    v.g_iExitCode = kExitCannotStart;
+    return;
+  }
+  WriteStartSettings();
+  StartFirstInstance();
 }
 
 bool IsFirstInstance(std::string_view sMutexName) {

@@ -56,6 +56,14 @@ inline constexpr DWORD kHandOverRetryStepMs = 100;
 // How long the hand-over waits for the first instance to take the message.
 inline constexpr UINT kHandOverTimeoutMs = 5000;
 
+// The headline of the second start's message when its page did not reach the running instance
+// (the page and the reason follow on their own lines).
+inline constexpr std::string_view kHandOverFailed = "The page could not be handed over to the running program";
+// What the process ends with when the start-up stopped before the main window (Variabler's
+// g_iExitCode): the page was not handed over, or the program could not start.
+inline constexpr int kExitNotHandedOver = 3;
+inline constexpr int kExitCannotStart = 2;
+
 // How a second start waits between looks; the default sleeps on the real clock. Tests set one
 // that moves the virtual clock (and may let the first window appear meanwhile).
 using RetryWait = std::function<void(DWORD ms)>;

@@ -22,6 +22,9 @@ std::string_view Remedy(LSTATUS status) {
       return "Restore the file from a backup, or remove it to start again with new settings (a new store is made "
              "at the next start).";
     case ERROR_ACCESS_DENIED: return "Make the file and its folder writable for you, then start again.";
+    case ERROR_LOCK_VIOLATION:
+      return "Close the other program that has the store open for writing (a database tool, for example), then "
+             "start again.";
     default: return "Check that its folder can be made and written and that the disk is not full, then start again.";
   }
 }
@@ -37,6 +40,20 @@ std::optional<std::string> SettingsStoreProblem() {
                      ".\r\n\r\nThe store is the file \"" + path + "\" (error " + std::to_string(status) +
                      ").\r\n\r\n" + std::string(Remedy(status));
   return text;
+}
+
+std::string SettingsStoreFailureReason() {
+  char path[kPathRoom] = {};
+  char reason[kReasonRoom] = {};
+  const LSTATUS status = platform_registry_store_failure(path, sizeof path, reason, sizeof reason);
+  if (status == ERROR_SUCCESS) return {};
+  return std::string("the settings store \"") + path + "\" cannot be used: " + reason;
+}
+
+std::string SettingsNotKeptText(std::string_view sWhat, std::string_view sDescription) {
+  std::string why = SettingsStoreFailureReason();
+  if (why.empty()) why = std::string(sDescription);
+  return std::string(sWhat) + " could not be kept, because " + why + ".";
 }
 
 bool CheckSettingsStore() {

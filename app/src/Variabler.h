@@ -49,6 +49,9 @@ struct VariablerState {
   HANDLE g_hMutex = nullptr;
   // The first instance's main window, found by a second instance.
   HWND g_hOtherWindow = nullptr;
+  // What the process ends with when the start-up did not get as far as the main window: not 0
+  // when a second start could not hand its page over, or the start could not go on.
+  int g_iExitCode = 0;
   // The settings object of the start-up, created on first use. Main releases it before COM
   // is uninitialised: the state itself lives until the thread ends, after the library is gone.
   runtime::com::ComPtr<vlUtilGeneral> g_cUtil;

@@ -3,8 +3,11 @@
 
 #include "AppIcons.h"
 #include "AppStrings.h"
+#include "CommandPath.h"
 #include "FileRoutines.h"
 #include "MainModule.h"
+#include "SettingsStore.h"
+#include "ShownPath.h"
 #include "Variabler.h"
 #include "fCdlg.h"
 #include "frmDocument.h"
@@ -66,6 +69,10 @@ constexpr OLE_COLOR kMenuColour = runtime::forms::rtMenuBar;
 constexpr LONG kProgressMin = 1;
 constexpr LONG kProgressMax = 1500;
 constexpr std::string_view kVorlaneKey = "Software\\Vorlane\\";
+constexpr std::string_view kRelativeHandOver = "The page was handed over without its folder";
+constexpr std::string_view kRelativeHandOverWhy =
+    "Its name does not start at the root folder, so it cannot be told which page is meant. Open it with File > "
+    "Open, or start the program with the page's whole path.";
 
 Variant PanelKey(StatusPanel panel) {
   return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
@@ -102,15 +109,17 @@ class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient
   explicit SubclassClient(frmMain& owner) : m_frmOwner(&owner) {}
   void Disconnect() { m_frmOwner = nullptr; }
 
-  // The window's previous procedure always runs after this client.
+  // The window's previous procedure runs after this client, except for a hand-over: the client
+  // answers it (TRUE when the bytes were taken), which the previous procedure would overwrite.
   HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
     if (!response) return E_POINTER;
-    *response = emrPostProcess;
+    *response = m_eResponse;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
                                        LONG_PTR* result) override {
+    m_eResponse = static_cast<UINT>(iMsg) == WM_COPYDATA ? emrConsume : emrPostProcess;
     return runtime::com::boundary([&] {
       LONG_PTR answer = 0;
       if (m_frmOwner)
@@ -123,6 +132,7 @@ class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient
 
  private:
   frmMain* m_frmOwner;
+  EMsgResponse m_eResponse = emrPostProcess;
 };
 
 frmMain::frmMain() : MDIForm("frmMain") {
@@ -253,8 +263,16 @@ void frmMain::txtMetaElements_Scroll() {
 void frmMain::picLines_Paint() { DrawLineNumbers(picLines, txtMetaElements); }
 
 void frmMain::MDIForm_Unload(int& /*Cancel*/) {
-  SaveMRU();
-  StorePlacement();
+  // The program ends whatever the store does: what it could not keep is told, once.
+  std::string notKept;
+  if (!SaveMRU()) notKept = SettingsNotKeptText("The recent files", "they could not be written");
+  try {
+    StorePlacement();
+  } catch (const runtime::Error& e) {
+    if (!notKept.empty()) notKept += "\r\n";
+    notKept += SettingsNotKeptText("The window's place and size", e.description());
+  }
+  if (!notKept.empty()) ShowMessage(notKept, rtExclamation | rtOKOnly);
   if (m_cSubclass && m_cClient && m_hWndSubclassed) {
     const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
     for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})
@@ -276,11 +294,15 @@ void frmMain::MDIForm_Unload(int& /*Cancel*/) {
   m_cPages = PageComponent{};
 }
 
-void frmMain::SaveMRU() {
-  if (!m_MRU) return;
-  runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
-  VARIANT_BOOL saved = VARIANT_FALSE;
-  m_MRU->Save(registry.get(), &saved);
+bool frmMain::SaveMRU() {
+  if (!m_MRU) return true;
+  try {
+    runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
+    VARIANT_BOOL saved = VARIANT_FALSE;
+    return SUCCEEDED(m_MRU->Save(registry.get(), &saved)) && saved;
+  } catch (const runtime::Error&) {
+    return false;
+  }
 }
 
 void frmMain::StorePlacement() {
@@ -363,10 +385,9 @@ void frmMain::Routine_UpdateMETAbox() {
 
 void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
   if (HWND hwnd = window()) ActivateWindow(hwnd);
-  std::string path = runtime::Trim(sCommand);
+  // This start's own folder: the recent files and later starts elsewhere need the whole path.
+  const std::string path = AbsolutePath(CommandPath(sCommand));
   if (!path.empty()) {
-    if (path.front() == '"') path.erase(0, 1);
-    if (!path.empty() && path.back() == '"') path.pop_back();
     VariablerState& v = Variabler();
     v.g_sOpenPath = path;
     v.g_bShowOpenDialog = false;
@@ -420,8 +441,7 @@ LONG_PTR frmMain::HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM
   if (hwnd != m_hWndSubclassed) return 0;
   switch (iMsg) {
     case WM_COPYDATA:
-      ReceiveCopyData(lParam);
-      break;
+      return ReceiveCopyData(lParam) ? TRUE : FALSE;
     case kMsgHandOver:
       RunHandOvers();
       break;
@@ -436,11 +456,13 @@ LONG_PTR frmMain::HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM
 
 // The sender's bytes live only while it waits, so they are copied at once. Opening runs later,
 // from a message of our own: never inside the sender's wait, and never inside a modal loop.
-void frmMain::ReceiveCopyData(LPARAM lParam) {
+// The answer tells the sender whether its page was taken: TRUE once the bytes are queued.
+bool frmMain::ReceiveCopyData(LPARAM lParam) {
   const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (!record || record->cbData == 0 || !record->lpData) return;
+  if (!record || record->cbData == 0 || !record->lpData) return false;
   m_tHandOvers.emplace_back(static_cast<const char*>(record->lpData), record->cbData);
   PostMessageA(m_hWndSubclassed, kMsgHandOver, 0, 0);
+  return true;
 }
 
 void frmMain::RunHandOvers() {
@@ -460,7 +482,9 @@ void frmMain::RunHandOvers() {
       explicit Running(bool& f) : flag(f) { flag = true; }
       ~Running() { flag = false; }
     } running(m_bRunningHandOvers);
-    while (!m_tHandOvers.empty() && !ModalLoopRunning()) {
+    // One page per message: between two, the loop answers the other starts waiting to hand
+    // theirs over, which would time out behind a long row of opens.
+    if (!m_tHandOvers.empty() && !ModalLoopRunning()) {
       std::string text = std::move(m_tHandOvers.front());
       m_tHandOvers.pop_front();
       OpenHandedOver(text);
@@ -481,10 +505,18 @@ bool frmMain::ModalLoopRunning() {
 
 // A second start without arguments sends one zero byte, and one with only blanks sends those:
 // neither names a page, so the window only comes forward; the documents stay as they are.
+// A relative name would mean this instance's folder, not the sender's: every start of the
+// program makes its name absolute, so one that is not is refused rather than opening another page.
 void frmMain::OpenHandedOver(const std::string& sText) {
   const std::string text = TrimHandOver(sText);
   if (text.empty()) {
     ActivateWindow(m_hWndSubclassed);
+    return;
+  }
+  if (const std::string path = CommandPath(text); !path.starts_with('/')) {
+    ActivateWindow(m_hWndSubclassed);
+    ShowMessage(std::string(kRelativeHandOver) + "...\r\n" + ShownPath(path) + "\r\n" + std::string(kRelativeHandOverWhy),
+                rtExclamation | rtOKOnly);
     return;
   }
   Routine_OpenFromCommandLine(text);
@@ -537,6 +569,10 @@ void frmMain::SetProgress(LONG lPosition) {
   if (lPosition == ProgressBar1.Position()) return;
   ProgressBar1.SetPosition(lPosition);
   if (HWND hwnd = ProgressBar1.hWnd()) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Other starts handing their pages over meanwhile are answered (their pages only queue), so a
+  // long read does not make them wait out their time-out.
+  MSG msg{};
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 void frmMain::SetPanelText(StatusPanel panel, std::string_view sText) {
@@ -587,7 +623,8 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
 
 void frmMain::AddRecentFile(std::string_view sPath) {
   if (!m_MRU) return;
-  runtime::com::check(m_MRU->AddFile(runtime::com::Bstr(sPath).get()));
+  // A recent file is opened later from any folder.
+  runtime::com::check(m_MRU->AddFile(runtime::com::Bstr(AbsolutePath(sPath)).get()));
   Routine_UpdateMRUMenu();
 }
 

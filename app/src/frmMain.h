@@ -187,7 +187,8 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void RestorePlacement();
   void ApplyViewSettings();
   void StorePlacement();
-  void SaveMRU();
+  // False when the recent files could not be written.
+  bool SaveMRU();
 
   void Routine_MenuFileOpen();
   void Routine_MenuFileSaveAs();
@@ -219,7 +220,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void OpenAddress(std::string_view sAddress);
 
   // Hand-over: the text is queued and opened when no modal loop runs.
-  void ReceiveCopyData(LPARAM lParam);
+  bool ReceiveCopyData(LPARAM lParam);
   void RunHandOvers();
   bool ModalLoopRunning();
   void OpenHandedOver(const std::string& sText);

@@ -1,6 +1,7 @@
 #include "frmSettings.h"
 
 #include "AppStrings.h"
+#include "SettingsStore.h"
 #include "ShellAssociation.h"
 
 #include "vlcore/vlcore_ids.h"
@@ -239,11 +240,13 @@ bool frmSettings::WriteSettings() {
   const std::string author = text.empty() ? ResText(kStrDefaultAuthor) : text;
   const std::string_view backup = OnOffText(chkBackupFiles.Value() != kUnchecked);
   std::vector<std::string> refusals;
-  auto attempt = [&refusals](auto&& write) {
+  std::string why;  // the store's own reason, taken at the first failure it caused
+  auto attempt = [&refusals, &why](auto&& write) {
     try {
       write();
     } catch (const runtime::Error& e) {
       refusals.push_back(e.description());
+      if (why.empty()) why = SettingsStoreFailureReason();
     }
   };
   // The user's own settings do not wait on the shell's registry.
@@ -268,6 +271,7 @@ bool frmSettings::WriteSettings() {
   if (refusals.empty()) return true;
   std::string prompt = "Some settings could not be stored:";
   for (const std::string& r : refusals) prompt += "\r\n" + r;
+  if (!why.empty()) prompt += "\r\n\r\nThey could not be kept, because " + why + ".";
   MsgBox(prompt, rtOKOnly | rtExclamation, ResText(kStrSettingsTitle));
   return false;
 }

@@ -3,6 +3,7 @@
 // message loop runs until the last form is unloaded.
 #include "AppSettings.h"
 #include "MainModule.h"
+#include "Variabler.h"
 
 #include "runtime/app.h"
 #include "runtime/command_line.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   if (FAILED(CoInitialize(nullptr))) return 1;
   int code = 1;
   if (runtime::forms::start([] { Main(); })) code = runtime::forms::run();
+  // A start that ended before the main window says why in its exit code too.
+  if (code == 0) code = Variabler().g_iExitCode;
   CoUninitialize();
   return code;
 }

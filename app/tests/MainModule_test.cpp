@@ -19,6 +19,7 @@
 #include "runtime/forms/forms_collection.h"
 
 #include "platform/testing.h"
+#include "store_lock.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ using apptest::EngineTest;
 struct Received {
   std::vector<std::string> payloads;
   int restores = 0;
+  LRESULT answer = 1;  // what WM_COPYDATA answers: 0 refuses the page
 };
 thread_local Received* t_received = nullptr;
 
@@ -46,7 +48,7 @@ LRESULT CALLBACK FirstInstanceProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_COPYDATA) {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       t_received->payloads.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
-      return 1;
+      return t_received->answer;
     }
     if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) ++t_received->restores;
   }
@@ -90,6 +92,7 @@ class MainModuleTest : public EngineTest {
   }
   void TearDown() override {
     SetHandOverRetryWait(nullptr);
+    Variabler().g_iExitCode = 0;
     t_received = nullptr;
     if (firstMutex) CloseHandle(firstMutex);
     ReleaseInstance();
@@ -222,7 +225,7 @@ TEST_F(MainModuleTest, SecondStartDuringTheFirstOnesLoadWaitsForItsWindow) {
   EXPECT_EQ(waits, 5);
   EXPECT_EQ(GetTickCount64() - start, 5 * kHandOverRetryStepMs);
   ASSERT_EQ(received.payloads.size(), 1u);
-  EXPECT_EQ(received.payloads[0], "page.html");
+  EXPECT_EQ(received.payloads[0], std::filesystem::current_path().string() + "/page.html");
   DestroyWindow(first);
 }
 
@@ -235,11 +238,139 @@ TEST_F(MainModuleTest, SecondStartGivesUpAfterTheBoundedWait) {
     ++waits;
     ptest_advance_clock(ms);
   });
+  ptest_message_box_script(IDOK);
   Main();
   EXPECT_EQ(waits, static_cast<int>(kHandOverRetryMs / kHandOverRetryStepMs));
   EXPECT_EQ(GetTickCount64() - start, kHandOverRetryMs);
   EXPECT_TRUE(received.payloads.empty());
   EXPECT_EQ(runtime::forms::Forms().Count(), 0);
+  // The user is told, and the start ends with a reason.
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  char text[1024] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find(kHandOverFailed), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("page.html"), std::string::npos) << text;
+  EXPECT_EQ(Variabler().g_iExitCode, kExitNotHandedOver);
+}
+
+// A second start started in another folder than the running instance names the page it means:
+// its own folder's, whole.
+TEST_F(MainModuleTest, ARelativePathIsHandedOverWholeFromTheSecondStartsFolder) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(true);
+  TagApplicationWindow(first);
+  const std::string folder = PathIn("elsewhere");
+  std::filesystem::create_directories(folder + "/My Pages");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  struct Case {
+    std::string argument, handed;
+  };
+  const Case cases[] = {
+      {"page.html", folder + "/page.html"},
+      {"./sub/page.html", folder + "/sub/page.html"},
+      {"My Pages/a.htm", "\"" + folder + "/My Pages/a.htm\""},
+      {"caf\xe9\nline.html", folder + "/caf\xe9\nline.html"},
+      {"/already/whole.html", "/already/whole.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    received.payloads.clear();
+    SetArguments({c.argument});
+    Main();
+    ASSERT_EQ(received.payloads.size(), 1u);
+    EXPECT_EQ(received.payloads[0], c.handed);
+    EXPECT_EQ(Variabler().g_iExitCode, 0);
+  }
+  std::filesystem::current_path(before);
+  DestroyWindow(first);
+}
+
+// A running instance that does not take the page leaves the second start to say so.
+TEST_F(MainModuleTest, APageTheRunningInstanceDidNotTakeIsToldByTheSecondStart) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(true);
+  TagApplicationWindow(first);
+  received.answer = 0;
+  SetArguments({"/home/ann/page.html"});
+  ptest_message_box_script(IDOK);
+  Main();
+  EXPECT_EQ(received.payloads.size(), 1u);
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  char text[1024] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find(kHandOverFailed), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("/home/ann/page.html"), std::string::npos) << text;
+  EXPECT_EQ(Variabler().g_iExitCode, kExitNotHandedOver);
+  DestroyWindow(first);
+}
+
+// Another program holds the store's lock: the second start's hand-over does not wait on it.
+TEST_F(MainModuleTest, ASecondStartHandsOverWhileAnotherProgramHoldsTheStoresLock) {
+  TakeMutexAsFirstInstance();
+  HWND first = MakeFirstInstanceWindow(true);
+  TagApplicationWindow(first);
+  ptest_registry_set_busy_timeout(50);
+  testsupport::StoreLockHolder lock(std::getenv("QUORVEL_REGISTRY"));
+  ASSERT_TRUE(lock.held());
+  // The second start opens the store afresh, as a new process does.
+  ptest_registry_reopen();
+  SetArguments({"/home/ann/page.html"});
+  const int boxes = ptest_message_box_count();
+  Main();
+  lock.Release();
+  ptest_registry_set_busy_timeout(0);
+  ASSERT_EQ(received.payloads.size(), 1u);
+  EXPECT_EQ(received.payloads[0], "/home/ann/page.html");
+  EXPECT_EQ(ptest_message_box_count(), boxes);
+  EXPECT_EQ(Variabler().g_iExitCode, 0);
+  DestroyWindow(first);
+}
+
+// A first start with the store locked says that another program holds the lock, not that the
+// disk may be full.
+TEST_F(MainModuleTest, AFirstStartOnALockedStoreSaysAnotherProgramHoldsItsLock) {
+  ptest_registry_set_busy_timeout(50);
+  testsupport::StoreLockHolder lock(std::getenv("QUORVEL_REGISTRY"));
+  ASSERT_TRUE(lock.held());
+  ptest_registry_reopen();
+  ptest_message_box_script(IDOK);
+  Main();
+  lock.Release();
+  ptest_registry_set_busy_timeout(0);
+  char text[2048] = {};
+  ASSERT_TRUE(ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr));
+  EXPECT_NE(std::string(text).find("another program holds its lock"), std::string::npos) << text;
+  EXPECT_EQ(std::string(text).find("disk"), std::string::npos) << text;
+  EXPECT_EQ(Variabler().g_frmMain, nullptr);
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+  EXPECT_EQ(Variabler().g_iExitCode, kExitCannotStart);
+}
+
+// The store removed as the program advises (or one of no bytes) holds no registrations of the
+// program's component libraries: the start registers them again and its window comes up.
+TEST_F(MainModuleTest, AStartAfterTheStoreWasRemovedRegistersItsComponentsAndWorks) {
+  const std::string saved = std::getenv("QUORVEL_REGISTRY");
+  struct Case {
+    const char* name;
+    bool zero_bytes;
+  };
+  for (const Case& c : {Case{"removed", false}, Case{"zero bytes", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string fresh = PathIn(std::string("fresh-") + (c.zero_bytes ? "empty" : "gone") + ".sqlite3");
+    if (c.zero_bytes) std::ofstream(fresh, std::ios::binary);
+    setenv("QUORVEL_REGISTRY", fresh.c_str(), 1);
+    ptest_registry_reopen();
+    const int boxes = ptest_message_box_count();
+    Main();
+    frmMain* main = Variabler().g_frmMain;
+    EXPECT_EQ(ptest_message_box_count(), boxes);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(main->Unload());
+  }
+  setenv("QUORVEL_REGISTRY", saved.c_str(), 1);
+  ptest_registry_reopen();
 }
 
 TEST_F(MainModuleTest, EveryStartWritesVersionLocationAndSeedsAnEmptyAuthor) {
@@ -248,6 +379,9 @@ TEST_F(MainModuleTest, EveryStartWritesVersionLocationAndSeedsAnEmptyAuthor) {
   SetHandOverRetryWait([](DWORD ms) { ptest_advance_clock(ms); });
   AppSettings settings;
   settings.Set(kSettingAuthor, "");
+  // No window answers: each start says so.
+  ptest_message_box_script(IDOK);
+  ptest_message_box_script(IDOK);
   Main();
   EXPECT_EQ(settings.Get(kSettingVersion), "2.01a");
   EXPECT_EQ(settings.Get(kSettingLocation), runtime::App().Path() + "/quortesh");

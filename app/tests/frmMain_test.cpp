@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "AppSettings.h"
+#include "CommandPath.h"
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
@@ -20,12 +21,14 @@
 #include "runtime/forms/message_loop.h"
 
 #include "platform/testing.h"
+#include "store_lock.h"
 #include "windows.h"
 
 #include "runtime/interaction.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +45,12 @@ constexpr int kDesktopIcon16 = 102;
 
 class frmMainTest : public apptest::MainWindowTest {
  protected:
-  void SendHandOver(std::string_view bytes) {
+  // The window's answer: TRUE once it took the bytes.
+  LRESULT SendHandOver(std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
-    SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    return SendMessageA(main->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   }
 };
 
@@ -240,8 +244,8 @@ TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
   frmMain& window = ShowMain();
   // A message box or modal dialog disables the window it is modal to.
   EnableWindow(window.hWnd(), FALSE);
-  SendHandOver("first.html");
-  SendHandOver("second.html");
+  SendHandOver(PathIn("first.html"));
+  SendHandOver(PathIn("second.html"));
   ptest_advance_clock(frmMain::kHandOverTimerMs);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 2u);
@@ -252,13 +256,14 @@ TEST_F(frmMainTest, HandOverDuringAModalLoopWaitsUntilItEnds) {
   ptest_advance_clock(frmMain::kHandOverTimerMs);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
-  EXPECT_EQ(Variabler().g_sOpenPath, "second.html");
+  EXPECT_EQ(Variabler().g_sOpenPath, PathIn("second.html"));
 }
 
 TEST_F(frmMainTest, AnEmptyHandOverIsIgnored) {
   frmMain& window = ShowMain();
   COPYDATASTRUCT data{};
-  SendMessageA(window.hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  // Nothing was taken, and the window says so.
+  EXPECT_EQ(SendMessageA(window.hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), FALSE);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
 }
@@ -286,17 +291,21 @@ struct ModalProbe {
   int idleCalls = 0;
   size_t pendingInsideBox = 0;
   std::string openPathInsideBox;
+  LRESULT answer = FALSE;
 };
+
+// Named whole, as every start of the program hands a page over; it is not there.
+constexpr const char* kInsidePage = "/nowhere/at/all/inside.html";
 
 void WhileTheBoxWaits(HWND /*modal*/, UINT /*msgf*/, void* context) {
   auto* probe = static_cast<ModalProbe*>(context);
   ++probe->idleCalls;
   if (probe->idleCalls == 1) {
-    const std::string bytes = "inside.html";
+    const std::string bytes = kInsidePage;
     COPYDATASTRUCT data{};
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
-    SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    probe->answer = SendMessageA(probe->window->hWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   } else if (probe->idleCalls == 2) {
     ptest_advance_clock(frmMain::kHandOverTimerMs);
   } else if (probe->idleCalls == 3) {
@@ -314,13 +323,14 @@ TEST_F(frmMainTest, HandOverDuringARealMessageBoxOpensAfterItCloses) {
   EXPECT_EQ(window.ShowMessage("Wait", MB_OK), IDOK);
   ptest_set_modal_idle_proc(nullptr, nullptr);
   EXPECT_GE(probe.idleCalls, 3);
+  EXPECT_EQ(probe.answer, TRUE);
   EXPECT_EQ(probe.pendingInsideBox, 1u);
   EXPECT_EQ(probe.openPathInsideBox, "");
   ptest_message_box_script(IDOK);  // the page is not there
   ptest_advance_clock(frmMain::kHandOverTimerMs);
   ptest_pump_messages();
   EXPECT_EQ(window.PendingHandOvers(), 0u);
-  EXPECT_EQ(Variabler().g_sOpenPath, "inside.html");
+  EXPECT_EQ(Variabler().g_sOpenPath, kInsidePage);
 }
 
 // Presses Enter once the settings dialog's OK button takes the focus.
@@ -624,3 +634,66 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   EXPECT_STREQ(info.title, "Open...");
   EXPECT_EQ(ptest_pending_dialog_answers(), 0);
 }
+
+namespace {
+
+// A name without its folder would mean this instance's folder, not the sender's: it is refused
+// in words, and nothing of this folder is opened in its place.
+TEST_F(frmMainTest, AHandedOverRelativeNameIsRefusedInWords) {
+  frmMain& window = ShowMain();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(PathIn(""));
+  apptest::WriteFileBytes(PathIn("page.html"), apptest::Fixture("head_attributes.html"));
+  Variabler().g_sOpenPath = "before";
+  ptest_message_box_script(IDOK);
+  SendHandOver("page.html");
+  ptest_pump_messages();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  char text[1024] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find("without its folder"), std::string::npos) << text;
+  EXPECT_EQ(Variabler().g_sOpenPath, "before");
+  EXPECT_TRUE(window.Documents().empty());
+}
+
+// Names with Latin-1 bytes or a newline are handed over and opened as they are.
+TEST_F(frmMainTest, HandedOverNamesWithLatin1BytesOrANewlineOpen) {
+  frmMain& window = ShowMain();
+  for (const std::string name : {"caf\xe9 cr\xe8me.html", "two\nlines.html"}) {
+    SCOPED_TRACE(name);
+    const std::string path = PathIn(name);
+    apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+    const int boxes = ptest_message_box_count();
+    const size_t documents = window.Documents().size();
+    EXPECT_EQ(SendHandOver(AbsoluteCommand(path)), TRUE);
+    ptest_pump_messages();
+    EXPECT_EQ(ptest_message_box_count(), boxes);
+    ASSERT_EQ(window.Documents().size(), documents + 1);
+    EXPECT_EQ(window.Documents().back()->FileLabel(), path);
+  }
+}
+
+// Exit while another program holds the store's lock: the program ends after the store's short
+// wait, and says which settings it could not keep and why.
+TEST_F(frmMainTest, ExitOnALockedStoreEndsAndSaysWhatWasNotKept) {
+  frmMain& window = ShowMain();
+  ptest_registry_set_busy_timeout(50);
+  testsupport::StoreLockHolder lock(std::getenv("QUORVEL_REGISTRY"));
+  ASSERT_TRUE(lock.held());
+  ptest_message_box_script(IDOK);
+  const int boxes = ptest_message_box_count();
+  EXPECT_TRUE(window.Unload());
+  lock.Release();
+  ptest_registry_set_busy_timeout(0);
+  EXPECT_FALSE(window.IsLoaded());
+  EXPECT_EQ(ptest_message_box_count(), boxes + 1);
+  char text[2048] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find("The recent files could not be kept"), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("The window's place and size could not be kept"), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("another program holds its lock"), std::string::npos) << text;
+  EXPECT_EQ(Variabler().g_hMutex, nullptr);
+}
+
+}  // namespace

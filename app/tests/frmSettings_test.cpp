@@ -13,6 +13,7 @@
 #include "runtime/forms/message_loop.h"
 
 #include "platform/testing.h"
+#include "store_lock.h"
 #include "windows.h"
 
 #include <commctrl.h>
@@ -273,6 +274,33 @@ TEST_F(frmSettingsTest, ARefusedRegistryWriteKeepsTheUserSettingsAndTheDialog) {
   EXPECT_EQ(Stored("Backup Files"), "off");
   EXPECT_TRUE(GetAssociationASP());
   EXPECT_FALSE(GetAssociationPHP());
+}
+
+// Another program holds the store's lock: OK answers after the store's short wait, says which
+// settings were not kept and why, and keeps the dialog open with what the user typed.
+TEST_F(frmSettingsTest, OkOnAStoreLockedByAnotherProgramSaysWhyAndKeepsTheDialog) {
+  frmSettings& d = Open();
+  d.txtAuthor2.SetText("Dot Waits");
+  ptest_registry_set_busy_timeout(50);
+  testsupport::StoreLockHolder lock(std::getenv("QUORVEL_REGISTRY"));
+  ASSERT_TRUE(lock.held());
+  ptest_message_box_script(IDOK);
+  const int boxes = ptest_message_box_count();
+  Press(d.btnOK);
+  lock.Release();
+  ptest_registry_set_busy_timeout(0);
+  EXPECT_EQ(ptest_message_box_count(), boxes + 1);
+  char text[2048] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  EXPECT_NE(std::string(text).find("Some settings could not be stored:"), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("another program holds its lock"), std::string::npos) << text;
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(d.txtAuthor2.Text(), "Dot Waits");
+  EXPECT_NE(Stored("Author"), "Dot Waits");
+  // Once the lock is gone, OK keeps the settings.
+  Press(d.btnOK);
+  EXPECT_FALSE(d.IsLoaded());
+  EXPECT_EQ(Stored("Author"), "Dot Waits");
 }
 
 }  // namespace

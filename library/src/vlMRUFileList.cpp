@@ -8,8 +8,12 @@
 #include "runtime/error.h"
 #include "runtime/strings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <string_view>
+#include <vector>
 
 namespace vlcore {
 namespace {
@@ -27,6 +31,18 @@ constexpr size_t kMaxCaptionTail = 33;
 constexpr char kPathSeparator = '/';
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// The list is read from any folder later: a relative name is joined to the process's folder
+// now (an empty name, or one whose folder cannot be named, stays as it is).
+std::string AbsoluteName(std::string_view name) {
+  if (name.empty() || name.front() == kPathSeparator) return std::string(name);
+  std::vector<char> folder(PATH_MAX);
+  if (!getcwd(folder.data(), folder.size())) return std::string(name);
+  std::string path(folder.data());
+  if (path.back() != kPathSeparator) path += kPathSeparator;
+  while (name.starts_with("./")) name.remove_prefix(2);
+  return path + std::string(name);
+}
 
 // A long path loses its front up to a "/": the last assignment of the scan from the end wins,
 // so the tail kept starts at the leftmost "/" within the last 33 characters, or at the
@@ -108,7 +124,8 @@ HRESULT vlMRUFileList::get_MenuCaption(LONG iIndex, BSTR* caption) {
 
 HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
   return runtime::com::boundary([&] {
-    const std::string_view name = bstr_view(sfileName);
+    const std::string absolute = AbsoluteName(bstr_view(sfileName));
+    const std::string_view name = absolute;
     // Entries compare in upper case, as the list has always compared them.
     const std::string wanted = runtime::UCase(name);
     LONG position = 0;
@@ -184,10 +201,16 @@ void vlMRUFileList::LoadFrom(_vlRegistry& registry) {
   // A damaged count must not reach past the entries the list has.
   m_lFileCount = std::clamp<LONG>(value.to_long(), 0, m_lMaxFileCount);
   check(registry.put_ValueType(vlREG_SZ));
-  for (LONG i = 1; i <= m_lFileCount; ++i) {
+  const LONG stored = m_lFileCount;
+  m_lFileCount = 0;
+  for (LONG i = 1; i <= stored; ++i) {
     SetText(registry, &_vlRegistry::put_ValueKey, FileValueName(i));
     check(registry.get_Value(value.put()));
-    m_sFile[static_cast<size_t>(i - 1)] = value.to_string();
+    // A bare name (kept by an older version) names a page only in the folder it was opened
+    // from: it is dropped, and the entries after it move up.
+    std::string file = value.to_string();
+    if (!file.starts_with(kPathSeparator)) continue;
+    m_sFile[static_cast<size_t>(m_lFileCount++)] = std::move(file);
   }
 }
 

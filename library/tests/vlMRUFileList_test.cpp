@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,19 +203,22 @@ TEST_F(VlMRUFileList, MenuCaptionShortensLongPathsAtASlash) {
   std::string wide = "/srv/";
   for (int i = 0; i < 20; ++i) wide += "\xC3\xA4";
   wide += "/index.htm";
+  const std::string folder = std::filesystem::current_path().string();
   const std::vector<CaptionCase> cases = {
       {"short path", "/home/ada/index.htm", 1, "&1)  /home/ada/index.htm"},
       {"32 characters", thirtyTwo, 1, "&1)  " + thirtyTwo},
       {"the tail from the leftmost slash within the last 33 characters",
        "/mnt/Program Files/Some Application/Pages/index.htm", 2,
        "&2)  .../Some Application/Pages/index.htm"},
-      {"no slash at all", std::string(40, 'n'), 1, "&1)  " + std::string(40, 'n')},
-      {"backslashes are no separators", "C:\\Program Files\\Some Application\\Pages\\index.htm",
-       1, "&1)  C:\\Program Files\\Some Application\\Pages\\index.htm"},
+      // A bare name is kept whole from the process's folder, whose slashes are all far from
+      // the end.
+      {"a bare name", std::string(40, 'n'), 1, "&1)  ..." + folder + "/" + std::string(40, 'n')},
+      {"backslashes are no separators", "/C:\\Program Files\\Some Application\\Pages\\index.htm",
+       1, "&1)  .../C:\\Program Files\\Some Application\\Pages\\index.htm"},
       {"no slash near the end: from the leftmost slash", "/a/" + std::string(40, 'f'), 3,
        "&3)  .../a/" + std::string(40, 'f')},
-      {"every slash near the end: whole", "0123456789abcdef/ghijklmnopqrstuv", 1,
-       "&1)  0123456789abcdef/ghijklmnopqrstuv"},
+      {"every slash near the end: whole", "/0123456789abcde/ghijklmnopqrstuv", 1,
+       "&1)  /0123456789abcde/ghijklmnopqrstuv"},
       {"lengths count bytes", wide, 1, "&1)  .../index.htm"},
   };
   ComPtr<vlMRUFileList> list = NewList(3);
@@ -296,6 +300,40 @@ TEST_F(VlMRUFileList, LoadWithoutAStoredListChangesNothing) {
   ASSERT_EQ(fresh->put_MaxFileCount(3), S_OK);
   Add(fresh.get(), "/pages/first.htm");
   EXPECT_EQ(Files(fresh.get()), (Paths{"/pages/first.htm"}));
+}
+
+// Older versions stored the name as it was given: a bare name means a page only in the folder
+// it was opened from, so the list drops it on load and the entries after it move up; a name
+// added now is kept whole, joined to the process's folder.
+TEST_F(VlMRUFileList, BareNamesAreDroppedOnLoadAndRelativeNamesAreAddedWhole) {
+  StoreNumber("MaxCount", 4);
+  StoreNumber("Count", 4);
+  StoreText("File1", "page.htm");
+  StoreText("File2", "/pages/b.htm");
+  StoreText("File3", "sub/c.htm");
+  StoreText("File4", "/pages/d.htm");
+  ComPtr<vlMRUFileList> list = NewList(0);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(Load(list.get(), SettingsRegistry().get()));
+  EXPECT_EQ(Max(list.get()), 4);
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/b.htm", "/pages/d.htm"}));
+  EXPECT_EQ(Caption(list.get(), 1), "&1)  /pages/b.htm");
+  EXPECT_EQ(Caption(list.get(), 2), "&2)  /pages/d.htm");
+  EXPECT_FALSE(Exists(list.get(), 3));
+
+  const std::string folder = std::filesystem::current_path().string();
+  Add(list.get(), "./new.htm");
+  Add(list.get(), "sub/rel.htm");
+  EXPECT_EQ(Files(list.get()), (Paths{folder + "/sub/rel.htm", folder + "/new.htm", "/pages/b.htm",
+                                      "/pages/d.htm"}));
+  // What is saved loads back whole, from any folder.
+  EXPECT_TRUE(Save(list.get(), SettingsRegistry().get()));
+  EXPECT_EQ(StoredValue("Count")->bytes, "\x04\x00\x00\x00"s);
+  EXPECT_EQ(StoredValue("File3")->bytes, "/pages/b.htm\0"s);
+  ComPtr<vlMRUFileList> loaded = NewList(0);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(Load(loaded.get(), SettingsRegistry().get()));
+  EXPECT_EQ(Files(loaded.get()), Files(list.get()));
 }
 
 // Each row is a damaged store; the list loads what it can and the main window's start-up

@@ -18,6 +18,7 @@
 #include "platform/registry_key.h"
 #include "platform/registry_store.h"
 #include "platform/testing.h"
+#include "store_lock.h"
 #include "windows.h"
 
 namespace {
@@ -878,4 +879,45 @@ TEST(RegistryFailures, StoreStateNamesTheFileAndSaysWhatIsWrong) {
   use_registry_file(test_folder() + "/fine.sqlite3");
   EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_SUCCESS);
   EXPECT_STREQ(reason, "");
+}
+
+// Another program holding the store's lock (a database tool's BEGIN EXCLUSIVE) makes a call
+// wait only the busy timeout and then fail in words; the calls after it do not wait the whole
+// timeout each, and once the lock is gone the store is used again.
+TEST(RegistryFailures, AStoreLockedByAnotherProgramFailsSoonAndSaysWhy) {
+  const std::string file = test_folder() + "/locked.sqlite3";
+  use_registry_file(file);
+  Key key;
+  ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", key), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(key.get(), "Before", "kept"), ERROR_SUCCESS);
+  ptest_registry_set_busy_timeout(50);
+  testsupport::StoreLockHolder lock(file);
+  ASSERT_TRUE(lock.held());
+
+  char path[512], reason[256];
+  for (const char* name : {"First", "Second", "Third"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(set_text(key.get(), name, "lost"), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(platform_registry_store_failure(path, sizeof path, reason, sizeof reason), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(std::string(path), file);
+    EXPECT_STREQ(reason, "another program holds its lock");
+  }
+  // Reading goes on beside the other program's lock, and reached the store.
+  EXPECT_EQ(text_of(read_value(key.get(), "Before")), "kept");
+  EXPECT_EQ(platform_registry_store_failure(path, sizeof path, reason, sizeof reason), ERROR_SUCCESS);
+  EXPECT_STREQ(reason, "");
+
+  // A start meets the lock when it opens the store.
+  key.reset();
+  ptest_registry_reopen();
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_LOCK_VIOLATION);
+  EXPECT_STREQ(reason, "another program holds its lock");
+
+  lock.Release();
+  EXPECT_EQ(platform_registry_store(path, sizeof path, reason, sizeof reason), ERROR_SUCCESS);
+  ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Locked", key), ERROR_SUCCESS);
+  EXPECT_EQ(set_text(key.get(), "After", "kept"), ERROR_SUCCESS);
+  EXPECT_EQ(text_of(read_value(key.get(), "After")), "kept");
+  ptest_registry_set_busy_timeout(0);
+  use_registry_file(test_folder() + "/fine.sqlite3");
 }

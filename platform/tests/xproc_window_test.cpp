@@ -335,14 +335,16 @@ bool closed_by_peer(int fd) {
   return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
 }
 
-// More idle connections than the peer keeps do not block a hand-over: the one idle longest
-// makes room for each newcomer.
+// More idle connections than the peer keeps (256, room for many starts at once) do not block a
+// hand-over: the one idle longest makes room for each newcomer.
+constexpr int kConnectionsKept = 256;
+
 TEST_F(XprocWindowTest, IdleConnectionsDoNotBlockTheHandOver) {
   Peer peer("Quorvel TESH", "normal");
   HWND h = start(peer);
   ASSERT_TRUE(h);
   std::vector<int> idle;
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < kConnectionsKept + 16; ++i) {
     int fd = idle_connection(peer.pid());
     ASSERT_GE(fd, 0) << i;
     idle.push_back(fd);

@@ -10,3 +10,6 @@ PLATFORM_API void ptest_registry_set_readonly(HKEY root, const char* subkey, BOO
 // Closes the registry database; the next registry call opens the file that QUORVEL_REGISTRY
 // names at that time. Open key handles become stale.
 PLATFORM_API void ptest_registry_reopen(void);
+// How long a registry call waits for the store's lock that another connection holds before it
+// fails with ERROR_LOCK_VIOLATION (normally two seconds); 0 restores the normal wait.
+PLATFORM_API void ptest_registry_set_busy_timeout(DWORD ms);

@@ -17,7 +17,6 @@
 namespace platform::registry {
 namespace {
 
-constexpr int kBusyTimeoutMs = 30000;
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
@@ -89,7 +88,7 @@ std::string registry_file_path() {
   return config + "/quorvel/registry.sqlite3";
 }
 
-OpenedDatabase open_registry_database(const std::string& path) {
+OpenedDatabase open_registry_database(const std::string& path, int busy_timeout_ms) {
   if (path.empty()) throw StoreError{ERROR_REGISTRY_IO_FAILED};
   bool created = create_file(path);
   check_writable(path);
@@ -105,7 +104,7 @@ OpenedDatabase open_registry_database(const std::string& path) {
     throw StoreError{ERROR_ACCESS_DENIED};
   }
   try {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
     exec(db, "PRAGMA journal_mode = WAL");
     exec(db, "PRAGMA synchronous = NORMAL");
     WriteTransaction transaction(db);

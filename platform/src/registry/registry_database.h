@@ -19,8 +19,15 @@ struct OpenedDatabase {
   int64_t classes_id = 0;  // HKEY_CURRENT_USER\Software\Classes
 };
 
+// How long a call waits for a lock another connection holds before it fails with
+// ERROR_LOCK_VIOLATION; a user waits on it, so it stays a couple of seconds.
+constexpr int kBusyTimeoutMs = 2000;
+// The wait while the store is known to be held: a wait ran out and no write has gone through
+// since, so each further call fails soon instead of waiting the whole timeout again.
+constexpr int kHeldBusyTimeoutMs = 100;
+
 // Throws StoreError when the file cannot be created, opened or read as a registry; the file is
-// then left as it was.
-OpenedDatabase open_registry_database(const std::string& path);
+// then left as it was. `busy_timeout_ms` is the connection's wait for another's lock.
+OpenedDatabase open_registry_database(const std::string& path, int busy_timeout_ms);
 
 }  // namespace platform::registry

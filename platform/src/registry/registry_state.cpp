@@ -22,6 +22,7 @@ const char* describe_store_failure(LSTATUS code) {
     case ERROR_REGISTRY_CORRUPT: return "it is not a registry database or it is damaged";
     case ERROR_ACCESS_DENIED: return "it may not be written (the file or its folder is read-only for you)";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
+    case ERROR_LOCK_VIOLATION: return "another program holds its lock";
     default: return "it cannot be created, read or written";
   }
 }
@@ -46,7 +47,7 @@ void Registry::ensure_open() {
   if (db_) return;
   std::string path = registry_file_path();
   try {
-    OpenedDatabase opened = open_registry_database(path);
+    OpenedDatabase opened = open_registry_database(path, current_busy_timeout());
     db_ = opened.db;
     classes_id_ = opened.classes_id;
     db_pid_ = getpid();
@@ -127,6 +128,26 @@ void Registry::set_readonly(const KeyPath& path, bool readonly) {
   auto same = [&](const KeyPath& mark) { return mark.root == path.root && mark.parts == path.parts; };
   readonly_.erase(std::remove_if(readonly_.begin(), readonly_.end(), same), readonly_.end());
   if (readonly) readonly_.push_back(path);
+}
+
+void Registry::set_busy_timeout(int ms) {
+  busy_timeout_ms_ = ms;
+  if (db_) sqlite3_busy_timeout(db_, current_busy_timeout());
+}
+
+void Registry::call_succeeded(int64_t changes_before) {
+  last_store_failure_ = ERROR_SUCCESS;
+  // Only a write shows the lock is free again: reads go on beside a writer's lock.
+  if (!held_elsewhere_ || total_changes() == changes_before) return;
+  held_elsewhere_ = false;
+  if (db_) sqlite3_busy_timeout(db_, current_busy_timeout());
+}
+
+void Registry::store_failed(LSTATUS code) {
+  last_store_failure_ = code;
+  if (code != ERROR_LOCK_VIOLATION || held_elsewhere_) return;
+  held_elsewhere_ = true;
+  if (db_) sqlite3_busy_timeout(db_, current_busy_timeout());
 }
 
 Registry& registry() {

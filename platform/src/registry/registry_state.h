@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "handle_table.h"
+#include "registry/registry_database.h"
 #include "registry/sqlite_db.h"
 #include "winreg.h"
 
@@ -67,7 +69,19 @@ class Registry {
   bool has_readonly_marks() const { return !readonly_.empty(); }
   void set_readonly(const KeyPath& path, bool readonly);
 
+  // The store's lock: a call that found it held beyond the wait fails with ERROR_LOCK_VIOLATION;
+  // from then until a write goes through, calls wait only kHeldBusyTimeoutMs, so a sequence of
+  // writes (a dialog's settings, an exit's) waits once in all.
+  void set_busy_timeout(int ms);
+  int64_t total_changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+  void call_succeeded(int64_t changes_before);
+  void store_failed(LSTATUS code);
+  // The store failure of the latest call, ERROR_SUCCESS when it reached the store.
+  LSTATUS last_store_failure() const { return last_store_failure_; }
+
  private:
+  int current_busy_timeout() const { return held_elsewhere_ ? std::min(kHeldBusyTimeoutMs, busy_timeout_ms_) : busy_timeout_ms_; }
+
   struct OpenKey {
     int64_t id;
     REGSAM access;
@@ -80,6 +94,9 @@ class Registry {
   std::vector<std::string> reported_;  // database files whose failure was already reported
   HandleTable<OpenKey> handles_{HandleKind::Key};
   std::vector<KeyPath> readonly_;
+  int busy_timeout_ms_ = kBusyTimeoutMs;
+  bool held_elsewhere_ = false;
+  LSTATUS last_store_failure_ = ERROR_SUCCESS;
 };
 
 Registry& registry();
@@ -103,8 +120,12 @@ LSTATUS with_registry(Fn&& fn) {
   std::lock_guard guard(r.mutex());
   try {
     r.ensure_open();
-    return fn(r);
+    const int64_t changes_before = r.total_changes();
+    const LSTATUS status = fn(r);
+    r.call_succeeded(changes_before);
+    return status;
   } catch (const StoreError& error) {
+    r.store_failed(error.code);
     return error.code;
   } catch (const std::bad_alloc&) {
     return ERROR_NOT_ENOUGH_MEMORY;

@@ -18,12 +18,27 @@ void copy_text(const std::string& text, LPSTR out, DWORD size) {
   out[n] = '\0';
 }
 
+void report(LSTATUS status, LPSTR path, DWORD path_size, LPSTR reason, DWORD reason_size) {
+  copy_text(registry_file_path(), path, path_size);
+  copy_text(status == ERROR_SUCCESS ? std::string() : std::string(describe_store_failure(status)), reason,
+            reason_size);
+}
+
 }  // namespace
 
 PLATFORM_API LSTATUS platform_registry_store(LPSTR path, DWORD path_size, LPSTR reason, DWORD reason_size) {
   const LSTATUS status = with_registry([](Registry&) -> LSTATUS { return ERROR_SUCCESS; });
-  copy_text(registry_file_path(), path, path_size);
-  copy_text(status == ERROR_SUCCESS ? std::string() : std::string(describe_store_failure(status)), reason,
-            reason_size);
+  report(status, path, path_size, reason, reason_size);
+  return status;
+}
+
+PLATFORM_API LSTATUS platform_registry_store_failure(LPSTR path, DWORD path_size, LPSTR reason, DWORD reason_size) {
+  Registry& r = registry();
+  LSTATUS status;
+  {
+    std::lock_guard guard(r.mutex());
+    status = r.last_store_failure();
+  }
+  report(status, path, path_size, reason, reason_size);
   return status;
 }

@@ -1,6 +1,7 @@
 // The registry's test controls.
 #include "platform/testing_registry.h"
 
+#include "registry/registry_database.h"
 #include "registry/registry_names.h"
 #include "registry/registry_state.h"
 
@@ -23,4 +24,10 @@ PLATFORM_API void ptest_registry_reopen(void) {
   Registry& r = registry();
   std::lock_guard guard(r.mutex());
   r.close();
+}
+
+PLATFORM_API void ptest_registry_set_busy_timeout(DWORD ms) {
+  Registry& r = registry();
+  std::lock_guard guard(r.mutex());
+  r.set_busy_timeout(ms == 0 ? kBusyTimeoutMs : static_cast<int>(ms));
 }

@@ -19,7 +19,10 @@ LSTATUS status_from_sqlite(int rc) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
       return ERROR_ACCESS_DENIED;
-    default:  // busy beyond the timeout, I/O errors, a full disk, a file that cannot be opened
+    case SQLITE_BUSY:  // another connection holds the lock beyond the busy timeout
+    case SQLITE_LOCKED:
+      return ERROR_LOCK_VIOLATION;
+    default:  // I/O errors, a full disk, a file that cannot be opened
       return ERROR_REGISTRY_IO_FAILED;
   }
 }

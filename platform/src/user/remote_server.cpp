@@ -28,8 +28,10 @@ using remote::Kind;
 using remote::Reader;
 using remote::Writer;
 
-constexpr int kListenBacklog = 16;
-constexpr size_t kMaxConnections = 64;
+// Many processes may start at once and each connects as it starts (a desktop opening fifty
+// pages with one program): the queue of new connections holds them all while the thread is busy.
+constexpr int kListenBacklog = 256;
+constexpr size_t kMaxConnections = 256;
 // An answer that cannot be written in this long is abandoned with its connection.
 constexpr int kAnswerWriteMs = 1000;
 // A caller writes its request as soon as it has connected: a connection that has said nothing
