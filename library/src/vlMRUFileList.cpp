@@ -6,7 +6,6 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
-#include "runtime/strings.h"
 
 #include <algorithm>
 #include <string_view>
@@ -109,11 +108,10 @@ HRESULT vlMRUFileList::get_MenuCaption(LONG iIndex, BSTR* caption) {
 HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
   return runtime::com::boundary([&] {
     const std::string_view name = bstr_view(sfileName);
-    // Entries compare in upper case, as the list has always compared them.
-    const std::string wanted = runtime::UCase(name);
+    // Paths compare exactly: on this system a.html and A.html are two pages.
     LONG position = 0;
     for (LONG i = 1; i <= m_lFileCount && position == 0; ++i)
-      if (runtime::UCase(Entry(i)) == wanted) position = i;
+      if (Entry(i) == name) position = i;
     if (position == 0) {
       if (m_lFileCount < m_lMaxFileCount) ++m_lFileCount;
       position = m_lFileCount;  // a full list loses its oldest entry
