@@ -168,6 +168,10 @@ frmMain::frmMain() : MDIForm("frmMain") {
   txtMetaElements.ColumnChange.connect(this, &frmMain::txtMetaElements_LineChange);
   txtMetaElements.VScroll.connect(this, &frmMain::txtMetaElements_Scroll);
   txtMetaElements.HScroll.connect(this, &frmMain::txtMetaElements_Scroll);
+  // Shift+Down, a Shift+click or Select All moves the selection's end without a line or column
+  // change of the caret's start: the gutter looks again after every key and click.
+  txtMetaElements.KeyUp.connect([this](SHORT&, SHORT&) { txtMetaElements_SelectionMoved(); });
+  txtMetaElements.MouseUp.connect([this](SHORT&, SHORT&, float&, float&) { txtMetaElements_SelectionMoved(); });
   picLines.Paint.connect(this, &frmMain::picLines_Paint);
   ProgressBar1.SetSavedProperties({{"Smooth", true},
                                    {"BackColor", static_cast<LONG>(kMenuColour)},
@@ -254,6 +258,9 @@ void frmMain::picMetaElements_Resize() {
 // A caret check that finds the line or only the column changed: the selection may end on
 // another line now.
 void frmMain::txtMetaElements_LineChange(LONG, LONG, LONG) { DrawLineNumbers(picLines, txtMetaElements); }
+
+// Paints only when the selected lines (or anything else the gutter shows) changed.
+void frmMain::txtMetaElements_SelectionMoved() { DrawLineNumbers(picLines, txtMetaElements, true); }
 
 // A scroll notification comes before the editor moves: the gutter paints once it has.
 void frmMain::txtMetaElements_Scroll() {

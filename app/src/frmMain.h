@@ -156,6 +156,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // The gutter follows the preview editor: after a scroll, a caret move and its own paint.
   void txtMetaElements_LineChange(LONG lCurrentLine, LONG lCurrentColumn, LONG lLineCount);
   void txtMetaElements_Scroll();
+  void txtMetaElements_SelectionMoved();
   void picLines_Paint();
 
   // Steps of the load. Those the command bars, the image list and the preview editor fill in

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -579,6 +580,101 @@ TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
   EXPECT_NE(window.PreviewText().find("content=\"Fresh"), std::string::npos) << window.PreviewText();
   EXPECT_EQ(window.txtMetaElements.LineCount(), 3);
   ptest_message_box_script(IDNO);  // the close asks about the typed text
+  window.Unload();
+}
+
+// The preview menu's Select All, chosen by its access key once the menu shows.
+bool g_chooseSelectAll = false;
+LRESULT CALLBACK ChooseSelectAll(int code, WPARAM wParam, LPARAM lParam) {
+  if (g_chooseSelectAll && ptest_active_menu_window()) {
+    g_chooseSelectAll = false;
+    ptest_inject_key_press('A');
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The gutter's dark numbers follow the selection's first and last line, whichever way the
+// selection changes: Shift+Down, a Shift+click, or Select All from the preview's own menu.
+TEST_F(frmMainTest, TheGutterFollowsEverySelectionChange) {
+  const std::string path = PathIn("tags.html");
+  apptest::WriteFileBytes(path, "<html><head><title>T</title>\n<meta name=\"description\" content=\"d\">\n"
+                                "<meta name=\"keywords\" content=\"k\">\n<meta name=\"author\" content=\"a\">\n"
+                                "<meta name=\"robots\" content=\"noindex, nofollow\">\n</head><body></body></html>\n");
+  settings.Set(kSettingViewMeta, "on");
+  frmMain& window = ShowMain();
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  TextBoxEx& preview = window.txtMetaElements;
+  ASSERT_GE(preview.LineCount(), 6) << window.PreviewText();
+  HWND gutter = window.picLines.hWnd();
+  HDC measure = GetDC(gutter);
+  HGDIOBJ old = SelectObject(measure, runtime::forms::font_handle(window.picLines.Font()));
+  RECT measured{};
+  DrawTextA(measure, "Hy", -1, &measured, DT_CALCRECT);
+  SelectObject(measure, old);
+  ReleaseDC(gutter, measure);
+  const int lineHeight = measured.bottom - measured.top;
+  ASSERT_GT(lineHeight, 0);
+  // D: a dark number, g: a grey one, for the first six rows of the gutter as the screen shows it.
+  auto rows = [&] {
+    ptest_advance_clock(100);
+    ptest_pump_messages();
+    HDC dc = GetDC(gutter);
+    RECT client{};
+    GetClientRect(gutter, &client);
+    std::string shown;
+    const int visible = std::min<int>(6, client.bottom / lineHeight);
+    for (int i = 0; i < visible; ++i) {
+      RECT row{2, i * lineHeight, client.right - 2, (i + 1) * lineHeight};
+      const int dark = ptest_count_pixels(dc, &row, GetSysColor(COLOR_WINDOWTEXT));
+      const int grey = ptest_count_pixels(dc, &row, GetSysColor(COLOR_BTNSHADOW));
+      shown += dark > 0 && grey == 0 ? 'D' : (grey > 0 && dark == 0 ? 'g' : '?');
+    }
+    ReleaseDC(gutter, dc);
+    return shown;
+  };
+  // The rows the gutter shows of the six expected.
+  auto seen = [&](std::string_view want) { return std::string(want.substr(0, rows().size())); };
+  // The middle of a line of the preview, on the screen.
+  auto line_point = [&](LONG line) {
+    const auto index = SendMessageA(preview.hwnd(), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    const auto pos = static_cast<ULONG>(SendMessageA(preview.hwnd(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+    POINT at{static_cast<LONG>(pos & 0xFFFF) + 4, static_cast<LONG>(pos >> 16) + lineHeight / 2};
+    ClientToScreen(preview.hwnd(), &at);
+    return at;
+  };
+
+  SetFocus(preview.hwnd());
+  ptest_inject_key(VK_CONTROL, TRUE);
+  ptest_inject_key_press(VK_HOME);
+  ptest_inject_key(VK_CONTROL, FALSE);
+  runtime::DoEvents();
+  EXPECT_EQ(rows(), seen("Dggggg"));
+  ptest_inject_key(VK_SHIFT, TRUE);
+  ptest_inject_key_press(VK_DOWN);
+  ptest_inject_key_press(VK_DOWN);
+  ptest_inject_key(VK_SHIFT, FALSE);
+  runtime::DoEvents();
+  EXPECT_EQ(rows(), seen("DDgggg")) << "Shift+Down twice selects lines 1 and 2";
+
+  const POINT third = line_point(2), fifth = line_point(4);
+  ptest_inject_click(PTEST_BUTTON_LEFT, third.x, third.y);
+  runtime::DoEvents();
+  EXPECT_EQ(rows(), seen("ggDggg"));
+  ptest_inject_key(VK_SHIFT, TRUE);
+  ptest_inject_click(PTEST_BUTTON_LEFT, fifth.x, fifth.y);
+  ptest_inject_key(VK_SHIFT, FALSE);
+  runtime::DoEvents();
+  EXPECT_EQ(rows(), seen("ggDDDg")) << "a Shift+click from line 3 to line 5";
+
+  g_chooseSelectAll = true;
+  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ChooseSelectAll, nullptr, GetCurrentThreadId());
+  ptest_inject_click(PTEST_BUTTON_RIGHT, third.x, third.y);
+  runtime::DoEvents();
+  UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(g_chooseSelectAll) << "the preview's menu showed";
+  ASSERT_EQ(preview.SelLength(), static_cast<LONG>(preview.Text().size())) << "Select All chosen";
+  EXPECT_EQ(rows(), seen("DDDDDD")) << "Select All darkens every number";
   window.Unload();
 }
 

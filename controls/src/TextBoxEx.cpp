@@ -43,6 +43,10 @@ constexpr LONG kAppearanceStatic = 2;
 constexpr int kMinimumHeightPad = 6;
 constexpr int kRedrawPad = 8;
 constexpr char kDesignSample[] = "HHHHWWWW";
+// The placeholder's border at design time: sunken or static edge, thin frame, none.
+constexpr LONG kDesignBorderEdged = 6;
+constexpr LONG kDesignBorderFramed = 4;
+constexpr LONG kDesignBorderPlain = 2;
 constexpr LONG kInvalidArgument = 5;
 
 LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
@@ -502,6 +506,11 @@ void TextBoxEx::UserControl_WriteProperties(PropertyBag& PropBag) {
 
 void TextBoxEx::UserControl_Resize() {
   if (m_bDesignMode) {
+    if (!m_bInResize) {
+      m_bInResize = true;
+      KeepDesignHeight();
+      m_bInResize = false;
+    }
     UserControl::Refresh();
     return;
   }
@@ -517,6 +526,11 @@ void TextBoxEx::UserControl_Resize() {
 
 void TextBoxEx::UserControl_Paint() {
   if (m_bDesignMode) PaintDesignPlaceholder();
+}
+
+// The placeholder shows the name the container knows the control by.
+void TextBoxEx::UserControl_AmbientChanged(const std::string& PropertyName) {
+  if (m_bDesignMode && PropertyName == "DisplayName") UserControl::Refresh();
 }
 
 void TextBoxEx::UserControl_Terminate() {
@@ -675,6 +689,21 @@ void TextBoxEx::UpdateColors(bool bReleaseOnly, bool bRedraw) {
 
 void TextBoxEx::DetectDesignMode() { m_bDesignMode = !Ambient().UserMode; }
 
+// At design time the control stays as high as its border and one line of its text.
+void TextBoxEx::KeepDesignHeight() {
+  HDC dc = hDC();
+  if (!dc || !window()) return;
+  const std::string text = m_sStoredText.empty() ? std::string(kDesignSample) : m_sStoredText;
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  LONG border = kDesignBorderEdged;
+  if (m_lAppearance == kAppearanceFlat) border = m_lBorderStyle == 1 ? kDesignBorderFramed : kDesignBorderPlain;
+  RECT client{};
+  GetClientRect(window(), &client);
+  const LONG minimum = border + size.cy;
+  if (client.bottom < minimum) Extender().SetHeight(minimum * Screen().TwipsPerPixelY());
+}
+
 void TextBoxEx::PaintDesignPlaceholder() {
   HDC dc = hDC();
   RECT r{};
@@ -695,36 +724,95 @@ void TextBoxEx::PaintDesignPlaceholder() {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
     TextOutA(dc, 4, 2, name.c_str(), static_cast<int>(name.size()));
   }
-  (void)kDesignSample;
 }
 
 // ---- Late binding -----------------------------------------------------------------------------
 
 void TextBoxEx::define_members(runtime::forms::LateMembers& m) {
+  using runtime::com::Args;
   UserControl::define_members(m);
+  auto none = [](auto&& call) {
+    return [call](Args& a) {
+      call(a);
+      return Variant();
+    };
+  };
   m.property<LONG>("Appearance", [this] { return Appearance(); }, [this](LONG v) { SetAppearance(v); });
   m.property<LONG>("hwnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd())); });
+  // Nothing given leaves the font as it is.
+  m.add({"Font", [this](Args&) { return Variant(static_cast<IDispatch*>(FontObject().get())); },
+         [this](Args&, const VARIANT& v) {
+           IUnknown* font = v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr;
+           if (font) SetFont(runtime::forms::font_from_object(font));
+         }});
   m.property<LONG>("BackColor", [this] { return m_lBackColor; }, [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
   m.property<LONG>("ForeColor", [this] { return m_lForeColor; }, [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
   m.property<bool>("MultiLine", [this] { return MultiLine(); }, [this](bool v) { SetMultiLine(v); });
   m.property<LONG>("ScrollBars", [this] { return ScrollBars(); }, [this](LONG v) { SetScrollBars(v); });
+  m.property<LONG>("BorderStyle", [this] { return BorderStyle(); }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<LONG>("Alignment", [this] { return Alignment(); }, [this](LONG v) { SetAlignment(v); });
+  m.property<bool>("DisableColumnChangeEvent", [this] { return DisableColumnChangeEvent(); },
+                   [this](bool v) { SetDisableColumnChangeEvent(v); });
+  m.property<bool>("DisableContextMenu", [this] { return DisableContextMenu(); },
+                   [this](bool v) { SetDisableContextMenu(v); });
+  m.property<LONG>("DisabledForeColor", [this] { return DisabledForeColor(); },
+                   [this](LONG v) { SetDisabledForeColor(v); });
   m.property<bool>("Enabled", [this] { return EnabledValue(); }, [this](bool v) { SetEnabled(v); });
+  m.property<bool>("HideSelection", [this] { return HideSelection(); }, [this](bool v) { SetHideSelection(v); });
   m.property<LONG>("LineCount", [this] { return LineCount(); });
   m.property<bool>("Locked", [this] { return Locked(); }, [this](bool v) { SetLocked(v); });
+  m.property<LONG>("LockedBackColor", [this] { return LockedBackColor(); }, [this](LONG v) { SetLockedBackColor(v); });
+  m.property<LONG>("LockedForeColor", [this] { return LockedForeColor(); }, [this](LONG v) { SetLockedForeColor(v); });
+  m.property<LONG>("MaxLength", [this] { return MaxLength(); }, [this](LONG v) { SetMaxLength(v); });
+  m.property<bool>("AutoScrollH", [this] { return AutoScrollH(); }, [this](bool v) { SetAutoScrollH(v); });
+  m.property<bool>("AutoScrollV", [this] { return AutoScrollV(); }, [this](bool v) { SetAutoScrollV(v); });
   m.property<std::string>("Text", [this] { return Text(); }, [this](std::string v) { SetText(v); });
   m.property<LONG>("SelStart", [this] { return SelStart(); }, [this](LONG v) { SetSelStart(v); });
   m.property<LONG>("SelLength", [this] { return SelLength(); }, [this](LONG v) { SetSelLength(v); });
   m.property<std::string>("SelText", [this] { return SelText(); }, [this](std::string v) { SetSelText(v); });
+  m.add({"TextAppend", nullptr,
+         [this](Args&, const VARIANT& v) { SetTextAppend(static_cast<const Variant&>(v).to_string()); }});
+  m.property<bool>("AutoHighLight", [this] { return AutoHighLight(); }, [this](bool v) { SetAutoHighLight(v); });
+  m.property<bool>("IgnoreChangeEvent", [this] { return IgnoreChangeEvent(); },
+                   [this](bool v) { SetIgnoreChangeEvent(v); });
   m.property<bool>("IsDirty", [this] { return IsDirty(); }, [this](bool v) { SetIsDirty(v); });
-  m.property<LONG>("CurrentLine", [this] { return CurrentLine(); });
+  m.property<std::string>("version", [this] { return version(); }, [this](std::string v) { Setversion(v); });
   m.property<LONG>("CurrentColumn", [this] { return CurrentColumn(); });
-  m.property<LONG>("FirstVisibleLine", [this] { return FirstVisibleLine(); });
-  m.property<bool>("TrapTabKey", [this] { return TrapTabKey(); }, [this](bool v) { SetTrapTabKey(v); });
-  m.method("EditPerform", [this](runtime::com::Args& a) {
-    EditPerform(a.i4(0));
+  m.method("LineForCharacterIndex", [this](Args& a) { return Variant(LineForCharacterIndex(a.i4(0))); });
+  // The two places go back into the caller's by-reference variables.
+  m.method("GetPosFromChar", [this](Args& a) {
+    LONG x = 0, y = 0;
+    GetPosFromChar(a.i4(0), x, y);
+    if (!a.missing(1)) static_cast<Variant&>(a[1]) = Variant(x);
+    if (!a.missing(2)) static_cast<Variant&>(a[2]) = Variant(y);
     return Variant();
   });
-  m.method("CanEditPerform", [this](runtime::com::Args& a) { return Variant(CanEditPerform(a.i4(0))); });
-  m.method("LineForCharacterIndex", [this](runtime::com::Args& a) { return Variant(LineForCharacterIndex(a.i4(0))); });
+  m.method("TextInRange", [this](Args& a) { return TextInRange(a.i4(0), a.missing(1) ? 0 : a.i4(1)); });
+  m.property<LONG>("CurrentLine", [this] { return CurrentLine(); });
+  m.property<LONG>("FirstVisibleLine", [this] { return FirstVisibleLine(); });
+  m.property<SHORT>("LeftMargin", [this] { return LeftMargin(); }, [this](SHORT v) { SetLeftMargin(v); });
+  m.property<SHORT>("RightMargin", [this] { return RightMargin(); }, [this](SHORT v) { SetRightMargin(v); });
+  m.property<std::string>("PasswordChar", [this] { return PasswordChar(); }, [this](std::string v) { SetPasswordChar(v); });
+  m.method("ScrollToLine", none([this](Args& a) { ScrollToLine(a.i4(0)); }));
+  m.method("ScrollCaret", none([this](Args&) { ScrollCaret(); }));
+  m.method("Refresh", none([this](Args&) { Refresh(); }));
+  m.method("EditPerform", none([this](Args& a) { EditPerform(a.i4(0)); }));
+  m.method("CanEditPerform", [this](Args& a) { return Variant(CanEditPerform(a.i4(0))); });
+  m.property<bool>("TrapTabKey", [this] { return TrapTabKey(); }, [this](bool v) { SetTrapTabKey(v); });
+  // The accelerator hook's call, with its by-reference message fields written back.
+  m.method("TranslateAccelerator", [this](Args& a) {
+    LONG wParam = a.i4(2), lParam = a.i4(3), y = a.i4(6), time = a.i4(7);
+    const LONG result = TranslateAccelerator(a.i4(0), a.i4(1), wParam, lParam, a.i2(4), a.i4(5), y, time);
+    const LONG back[] = {wParam, lParam, y, time};
+    const size_t at[] = {2, 3, 6, 7};
+    for (size_t i = 0; i < 4; ++i) static_cast<Variant&>(a[at[i]]) = Variant(back[i]);
+    return Variant(result);
+  });
+  m.property<LONG>("MsgResponse", [this] {
+    EMsgResponse response{};
+    m_cClient->get_MsgResponse(&response);
+    return static_cast<LONG>(response);
+  }, [](LONG) {});
+  // WindowProc is not offered by name: its lParam carries an address, which a Long cannot hold.
   m.set_default("Text");
 }

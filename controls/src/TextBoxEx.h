@@ -157,6 +157,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   void UserControl_Resize() override;
   void UserControl_Paint() override;
   void UserControl_Terminate() override;
+  void UserControl_AmbientChanged(const std::string& PropertyName) override;
   void define_members(runtime::forms::LateMembers& members) override;
 
  private:
@@ -175,6 +176,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   LONG GetOleColorValue(LONG lColor) const;
   void DetectDesignMode();
   void ApplyStartedProperties();
+  void KeepDesignHeight();
   void PaintDesignPlaceholder();
   LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void GetSelection(LONG& lStart, LONG& lEnd) const;
@@ -208,6 +210,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   void IndentSelection();
   void IndentLines(LONG lStart, LONG lLast, bool bOutdent);
   void IndentAtCaret(LONG lStart);
+  bool PassesLimit(size_t length, size_t replaced, size_t added) const;
 
   // ---- Fields ----
   HWND m_hWndEdit = nullptr;

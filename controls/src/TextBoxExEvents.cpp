@@ -9,6 +9,7 @@
 
 #include <winuser.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -472,6 +473,11 @@ void TextBoxEx::IndentLines(LONG lFrom, LONG lTo, bool bOutdent) {
     result += block.substr(end, lf + 1 - end);  // the break as the text had it
     pos = lf + 1;
   }
+  // The edit window would cut the new lines to its limit after the old ones were gone.
+  if (PassesLimit(text.size(), block.size(), result.size())) {
+    MessageBeep(MB_OK);
+    return;
+  }
   Send(EM_SETSEL, static_cast<WPARAM>(lFrom), lTo);
   SetSelText(result);
   SetSelStart(lFrom);
@@ -484,5 +490,17 @@ void TextBoxEx::IndentAtCaret(LONG lStart) {
   LogicalLine(text, std::min(static_cast<size_t>(lStart), text.size()), lineStart, lineEnd);
   const LONG column = lStart - static_cast<LONG>(lineStart);
   const LONG n = 4 - (column % 4);
+  if (PassesLimit(text.size(), static_cast<size_t>(std::max<LONG>(SelLength(), 0)), static_cast<size_t>(n))) {
+    MessageBeep(MB_OK);
+    return;
+  }
   SetSelText(std::string(static_cast<size_t>(n), ' '));
+}
+
+// Whether replacing `replaced` characters of the text by `added` would pass the edit window's
+// limit. A change that does not grow the text always fits.
+bool TextBoxEx::PassesLimit(size_t length, size_t replaced, size_t added) const {
+  if (added <= replaced) return false;
+  const auto limit = static_cast<size_t>(Send(EM_GETLIMITTEXT));
+  return length - std::min(replaced, length) + added > limit;
 }

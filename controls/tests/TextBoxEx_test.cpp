@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -474,6 +475,46 @@ TEST_F(TextBoxExTest, WithoutTrapTabKeyTabMovesTheFocus) {
   EXPECT_EQ(form->ActiveControl(), &form->txtOther);
 }
 
+// With a limit, an indentation that would pass it does nothing but beep: no character is lost.
+TEST_F(TextBoxExTest, AnIndentationPastMaxLengthBeepsAndKeepsTheText) {
+  const std::string line(64, 'x');
+  const std::string lines = line + "\r\n" + line + "\r\n" + line.substr(0, 58) + "editor";
+  struct Case {
+    const char* what;
+    LONG maxLength;
+    std::string text;
+    LONG selStart, selLength;
+    bool indented;
+  };
+  const Case cases[] = {
+      {"three long lines past the limit", 70, lines, 0, static_cast<LONG>(lines.size()), false},
+      {"the caret's spaces past the limit", 6, "abcd", 4, 0, false},
+      {"two lines that fit exactly", 18, "one\r\ntwo", 0, 8, true},
+      {"the caret's spaces that fit", 8, "abcd", 4, 0, true},
+  };
+  Open(PropertyBag{{"MultiLine", true}, {"ScrollBars", LONG(2)}, {"TrapTab", true}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    edit().SetMaxLength(c.maxLength);
+    edit().SetText(c.text);
+    ::SetFocus(ew());
+    SendMessageA(ew(), EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selStart + c.selLength);
+    const int beeps = ptest_message_beep_count();
+    ptest_inject_key_press(VK_TAB);
+    runtime::DoEvents();
+    if (c.indented) {
+      EXPECT_EQ(ptest_message_beep_count(), beeps);
+      EXPECT_GT(edit().Text().size(), c.text.size());
+      EXPECT_LE(edit().Text().size(), static_cast<size_t>(c.maxLength));
+    } else {
+      EXPECT_EQ(ptest_message_beep_count(), beeps + 1);
+      EXPECT_EQ(edit().Text(), c.text);
+      EXPECT_EQ(edit().SelStart(), c.selStart);
+      EXPECT_EQ(edit().SelLength(), c.selLength);
+    }
+  }
+}
+
 // ---- Keys before the host ---------------------------------------------------------------------
 
 TEST_F(TextBoxExTest, NavigationKeysReachTheControlBeforeTheFormsShortcuts) {
@@ -610,6 +651,202 @@ TEST_F(TextBoxExTest, DisableContextMenuShowsNoMenu) {
   EXPECT_TRUE(g_menuStates.empty());
   std::vector<std::string> events = Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Click 2"), events.end());
+}
+
+// ---- Members by name --------------------------------------------------------------------------
+
+Variant CallByName(IDispatch* object, const char* name, WORD flags, std::vector<Variant> args = {},
+                   HRESULT* failed = nullptr) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  EXPECT_EQ(hr, S_OK) << name;
+  std::vector<VARIANT> reversed;
+  for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it);
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), flags == DISPATCH_PROPERTYPUT ? &put : nullptr, static_cast<UINT>(reversed.size()),
+                    flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  Variant result;
+  EXCEPINFO info{};
+  hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.put(), &info, nullptr);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  if (failed) *failed = hr;
+  else EXPECT_EQ(hr, S_OK) << name;
+  return result;
+}
+
+// Every member of the control answers a late-bound call, and a written value reads back.
+TEST_F(TextBoxExTest, EveryMemberAnswersByName) {
+  Open(MultiLineBag());
+  IDispatch* control = edit().dispatch();
+  struct Case {
+    const char* name;
+    Variant written;  // empty: read only
+    Variant expected;
+  };
+  const Case properties[] = {
+      {"Appearance", Variant(LONG(2)), Variant(LONG(2))},
+      {"BackColor", Variant(LONG(0x00FF00)), Variant(LONG(0x00FF00))},
+      {"ForeColor", Variant(LONG(0x0000FF)), Variant(LONG(0x0000FF))},
+      {"MultiLine", Variant(true), Variant(true)},
+      {"ScrollBars", Variant(LONG(3)), Variant(LONG(3))},
+      {"BorderStyle", Variant(LONG(1)), Variant(LONG(1))},
+      {"Alignment", Variant(LONG(2)), Variant(LONG(2))},
+      {"DisableColumnChangeEvent", Variant(true), Variant(true)},
+      {"DisableContextMenu", Variant(true), Variant(true)},
+      {"DisabledForeColor", Variant(LONG(0x808080)), Variant(LONG(0x808080))},
+      {"Enabled", Variant(true), Variant(true)},
+      {"HideSelection", Variant(false), Variant(false)},
+      {"Locked", Variant(true), Variant(true)},
+      {"LockedBackColor", Variant(LONG(0xFFFFFF)), Variant(LONG(0xFFFFFF))},
+      {"LockedForeColor", Variant(LONG(0x000000)), Variant(LONG(0x000000))},
+      {"MaxLength", Variant(LONG(500)), Variant(LONG(500))},
+      {"AutoScrollH", Variant(false), Variant(false)},
+      {"AutoScrollV", Variant(false), Variant(false)},
+      {"Text", Variant("abcdef\r\nline two"), Variant("abcdef\r\nline two")},
+      {"SelStart", Variant(LONG(2)), Variant(LONG(2))},
+      {"SelLength", Variant(LONG(3)), Variant(LONG(3))},
+      {"SelText", Variant(), Variant("cde")},
+      {"AutoHighLight", Variant(true), Variant(true)},
+      {"IgnoreChangeEvent", Variant(true), Variant(true)},
+      {"IsDirty", Variant(true), Variant(true)},
+      {"version", Variant("9.99"), Variant("1.05")},
+      {"LeftMargin", Variant(LONG(9)), Variant(LONG(9))},
+      {"RightMargin", Variant(LONG(7)), Variant(LONG(7))},
+      {"PasswordChar", Variant(""), Variant("")},
+      {"TrapTabKey", Variant(true), Variant(true)},
+      {"LineCount", Variant(), Variant(LONG(2))},
+      {"CurrentLine", Variant(), Variant(LONG(0))},
+      {"FirstVisibleLine", Variant(), Variant(LONG(0))},
+      {"hwnd", Variant(), Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(ew())))},
+  };
+  for (const Case& c : properties) {
+    SCOPED_TRACE(c.name);
+    if (c.written.vt != VT_EMPTY) CallByName(control, c.name, DISPATCH_PROPERTYPUT, {c.written});
+    if (std::string_view(c.name) == "hwnd")  // the writes above re-created the window
+      EXPECT_EQ(CallByName(control, c.name, DISPATCH_PROPERTYGET).to_long(),
+                static_cast<LONG>(reinterpret_cast<LONG_PTR>(ew())));
+    else
+      EXPECT_EQ(CallByName(control, c.name, DISPATCH_PROPERTYGET).to_string(), c.expected.to_string());
+  }
+  // Write only, methods and members with arguments.
+  CallByName(control, "SelStart", DISPATCH_PROPERTYPUT, {Variant(LONG(1))});
+  CallByName(control, "TextAppend", DISPATCH_PROPERTYPUT, {Variant("!")});
+  EXPECT_EQ(edit().Text(), "abcdef\r\nline two!");
+  EXPECT_EQ(edit().SelStart(), 1) << "the append leaves the selection";
+  HRESULT hr = S_OK;
+  CallByName(control, "TextAppend", DISPATCH_PROPERTYGET, {}, &hr);
+  EXPECT_NE(hr, S_OK) << "TextAppend cannot be read";
+  EXPECT_EQ(CallByName(control, "TextInRange", DISPATCH_METHOD, {Variant(LONG(2))}).to_string(), "cdef\r\nline two!");
+  EXPECT_EQ(CallByName(control, "TextInRange", DISPATCH_METHOD, {Variant(LONG(1)), Variant(LONG(3))}).to_string(),
+            "bc");
+  EXPECT_EQ(CallByName(control, "TextInRange", DISPATCH_METHOD, {Variant(LONG(-1))}).vt, VT_EMPTY);
+  EXPECT_EQ(CallByName(control, "LineForCharacterIndex", DISPATCH_METHOD, {Variant(LONG(9))}).to_long(), 1);
+  LONG x = -1, y = -1;
+  VARIANT refs[3];
+  refs[2].vt = VT_I4;
+  refs[2].lVal = 8;
+  refs[1].vt = VT_I4 | VT_BYREF;
+  refs[1].plVal = &x;
+  refs[0].vt = VT_I4 | VT_BYREF;
+  refs[0].plVal = &y;
+  LPOLESTR name[] = {const_cast<LPOLESTR>("GetPosFromChar")};
+  DISPID id = DISPID_UNKNOWN;
+  ASSERT_EQ(control->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+  DISPPARAMS params{refs, nullptr, 3, 0};
+  ASSERT_EQ(control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  LONG ex = 0, ey = 0;
+  edit().GetPosFromChar(8, ex, ey);
+  EXPECT_EQ(x, ex);
+  EXPECT_EQ(y, ey);
+  EXPECT_GT(y, 0) << "character 8 starts the second line";
+  CallByName(control, "ScrollToLine", DISPATCH_METHOD, {Variant(LONG(2))});
+  EXPECT_EQ(edit().SelStart(), 8);
+  CallByName(control, "ScrollCaret", DISPATCH_METHOD);
+  CallByName(control, "Refresh", DISPATCH_METHOD);
+  CallByName(control, "Locked", DISPATCH_PROPERTYPUT, {Variant(false)});
+  CallByName(control, "SelLength", DISPATCH_PROPERTYPUT, {Variant(LONG(4))});
+  EXPECT_TRUE(CallByName(control, "CanEditPerform", DISPATCH_METHOD, {Variant(LONG(WM_CUT))}).to_bool());
+  CallByName(control, "EditPerform", DISPATCH_METHOD, {Variant(LONG(WM_CUT))});
+  EXPECT_EQ(edit().Text(), "abcdef\r\n two!");
+  EXPECT_EQ(CallByName(control, "CurrentColumn", DISPATCH_PROPERTYGET).vt, VT_I4);
+  EXPECT_EQ(CallByName(control, "MsgResponse", DISPATCH_PROPERTYGET).vt, VT_I4);
+  // The font: a copy at run time, and a new font given by name reaches the edit window.
+  Variant font = CallByName(control, "Font", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(font.vt, VT_DISPATCH);
+  Font big;
+  big.Name = "Tahoma";
+  big.Size = 14;
+  CallByName(control, "Font", DISPATCH_PROPERTYPUT, {Variant(make_std_font(big).get())});
+  EXPECT_EQ(edit().Font().Size, 14);
+  EXPECT_EQ(SendMessageA(ew(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font_handle(edit().Font())));
+  // Text is the default member.
+  Variant value;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(control->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.put(),
+                            nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(value.to_string(), edit().Text());
+}
+
+// ---- Design mode ------------------------------------------------------------------------------
+
+// At design time there is no edit window; the placeholder keeps the control one text line plus
+// its border high, and shows the name the container knows it by.
+TEST_F(TextBoxExTest, AtDesignTimeTheControlKeepsItsMinimumHeightAndRepaintsForANewName) {
+  struct Case {
+    const char* what;
+    PropertyBag bag;
+    LONG border;
+  };
+  const Case cases[] = {
+      {"sunken edge", PropertyBag{{"Appearance", LONG(0)}}, 6},
+      {"static edge", PropertyBag{{"Appearance", LONG(2)}}, 6},
+      {"flat with a frame", PropertyBag{{"Appearance", LONG(1)}, {"BorderStyle", LONG(1)}}, 4},
+      {"flat without a frame", PropertyBag{{"Appearance", LONG(1)}}, 2},
+      {"flat with its text", PropertyBag{{"Appearance", LONG(1)}, {"Text", "Tall\nline"}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form = New<frmEditor>();
+    form->set_design_mode(true);
+    form->txtEdit.SetSavedProperties(c.bag);
+    form->Show();
+    ptest_pump_messages();
+    EXPECT_EQ(ew(), nullptr);
+    edit().SetHeight(15);  // one pixel
+    ptest_pump_messages();
+    HDC dc = GetDC(edit().hWnd());
+    HGDIOBJ old = SelectObject(dc, font_handle(edit().Font()));
+    const std::string sample = edit().Text().empty() && c.bag.ReadProperty("Text", Variant("")).to_string().empty()
+                                   ? "HHHHWWWW"
+                                   : c.bag.ReadProperty("Text", Variant("")).to_string();
+    SIZE size{};
+    GetTextExtentPoint32A(dc, sample.c_str(), static_cast<int>(sample.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(edit().hWnd(), dc);
+    RECT client{};
+    GetClientRect(edit().hWnd(), &client);
+    EXPECT_EQ(client.bottom, c.border + size.cy);
+    // A new display name repaints the placeholder over what was drawn on it; another ambient
+    // change does not.
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    HDC screen = GetDC(edit().hWnd());
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(screen, &client, red);
+    DeleteObject(red);
+    const int area = client.right * client.bottom;
+    ASSERT_EQ(ptest_count_pixels(screen, &client, kRed), area);
+    edit().AmbientChanged("BackColor");
+    EXPECT_EQ(ptest_count_pixels(screen, &client, kRed), area);
+    edit().AmbientChanged("DisplayName");
+    EXPECT_EQ(ptest_count_pixels(screen, &client, kRed), 0);
+    ReleaseDC(edit().hWnd(), screen);
+    form->Unload();
+    form.reset();
+  }
 }
 
 // ---- modCommon --------------------------------------------------------------------------------

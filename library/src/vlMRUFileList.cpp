@@ -6,7 +6,6 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
-#include "runtime/strings.h"
 
 #include <unistd.h>
 
@@ -126,11 +125,10 @@ HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
   return runtime::com::boundary([&] {
     const std::string absolute = AbsoluteName(bstr_view(sfileName));
     const std::string_view name = absolute;
-    // Entries compare in upper case, as the list has always compared them.
-    const std::string wanted = runtime::UCase(name);
+    // Paths compare exactly: on this system a.html and A.html are two pages.
     LONG position = 0;
     for (LONG i = 1; i <= m_lFileCount && position == 0; ++i)
-      if (runtime::UCase(Entry(i)) == wanted) position = i;
+      if (Entry(i) == name) position = i;
     if (position == 0) {
       if (m_lFileCount < m_lMaxFileCount) ++m_lFileCount;
       position = m_lFileCount;  // a full list loses its oldest entry

@@ -107,9 +107,21 @@ LONG vlPopupMenu::ResolveKey(const VARIANT& key) const {
 }
 
 bool vlPopupMenu::IdInUse(LONG id) const {
-  return std::any_of(m_tItems.begin(), m_tItems.end(), [&](const PopupMenuItem& item) {
-    return item.lID == id || item.lOriginalID == id;
-  });
+  if (m_lIdsIndexed > m_tItems.size()) ForgetIdsInUse();
+  for (; m_lIdsIndexed < m_tItems.size(); ++m_lIdsIndexed) {
+    m_tIdsInUse.insert(m_tItems[m_lIdsIndexed].lID);
+    m_tIdsInUse.insert(m_tItems[m_lIdsIndexed].lOriginalID);
+  }
+  return m_tIdsInUse.contains(id);
+}
+
+// An item's identifier only ever changes to a submenu's handle while its own stays in use, so
+// the set grows by the new one; a removal starts the set again.
+void vlPopupMenu::NoteIdInUse(LONG id) { m_tIdsInUse.insert(id); }
+
+void vlPopupMenu::ForgetIdsInUse() const {
+  m_tIdsInUse.clear();
+  m_lIdsIndexed = 0;
 }
 
 LONG vlPopupMenu::NextCommandId() {
@@ -150,8 +162,9 @@ UINT vlPopupMenu::ItemFlags(const PopupMenuItem& item) const {
 
 int vlPopupMenu::PositionInMenu(const PopupMenuItem& item) const {
   HMENU holder = HandleOf<HMENU>(item.hMenuHolder);
+  // From the end: the item asked for is most often the one just appended.
   const int count = GetMenuItemCount(holder);
-  for (int i = 0; i < count; ++i) {
+  for (int i = count - 1; i >= 0; --i) {
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_SUBMENU;
@@ -214,6 +227,7 @@ LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText,
     PopupMenuItem& item = m_tItems.back();
     item.lOriginalID = id;
     item.lID = id;
+    NoteIdInUse(id);
     item.sRawCaption = caption;
     ParseCaption(item, caption);
     item.sHelpText = helpText;
@@ -247,6 +261,7 @@ LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText,
                       reinterpret_cast<LPCSTR>(static_cast<LONG_PTR>(parent.lItemData)));
         }
         parent.lID = LongOf(submenu);
+        NoteIdInUse(parent.lID);
       }
     }
     PopupMenuItem& item = m_tItems.back();
@@ -276,6 +291,7 @@ LONG vlPopupMenu::DoInsertItem(std::string_view caption, const VARIANT& keyBefor
   const PopupMenuItem& before = m_tItems[static_cast<size_t>(target - 1)];
   item.lOriginalID = NextCommandId();
   item.lID = item.lOriginalID;
+  NoteIdInUse(item.lID);
   item.sRawCaption = caption;
   ParseCaption(item, caption);
   item.sHelpText = helpText;
@@ -361,6 +377,7 @@ void vlPopupMenu::DoRemoveItem(LONG index) {
     if (item.lParentIndex > 0 && static_cast<size_t>(item.lParentIndex) < newIndex.size())
       item.lParentIndex = newIndex[static_cast<size_t>(item.lParentIndex)];
   std::erase_if(m_tItems, [](const PopupMenuItem& item) { return item.bRemoved; });
+  ForgetIdsInUse();
 
   LONG highest = 0;
   for (const PopupMenuItem& item : m_tItems)
@@ -374,6 +391,7 @@ void vlPopupMenu::DoClear() {
   if (m_hRootMenu) DestroyMenu(m_hRootMenu);
   m_hRootMenu = nullptr;
   m_tItems.clear();
+  ForgetIdsInUse();
   ResetNextCommandId();
 }
 

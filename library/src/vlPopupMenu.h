@@ -20,6 +20,7 @@
 #include "windows.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vlcore {
@@ -135,6 +136,9 @@ class vlPopupMenu final
   LONG NextCommandId();
   void ResetNextCommandId();
   bool IdInUse(LONG id) const;
+  // The identifiers of the items, kept beside the list so that adding an item costs no search.
+  void NoteIdInUse(LONG id);
+  void ForgetIdsInUse() const;
   LONG DoAddItem(std::string_view caption, std::string_view helpText, LONG itemData,
                  LONG parentIndex, LONG iconIndex, bool checked, bool enabled,
                  std::string_view key);
@@ -197,6 +201,8 @@ class vlPopupMenu final
 
   std::vector<PopupMenuItem> m_tItems;
   LONG m_lNextId = 0;
+  mutable std::unordered_set<LONG> m_tIdsInUse;
+  mutable size_t m_lIdsIndexed = 0;  // the items whose identifiers are in the set
   std::vector<HMENU> m_tSubMenus;
   HMENU m_hRootMenu = nullptr;
   HWND m_hWndOwner = nullptr;

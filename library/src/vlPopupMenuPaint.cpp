@@ -265,7 +265,8 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
 
   if (checked || radio) PaintCheckBox(hdc, rect, item, selected, disabled, radio);
   const LONG H = m_lStandardHeight;
-  if (!checked && item.lIconIndex >= 0 && ((selected && !disabled) || (disabled && navigating))) {
+  // A disabled item is raised only while the keyboard is on it, never after it has moved on.
+  if (!checked && item.lIconIndex >= 0 && selected && (!disabled || navigating)) {
     RECT box{rect.left, rect.top, rect.left + H - 1, rect.top + H};
     DrawEdge(hdc, &box, BDR_RAISEDINNER, BF_RECT);
   }
@@ -308,8 +309,9 @@ void vlPopupMenu::PaintItemBackground(HDC hdc, const RECT& rect, bool selected, 
   const LONG H = m_lStandardHeight;
   RECT text = rect;
   if (hasIconColumn) {
+    // The icons sit on the menu colour even over a background picture.
     RECT column{rect.left, rect.top, rect.left + H - 1, rect.bottom};
-    if (!m_hBackgroundDC) FillSolid(hdc, column, GetSysColor(COLOR_MENU));
+    FillSolid(hdc, column, GetSysColor(COLOR_MENU));
     text.left = rect.left + H;
   }
   if (selected) {

@@ -8,9 +8,13 @@
 #include "runtime/file_replace.h"
 #include "runtime/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <string>
 
 namespace vlcore {
 namespace {
@@ -19,6 +23,7 @@ using runtime::com::bstr_view;
 
 constexpr LONG kErrInvalidCall = 9;
 constexpr LONG kErrFileNotFound = 53;
+constexpr LONG kErrPathFileAccess = 75;
 constexpr LONG kOpenHere = -1;
 constexpr char kNoTarget[] = "Invalid call to RestoreFromFile; specify file name or handle.";
 constexpr char kNothingStored[] = "No stored menus to save";
@@ -42,10 +47,29 @@ void CheckTarget(LONG iFIle, std::string_view sFIle) {
   if (sFIle.empty() && iFIle <= 0) RaiseMenuError(kErrInvalidCall, kNoTarget);
 }
 
+// Only a regular file holds a stream: a named pipe would block the read and a device such as
+// /dev/zero would never end it. The read stops at the size the file had when it was opened.
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) runtime::raise(kErrFileNotFound);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) runtime::raise(errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrPathFileAccess);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) runtime::raise(kErrPathFileAccess);
+  if (!S_ISREG(st.st_mode)) runtime::raise(kErrPathFileAccess, {}, "The path names no regular file");
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) runtime::raise(kErrPathFileAccess);
+    if (n == 0) break;  // the file grew shorter while it was read
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 }  // namespace
@@ -104,7 +128,8 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
       else
         runtime::Put(iFIle, std::string_view(stream));
     } catch (const runtime::Error& e) {
-      RaiseMenuError(kErrInvalidCall, e.description());
+      // The caller learns what went wrong (a full disk, no permission), not a plain 9.
+      RaiseMenuError(e.number(), e.description());
     }
   });
 }

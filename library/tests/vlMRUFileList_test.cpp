@@ -139,17 +139,31 @@ TEST_F(VlMRUFileList, AddingMovesToTheFrontAndAFullListLosesItsOldest) {
   Add(list.get(), "/pages/B.htm");
   Add(list.get(), "/pages/C.htm");
   EXPECT_EQ(Files(list.get()), (Paths{"/pages/C.htm", "/pages/B.htm", "/pages/A.htm"}));
-  // The same path in other letter case moves up, in the spelling given last.
-  Add(list.get(), "/pages/b.htm");
-  EXPECT_EQ(Files(list.get()), (Paths{"/pages/b.htm", "/pages/C.htm", "/pages/A.htm"}));
+  // The same path added again moves up.
+  Add(list.get(), "/pages/B.htm");
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/B.htm", "/pages/C.htm", "/pages/A.htm"}));
   Add(list.get(), "/pages/D.htm");
-  EXPECT_EQ(Files(list.get()), (Paths{"/pages/D.htm", "/pages/b.htm", "/pages/C.htm"}));
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/D.htm", "/pages/B.htm", "/pages/C.htm"}));
   // The first entry added again changes nothing.
   Add(list.get(), "/pages/D.htm");
-  EXPECT_EQ(Files(list.get()), (Paths{"/pages/D.htm", "/pages/b.htm", "/pages/C.htm"}));
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/D.htm", "/pages/B.htm", "/pages/C.htm"}));
   // The last moves to the front.
-  Add(list.get(), "/PAGES/c.HTM");
-  EXPECT_EQ(Files(list.get()), (Paths{"/PAGES/c.HTM", "/pages/D.htm", "/pages/b.htm"}));
+  Add(list.get(), "/pages/C.htm");
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/C.htm", "/pages/D.htm", "/pages/B.htm"}));
+  EXPECT_EQ(Count(list.get()), 3);
+}
+
+// Paths that differ only in letter case name two pages, and each keeps its own entry.
+TEST_F(VlMRUFileList, PathsThatDifferOnlyInCaseAreTwoEntries) {
+  ComPtr<vlMRUFileList> list = NewList(4);
+  ASSERT_TRUE(list);
+  Add(list.get(), "/pages/a.html");
+  Add(list.get(), "/pages/A.html");
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/A.html", "/pages/a.html"}));
+  Add(list.get(), "/pages/a.html");
+  EXPECT_EQ(Files(list.get()), (Paths{"/pages/a.html", "/pages/A.html"}));
+  Add(list.get(), "/PAGES/a.html");
+  EXPECT_EQ(Files(list.get()), (Paths{"/PAGES/a.html", "/pages/a.html", "/pages/A.html"}));
   EXPECT_EQ(Count(list.get()), 3);
 }
 

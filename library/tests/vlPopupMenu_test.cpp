@@ -15,11 +15,14 @@
 
 #include "olectl.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -715,9 +718,58 @@ TEST_F(VlPopupMenuPaint, ABackgroundPictureShowsBehindUnselectedItems) {
   Paint(canvas, 2, 0, RECT{0, 0, 200, 22});
   EXPECT_EQ(canvas.At(190, 20), RGB(10, 200, 30));
   EXPECT_EQ(canvas.Count(Sys(COLOR_MENU)) < 200 * 22 / 2 || Sys(COLOR_MENU) == RGB(10, 200, 30), true);
+  // An item with an icon keeps its icon column in the menu colour over the picture.
+  const LONG iconic = Add("Iconic", 1, "iconic", 0);
+  canvas.Fill(RGB(1, 2, 3));
+  Paint(canvas, iconic, 0, RECT{0, 0, 200, 22});
+  EXPECT_EQ(canvas.At(1, 1), Sys(COLOR_MENU));
+  EXPECT_EQ(canvas.At(19, 20), Sys(COLOR_MENU));
+  EXPECT_EQ(canvas.At(190, 20), RGB(10, 200, 30));
   menu->ClearBackgroundPicture();
   Paint(canvas, 2, 0, RECT{0, 0, 200, 22});
   EXPECT_EQ(canvas.At(190, 20), Sys(COLOR_MENU));
+}
+
+// The icon of a disabled item stands raised only while the keyboard is on it; after the keyboard
+// passed over it, or under the mouse, it stays flat.
+TEST_F(VlPopupMenuPaint, ADisabledIconIsRaisedOnlyUnderTheKeyboard) {
+  BuildFileMenu();
+  const LONG iconic = Add("Iconic", 1, "iconic", 0);
+  const LONG disabled = Add("Disabled", 1, "disabled", 0, false, false);
+  Subclass();
+  struct Case {
+    const char* what;
+    LONG index;
+    UINT state;
+    bool keyboard;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"disabled, the keyboard on it", disabled, ODS_GRAYED | ODS_SELECTED, true, true},
+      {"disabled, the keyboard passed by", disabled, ODS_GRAYED, true, false},
+      {"disabled, under the mouse", disabled, ODS_GRAYED | ODS_SELECTED, false, false},
+      {"disabled, not selected", disabled, ODS_GRAYED, false, false},
+      {"enabled and selected", iconic, ODS_SELECTED, false, true},
+      {"enabled, not selected", iconic, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ptest_set_key_state(VK_DOWN, c.keyboard, FALSE);
+    Canvas canvas(200, 22, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = static_cast<UINT>(Id(c.index));
+    dis.itemAction = ODA_SELECT;
+    dis.itemState = c.state;
+    dis.hwndItem = reinterpret_cast<HWND>(Holder(c.index));
+    dis.hDC = canvas.dc;
+    dis.rcItem = RECT{0, 0, 200, 22};
+    EXPECT_EQ(SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)), 1);
+    ptest_set_key_state(VK_DOWN, FALSE, FALSE);
+    // The raised edge: highlight along the icon box's top left, shadow along its bottom right.
+    EXPECT_EQ(canvas.At(0, 0) == Sys(COLOR_BTNHILIGHT), c.raised);
+    EXPECT_EQ(canvas.At(19, 21) == Sys(COLOR_BTNSHADOW), c.raised);
+  }
 }
 
 TEST_F(VlPopupMenuPaint, MeasuringGivesOneWidthPerMenuAndBoldIsWider) {
@@ -884,10 +936,65 @@ TEST_F(VlPopupMenuStream, ANamedFileIsReplacedWholeAndAFailedWriteIsReported) {
   const std::string written = Read(path);
   EXPECT_EQ(written.substr(0, 11), "wraxNewMenu");
   EXPECT_LT(written.size(), 5000u);
+  // A failed write keeps its own number (here: the folder is missing), not a plain 9.
   const runtime::Error failed = ErrorOf(StoreTo(PathOf("missing/folder/menu.bin")));
-  EXPECT_EQ(failed.number(), 9);
+  EXPECT_NE(failed.number(), 9);
+  EXPECT_GT(failed.number(), 0);
   EXPECT_EQ(failed.source(), "vlcore.cPopupMenu");
   EXPECT_FALSE(failed.description().empty());
+}
+
+// Only a regular file holds a stream: a named pipe and a device are refused at once.
+TEST_F(VlPopupMenuStream, AStreamIsReadOnlyFromARegularFile) {
+  BuildFileMenu();
+  menu->Store(Bstr("k").get());
+  const std::string fifo = PathOf("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const Case cases[] = {{"a named pipe", fifo}, {"an endless device", "/dev/zero"}, {"a folder", folder.string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const runtime::Error refused = ErrorOf(RestoreFrom(c.path));
+    EXPECT_EQ(refused.number(), 75);
+    EXPECT_EQ(refused.source(), "vlcore.cPopupMenu");
+    EXPECT_EQ(Count(), 5) << "the menu stays as it was";
+  }
+  EXPECT_EQ(ErrorOf(RestoreFrom(PathOf("absent.bin"))).number(), 53);
+}
+
+// The longest streams the format allows: 32,766 items nested one in the other, and 32,766 items
+// side by side, each round trip and go.
+TEST_F(VlPopupMenuStream, TheDeepestAndTheWidestStreamRoundTrip) {
+  constexpr LONG kMostItems = 32766;
+  for (bool nested : {true, false}) {
+    SCOPED_TRACE(nested ? "nested" : "flat");
+    menu->Clear();
+    for (LONG i = 1; i <= kMostItems; ++i) {
+      LONG index = 0;
+      ASSERT_EQ(menu->AddItem(Bstr("Item").get(), Bstr("").get(), 0, nested ? i - 1 : 0, -1, VARIANT_FALSE,
+                              VARIANT_TRUE, Bstr("").get(), &index),
+                S_OK);
+    }
+    ASSERT_EQ(menu->Store(Bstr("many").get()), S_OK);
+    const std::string path = PathOf("many.bin");
+    ASSERT_EQ(StoreTo(path), S_OK);
+    menu->Clear();
+    ASSERT_EQ(RestoreFrom(path), S_OK);
+    ASSERT_EQ(menu->Restore(Bstr("many").get()), S_OK);
+    ASSERT_EQ(Count(), kMostItems);
+    LONG parent = -1;
+    menu->get_ItemParentIndex(kMostItems, &parent);
+    EXPECT_EQ(parent, nested ? kMostItems - 1 : 0);
+    // Every item has its own command identifier.
+    std::set<LONG> ids;
+    for (LONG i = 1; i <= kMostItems; ++i) ids.insert(Id(i));
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kMostItems));
+  }
+  // The nested chain goes without recursing once per level.
+  ASSERT_EQ(menu->Clear(), S_OK);
 }
 
 // Each damaged stream is refused with error 9 and changes neither the items nor the copies.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -240,6 +242,27 @@ TEST(GdiTextExtent, InvalidBytesAreMeasuredOneByOneAndPositionsAreBytes) {
   GetTextExtentPoint32A(canvas.dc, "\xFF", 1, &one);
   EXPECT_EQ(two.cx, 2 * one.cx);
   EXPECT_GT(one.cx, 0);
+}
+
+// A line of 300,000 wide characters passes 2^31 of the text engine's units: every place and the
+// line's width are still counted in whole, growing with the text.
+TEST(GdiTextExtent, AVeryLongLineIsMeasuredWhole) {
+  GdiCanvas canvas(10, 10);
+  SelectedFont f(canvas.dc, make_font("Tahoma", -13));
+  const int one = text_width(canvas.dc, "W");
+  ASSERT_GT(one, 0);
+  const std::string text(300000, 'W');
+  std::vector<int> dx(text.size());
+  SIZE size{};
+  int fit = 0;
+  ASSERT_TRUE(GetTextExtentExPointA(canvas.dc, text.data(), int(text.size()), INT_MAX, &fit, dx.data(), &size));
+  EXPECT_EQ(fit, int(text.size()));
+  EXPECT_EQ(dx.back(), size.cx);
+  EXPECT_GE(int64_t{size.cx}, int64_t{one} * 299000);
+  EXPECT_GT(dx[0], 0);
+  size_t backwards = 0;
+  for (size_t i = 1; i < dx.size(); ++i) backwards += dx[i] < dx[i - 1] ? 1 : 0;
+  EXPECT_EQ(backwards, 0u);
 }
 
 }  // namespace

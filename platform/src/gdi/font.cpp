@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <strings.h>
 
@@ -92,7 +94,11 @@ size_t utf8_sequence(std::string_view s, size_t i, uint32_t& cp) {
   return len;
 }
 
-int pango_to_pixels(int v) { return PANGO_PIXELS(v); }
+// In 64 bits: a line of a few hundred thousand characters passes 2^31 pango units.
+int pango_to_pixels(int64_t v) {
+  const int64_t pixels = (v + PANGO_SCALE / 2) >> 10;
+  return int(std::clamp<int64_t>(pixels, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 struct LayoutMeasure {
   int height = 0;
@@ -109,7 +115,7 @@ LayoutMeasure measure_sample(PangoFontDescription* desc, const char* text) {
   pango_layout_get_extents(layout, nullptr, &logical);
   LayoutMeasure m;
   m.height = pango_to_pixels(logical.height);
-  m.width = pango_to_pixels(logical.x + logical.width);
+  m.width = pango_to_pixels(int64_t{logical.x} + logical.width);
   m.baseline = pango_to_pixels(pango_layout_get_baseline(layout));
   g_object_unref(layout);
   return m;
@@ -260,7 +266,7 @@ TextLine::TextLine(const FontFace& face, std::string_view source) : face_(face) 
   }
   PangoRectangle logical;
   pango_layout_get_extents(layout_, nullptr, &logical);
-  width_ = std::max(0, pango_to_pixels(logical.x + logical.width));
+  width_ = std::max(0, pango_to_pixels(int64_t{logical.x} + logical.width));
   baseline_ = pango_to_pixels(pango_layout_get_baseline(layout_));
   // Each character's place, run by run in one pass (asking pango for one index at a time walks
   // the line from its start each time, which a long line cannot afford).
@@ -276,11 +282,11 @@ TextLine::TextLine(const FontFace& face, std::string_view source) : face_(face) 
     widths.assign(size_t(std::max(0, item->num_chars)), 0);
     pango_glyph_item_get_logical_widths(run, display.data(), widths.data());
     const bool rtl = item->analysis.level % 2 != 0;
-    int x = rtl ? extents.x + extents.width : extents.x;
+    int64_t x = rtl ? int64_t{extents.x} + extents.width : extents.x;
     const char* p = display.data() + item->offset;
     for (int w : widths) {
       const size_t at = size_t(p - display.data());
-      const int next = rtl ? x - w : x + w;
+      const int64_t next = rtl ? x - w : x + w;
       first[at] = std::min(pango_to_pixels(x), pango_to_pixels(next));
       last[at] = std::max(pango_to_pixels(x), pango_to_pixels(next));
       x = next;
@@ -288,6 +294,8 @@ TextLine::TextLine(const FontFace& face, std::string_view source) : face_(face) 
     }
   } while (pango_layout_iter_next_run(iter));
   pango_layout_iter_free(iter);
+  // Pango's own width of the line is a 32-bit sum of units; the places counted here are not.
+  for (int end : last) width_ = std::max(width_, end);
   // A character that is no cursor place (a combining mark) shares the cell of its grapheme.
   int attr_count = 0;
   const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout_, &attr_count);

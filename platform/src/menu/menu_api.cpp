@@ -2,6 +2,7 @@
 // RemoveMenu, DeleteMenu and the item queries and switches (GetMenuState, CheckMenuItem, ...).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "handle_table.h"
 #include "menu/menu.h"
@@ -34,16 +35,24 @@ HMENU create_menu(bool popup) {
 }
 
 bool destroy_menu(HMENU handle) {
-  std::unique_ptr<Menu> gone;
-  {
-    user::UserLock lock(user::user_mutex());
-    gone = menu_table().remove(handle_value(handle));
+  // A worklist, not recursion: a chain of nested submenus may be as deep as the items allow.
+  std::vector<HMENU> pending{handle};
+  bool destroyed = false;
+  while (!pending.empty()) {
+    const HMENU next = pending.back();
+    pending.pop_back();
+    std::unique_ptr<Menu> gone;
+    {
+      user::UserLock lock(user::user_mutex());
+      gone = menu_table().remove(handle_value(next));
+    }
+    if (!gone) continue;
+    if (next == handle) destroyed = true;
+    // The handle is gone before the submenus go, so a menu that holds itself ends here.
+    for (auto& it : gone->items)
+      if (it.submenu) pending.push_back(it.submenu);
   }
-  if (!gone) return false;
-  // The handle is gone before the submenus go, so a menu that holds itself ends here.
-  for (auto& it : gone->items)
-    if (it.submenu) destroy_menu(it.submenu);
-  return true;
+  return destroyed;
 }
 
 bool fail(DWORD error) {

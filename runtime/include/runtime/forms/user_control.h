@@ -168,6 +168,9 @@ class UserControl : public Control, public Container {
   bool PropertiesChanged() const { return properties_changed_; }
   // The property changes the control reports (PropertyChanged), for a designer or a test.
   Event<void(const std::string& PropertyName)> PropertyChangeReported;
+  // The container tells the control that one of its ambient properties changed ("DisplayName",
+  // "UserMode", ...); the control's handler runs.
+  void AmbientChanged(std::string_view PropertyName) { UserControl_AmbientChanged(std::string(PropertyName)); }
 
  protected:
   virtual void UserControl_Initialize() {}
@@ -179,6 +182,7 @@ class UserControl : public Control, public Container {
   virtual void UserControl_Show() {}
   virtual void UserControl_Hide() {}
   virtual void UserControl_Terminate() {}
+  virtual void UserControl_AmbientChanged(const std::string& PropertyName) {}
 
   // Tells the container that a property changed, so that the design saves it again.
   void PropertyChanged(std::string_view PropertyName = {});
