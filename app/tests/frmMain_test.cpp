@@ -583,16 +583,6 @@ TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
   window.Unload();
 }
 
-// The preview menu's Select All, chosen by its access key once the menu shows.
-bool g_chooseSelectAll = false;
-LRESULT CALLBACK ChooseSelectAll(int code, WPARAM wParam, LPARAM lParam) {
-  if (g_chooseSelectAll && ptest_active_menu_window()) {
-    g_chooseSelectAll = false;
-    ptest_inject_key_press('A');
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 // The gutter's dark numbers follow the selection's first and last line, whichever way the
 // selection changes: Shift+Down, a Shift+click, or Select All from the preview's own menu.
 TEST_F(frmMainTest, TheGutterFollowsEverySelectionChange) {
@@ -635,11 +625,11 @@ TEST_F(frmMainTest, TheGutterFollowsEverySelectionChange) {
   };
   // The rows the gutter shows of the six expected.
   auto seen = [&](std::string_view want) { return std::string(want.substr(0, rows().size())); };
-  // The middle of a line of the preview, on the screen.
+  // A place well inside a line of the preview (a few characters in), on the screen.
   auto line_point = [&](LONG line) {
     const auto index = SendMessageA(preview.hwnd(), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
     const auto pos = static_cast<ULONG>(SendMessageA(preview.hwnd(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
-    POINT at{static_cast<LONG>(pos & 0xFFFF) + 4, static_cast<LONG>(pos >> 16) + lineHeight / 2};
+    POINT at{static_cast<LONG>(pos & 0xFFFF) + 30, static_cast<LONG>(pos >> 16) + lineHeight / 2};
     ClientToScreen(preview.hwnd(), &at);
     return at;
   };
@@ -667,12 +657,12 @@ TEST_F(frmMainTest, TheGutterFollowsEverySelectionChange) {
   runtime::DoEvents();
   EXPECT_EQ(rows(), seen("ggDDDg")) << "a Shift+click from line 3 to line 5";
 
-  g_chooseSelectAll = true;
-  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ChooseSelectAll, nullptr, GetCurrentThreadId());
+  // The preview's own menu opens at the right click; Up and Return, already waiting, choose its
+  // last item, Select All.
   ptest_inject_click(PTEST_BUTTON_RIGHT, third.x, third.y);
+  ptest_inject_key_press(VK_UP);
+  ptest_inject_key_press(VK_RETURN);
   runtime::DoEvents();
-  UnhookWindowsHookEx(hook);
-  EXPECT_FALSE(g_chooseSelectAll) << "the preview's menu showed";
   ASSERT_EQ(preview.SelLength(), static_cast<LONG>(preview.Text().size())) << "Select All chosen";
   EXPECT_EQ(rows(), seen("DDDDDD")) << "Select All darkens every number";
   window.Unload();
