@@ -33,18 +33,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) end = text.size();
-    parts.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 std::vector<std::string> ListOf(std::string_view value) {
   std::vector<std::string> items;
   for (const std::string& item : Split(value, ';')) {
@@ -52,14 +40,6 @@ std::vector<std::string> ListOf(std::string_view value) {
     if (!t.empty()) items.emplace_back(t);
   }
   return items;
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The value of `key` in `group` of a key file's text; nullopt when the line is missing.
@@ -252,6 +232,26 @@ fs::path HomeFolder(std::string_view variable, std::string_view under_home) {
 }
 
 }  // namespace
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 MimeAppsPaths CurrentMimeAppsPaths() {
   MimeAppsPaths paths;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ struct MimeAppsPaths {
   std::vector<std::string> desktops;               // $XDG_CURRENT_DESKTOP, lower case
 };
 MimeAppsPaths CurrentMimeAppsPaths();
+
+// The pieces of `text` between each `separator` (an empty text is one empty piece).
+std::vector<std::string> Split(std::string_view text, char separator);
+// A whole file's bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // The per-user file the program writes its defaults into.
 std::filesystem::path UserMimeAppsPath(const MimeAppsPaths& paths);
