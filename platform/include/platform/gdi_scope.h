@@ -1,6 +1,7 @@
 // GDI resources that give themselves back: a paint of a window (BeginPaint ... EndPaint with the
 // client rectangle and a selected font), an object selected into a DC for a scope, an owned GDI
-// object (a brush, pen, font or bitmap the code created and must delete), and a window's DC.
+// object (a brush, pen, font or bitmap the code created and must delete), a window's DC, and a
+// window's DC with a font selected for measuring text.
 //
 //   LRESULT on_paint(HWND hwnd, State& s) {
 //     platform::PaintScope paint(hwnd, s.font);
@@ -43,6 +44,12 @@ void delete_gdi_object(Handle handle) {
 template <class Handle>
 using GdiHandle = OwnedHandle<Handle, &delete_gdi_object<Handle>>;
 
+inline void delete_memory_dc(HDC dc) { DeleteDC(dc); }
+
+// A memory DC the holder made with CreateCompatibleDC: deleted with the holder. Objects selected
+// into it with SelectInDc go inside the holder's lifetime.
+using MemoryDc = OwnedHandle<HDC, &delete_memory_dc>;
+
 // A DC of a window (the screen's for a null window) from GetDC, released with the holder.
 class WindowDc {
  public:
@@ -59,6 +66,25 @@ class WindowDc {
  private:
   HWND hwnd_;
   HDC dc_;
+};
+
+// A window's DC with a font selected, for measuring text. The members go in reverse order, so
+// the font is deselected before the DC is released.
+class FontDc {
+ public:
+  FontDc(HWND hwnd, HGDIOBJ font) : dc_(hwnd), font_(dc_.get(), font) {}
+
+  HDC get() const noexcept { return dc_.get(); }
+  explicit operator bool() const noexcept { return static_cast<bool>(dc_); }
+  // The font's text height (tmHeight); 0 without a DC.
+  int text_height() const {
+    TEXTMETRICA tm{};
+    return dc_ && GetTextMetricsA(dc_.get(), &tm) ? static_cast<int>(tm.tmHeight) : 0;
+  }
+
+ private:
+  WindowDc dc_;
+  SelectInDc font_;
 };
 
 // Fills a rectangle with a solid colour, through a brush made and deleted for it.

@@ -165,16 +165,6 @@ void set_field_height(HWND hwnd, ComboState& s, int height) {
   SetWindowPos(hwnd, HWND{}, 0, 0, w.right - w.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int font_height(HFONT font) {
-  HDC hdc = GetDC(HWND{});
-  HGDIOBJ old = SelectObject(hdc, control_font(font));
-  TEXTMETRICA tm{};
-  GetTextMetricsA(hdc, &tm);
-  SelectObject(hdc, old);
-  ReleaseDC(HWND{}, hdc);
-  return std::max<int>(1, tm.tmHeight);
-}
-
 LRESULT on_create(HWND hwnd, ComboState& s, LPARAM lParam) {
   auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
   DWORD style = style_of(hwnd);
@@ -189,7 +179,7 @@ LRESULT on_create(HWND hwnd, ComboState& s, LPARAM lParam) {
                            cs ? cs->cx : 100, 100, hwnd, HMENU{}, cs ? cs->hInstance : HINSTANCE{}, nullptr);
   if (!s.list) return -1;
   set_list_combo(s.list, hwnd);
-  int item = font_height(s.font);
+  int item = control_text_height(s.font);
   if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
     // The field (itemID -1) and the items are measured by the owner.
     for (UINT id : {static_cast<UINT>(-1), 0u}) {
@@ -338,8 +328,8 @@ LRESULT on_set_font(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
   s.font = reinterpret_cast<HFONT>(wParam);
   list_call(s, WM_SETFONT, wParam, FALSE);
   if (!(style_of(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
-    list_call(s, LB_SETITEMHEIGHT, 0, MAKELPARAM(font_height(s.font), 0));
-    set_field_height(hwnd, s, font_height(s.font) + kFieldPad);
+    list_call(s, LB_SETITEMHEIGHT, 0, MAKELPARAM(control_text_height(s.font), 0));
+    set_field_height(hwnd, s, control_text_height(s.font) + kFieldPad);
   }
   if (lParam) repaint(hwnd);
   return 0;

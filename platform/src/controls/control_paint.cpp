@@ -396,6 +396,8 @@ HFONT control_font(HFONT set_font) {
   return set_font ? set_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+int control_text_height(HFONT set_font) { return std::max(1, FontDc(HWND{}, control_font(set_font)).text_height()); }
+
 void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
                     bool disabled) {
   constexpr int kTextIndent = 2;

@@ -108,6 +108,8 @@ HBRUSH default_control_brush(HDC hdc, UINT ctlcolor_message);
 
 // The font a control draws with: the one WM_SETFONT gave it, else the system's GUI font.
 HFONT control_font(HFONT set_font);
+// The height of a line of that font's text (at least 1), measured on the screen's DC.
+int control_text_height(HFONT set_font);
 
 // An item of a list (a list box's row, a combo box's field): the highlight when selected, the
 // text two pixels in from the left, the focus rectangle when focused.

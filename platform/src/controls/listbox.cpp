@@ -598,16 +598,6 @@ LRESULT on_paint(HWND hwnd, ListBoxState& s) {
   return 0;
 }
 
-int font_height(HFONT font) {
-  HDC hdc = GetDC(HWND{});
-  HGDIOBJ old = SelectObject(hdc, control_font(font));
-  TEXTMETRICA tm{};
-  GetTextMetricsA(hdc, &tm);
-  SelectObject(hdc, old);
-  ReleaseDC(HWND{}, hdc);
-  return std::max<int>(1, tm.tmHeight);
-}
-
 // Without LBS_NOINTEGRALHEIGHT the list is only as high as its whole items.
 void fit_integral_height(HWND hwnd, const ListBoxState& s) {
   DWORD style = style_of(hwnd);
@@ -622,7 +612,7 @@ void fit_integral_height(HWND hwnd, const ListBoxState& s) {
 
 LRESULT on_create(HWND hwnd, ListBoxState& s) {
   DWORD style = style_of(hwnd);
-  s.item_height = font_height(s.font);
+  s.item_height = control_text_height(s.font);
   if (style & LBS_NOREDRAW) s.redraw = false;
   if (style & LBS_OWNERDRAWFIXED) {
     MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0, static_cast<UINT>(s.item_height), 0};
@@ -637,7 +627,7 @@ LRESULT on_create(HWND hwnd, ListBoxState& s) {
 
 LRESULT on_set_font(HWND hwnd, ListBoxState& s, WPARAM font, LPARAM redraw) {
   s.font = reinterpret_cast<HFONT>(font);
-  if (!owner_drawn(style_of(hwnd))) s.item_height = font_height(s.font);
+  if (!owner_drawn(style_of(hwnd))) s.item_height = control_text_height(s.font);
   fit_integral_height(hwnd, s);
   update_scroll_bar(hwnd, s);
   if (redraw) invalidate(hwnd, s);

@@ -115,15 +115,10 @@ bool shows_gripper(const Rebar& rb, const Band& b) {
 
 int text_length(HWND hwnd, const Rebar& rb, const Band& b) {
   if (b.text.empty() || (b.style & RBBS_HIDETITLE)) return 0;
-  int n = 0;
-  if (HDC hdc = GetDC(hwnd)) {
-    SelectInDc font(hdc, font_of(rb));
-    SIZE s{};
-    GetTextExtentPoint32A(hdc, b.text.c_str(), static_cast<int>(b.text.size()), &s);
-    n = s.cx;
-    ReleaseDC(hwnd, hdc);
-  }
-  return n + kTextGap;
+  FontDc dc(hwnd, font_of(rb));
+  SIZE s{};
+  if (dc) GetTextExtentPoint32A(dc.get(), b.text.c_str(), static_cast<int>(b.text.size()), &s);
+  return static_cast<int>(s.cx) + kTextGap;
 }
 
 int header_length(HWND hwnd, const Rebar& rb, const Band& b) {
@@ -145,13 +140,7 @@ int band_thickness(HWND hwnd, const Rebar& rb, const Band& b) {
   if (b.style & RBBS_CHILDEDGE) child += 2 * kChildEdge;
   int text = 0;
   if (!b.text.empty() && !(b.style & RBBS_HIDETITLE))
-    if (HDC hdc = GetDC(hwnd)) {
-      SelectInDc font(hdc, font_of(rb));
-      TEXTMETRICA tm{};
-      GetTextMetricsA(hdc, &tm);
-      text = tm.tmHeight + 2 * kChildEdge;
-      ReleaseDC(hwnd, hdc);
-    }
+    if (FontDc dc(hwnd, font_of(rb)); dc) text = dc.text_height() + 2 * kChildEdge;
   return std::max(child, text);
 }
 

@@ -70,15 +70,7 @@ SIZE client_size(HWND hwnd) {
 HFONT font_of(const StatusBar& bar) { return control_font(bar.font); }
 
 int bar_height(HWND hwnd, const StatusBar& bar) {
-  int text = 0;
-  if (HDC hdc = GetDC(hwnd)) {
-    HGDIOBJ old = SelectObject(hdc, font_of(bar));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(hdc, &tm);
-    text = tm.tmHeight;
-    SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-  }
+  int text = FontDc(hwnd, font_of(bar)).text_height();
   return std::max(text + kTextPadding, bar.min_height) + 2 * kBorderY;
 }
 

@@ -111,14 +111,12 @@ void layout(HWND hwnd, TabControl& t) {
   const bool is_buttons = buttons(hwnd);
   const bool is_vertical = vertical(hwnd);
   const bool multiline = has(hwnd, TCS_MULTILINE);
-  HDC hdc = GetDC(hwnd);
-  SelectInDc font(hdc, control_font(t.font));
-  TEXTMETRICA tm{};
-  GetTextMetricsA(hdc, &tm);
-  t.item_height = std::max<int>(tm.tmHeight, image_size(t).cy) + 2 * kPadY;
   std::vector<int> lengths;
-  for (const Tab& tab : t.tabs) lengths.push_back(tab_length(hdc, t, tab));
-  ReleaseDC(hwnd, hdc);
+  {
+    FontDc dc(hwnd, control_font(t.font));
+    t.item_height = std::max<int>(dc.text_height(), image_size(t).cy) + 2 * kPadY;
+    for (const Tab& tab : t.tabs) lengths.push_back(tab_length(dc.get(), t, tab));
+  }
 
   const int gap = is_buttons ? kButtonGap : 0;
   if (is_vertical) {
