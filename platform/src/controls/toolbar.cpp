@@ -135,24 +135,12 @@ HFONT font_of(const Toolbar& tb) { return control_font(tb.font); }
 // ---- Layout ----
 
 struct TextMeasure {
-  HWND hwnd;
-  HDC hdc;
-  HGDIOBJ old;
-  int height = 0;
-  explicit TextMeasure(HWND w, HFONT font) : hwnd(w), hdc(GetDC(w)), old(hdc ? SelectObject(hdc, font) : HGDIOBJ{}) {
-    TEXTMETRICA tm{};
-    if (hdc && GetTextMetricsA(hdc, &tm)) height = tm.tmHeight;
-  }
-  ~TextMeasure() {
-    if (!hdc) return;
-    SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-  }
-  TextMeasure(const TextMeasure&) = delete;
-  TextMeasure& operator=(const TextMeasure&) = delete;
+  FontDc dc;
+  int height;
+  TextMeasure(HWND hwnd, HFONT font) : dc(hwnd, font), height(dc.text_height()) {}
   int width(std::string_view text, UINT format) const {
-    if (!hdc || text.empty()) return 0;
-    RECT r = measure_control_text(hdc, text, RECT{0, 0, 0x7FFF, height}, format | DT_SINGLELINE);
+    if (!dc || text.empty()) return 0;
+    RECT r = measure_control_text(dc.get(), text, RECT{0, 0, 0x7FFF, height}, format | DT_SINGLELINE);
     return r.right - r.left;
   }
 };
@@ -282,6 +270,14 @@ void remove_tool(HWND hwnd, const Toolbar& tb, const Button& b) {
   ti.hwnd = hwnd;
   ti.uId = static_cast<UINT_PTR>(b.command);
   SendMessageA(tb.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+bool is_relayed_mouse_message(UINT msg) {
+  switch (msg) {
+    case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return true;
+    default: return false;
+  }
 }
 
 void relay_to_tooltip(HWND hwnd, const Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -986,6 +982,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   auto held = states().hold(hwnd);
   Toolbar* tb = held.get();
   if (!tb) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  // The tooltip sees the mouse before the toolbar acts on it.
+  if (is_relayed_mouse_message(msg)) relay_to_tooltip(hwnd, *tb, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE: return on_create(hwnd, *tb, lParam);
     case TB_ENABLEBUTTON: return change_state_bit(hwnd, *tb, wParam, TBSTATE_ENABLED, LOWORD(lParam) != 0);
@@ -1084,20 +1082,12 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tb->font);
     case WM_SIZE: relayout(hwnd, *tb); return 0;
     case WM_STYLECHANGED: relayout(hwnd, *tb); return 0;
-    case WM_MOUSEMOVE:
-      relay_to_tooltip(hwnd, *tb, msg, wParam, lParam);
-      return on_mouse_move(hwnd, *tb, lParam);
+    case WM_MOUSEMOVE: return on_mouse_move(hwnd, *tb, lParam);
     case WM_MOUSELEAVE: return on_mouse_leave(hwnd, *tb);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-      relay_to_tooltip(hwnd, *tb, msg, wParam, lParam);
-      return on_button_down(hwnd, *tb, lParam);
-    case WM_LBUTTONUP:
-      relay_to_tooltip(hwnd, *tb, msg, wParam, lParam);
-      return on_button_up(hwnd, *tb, lParam);
-    case WM_RBUTTONDOWN: relay_to_tooltip(hwnd, *tb, msg, wParam, lParam); return 0;
-    case WM_RBUTTONUP:
-      relay_to_tooltip(hwnd, *tb, msg, wParam, lParam);
-      return on_right_button_up(hwnd, *tb, lParam);
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *tb, lParam);
+    case WM_LBUTTONUP: return on_button_up(hwnd, *tb, lParam);
+    case WM_RBUTTONDOWN: return 0;
+    case WM_RBUTTONUP: return on_right_button_up(hwnd, *tb, lParam);
     case WM_CAPTURECHANGED:
       if (tb->pressed >= 0 && reinterpret_cast<HWND>(lParam) != hwnd) end_press(hwnd, *tb);
       return 0;
