@@ -101,40 +101,6 @@ runtime::com::ComPtr<vlRegistry> SettingsKeyRegistry() {
 
 }  // namespace
 
-// The window's subclass client: the library calls it for the messages frmMain attached. It
-// holds the window by address; frmMain detaches and clears it before it goes. The library
-// calls it through the interface's function table.
-class frmMain::SubclassClient final : public runtime::com::Object<SubclassClient, _vlISubclass> {
- public:
-  explicit SubclassClient(frmMain& owner) : m_frmOwner(&owner) {}
-  void Disconnect() { m_frmOwner = nullptr; }
-
-  // The window's previous procedure runs after this client, except for a hand-over: the client
-  // answers it (TRUE when the bytes were taken), which the previous procedure would overwrite.
-  HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
-    if (!response) return E_POINTER;
-    *response = m_eResponse;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
-                                       LONG_PTR* result) override {
-    m_eResponse = static_cast<UINT>(iMsg) == WM_COPYDATA ? emrConsume : emrPostProcess;
-    return runtime::com::boundary([&] {
-      LONG_PTR answer = 0;
-      if (m_frmOwner)
-        answer = m_frmOwner->HandOverWindowProc(reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)),
-                                                static_cast<UINT>(iMsg), static_cast<WPARAM>(wParam),
-                                                static_cast<LPARAM>(lParam));
-      if (result) *result = answer;
-    });
-  }
-
- private:
-  frmMain* m_frmOwner;
-  EMsgResponse m_eResponse = emrPostProcess;
-};
-
 frmMain::frmMain() : MDIForm("frmMain") {
   // A new document window is filled before it shows.
   SetAutoShowChildren(false);
@@ -195,7 +161,8 @@ void frmMain::MDIForm_Load() {
   Routine_InitStatusBar();
   runtime::com::check(CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER,
                                        IID_PPV_ARGS(m_cSubclass.put())));
-  m_cClient = runtime::com::make<SubclassClient>(*this);
+  m_cClient = runtime::com::make<SubclassClient>(*this, &frmMain::HandOverWindowProc, emrPostProcess,
+                                                  &frmMain::HandOverResponse);
   m_hWndSubclassed = hWnd();
   const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
   for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})
@@ -443,6 +410,15 @@ std::vector<frmDocument*> frmMain::Documents() {
 }
 
 // ---- Hand-over ----
+
+// The window's previous procedure runs after the client, except for a hand-over: the client
+// answers it (TRUE when the bytes were taken), which the previous procedure would overwrite.
+EMsgResponse frmMain::HandOverResponse() {
+  LONG message = 0;
+  if (m_cSubclass && SUCCEEDED(m_cSubclass->get_CurrentMessage(&message)) && message == WM_COPYDATA)
+    return emrConsume;
+  return emrPostProcess;
+}
 
 LONG_PTR frmMain::HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   if (hwnd != m_hWndSubclassed) return 0;

@@ -27,6 +27,7 @@
 #include "vlcore/vlISubclass.h"
 #include "vlcore/vlMRUFileList.h"
 #include "vlcore/vlPopupMenu.h"
+#include "vlcore/vlSubclassClient.h"
 #include "vlcore/vlWRAXImageList.h"
 
 #include "runtime/com/com_ptr.h"
@@ -122,6 +123,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // ---- The hand-over (the window's vlISubclass client) ----
   // What the client answers for WM_COPYDATA and the messages that run the queued hand-overs.
   LONG_PTR HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+  EMsgResponse HandOverResponse();
   // Hand-overs received and not yet opened.
   size_t PendingHandOvers() const { return m_tHandOvers.size(); }
 
@@ -146,7 +148,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   static constexpr UINT kHandOverTimerMs = 100;
 
  private:
-  class SubclassClient;
+  using SubclassClient = vlSubclassClient<frmMain>;
   class MenuEvents;
 
   void MDIForm_Load() override;

@@ -15,6 +15,7 @@
 
 #include "runtime/com/com_ptr.h"
 #include "vlcore/vlGSubclass.h"
+#include "vlcore/vlSubclassClient.h"
 #include "vlcore/vlcore_enums.h"
 
 class ParentSubclass {
@@ -38,7 +39,9 @@ class ParentSubclass {
   HWND Window() const { return m_hWnd; }
 
  private:
-  class Client;
+  using Client = vlSubclassClient<ParentSubclass>;
+  LRESULT Forward(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  EMsgResponse Response();
 
   Handler m_fnHandler;
   Responder m_fnResponder;

@@ -19,6 +19,7 @@
 #include "vlcore/vlCTimer.h"
 #include "vlcore/vlGSubclass.h"
 #include "vlcore/vlISubclass.h"
+#include "vlcore/vlSubclassClient.h"
 #include "vlpages.h"
 
 #include <string>
@@ -161,7 +162,8 @@ class TextBoxEx : public runtime::forms::UserControl {
   void define_members(runtime::forms::LateMembers& members) override;
 
  private:
-  class SubclassClient;
+  // The control calls the previous procedure itself where it needs it.
+  using SubclassClient = vlSubclassClient<TextBoxEx>;
   class AcceleratorClient;
   class TimerSink;
   enum class Pending : LONG { CaretCheck = -22, Change = -23 };

@@ -1,6 +1,7 @@
-// The COM objects through which vlcore and the accelerator hook reach a TextBoxEx: its subclass
-// client, its vlIPAO and its timer's event sink. Each holds the control by address; the control
-// disconnects them before it goes, and a disconnected object does nothing.
+// The COM objects through which the accelerator hook and the timer reach a TextBoxEx: its vlIPAO
+// and its timer's event sink (its subclass client is the library's vlSubclassClient). Each holds
+// the control by address; the control disconnects them before it goes, and a disconnected object
+// does nothing.
 #pragma once
 
 #include "TextBoxEx.h"
@@ -9,38 +10,6 @@
 #include "runtime/com/object.h"
 
 #include <oleidl.h>
-
-class TextBoxEx::SubclassClient final : public runtime::com::Object<SubclassClient, _vlISubclass> {
- public:
-  explicit SubclassClient(TextBoxEx& owner) : m_pOwner(&owner) {}
-  void Disconnect() { m_pOwner = nullptr; }
-
-  // The control calls the previous procedure itself where it needs it.
-  HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
-    if (!response) return E_POINTER;
-    *response = emrConsume;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
-                                       LONG_PTR* result) override {
-    return runtime::com::boundary([&] {
-      LONG_PTR answer = 0;
-      if (m_pOwner)
-        answer = m_pOwner->WindowProc(reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)), static_cast<UINT>(iMsg),
-                                      static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-      if (result) *result = answer;
-    });
-  }
-  static const runtime::com::DispatchTable<SubclassClient>& dispatch_table() {
-    static const runtime::com::DispatchTable<SubclassClient> table(
-        std::initializer_list<runtime::com::Member<SubclassClient>>{});
-    return table;
-  }
-
- private:
-  TextBoxEx* m_pOwner;
-};
 
 class TextBoxEx::AcceleratorClient final : public runtime::com::Object<AcceleratorClient, vlIPAO> {
  public:
