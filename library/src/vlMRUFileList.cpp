@@ -6,6 +6,7 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <unistd.h>
 
@@ -22,7 +23,6 @@ using runtime::com::Variant;
 using runtime::com::bstr_view;
 using runtime::com::check;
 
-constexpr LONG kErrSubscriptOutOfRange = 9;
 // Paths up to this length show whole in the menu.
 constexpr size_t kMaxCaptionPath = 32;
 // A shortened caption keeps the tail from a "/" at most this many characters from the end.
@@ -103,7 +103,7 @@ HRESULT vlMRUFileList::get_file(LONG iIndex, BSTR* path) {
 }
 
 const std::string& vlMRUFileList::Entry(LONG index) const {
-  if (index < 1 || index > m_lMaxFileCount) runtime::raise(kErrSubscriptOutOfRange);
+  if (index < 1 || index > m_lMaxFileCount) runtime::raise(runtime::kErrSubscriptOutOfRange);
   return m_sFile[static_cast<size_t>(index - 1)];
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/com/variant.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ using runtime::com::Bstr;
 using runtime::com::Variant;
 using runtime::com::bstr_view;
 
-constexpr LONG kErrSubscriptOutOfRange = 9;
 constexpr LONG kFirstCommandId = 2048;
 constexpr char kSeparatorCaption[] = "-";
 constexpr LONG kSeparatorHeight = 6;
@@ -66,7 +66,7 @@ vlPopupMenu::~vlPopupMenu() {
 // ---- Item records -------------------------------------------------------------------------
 
 PopupMenuItem& vlPopupMenu::Item(LONG lIndex) {
-  if (lIndex < 1 || lIndex > Count()) runtime::raise(kErrSubscriptOutOfRange);
+  if (lIndex < 1 || lIndex > Count()) runtime::raise(runtime::kErrSubscriptOutOfRange);
   return m_tItems[static_cast<size_t>(lIndex - 1)];
 }
 
@@ -169,7 +169,7 @@ int vlPopupMenu::PositionInMenu(const PopupMenuItem& item) const {
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_SUBMENU;
     if (!GetMenuItemInfoA(holder, static_cast<UINT>(i), TRUE, &info)) continue;
-    const bool hasSubmenu = item.lID != item.lOriginalID;
+    const bool hasSubmenu = item.HasSubmenu();
     if (hasSubmenu ? LongOf(info.hSubMenu) == item.lID
                    : (!info.hSubMenu && static_cast<LONG>(info.wID) == item.lOriginalID))
       return i;
@@ -199,7 +199,7 @@ void vlPopupMenu::RemakeWindowsItem(PopupMenuItem& item) {
   HMENU holder = HandleOf<HMENU>(item.hMenuHolder);
   const int position = PositionInMenu(item);
   if (position < 0) return;
-  const bool hasSubmenu = item.lID != item.lOriginalID;
+  const bool hasSubmenu = item.HasSubmenu();
   RemoveMenu(holder, static_cast<UINT>(position), MF_BYPOSITION);
   UINT flags = ItemFlags(item) | MF_BYPOSITION;
   UINT_PTR id = static_cast<UINT_PTR>(item.lOriginalID);
@@ -248,7 +248,7 @@ LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText,
     item.hMenuHolder = LongOf(m_hRootMenu);
   } else {
     PopupMenuItem& parent = m_tItems[static_cast<size_t>(parentIndex - 1)];
-    HMENU submenu = parent.lID != parent.lOriginalID ? HandleOf<HMENU>(parent.lID) : nullptr;
+    HMENU submenu = parent.HasSubmenu() ? HandleOf<HMENU>(parent.lID) : nullptr;
     if (!submenu) {
       submenu = NewSubmenu();
       if (submenu) {
@@ -343,7 +343,7 @@ void vlPopupMenu::DoRemoveItem(LONG index) {
 
   // Every descendant goes with it, and the menus that held them.
   std::vector<HMENU> holders;
-  std::vector<LONG> parents{removed.lID != removed.lOriginalID ? removed.lID : 0};
+  std::vector<LONG> parents{removed.HasSubmenu() ? removed.lID : 0};
   while (!parents.empty()) {
     const LONG parentMenu = parents.back();
     parents.pop_back();
@@ -354,14 +354,14 @@ void vlPopupMenu::DoRemoveItem(LONG index) {
       HMENU holder = HandleOf<HMENU>(item.hMenuHolder);
       if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end())
         holders.push_back(holder);
-      if (item.lID != item.lOriginalID) parents.push_back(item.lID);
+      if (item.HasSubmenu()) parents.push_back(item.lID);
     }
   }
   for (HMENU holder : holders) {
     DestroyMenu(holder);
     std::erase(m_tSubMenus, holder);
   }
-  if (removed.lID != removed.lOriginalID) {
+  if (removed.HasSubmenu()) {
     HMENU own = HandleOf<HMENU>(removed.lID);
     if (std::find(m_tSubMenus.begin(), m_tSubMenus.end(), own) != m_tSubMenus.end()) {
       DestroyMenu(own);
@@ -381,7 +381,7 @@ void vlPopupMenu::DoRemoveItem(LONG index) {
 
   LONG highest = 0;
   for (const PopupMenuItem& item : m_tItems)
-    if (item.lID == item.lOriginalID) highest = std::max(highest, item.lID);
+    if (!item.HasSubmenu()) highest = std::max(highest, item.lID);
   m_lNextId = std::max(Count(), highest);
 }
 
@@ -499,9 +499,7 @@ HRESULT vlPopupMenu::put_hWndOwner(LONG hwnd) {
     DoClear();
     ReleaseMeasuringContext();
     m_hWndOwner = HandleOf<HWND>(hwnd);
-    HDC windowDC = GetDC(m_hWndOwner);
-    m_hMeasureDC = CreateCompatibleDC(windowDC);
-    ReleaseDC(m_hWndOwner, windowDC);
+    m_cMeasureDC.reset(CreateCompatibleDC(platform::WindowDc(m_hWndOwner).get()));
     RefreshMetrics();
   });
 }
@@ -555,7 +553,7 @@ HRESULT vlPopupMenu::ClearSubMenusOfItem(VARIANT vKey, LONG* index) {
     const LONG found = ResolveKey(vKey);
     if (found == 0) return;
     const LONG id = m_tItems[static_cast<size_t>(found - 1)].lID;
-    const bool hasSubmenu = id != m_tItems[static_cast<size_t>(found - 1)].lOriginalID;
+    const bool hasSubmenu = m_tItems[static_cast<size_t>(found - 1)].HasSubmenu();
     if (hasSubmenu)
       for (LONG i = Count(); i >= 1; --i)
         if (i <= Count() && m_tItems[static_cast<size_t>(i - 1)].hMenuHolder == id) DoRemoveItem(i);

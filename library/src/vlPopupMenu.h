@@ -12,6 +12,7 @@
 #include "vlcore/vlPopupMenu.h"
 #include "vlcore/vlcore_ids.h"
 
+#include "platform/gdi_scope.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/com/connection_point.h"
 #include "runtime/com/dispatch.h"
@@ -19,6 +20,7 @@
 
 #include "windows.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -206,21 +208,22 @@ class vlPopupMenu final
   std::vector<HMENU> m_tSubMenus;
   HMENU m_hRootMenu = nullptr;
   HWND m_hWndOwner = nullptr;
-  HDC m_hMeasureDC = nullptr;
-  HGDIOBJ m_hOldMeasureFont = nullptr;
+  // The DC items are measured on, with the menu font selected into it.
+  platform::MemoryDc m_cMeasureDC;
+  std::optional<platform::SelectInDc> m_cMeasureFont;
   LONG m_lStandardHeight = 22;
   HIMAGELIST m_hIml = nullptr;
   LONG m_lTickIconIndex = -1;
   LONG m_lOptionIconIndex = -1;
   bool m_bHighlightCheckedItems = false;
-  HBITMAP m_hPatternBitmap = nullptr;
+  platform::GdiHandle<HBITMAP> m_cPatternBitmap;
   bool m_bGradientHighlight = false;
   bool m_bHeaderSeparator = false;
   std::string m_sTag;
   // The private copy of the background picture.
-  HDC m_hBackgroundDC = nullptr;
-  HBITMAP m_hBackgroundBitmap = nullptr;
-  HGDIOBJ m_hOldBackgroundBitmap = nullptr;
+  platform::MemoryDc m_cBackgroundDC;
+  platform::GdiHandle<HBITMAP> m_cBackgroundBitmap;
+  std::optional<platform::SelectInDc> m_cBackgroundSelection;
   LONG m_lBackgroundWidth = 0;
   LONG m_lBackgroundHeight = 0;
   LONG m_lLastNavigatedDisabled = 0;

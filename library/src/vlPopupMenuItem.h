@@ -47,6 +47,8 @@ struct PopupMenuItem {
   bool bMenuBreak = false;
 
   bool IsSeparator() const { return sDisplayCaption == "-"; }
+  // An item with a submenu carries the submenu's handle as its identifier.
+  bool HasSubmenu() const { return lID != lOriginalID; }
 };
 
 // Applies the caption syntax: "-" alone is a separator; a leading "-" makes a header; "|" and

@@ -32,36 +32,6 @@ constexpr LONG kSystemMarkShrink = 4;
 constexpr UINT kActiveMarkState = 0x100;
 constexpr LRESULT kExecute = 0x20000;
 
-// Selects a GDI object for a scope and puts the previous one back.
-class Selected {
- public:
-  Selected(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(object ? SelectObject(hdc, object) : nullptr) {}
-  ~Selected() {
-    if (old_) SelectObject(hdc_, old_);
-  }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC hdc_;
-  HGDIOBJ old_;
-};
-
-// A font the scope made and deletes.
-class OwnedFont {
- public:
-  explicit OwnedFont(HFONT font) : font_(font) {}
-  ~OwnedFont() {
-    if (font_) DeleteObject(font_);
-  }
-  OwnedFont(const OwnedFont&) = delete;
-  OwnedFont& operator=(const OwnedFont&) = delete;
-  HFONT get() const { return font_; }
-
- private:
-  HFONT font_;
-};
-
 void FillSolid(HDC hdc, const RECT& rect, COLORREF colour) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   platform::fill_solid(hdc, rect, colour);
@@ -95,33 +65,28 @@ HFONT vlPopupMenu::MenuFont() {
 }
 
 void vlPopupMenu::ReleaseMeasuringContext() {
-  if (!m_hMeasureDC) return;
-  if (m_hOldMeasureFont) SelectObject(m_hMeasureDC, m_hOldMeasureFont);
-  m_hOldMeasureFont = nullptr;
-  DeleteDC(m_hMeasureDC);
-  m_hMeasureDC = nullptr;
+  m_cMeasureFont.reset();
+  m_cMeasureDC.reset();
 }
 
 void vlPopupMenu::RefreshMetrics() {
-  if (!m_hMeasureDC) return;
-  if (m_hOldMeasureFont) SelectObject(m_hMeasureDC, m_hOldMeasureFont);
-  m_hOldMeasureFont = nullptr;
+  if (!m_cMeasureDC) return;
+  m_cMeasureFont.reset();
   VARIANT_BOOL read = VARIANT_FALSE;
   Metrics().GetMetrics(&read);
-  m_hOldMeasureFont = SelectObject(m_hMeasureDC, MenuFont());
-  const SIZE size = TextSize(m_hMeasureDC, "yY");
+  m_cMeasureFont.emplace(m_cMeasureDC.get(), MenuFont());
+  const SIZE size = TextSize(m_cMeasureDC.get(), "yY");
   m_lStandardHeight = size.cy < kSmallFontHeight ? kSmallFontItemHeight : size.cy + kTextPadding;
 }
 
 void vlPopupMenu::LoadHighlightPattern() {
   DeleteHighlightPattern();
-  m_hPatternBitmap = static_cast<HBITMAP>(LoadImageA(LibraryInstance(), MAKEINTRESOURCE(kPatternResource),
-                                                     IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  m_cPatternBitmap.reset(static_cast<HBITMAP>(
+      LoadImageA(LibraryInstance(), MAKEINTRESOURCE(kPatternResource), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
 }
 
 void vlPopupMenu::DeleteHighlightPattern() {
-  if (m_hPatternBitmap) DeleteObject(m_hPatternBitmap);
-  m_hPatternBitmap = nullptr;
+  m_cPatternBitmap.reset();
 }
 
 // ---- Measuring ----------------------------------------------------------------------------
@@ -147,15 +112,15 @@ bool vlPopupMenu::MeasureMenuItem(LONG id, LONG& width, LONG& height) {
           (!longestShortcut || other.sShortcut.size() > longestShortcut->sShortcut.size()))
         longestShortcut = &other;
     }
-    HDC dc = m_hMeasureDC;
+    HDC dc = m_cMeasureDC.get();
     if (dc && longest) {
-      OwnedFont bold(longest->bDefault ? [&] {
+      platform::GdiHandle<HFONT> bold(longest->bDefault ? [&] {
         LONG font = 0;
         Metrics().get_BoldenedFontHandle(ncmMenuFont, &font);
         return HandleOf<HFONT>(font);
       }()
                                        : nullptr);
-      Selected font(dc, bold.get());
+      platform::SelectInDc font(dc, bold.get());
       width += TextSize(dc, longest->sDisplayCaption).cx;
     }
     if (longestShortcut) {
@@ -230,9 +195,9 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
   const PopupMenuItem& item = m_tItems[static_cast<size_t>(index - 1)];
   radio = item.bRadioCheck;
 
-  if (m_hBackgroundDC)
-    TileBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-            m_hBackgroundDC, m_lBackgroundWidth, m_lBackgroundHeight);
+  if (m_cBackgroundDC)
+    TileBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_cBackgroundDC.get(),
+            m_lBackgroundWidth, m_lBackgroundHeight);
 
   if (item.IsSeparator()) {
     PaintSeparator(hdc, rect);
@@ -247,7 +212,6 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
       PaintItemBackground(hdc, rect, selected && navigating, hasIconColumn);
       m_lLastNavigatedDisabled = index;
     }
-    Selected font(hdc, nullptr);
     if (!(navigating && selected)) {
       SetTextColor(hdc, GetSysColor(COLOR_BTNHILIGHT));
       RECT shifted = rect;
@@ -297,7 +261,7 @@ void vlPopupMenu::PaintHeader(HDC hdc, const RECT& rect, const PopupMenuItem& it
   if (!caption.empty()) {
     LONG font = 0;
     Metrics().get_FontHandle(ncmSmallCaptionFont, &font);
-    Selected small(hdc, HandleOf<HFONT>(font));
+    platform::SelectInDc small(hdc, HandleOf<HFONT>(font));
     const std::string text = " " + caption + " ";
     DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -319,20 +283,20 @@ void vlPopupMenu::PaintItemBackground(HDC hdc, const RECT& rect, bool selected, 
       FillGradient(hdc, text, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENU), false);
     else
       FillSolid(hdc, text, GetSysColor(COLOR_HIGHLIGHT));
-  } else if (!m_hBackgroundDC) {
+  } else if (!m_cBackgroundDC) {
     FillSolid(hdc, text, GetSysColor(COLOR_MENU));
   }
 }
 
 void vlPopupMenu::PaintText(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool bold) {
   const LONG H = m_lStandardHeight;
-  OwnedFont boldFont(bold ? [&] {
+  platform::GdiHandle<HFONT> boldFont(bold ? [&] {
     LONG font = 0;
     Metrics().get_BoldenedFontHandle(ncmMenuFont, &font);
     return HandleOf<HFONT>(font);
   }()
                           : nullptr);
-  Selected font(hdc, boldFont.get() ? boldFont.get() : MenuFont());
+  platform::SelectInDc font(hdc, boldFont ? boldFont.get() : MenuFont());
   const std::string caption = runtime::Trim(item.sDisplayCaption);
   const SIZE size = TextSize(hdc, caption.empty() ? std::string_view("Y") : std::string_view(caption));
   const LONG x = rect.left + H + kTextIndent;
@@ -352,10 +316,9 @@ void vlPopupMenu::PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& 
       FillSolid(hdc, box, GetSysColor(COLOR_BTNFACE));
     } else if (IsHighColourDisplay()) {
       FillSolid(hdc, box, static_cast<COLORREF>(LighterColour(static_cast<LONG>(0x80000000u | COLOR_BTNFACE))));
-    } else if (m_bHighlightCheckedItems && m_hPatternBitmap) {
-      HBRUSH pattern = CreatePatternBrush(m_hPatternBitmap);
-      FillRect(hdc, &box, pattern);
-      DeleteObject(pattern);
+    } else if (m_bHighlightCheckedItems && m_cPatternBitmap) {
+      platform::GdiHandle<HBRUSH> pattern(CreatePatternBrush(m_cPatternBitmap.get()));
+      if (pattern) FillRect(hdc, &box, pattern.get());
     } else {
       FillSolid(hdc, box, GetSysColor(COLOR_BTNFACE));
     }
@@ -430,33 +393,32 @@ HRESULT vlPopupMenu::putref_BackgroundPicture(IDispatch* picture) {
     HBITMAP source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     BITMAP bm{};
     if (!GetObjectA(source, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
-    HDC screen = GetDC(HWND{});
-    HDC from = CreateCompatibleDC(screen);
-    m_hBackgroundDC = CreateCompatibleDC(screen);
-    m_hBackgroundBitmap = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
-    ReleaseDC(HWND{}, screen);
-    if (!from || !m_hBackgroundDC || !m_hBackgroundBitmap) {
-      if (from) DeleteDC(from);
+    platform::MemoryDc from;
+    {
+      platform::WindowDc screen(HWND{});
+      from.reset(CreateCompatibleDC(screen.get()));
+      m_cBackgroundDC.reset(CreateCompatibleDC(screen.get()));
+      m_cBackgroundBitmap.reset(CreateCompatibleBitmap(screen.get(), bm.bmWidth, bm.bmHeight));
+    }
+    if (!from || !m_cBackgroundDC || !m_cBackgroundBitmap) {
       ClearBackgroundPicture();
       return;
     }
-    m_hOldBackgroundBitmap = SelectObject(m_hBackgroundDC, m_hBackgroundBitmap);
-    HGDIOBJ old = SelectObject(from, source);
-    BitBlt(m_hBackgroundDC, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
+    m_cBackgroundSelection.emplace(m_cBackgroundDC.get(), m_cBackgroundBitmap.get());
+    {
+      platform::SelectInDc picture(from.get(), source);
+      BitBlt(m_cBackgroundDC.get(), 0, 0, bm.bmWidth, bm.bmHeight, from.get(), 0, 0, SRCCOPY);
+    }
     m_lBackgroundWidth = bm.bmWidth;
     m_lBackgroundHeight = bm.bmHeight;
   });
 }
 
 HRESULT vlPopupMenu::ClearBackgroundPicture() {
-  if (m_hBackgroundDC && m_hOldBackgroundBitmap) SelectObject(m_hBackgroundDC, m_hOldBackgroundBitmap);
-  m_hOldBackgroundBitmap = nullptr;
-  if (m_hBackgroundBitmap) DeleteObject(m_hBackgroundBitmap);
-  m_hBackgroundBitmap = nullptr;
-  if (m_hBackgroundDC) DeleteDC(m_hBackgroundDC);
-  m_hBackgroundDC = nullptr;
+  // The bitmap leaves the DC before either goes.
+  m_cBackgroundSelection.reset();
+  m_cBackgroundBitmap.reset();
+  m_cBackgroundDC.reset();
   m_lBackgroundWidth = 0;
   m_lBackgroundHeight = 0;
   return S_OK;

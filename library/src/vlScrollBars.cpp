@@ -5,6 +5,7 @@
 
 #include "runtime/com/boundary.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include "commctrl.h"
 
@@ -13,14 +14,13 @@
 namespace vlcore {
 namespace {
 
-constexpr LONG kErrSubscriptOutOfRange = 9;
 // Refreshes the frame only: SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED.
 constexpr UINT kFrameChanged = 0x27;
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 int BarIndex(LONG eBar) {
-  if (eBar != efsHorizontal && eBar != efsVertical) runtime::raise(kErrSubscriptOutOfRange);
+  if (eBar != efsHorizontal && eBar != efsVertical) runtime::raise(runtime::kErrSubscriptOutOfRange);
   return static_cast<int>(eBar);
 }
 
