@@ -7,7 +7,7 @@
 #include "DocumentWindow.h"
 #include "PageComponent.h"
 
-#include "wintypes.h"
+#include "windows.h"
 
 #include <string>
 #include <string_view>
@@ -19,9 +19,8 @@ inline constexpr int kIconDocument = 3;
 inline constexpr int kIconChanged = 8;
 inline constexpr int kIconNone = 9;
 
-// Style of the message boxes the routines show: an OK button and the critical-stop icon
-// (MB_OK | MB_ICONSTOP).
-inline constexpr UINT kMessageCritical = 0x00000010;
+// Style of the message boxes the routines show: an OK button and the critical-stop icon.
+inline constexpr UINT kMessageCritical = MB_OK | MB_ICONSTOP;
 
 // The common dialog a routine asks for; the host passes these to vlCommonDialog through the
 // dialog host fCdlg (owner: the main window, dialog type 0).

@@ -74,12 +74,9 @@ constexpr const char* kSourceBackup = "quortesh.Backup";
 // A path longer than this names no file.
 constexpr size_t kPathMax = 4096;
 
-// Message box buttons and answers (MB_YESNO, MB_YESNOCANCEL, MB_ICONEXCLAMATION,
-// MB_DEFBUTTON2; IDYES, IDNO).
-constexpr UINT kQuestionYesNo = 0x00000004 | 0x00000030 | 0x00000100;
-constexpr UINT kQuestionYesNoCancel = 0x00000003 | 0x00000030;
-constexpr int kAnswerYes = 6;
-constexpr int kAnswerNo = 7;
+// The questions: Yes and No with No the default, and Yes, No and Cancel.
+constexpr UINT kQuestionYesNo = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+constexpr UINT kQuestionYesNoCancel = MB_YESNOCANCEL | MB_ICONEXCLAMATION;
 
 // What each document window's page was when it was read or last saved, so that a save can
 // tell whether another program changed it meanwhile, and its bytes: a save of the unchanged
@@ -173,8 +170,8 @@ bool OfferRecoveryCopy(IDocumentHost& host, const std::string& path) {
   text += kLineBreak;
   text += kRecoveryQuestion;
   const int answer = host.ShowMessage(text, kQuestionYesNoCancel);
-  if (answer == kAnswerNo) return true;
-  if (answer != kAnswerYes) return false;
+  if (answer == IDNO) return true;
+  if (answer != IDYES) return false;
   try {
     runtime::RestoreRecoveryCopy(path, kSourcePageFile);
   } catch (const runtime::Error& e) {
@@ -366,7 +363,7 @@ bool MayWriteOver(IDocumentHost& host, const IDocumentWindow& document, const st
   std::string text = MessageText(kChangedOnDisk, source);
   text += kLineBreak;
   text += kSaveOverChanges;
-  return host.ShowMessage(text, kQuestionYesNo) == kAnswerYes;
+  return host.ShowMessage(text, kQuestionYesNo) == IDYES;
 }
 
 // A copy that an interrupted save left and the user kept goes only when the user says so: a
@@ -377,7 +374,7 @@ bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
   std::string text = MessageText(kRecoveryStillKept, *copy);
   text += kLineBreak;
   text += kLetRecoveryGo;
-  if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
+  if (host.ShowMessage(text, kQuestionYesNo) != IDYES) return false;
   std::error_code ignored;
   std::filesystem::remove(*copy, ignored);
   return true;
@@ -413,7 +410,7 @@ bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const st
   std::string text = MessageText(kPageGone, source);
   text += kLineBreak;
   text += kSaveElsewhere;
-  if (host.ShowMessage(text, kQuestionYesNo) != kAnswerYes) return false;
+  if (host.ShowMessage(text, kQuestionYesNo) != IDYES) return false;
   Variabler().g_bNewPage = false;
   return SaveDocumentAs(host, document);
 }
@@ -423,7 +420,7 @@ bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const st
 // the page's own stays.
 bool MayDeclareLatin1(IDocumentHost& host, std::string_view page) {
   if (IsAscii(page) || !EncodingOf(page).IsUtf8() || !IsValidUtf8(page)) return true;
-  return host.ShowMessage(std::string(kDeclareLatin1OverUtf8), kQuestionYesNo) == kAnswerYes;
+  return host.ShowMessage(std::string(kDeclareLatin1OverUtf8), kQuestionYesNo) == IDYES;
 }
 
 // After a save the page holds the block's values: they are what a later save keeps.
@@ -435,6 +432,112 @@ void KeepSavedValues(const IDocumentWindow& document, const MetaBlockValues& val
                                            Kept(RobotsValue(values), block.sRobotsBytes, saved.encoding)};
 }
 
+// ---- The save, in its steps: check, prepare, write, publish ----
+
+struct SavePaths {
+  std::string source;  // the page the window shows
+  std::string target;  // where it goes: the same page, or the Save As name
+};
+
+// A step's answer: what the next step needs, or none when the save stops here with `saved` as
+// its answer (the step has told the user why, or the user said no).
+template <class T>
+struct SaveStep {
+  std::optional<T> next;
+  bool saved = false;
+};
+template <class T>
+SaveStep<T> Stop(bool saved = false) {
+  return SaveStep<T>{std::nullopt, saved};
+}
+
+// What the write needs: the new page in one run of bytes (it goes out in large writes, and the
+// window keeps it for the next save), how to replace the file, and what the window keeps after.
+struct SavePlan {
+  SaveSource page;
+  MetaBlockValues values;
+  RewrittenPage rewritten;
+  std::shared_ptr<const PageText> written;
+  runtime::ReplaceOptions options;
+  std::optional<mode_t> sourceMode;
+  std::string backup;
+};
+
+// The page may be written, and its bytes are here; a page deleted since the window read it is
+// offered to another name.
+SaveStep<SaveSource> CheckSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths& paths,
+                               BusyScope& busy) {
+  // The rename needs only the folder's permission: a page the user may not write is refused
+  // here, before anything changes.
+  if (runtime::IsReadOnlyFile(paths.target)) {
+    host.ShowMessage(MessageText(kReadOnlyPage, paths.target), kMessageCritical);
+    return Stop<SaveSource>();
+  }
+  SaveSource page = ReadSaveSource(host, document, paths.source);
+  if (page.gone && paths.source == paths.target) {
+    busy.End();
+    return Stop<SaveSource>(OfferSaveElsewhere(host, document, paths.source));
+  }
+  return {std::move(page)};
+}
+
+// The block's values and the rewritten page, the user's word on a declaration, on a page changed
+// meanwhile and on a recovery copy, and the backup.
+SaveStep<SavePlan> PrepareSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths& paths,
+                               SaveSource page) {
+  MetaBlockValues values = DocumentBlockValues(document, host.Settings());
+  if (values.bCharset && !MayDeclareLatin1(host, page.text->view())) values.bCharset = false;
+  std::optional<RewrittenPage> rewritten = RewritePageUnderHead(page.text->view(), values);
+  if (!rewritten) {
+    ShowNoHeadSection(host, paths.source);
+    return Stop<SavePlan>();
+  }
+  if (!page.gone && !MayWriteOver(host, document, paths.source, page.identity)) return Stop<SavePlan>();
+  if (!MayLetRecoveryCopyGo(host, paths.target)) return Stop<SavePlan>();
+  SavePlan plan{std::move(page), std::move(values), std::move(*rewritten), {}, {}, FileMode(paths.source), {}};
+  // A page that is gone leaves nothing to back up.
+  if (!plan.page.gone && BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
+    plan.backup = BackupPath(document.FileLabel());
+    // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
+    if (plan.backup == runtime::Trim(paths.source)) plan.backup += ".bak";
+    plan.options.backup_path = plan.backup;
+    plan.options.backup_of = paths.source;
+    plan.options.backup_error_source = kSourceBackup;
+  }
+  plan.written = std::make_shared<const PageText>(JoinedPageText(plan.rewritten.pieces));
+  return {std::move(plan)};
+}
+
+// The page replaced in one go, after its backup. A failure of the backup raises with the
+// backup's source, so that the save can tell it from the page's.
+void WriteSave(const SavePaths& paths, SavePlan& plan) {
+  const std::optional<mode_t> targetMode = FileMode(paths.target);
+  plan.options.mode = targetMode ? targetMode : plan.sourceMode;
+  // What the window read is what the save writes over, up to the moment it does.
+  if (paths.source == paths.target) plan.options.unchanged_since = plan.page.identity;
+  const std::string_view bytes = plan.written->view();
+  runtime::ReplaceFile(paths.target, std::span(&bytes, 1), plan.options, kSourcePageFile);
+}
+
+// What the window, the status bar and the program keep of the saved page.
+void PublishSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths& paths, SavePlan& plan) {
+  if (const auto identity = runtime::IdentityOf(paths.target))
+    ReadVersions()[&document] = ReadPageVersion{paths.target, *identity, std::move(plan.written)};
+  else
+    ReadVersions().erase(&document);
+  KeepSavedValues(document, plan.values, plan.rewritten);
+
+  VariablerState& v = Variabler();
+  const std::string display = DisplayPath(paths.target);
+  if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
+  document.SetFileLabel(paths.target);
+  document.SetDisplayLabel(display);
+  host.SetPanelText(StatusPanel::fil, display);
+  host.SetPanelIcon(StatusPanel::fil, kIconDocument);
+  host.SetPanelText(StatusPanel::msg, DoneMessage(kStrDocumentSaved, paths.target));
+  v.g_bModified = false;
+}
+
 }  // namespace
 
 void ForgetDocument(const IDocumentWindow& document) {
@@ -443,85 +546,29 @@ void ForgetDocument(const IDocumentWindow& document) {
 }
 
 bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
-  VariablerState& v = Variabler();
-  const std::string source = v.g_sSourcePath;
-  const std::string target = runtime::Trim(v.g_sTargetPath);
+  const VariablerState& v = Variabler();
+  const SavePaths paths{v.g_sSourcePath, runtime::Trim(v.g_sTargetPath)};
   BusyScope busy(host);
-  std::string_view stage = kReadFailed;
-  std::string stagePath = source;
+  std::optional<SavePlan> plan;
   try {
-    // The rename needs only the folder's permission: a page the user may not write is refused
-    // here, before anything changes.
-    if (runtime::IsReadOnlyFile(target)) {
-      host.ShowMessage(MessageText(kReadOnlyPage, target), kMessageCritical);
-      return false;
-    }
-    const SaveSource page = ReadSaveSource(host, document, source);
-    if (page.gone && source == target) {
-      busy.End();
-      return OfferSaveElsewhere(host, document, source);
-    }
-    MetaBlockValues values = DocumentBlockValues(document, host.Settings());
-    if (values.bCharset && !MayDeclareLatin1(host, page.text->view())) values.bCharset = false;
-    RewrittenPage rewritten;
-    try {
-      rewritten = RewritePagePieces(page.text->view(), values);
-    } catch (const runtime::Error& e) {
-      if (e.number() != kErrPageNoHeadSection) throw;
-      ShowNoHeadSection(host, source);
-      return false;
-    }
-    if (!page.gone && !MayWriteOver(host, document, source, page.identity)) return false;
-    if (!MayLetRecoveryCopyGo(host, target)) return false;
-    const std::optional<mode_t> sourceMode = FileMode(source);
-    runtime::ReplaceOptions options;
-    std::string backup;
-    // A page that is gone leaves nothing to back up.
-    if (!page.gone && BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
-      backup = BackupPath(document.FileLabel());
-      // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
-      if (backup == runtime::Trim(source)) backup += ".bak";
-      options.backup_path = backup;
-      options.backup_of = source;
-      options.backup_error_source = kSourceBackup;
-    }
-    const std::string display = DisplayPath(target);
-    const std::string saved = DoneMessage(kStrDocumentSaved, target);
-    // The new page in one run of bytes: it goes out in large writes, and the window keeps it
-    // for the next save.
-    auto written = std::make_shared<const PageText>(JoinedPageText(rewritten.pieces));
-    const std::string_view bytes = written->view();
-    stage = kWriteFailed;
-    stagePath = target;
-    const std::optional<mode_t> targetMode = FileMode(target);
-    options.mode = targetMode ? targetMode : sourceMode;
-    // What the window read is what the save writes over, up to the moment it does.
-    if (source == target) options.unchanged_since = page.identity;
-    try {
-      runtime::ReplaceFile(target, std::span(&bytes, 1), options, kSourcePageFile);
-    } catch (const runtime::Error& e) {
-      if (e.source() == kSourceBackup) {
-        stage = kBackupFailed;
-        stagePath = backup;
-      }
-      throw;
-    }
-    if (const auto identity = runtime::IdentityOf(target))
-      ReadVersions()[&document] = ReadPageVersion{target, *identity, std::move(written)};
-    else
-      ReadVersions().erase(&document);
-    KeepSavedValues(document, values, rewritten);
-
-    if (v.g_sSourcePath != v.g_sTargetPath) document.SetCaption(v.g_sTargetPath);
-    document.SetFileLabel(target);
-    document.SetDisplayLabel(display);
-    host.SetPanelText(StatusPanel::fil, display);
-    host.SetPanelIcon(StatusPanel::fil, kIconDocument);
-    host.SetPanelText(StatusPanel::msg, saved);
-    v.g_bModified = false;
+    SaveStep<SaveSource> page = CheckSave(host, document, paths, busy);
+    if (!page.next) return page.saved;
+    SaveStep<SavePlan> prepared = PrepareSave(host, document, paths, std::move(*page.next));
+    if (!prepared.next) return prepared.saved;
+    plan = std::move(prepared.next);
+  } catch (const runtime::Error& e) {
+    ShowFailure(host, kReadFailed, paths.source, e);
+    return false;
+  }
+  try {
+    WriteSave(paths, *plan);
+    PublishSave(host, document, paths, *plan);
     return true;
   } catch (const runtime::Error& e) {
-    ShowFailure(host, stage, stagePath, e);
+    if (e.source() == kSourceBackup)
+      ShowFailure(host, kBackupFailed, plan->backup, e);
+    else
+      ShowFailure(host, kWriteFailed, paths.target, e);
     return false;
   }
 }

@@ -180,7 +180,7 @@ std::string RewrittenPage::Joined() const {
   return text;
 }
 
-RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values) {
+std::optional<RewrittenPage> RewritePageUnderHead(std::string_view page, const MetaBlockValues& values) {
   RewrittenPage result;
   PieceWriter out(result.pieces);
   bool inserted = false;
@@ -228,8 +228,7 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
     out.Add(page.substr(lt, 1));
     pos = lt + 1;
   }
-  if (!inserted)
-    runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD start tag before its HEAD end tag");
+  if (!inserted) return std::nullopt;
   if (pos < page.size()) {
     out.Add(page.substr(pos));
     rest = pos;
@@ -249,6 +248,13 @@ RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& va
     result.pieces[hole] = *result.block;
   }
   return result;
+}
+
+RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values) {
+  std::optional<RewrittenPage> rewritten = RewritePageUnderHead(page, values);
+  if (!rewritten)
+    runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD start tag before its HEAD end tag");
+  return std::move(*rewritten);
 }
 
 std::string RewritePage(std::string_view page, const MetaBlockValues& values) {

@@ -31,6 +31,7 @@
 #include "MetaBlock.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ struct RewrittenPage {
   std::string Joined() const;
 };
 RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values);
+// The same, or none for a page without a HEAD start tag before its HEAD end tag.
+std::optional<RewrittenPage> RewritePageUnderHead(std::string_view page, const MetaBlockValues& values);
 
 // The rewritten page in one string. A page without a HEAD start tag before its HEAD end tag raises
 // kErrPageNoHeadSection and nothing is written: its tags would go without the block.

@@ -68,71 +68,86 @@ enum MenuText : LONG {
 };
 
 // One item of the menu tree: its caption (a string-table text, or a fixed text when the
-// number is 0), what follows it, its parent's index, icon, key and check mark.
+// number is 0), what follows it, the key of the submenu that holds it ("" at the top), its icon,
+// its key, its check mark and whether it is drawn bold (the menu's default items).
 struct MenuRow {
   LONG text;
   const char* fixed;
   const char* before;  // put before the text ("-" for a titled separator)
   const char* after;   // put after it ("...", a TAB and the shortcut)
-  LONG parent;
+  std::string_view parent;
   LONG icon;
-  const char* key;
+  std::string_view key;
   bool checked;
+  bool bold;
 };
 
-// clang-format off
 constexpr std::array<MenuRow, 46> kMenuTree{{
-    {kMenuFile, nullptr, "", "", 0, -1, "mnuFileTOP", false},                      // 1
-    {kMenuNew, nullptr, "", "\tCtrl+N", 1, 1, "mnuFile(0)", false},
-    {kMenuOpen, nullptr, "", "...\tCtrl+O", 1, 2, "mnuFile(1)", false},
-    {kMenuClose, nullptr, "", "", 1, -1, "mnuFile(2)", false},
-    {0, "-", "", "", 1, -1, "", false},                                            // 5
-    {kMenuSave, nullptr, "", "...\tCtrl+S", 1, 3, "mnuFile(3)", false},
-    {0, "Save As", "", "...", 1, -1, "mnuFile(9)", false},
-    {0, "-", "", "", 1, -1, "", false},
-    {kMenuProperties, nullptr, "", "", 1, 12, "mnuFile(4)", false},
-    {0, "-", "", "", 1, -1, "mnuFileInsert", false},                               // 10
-    {kMenuExit, nullptr, "", "\tAlt+Q", 1, 11, "mnuFile(5)", false},
-    {kMenuEdit, nullptr, "", "", 0, -1, "mnuEditTOP", false},
-    {kMenuUndo, nullptr, "", "\tCtrl+Z", 12, 13, "mnuEdit(0)", false},
-    {0, "-", "", "", 12, -1, "", false},
-    {kMenuCut, nullptr, "", "\tCtrl+X", 12, 14, "mnuEdit(1)", false},              // 15
-    {kMenuCopy, nullptr, "", "\tCtrl+C", 12, 15, "mnuEdit(2)", false},
-    {kMenuPaste, nullptr, "", "\tCtrl+V", 12, 16, "mnuEdit(3)", false},
-    {0, "-", "", "", 12, -1, "", false},
-    {0, "Copy META Element Tags", "", "\tCtrl+M", 12, 17, "mnuEdit(4)", false},
-    {kMenuInsert, nullptr, "", "", 0, -1, "mnuInsertTOP", false},                  // 20
-    {kMenuStandardAuthor, nullptr, "", "\tCtrl+I", 20, 4, "mnuInsert(0)", false},
-    {kMenuView, nullptr, "", "", 0, -1, "mnuViewTOP", false},
-    {kMenuMetaTags, nullptr, "", "\tF8", 22, 5, "mnuView(0)", false},
-    {kMenuFullCode, nullptr, "", "\tCtrl+F", 22, -1, "mnuView(1)", false},
-    {0, "-", "", "", 22, -1, "", false},                                           // 25
-    {kMenuToolbar, nullptr, "", "", 22, 6, "mnuView(2)", true},
-    {kMenuTools, nullptr, "", "", 0, -1, "mnuToolTOP", false},
-    {kMenuProgramSettings, nullptr, "", "...\tF9", 27, 7, "mnuTool(0)", false},
-    {kMenuWindow, nullptr, "", "", 0, -1, "mnuWindowTOP", false},
-    {kMenuCascade, nullptr, "", "", 29, -1, "mnuWindow(0)", false},                // 30
-    {kMenuTileHorizontally, nullptr, "", "", 29, -1, "mnuWindow(1)", false},
-    {kMenuTileVertically, nullptr, "", "", 29, -1, "mnuWindow(2)", false},
-    {kMenuArrangeIcons, nullptr, "", "", 29, -1, "mnuWindow(3)", false},
-    {kMenuHelp, nullptr, "", "", 0, -1, "mnuHelpTOP", false},
-    {kMenuIndex, nullptr, "", "\tF1", 34, 8, "mnuHelp(0)", false},                 // 35
-    {0, "-", "", "", 34, -1, "", false},
-    {kMenuStudio, nullptr, "", "", 34, -1, "", false},
-    {kMenuStudio, nullptr, "-", "", 37, -1, "", false},
-    {kMenuHomepage, nullptr, "", "", 37, 10, "mnuHelp(1)", false},
-    {kMenuMessageboard, nullptr, "", "", 37, 10, "mnuHelp(2)", false},             // 40
-    {kMenuOtherSites, nullptr, "", "", 34, -1, "", false},
-    {kMenuOtherSites, nullptr, "-", "", 41, -1, "", false},
-    {kMenuBlockingPages, nullptr, "", "", 41, 10, "mnuHelp(3)", false},
-    {0, "-", "", "", 34, -1, "", false},
-    {kMenuVorlane, nullptr, "", "", 34, 10, "mnuHelp(4)", false},                  // 45
-    {kMenuAbout, nullptr, "", "...", 34, -1, "mnuHelp(5)", false},
+    {kMenuFile, nullptr, "", "", "", -1, "mnuFileTOP", false, false},
+    {kMenuNew, nullptr, "", "\tCtrl+N", "mnuFileTOP", 1, "mnuFile(0)", false, false},
+    {kMenuOpen, nullptr, "", "...\tCtrl+O", "mnuFileTOP", 2, "mnuFile(1)", false, false},
+    {kMenuClose, nullptr, "", "", "mnuFileTOP", -1, "mnuFile(2)", false, false},
+    {0, "-", "", "", "mnuFileTOP", -1, "", false, false},
+    {kMenuSave, nullptr, "", "...\tCtrl+S", "mnuFileTOP", 3, "mnuFile(3)", false, false},
+    {0, "Save As", "", "...", "mnuFileTOP", -1, "mnuFile(9)", false, false},
+    {0, "-", "", "", "mnuFileTOP", -1, "", false, false},
+    {kMenuProperties, nullptr, "", "", "mnuFileTOP", 12, "mnuFile(4)", false, false},
+    {0, "-", "", "", "mnuFileTOP", -1, "mnuFileInsert", false, false},
+    {kMenuExit, nullptr, "", "\tAlt+Q", "mnuFileTOP", 11, "mnuFile(5)", false, true},
+    {kMenuEdit, nullptr, "", "", "", -1, "mnuEditTOP", false, false},
+    {kMenuUndo, nullptr, "", "\tCtrl+Z", "mnuEditTOP", 13, "mnuEdit(0)", false, false},
+    {0, "-", "", "", "mnuEditTOP", -1, "", false, false},
+    {kMenuCut, nullptr, "", "\tCtrl+X", "mnuEditTOP", 14, "mnuEdit(1)", false, false},
+    {kMenuCopy, nullptr, "", "\tCtrl+C", "mnuEditTOP", 15, "mnuEdit(2)", false, false},
+    {kMenuPaste, nullptr, "", "\tCtrl+V", "mnuEditTOP", 16, "mnuEdit(3)", false, false},
+    {0, "-", "", "", "mnuEditTOP", -1, "", false, false},
+    {0, "Copy META Element Tags", "", "\tCtrl+M", "mnuEditTOP", 17, "mnuEdit(4)", false, false},
+    {kMenuInsert, nullptr, "", "", "", -1, "mnuInsertTOP", false, false},
+    {kMenuStandardAuthor, nullptr, "", "\tCtrl+I", "mnuInsertTOP", 4, "mnuInsert(0)", false, false},
+    {kMenuView, nullptr, "", "", "", -1, "mnuViewTOP", false, false},
+    {kMenuMetaTags, nullptr, "", "\tF8", "mnuViewTOP", 5, "mnuView(0)", false, false},
+    {kMenuFullCode, nullptr, "", "\tCtrl+F", "mnuViewTOP", -1, "mnuView(1)", false, false},
+    {0, "-", "", "", "mnuViewTOP", -1, "", false, false},
+    {kMenuToolbar, nullptr, "", "", "mnuViewTOP", 6, "mnuView(2)", true, false},
+    {kMenuTools, nullptr, "", "", "", -1, "mnuToolTOP", false, false},
+    {kMenuProgramSettings, nullptr, "", "...\tF9", "mnuToolTOP", 7, "mnuTool(0)", false, false},
+    {kMenuWindow, nullptr, "", "", "", -1, "mnuWindowTOP", false, false},
+    {kMenuCascade, nullptr, "", "", "mnuWindowTOP", -1, "mnuWindow(0)", false, false},
+    {kMenuTileHorizontally, nullptr, "", "", "mnuWindowTOP", -1, "mnuWindow(1)", false, false},
+    {kMenuTileVertically, nullptr, "", "", "mnuWindowTOP", -1, "mnuWindow(2)", false, false},
+    {kMenuArrangeIcons, nullptr, "", "", "mnuWindowTOP", -1, "mnuWindow(3)", false, false},
+    {kMenuHelp, nullptr, "", "", "", -1, "mnuHelpTOP", false, false},
+    {kMenuIndex, nullptr, "", "\tF1", "mnuHelpTOP", 8, "mnuHelp(0)", false, true},
+    {0, "-", "", "", "mnuHelpTOP", -1, "", false, false},
+    {kMenuStudio, nullptr, "", "", "mnuHelpTOP", -1, "mnuHelpStudio", false, false},
+    {kMenuStudio, nullptr, "-", "", "mnuHelpStudio", -1, "", false, false},
+    {kMenuHomepage, nullptr, "", "", "mnuHelpStudio", 10, "mnuHelp(1)", false, false},
+    {kMenuMessageboard, nullptr, "", "", "mnuHelpStudio", 10, "mnuHelp(2)", false, false},
+    {kMenuOtherSites, nullptr, "", "", "mnuHelpTOP", -1, "mnuHelpSites", false, false},
+    {kMenuOtherSites, nullptr, "-", "", "mnuHelpSites", -1, "", false, false},
+    {kMenuBlockingPages, nullptr, "", "", "mnuHelpSites", 10, "mnuHelp(3)", false, false},
+    {0, "-", "", "", "mnuHelpTOP", -1, "", false, false},
+    {kMenuVorlane, nullptr, "", "", "mnuHelpTOP", 10, "mnuHelp(4)", false, true},
+    {kMenuAbout, nullptr, "", "...", "mnuHelpTOP", -1, "mnuHelp(5)", false, true},
 }};
-// clang-format on
 
-// The items drawn bold: Exit, Index, the maker's site and About.
-constexpr std::array<LONG, 4> kDefaultItems{11, 35, 45, 46};
+// The position of the row with that key, counted from 1 as the menu counts its items; 0 for "".
+constexpr LONG MenuRowIndex(std::string_view key) {
+  if (key.empty()) return 0;
+  for (size_t i = 0; i < kMenuTree.size(); ++i)
+    if (kMenuTree[i].key == key) return static_cast<LONG>(i + 1);
+  return -1;
+}
+
+// A submenu is added before its items.
+constexpr bool ParentsComeFirst() {
+  for (size_t i = 0; i < kMenuTree.size(); ++i) {
+    const LONG parent = MenuRowIndex(kMenuTree[i].parent);
+    if (parent < 0 || parent > static_cast<LONG>(i)) return false;
+  }
+  return true;
+}
+static_assert(ParentsComeFirst());
 
 // The menus by the start of their keys, in the order they are compared.
 struct MenuRoute {
@@ -245,11 +260,12 @@ void frmMain::Routine_BuildMenu() {
     const std::string caption = std::string(row.before) +
                                 (row.text ? ResText(row.text) : std::string(row.fixed)) + row.after;
     LONG index = 0;
-    check(m_cMenu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, row.parent, row.icon,
-                           row.checked ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE,
-                           Bstr(row.key).get(), &index));
+    check(m_cMenu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, MenuRowIndex(row.parent), row.icon,
+                           row.checked ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE, Bstr(row.key).get(), &index));
   }
-  for (LONG index : kDefaultItems) check(m_cMenu->put_Default(index, VARIANT_TRUE));
+  // The defaults are set once every item is in, as the menu measures its bold items then.
+  for (const MenuRow& row : kMenuTree)
+    if (row.bold) check(m_cMenu->put_Default(MenuRowIndex(row.key), VARIANT_TRUE));
 }
 
 void frmMain::ReleaseMenu() {
