@@ -40,27 +40,25 @@ struct ToolbarButton {
   std::string_view command;
 };
 
-// clang-format off
 constexpr std::array<ToolbarButton, 17> kButtons{{
-    {"tbNew", kStrTipNew, false, 1, kStyleButton, "mnuFile(0)"},                   // 0
+    {"tbNew", kStrTipNew, false, 1, kStyleButton, "mnuFile(0)"},
     {"tbLoad", kStrTipOpen, true, 2, kStyleButton, "mnuFile(1)"},
     {"tbSave", kStrTipSave, true, 3, kStyleButton, "mnuFile(3)"},
     {"", 0, false, -1, kStyleSeparator, ""},
     {"tbCut", kStrTipCut, false, 14, kStyleButton, "mnuEdit(1)"},
-    {"tbCopy", kStrTipCopy, false, 15, kStyleButton, "mnuEdit(2)"},                // 5
+    {"tbCopy", kStrTipCopy, false, 15, kStyleButton, "mnuEdit(2)"},
     {"tbPaste", kStrTipPaste, false, 16, kStyleButton, "mnuEdit(3)"},
     {"tbCopyMETA", kStrTipCopyMetaTags, false, 17, kStyleButton, "mnuEdit(4)"},
     {"tbUndo", kStrTipUndo, false, 13, kStyleButton, "mnuEdit(0)"},
     {"", 0, false, -1, kStyleSeparator, ""},
-    {"tbAuthor", kStrTipStandardAuthor, false, 4, kStyleButton, "mnuInsert(0)"},   // 10
+    {"tbAuthor", kStrTipStandardAuthor, false, 4, kStyleButton, "mnuInsert(0)"},
     {"tbMeta", kStrTipMetaTags, false, 5, kStyleButton, "mnuView(0)"},
     {"", 0, false, -1, kStyleSeparator, ""},
     {"tbSettings", kStrTipSettings, false, 7, kStyleButton, "mnuTool(0)"},
     {"", 0, false, -1, kStyleSeparator, ""},
-    {"tbLink", kStrTipHomepage, false, 10, kStyleButton, "mnuHelp(1)"},            // 15
+    {"tbLink", kStrTipHomepage, false, 10, kStyleButton, "mnuHelp(1)"},
     {"tbHelp", kStrTipHelp, false, 8, kStyleButton, "mnuHelp(0)"},
 }};
-// clang-format on
 
 // The rebar: the toolbar band is never narrower than this, in pixels.
 constexpr LONG kToolbarMinWidth = 64;
