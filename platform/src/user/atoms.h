@@ -42,8 +42,8 @@ class AtomTable {
   ATOM find_string(std::string_view name) const;
   ATOM add_string(std::string_view name, bool permanent);
   static constexpr unsigned kMaxStringAtoms = 0x10000 - kMinStringAtom;
-  // Grown as atoms are added: a process uses a few hundred, and a table of every possible slot
-  // built up front would cost each start its construction and page faults.
+  // Grown as atoms are added: a process uses a few hundred, and a table of every possible slot,
+  // built up front, cost each start the construction of some sixteen thousand strings.
   std::vector<Entry> entries_;
 };
 
