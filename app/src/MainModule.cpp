@@ -29,6 +29,7 @@
 #include "windows.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -113,12 +114,11 @@ std::string NotDeliveredReason(DWORD error, size_t cbPayload) {
   }
 }
 
-void HandOver(HWND other) {
-  // The running instance works in another folder: a relative name means this start's folder.
-  const std::string command = AbsoluteCommand(runtime::Command());
+// Hands the command line to the running instance; why it did not get there, if it did not.
+std::optional<std::string> HandOver(HWND other, const std::string& command) {
   if (command.empty() && IsWindowVisible(other)) {
     ActivateWindow(other);
-    return;
+    return std::nullopt;
   }
   std::vector<BYTE> payload = HandOverPayload(command);
   COPYDATASTRUCT data{};
@@ -129,11 +129,9 @@ void HandOver(HWND other) {
   SetLastError(ERROR_SUCCESS);
   const LRESULT sent = SendMessageTimeoutA(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
                                            kHandOverTimeoutMs, &result);
-  if (sent && result) return;
-  if (!sent)
-    TellNotHandedOver(command, NotDeliveredReason(GetLastError(), payload.size()));
-  else
-    TellNotHandedOver(command, std::string(kAppTitle) + " did not take it.");
+  if (sent && result) return std::nullopt;
+  if (!sent) return NotDeliveredReason(GetLastError(), payload.size());
+  return std::string(kAppTitle) + " did not take it.";
 }
 
 // A second start writes what every start writes when the store lets it; the hand-over does not
@@ -166,16 +164,20 @@ std::string InstancePropertyName() { return std::string(kAppTitle) + std::string
 void Main() {
   VariablerState& v = Variabler();
   if (!IsFirstInstance(InstanceMutexName())) {
-    WriteStartSettingsOfSecondStart();
+    // The page goes over first: that needs only the window system, while the start's settings
+    // need the store and the component libraries, which the running instance need not wait for.
+    // The running instance works in another folder: a relative name means this start's folder.
+    const std::string command = AbsoluteCommand(runtime::Command());
+    std::optional<std::string> notHandedOver;
     // The mutex is there: its holder may still be loading, before its window is tagged, so a
     // command line is not given up at the first look.
-    if (!FindPreviousInstanceWithin(kHandOverRetryMs)) {
-      TellNotHandedOver(AbsoluteCommand(runtime::Command()),
-                        std::string(kAppTitle) + " is starting or running, but its window did not appear within " +
-                            std::to_string(kHandOverRetryMs / 1000) + " seconds.");
-      return;
-    }
-    HandOver(v.g_hOtherWindow);
+    if (!FindPreviousInstanceWithin(kHandOverRetryMs))
+      notHandedOver = std::string(kAppTitle) + " is starting or running, but its window did not appear within " +
+                      std::to_string(kHandOverRetryMs / 1000) + " seconds.";
+    else
+      notHandedOver = HandOver(v.g_hOtherWindow, command);
+    WriteStartSettingsOfSecondStart();
+    if (notHandedOver) TellNotHandedOver(command, *notHandedOver);
     return;
   }
   // Said in words here, not as the failure of the first settings object.

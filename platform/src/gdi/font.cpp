@@ -174,26 +174,36 @@ std::shared_ptr<FontFace> FontFace::realise(const LOGFONTA& lf) {
     em = lf.lfHeight < -kMaxEm ? kMaxEm : -lf.lfHeight;
   } else if (lf.lfHeight > 0) {
     int cell = std::min<LONG>(lf.lfHeight, kMaxEm);
-    PangoFontDescription* probe = describe(100);
-    int cell100 = std::max(1, measure_sample(probe, kMetricsSample).height);
-    pango_font_description_free(probe);
-    em = std::max(1, int(std::lround(cell * 100.0 / cell100)));
-    // Hinting rounds the cell; step down until it is no taller than asked.
-    for (int tries = 0; tries < 3 && em > 1; ++tries) {
-      PangoFontDescription* d = describe(em);
-      int h = measure_sample(d, kMetricsSample).height;
-      pango_font_description_free(d);
-      if (h <= cell) break;
-      --em;
+    // The size for a cell height depends only on the family, weight and style: found once.
+    static std::map<std::string, int> em_for_cell;
+    const std::string cell_key =
+        family + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" + std::to_string(cell);
+    if (auto known = em_for_cell.find(cell_key); known != em_for_cell.end()) {
+      em = known->second;
+    } else {
+      PangoFontDescription* probe = describe(100);
+      int cell100 = std::max(1, measure_sample(probe, kMetricsSample).height);
+      pango_font_description_free(probe);
+      em = std::max(1, int(std::lround(cell * 100.0 / cell100)));
+      // Hinting rounds the cell; step down until it is no taller than asked.
+      for (int tries = 0; tries < 3 && em > 1; ++tries) {
+        PangoFontDescription* d = describe(em);
+        int h = measure_sample(d, kMetricsSample).height;
+        pango_font_description_free(d);
+        if (h <= cell) break;
+        --em;
+      }
+      em_for_cell[cell_key] = em;
     }
   }
 
-  static std::map<std::string, std::weak_ptr<FontFace>> cache;
+  // A face stays for the process once realised: it never changes, measuring one costs several
+  // layouts, and the same few fonts are made again and again (each control, each paint).
+  static std::map<std::string, std::shared_ptr<FontFace>> cache;
   std::string key = family + "|" + std::to_string(em) + "|" + std::to_string(weight) + "|" +
                     std::to_string(italic) + std::to_string(lf.lfUnderline != 0) + std::to_string(lf.lfStrikeOut != 0) +
                     "|" + std::to_string(lf.lfCharSet);
-  if (auto found = cache.find(key); found != cache.end())
-    if (auto face = found->second.lock()) return face;
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
   auto face = std::make_shared<FontFace>(Key{}, describe(em), family, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
   face->measure(lf);
   TEXTMETRICA& tm = face->metrics_;

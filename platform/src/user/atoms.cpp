@@ -32,7 +32,7 @@ AtomTable& user_atoms() {
 }
 
 AtomTable::Entry* AtomTable::entry(ATOM atom) {
-  if (atom < kMinStringAtom) return nullptr;
+  if (atom < kMinStringAtom || size_t{atom} - kMinStringAtom >= entries_.size()) return nullptr;
   Entry& e = entries_[atom - kMinStringAtom];
   return e.references || e.permanent ? &e : nullptr;
 }
@@ -42,7 +42,7 @@ const AtomTable::Entry* AtomTable::entry(ATOM atom) const {
 }
 
 ATOM AtomTable::find_string(std::string_view name) const {
-  for (unsigned i = 0; i < next_free_; ++i) {
+  for (unsigned i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if ((e.references || e.permanent) && platform::equal_ignoring_ascii_case(e.name, name))
       return static_cast<ATOM>(kMinStringAtom + i);
@@ -58,12 +58,12 @@ ATOM AtomTable::add_string(std::string_view name, bool permanent) {
     return existing;
   }
   unsigned slot = 0;
-  while (slot < next_free_ && (entries_[slot].references || entries_[slot].permanent)) ++slot;
-  if (slot >= sizeof(entries_) / sizeof(entries_[0])) {
+  while (slot < entries_.size() && (entries_[slot].references || entries_[slot].permanent)) ++slot;
+  if (slot >= kMaxStringAtoms) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
   }
-  if (slot == next_free_) ++next_free_;
+  if (slot == entries_.size()) entries_.emplace_back();
   Entry& e = entries_[slot];
   e.name.assign(name);
   e.references = permanent ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -40,8 +41,10 @@ class AtomTable {
   const Entry* entry(ATOM atom) const;
   ATOM find_string(std::string_view name) const;
   ATOM add_string(std::string_view name, bool permanent);
-  Entry entries_[0x10000 - kMinStringAtom];
-  unsigned next_free_ = 0;
+  static constexpr unsigned kMaxStringAtoms = 0x10000 - kMinStringAtom;
+  // Grown as atoms are added: a process uses a few hundred, and a table of every possible slot,
+  // built up front, cost each start the construction of some sixteen thousand strings.
+  std::vector<Entry> entries_;
 };
 
 // Reads an integer atom from MAKEINTATOM or "#123" text; nullopt for a plain string.
