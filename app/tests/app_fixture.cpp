@@ -10,6 +10,7 @@
 
 #include "objbase.h"
 #include "platform/testing.h"
+#include "windows.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,16 @@ void SavedEnvironment::Restore() const {
 
 namespace {
 
+// A message box that comes up with no answer scripted and no test driving it would wait for a
+// user who is not there: the test fails and the box takes Enter (its default button).
+void AnswerUnexpectedMessageBox(HWND, UINT msgf, void*) {
+  if (msgf != MSGF_MESSAGEBOX) return;
+  char text[1024] = {};
+  ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
+  ADD_FAILURE() << "a message box nobody answered: " << text;
+  ptest_inject_key_press(VK_RETURN);
+}
+
 // What a test leaves in the platform's and the program's process-wide state. The forms go
 // first (their unload may still read the scripted answers and the variables), unsaved edits
 // forgotten so that no leftover document asks about them.
@@ -117,6 +128,10 @@ void EngineTest::SetUp() {
   Variabler() = VariablerState{};
   // The desktop files the program writes go to the test's folder, never to the user's.
   setenv("XDG_DATA_HOME", (m_sFolder + "/data").c_str(), 1);
+  // On the virtual clock a second start's waits for the first window must move it, or a
+  // start that finds the lock taken and no window would look for ever.
+  SetHandOverRetryWait([](DWORD ms) { ptest_advance_clock(ms); });
+  ptest_set_modal_idle_proc(AnswerUnexpectedMessageBox, nullptr);
   m_host = std::make_unique<FakeHost>();
 }
 
