@@ -28,7 +28,22 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool FileThere(const std::string& path);
 
-// Registers the servers, initialises COM, resets the program's state and makes a folder.
+// The process environment as it was, put back whole (tests point XDG_*, PATH and the registry
+// at folders of their own).
+class SavedEnvironment {
+ public:
+  SavedEnvironment();
+  void Restore() const;
+
+ private:
+  std::map<std::string, std::string> m_tValues;
+};
+
+// Registers the servers into a registry file of the test's own, initialises COM, resets the
+// program's state and makes a folder. The tear-down puts back everything a test may leave
+// behind in the process: loaded forms, the single-instance lock, scripted answers, modal
+// callbacks, the environment and the program-wide variables, so that the next test starts as
+// a process of its own would.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -42,7 +57,10 @@ class EngineTest : public ::testing::Test {
 
  private:
   std::string m_sFolder;
+  std::string m_sRegistryFolder;
   std::unique_ptr<FakeHost> m_host;
+  std::unique_ptr<SavedEnvironment> m_env;
+  bool m_bComInitialised = false;
 };
 
 }  // namespace apptest
