@@ -173,6 +173,8 @@ TEST(mToolbar, TheSharedTooltipGoesWithTheLastOfItsTools) {
   mToolbar::RemoveTooltipTool(b);
   EXPECT_FALSE(IsWindow(tip));
   mToolbar::RemoveTooltipTool(b);  // nothing left: nothing happens
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 TEST(mToolbar, ARegistryKeyOfAnObjectThatWentFindsNothing) {
