@@ -1,5 +1,5 @@
 #include "runtime/command_line.h"
-#include "runtime/testing_command_line.h"
+#include "runtime/testing_process.h"
 
 #include <fstream>
 #include <iterator>

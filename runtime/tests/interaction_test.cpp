@@ -88,13 +88,14 @@ TEST(DoEvents, DefaultPumpDispatchesWaitingMessagesAndKeepsTheQuit) {
 
 TEST(DoEvents, RunsTheInstalledPump) {
   g_pumped = 0;
-  set_do_events_pump([] { ++g_pumped; });
+  DoEventsPump previous = set_do_events_pump([] { ++g_pumped; });
   DoEvents();
   DoEvents();
   EXPECT_EQ(g_pumped, 2);
   set_do_events_pump(nullptr);
   DoEvents();
   EXPECT_EQ(g_pumped, 2);
+  set_do_events_pump(previous);  // the tests after this one pump as before
 }
 
 }  // namespace
