@@ -224,8 +224,12 @@ TEST_F(ToolbarTest, AToolbarsWindowLeavesTheSharedTooltipWithTheWindow) {
   two->Unload();
   EXPECT_EQ(SharedTools(), before);
   // The fixture's own toolbar goes too, and with the last tool the tooltip.
+  HWND tip = mToolbar::SharedTooltip();
   bar().DestroyToolBar();
+  EXPECT_FALSE(IsWindow(tip));
   EXPECT_EQ(SharedTools(), before - 1);
+  // Counting made a new tooltip without tools; it goes with the test.
+  DestroyWindow(mToolbar::SharedTooltip());
 }
 
 TEST_F(ToolbarTest, TheToolbarIsSizedToItsVisibleButtons) {

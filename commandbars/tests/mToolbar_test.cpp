@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "mToolbar.h"
@@ -150,9 +151,13 @@ TEST(mToolbar, TheVersionComesFromTheCommonControlsLibrary) {
 }
 
 TEST(mToolbar, CommandIdsStartAtOneAndKeepGrowing) {
-  LONG first = mToolbar::NewCommandId();
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(mToolbar::NewCommandId(), 2);
+  // Each user-interface thread counts its own; a new thread has handed out none yet, whatever
+  // the toolbars of other tests on this thread took.
+  std::thread([] {
+    LONG first = mToolbar::NewCommandId();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(mToolbar::NewCommandId(), 2);
+  }).join();
 }
 
 TEST(mToolbar, TheSharedTooltipGoesWithTheLastOfItsTools) {
@@ -168,6 +173,8 @@ TEST(mToolbar, TheSharedTooltipGoesWithTheLastOfItsTools) {
   mToolbar::RemoveTooltipTool(b);
   EXPECT_FALSE(IsWindow(tip));
   mToolbar::RemoveTooltipTool(b);  // nothing left: nothing happens
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 TEST(mToolbar, ARegistryKeyOfAnObjectThatWentFindsNothing) {

@@ -11,12 +11,15 @@
 
 #include "windows.h"
 
+#include <platform/testing_registry.h>
+
 #include "server_registration.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vltest {
@@ -55,6 +58,22 @@ void Store(const std::string& section, const std::string& name, DWORD type, cons
 // arguments in natural order.
 HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<runtime::com::Variant> args,
                    VARIANT* result = nullptr, EXCEPINFO* info = nullptr);
+
+// Marks a key read-only while it lives: the platform keeps the mark for the whole process, and
+// the tests after this one write there.
+class ReadOnlyKey {
+ public:
+  ReadOnlyKey(HKEY root, std::string subkey) : root_(root), subkey_(std::move(subkey)) {
+    ptest_registry_set_readonly(root_, subkey_.c_str(), TRUE);
+  }
+  ~ReadOnlyKey() { ptest_registry_set_readonly(root_, subkey_.c_str(), FALSE); }
+  ReadOnlyKey(const ReadOnlyKey&) = delete;
+  ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+
+ private:
+  HKEY root_;
+  std::string subkey_;
+};
 
 class RegisteredLibrary : public ::testing::Test {
  protected:

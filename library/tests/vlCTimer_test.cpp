@@ -214,6 +214,9 @@ TEST_F(VlCTimer, DroppedReferenceKeepsTickingInItsSlot) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(100), S_OK);
+  // Only its slot holds it now; the test stops it through this at the end, so that no timer
+  // ticks on into the next test.
+  vlCTimer* const dropped = timer.get();
   timer.reset();
   Tick(100);
   Tick(100);
@@ -227,6 +230,7 @@ TEST_F(VlCTimer, DroppedReferenceKeepsTickingInItsSlot) {
   auto refused = NewTimer();
   EXPECT_EQ(refused->put_Interval(100000), ObjectError(13651));
   for (auto& other : others) other->put_Interval(0);
+  EXPECT_EQ(dropped->put_Interval(0), S_OK);
 }
 
 TEST_F(VlCTimer, TheHundredAndFirstTimerRaises13651AndLeaksNoSystemTimer) {
@@ -407,11 +411,13 @@ TEST_F(VlCTimer, RunningTimersKeepTheLibraryLoaded) {
   auto timer = NewTimer();
   auto sink = Connect(timer);
   ASSERT_EQ(timer->put_Interval(30), S_OK);
+  vlCTimer* const dropped = timer.get();  // stopped at the end, as above
   timer.reset();
   CoFreeUnusedLibraries();
   EXPECT_EQ(ptest_com_is_server_loaded(LibraryPath().c_str()), 1);
   Tick(30);
   EXPECT_EQ(sink->ticks, 1);
+  EXPECT_EQ(dropped->put_Interval(0), S_OK);
 }
 
 }  // namespace

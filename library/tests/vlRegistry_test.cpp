@@ -363,7 +363,7 @@ TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
   MakeKey(locked);
   MakeKey(std::string(kSection) + "\\Parent\\Child");
   Store(kSection, "Present", REG_SZ, "x\0"s);
-  ptest_registry_set_readonly(HKEY_CURRENT_USER, locked.c_str(), TRUE);
+  ReadOnlyKey readOnly(HKEY_CURRENT_USER, locked);
   const std::string parent = std::string(kSection) + "\\Parent";
   const std::vector<ErrorCase> cases = {
       {"creating below a read-only key", locked + "\\New", "", vlHKEY_CURRENT_USER,
@@ -407,7 +407,7 @@ TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
 }
 
 TEST_F(VlRegistry, RootKeyOfClassesShowsAsNegativeDecimal) {
-  ptest_registry_set_readonly(HKEY_CLASSES_ROOT, ".locked", TRUE);
+  ReadOnlyKey readOnly(HKEY_CLASSES_ROOT, ".locked");
   ComPtr<vlRegistry> r = NewRegistry(".locked", "", vlHKEY_CLASSES_ROOT);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_DWORD), S_OK);

@@ -137,7 +137,7 @@ TEST_F(VlUtilGeneral, OtherStoredTypesReadAsText) {
 }
 
 TEST_F(VlUtilGeneral, FailedKeyCreationRaises26001) {
-  ptest_registry_set_readonly(HKEY_CURRENT_USER, "Software\\Vorlane\\Locked", TRUE);
+  ReadOnlyKey readOnly(HKEY_CURRENT_USER, "Software\\Vorlane\\Locked");
   HRESULT hr = Set("Name", "v", "Locked");
   ASSERT_EQ(hr, static_cast<HRESULT>(0x800A0000u | 26001u));
   runtime::Error e = ErrorOf(hr);

@@ -1,4 +1,5 @@
 #include "runtime/app.h"
+#include "runtime/testing_process.h"
 
 #include <winbase.h>
 #include <winres.h>
@@ -102,6 +103,13 @@ std::string Application::LegalTrademarks() const { return facts().trademarks; }
 std::string Application::Comments() const { return facts().comments; }
 
 HINSTANCE Application::hInstance() const { return GetModuleHandleA(nullptr); }
+
+void rtest_forget_title() {
+  Application& app = App();
+  std::lock_guard guard(app.title_lock_);
+  app.title_.clear();
+  app.title_set_ = false;
+}
 
 Application& App() {
   static Application app;

@@ -1,4 +1,5 @@
 #include "runtime/command_line.h"
+#include "runtime/testing_process.h"
 
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,12 @@ void initialize(int argc, char** argv) {
   Arguments& a = stored();
   std::lock_guard guard(a.lock);
   a.given = std::move(args);
+}
+
+void rtest_forget_arguments() {
+  Arguments& a = stored();
+  std::lock_guard guard(a.lock);
+  a.given.reset();
 }
 
 std::vector<std::string> arguments() {

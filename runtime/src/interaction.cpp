@@ -143,6 +143,6 @@ void DoEvents() {
   if (DoEventsPump pump = g_pump.load()) pump();
 }
 
-void set_do_events_pump(DoEventsPump pump) { g_pump.store(pump); }
+DoEventsPump set_do_events_pump(DoEventsPump pump) { return g_pump.exchange(pump); }
 
 }  // namespace runtime

@@ -1,4 +1,5 @@
 #include "runtime/app.h"
+#include "runtime/testing_process.h"
 
 #include <winbase.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 using runtime::App;
+using runtime::rtest_forget_title;
 
 std::string program_file() {
   char path[PATH_MAX];
@@ -38,6 +40,7 @@ TEST(App, PathAndExeNameOfTheProgramFile) {
 }
 
 TEST(App, TitleStartsAsTheExeNameAndCanBeSet) {
+  rtest_forget_title();  // as the program starts, whatever title a test before set
   EXPECT_EQ(App().Title(), "runtime_tests");
   App().SetTitle("Quorvel TESH");
   EXPECT_EQ(App().Title(), "Quorvel TESH");

@@ -1,4 +1,5 @@
 #include "runtime/command_line.h"
+#include "runtime/testing_process.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,15 @@ TEST(CommandLine, ArgumentsJoinedWithBlanksAndQuotedWhenTheyHoldOne) {
 }
 
 TEST(CommandLine, BeforeInitializeTheProcessArgumentsAreUsed) {
-  // The test runner starts this process with gtest's own arguments.
-  std::vector<std::string> args = runtime::arguments();
-  ASSERT_FALSE(args.empty());
-  EXPECT_NE(runtime::Command().find("--gtest"), std::string::npos);
+  // The test before may have called initialize(); this one starts as a program that never did.
+  runtime::rtest_forget_arguments();
+  // What the test runner started this process with (gtest's own arguments, or none), as main
+  // received it.
+  std::vector<std::string> started = ::testing::internal::GetArgvs();
+  ASSERT_FALSE(started.empty());
+  started.erase(started.begin());
+  EXPECT_EQ(runtime::arguments(), started);
+  for (const std::string& arg : started) EXPECT_NE(runtime::Command().find(arg), std::string::npos) << arg;
 }
 
 }  // namespace

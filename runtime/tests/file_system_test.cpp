@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -106,7 +107,11 @@ TEST_F(FileSystem, DirListsMatchesOneByOne) {
   EXPECT_EQ(Dir(path("*"), rtVolume), "");
 }
 
-TEST_F(FileSystem, DirWithoutAPatternFirstRaises5) { EXPECT_EQ(raised_error([] { Dir(); }), 5); }
+TEST_F(FileSystem, DirWithoutAPatternFirstRaises5) {
+  // Each thread keeps its own search; a new one has had no pattern, whatever the tests before
+  // searched on this thread.
+  std::thread([] { EXPECT_EQ(raised_error([] { Dir(); }), 5); }).join();
+}
 
 TEST_F(FileSystem, MkDirAndRmDir) {
   MkDir(path("new"));

@@ -221,6 +221,8 @@ TEST_F(FormsLifecycle, RunReturnsWhenTheLastFormUnloads) {
   form->Show();
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(form->IsLoaded());
+  MSG quit;
+  EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the quit ends with the loop";
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(DoEvents, DefaultPumpDispatchesWaitingMessagesAndKeepsTheQuit) {
   ASSERT_TRUE(RegisterClassA(&wc));
   HWND hwnd = CreateWindowExA(0, "DoEventsCounter", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
+  g_pumped = 0;
   PostMessageA(hwnd, WM_APP, 0, 0);
   PostMessageA(hwnd, WM_APP, 0, 0);
   PostQuitMessage(3);
@@ -86,13 +87,15 @@ TEST(DoEvents, DefaultPumpDispatchesWaitingMessagesAndKeepsTheQuit) {
 }
 
 TEST(DoEvents, RunsTheInstalledPump) {
-  set_do_events_pump([] { ++g_pumped; });
+  g_pumped = 0;
+  DoEventsPump previous = set_do_events_pump([] { ++g_pumped; });
   DoEvents();
   DoEvents();
   EXPECT_EQ(g_pumped, 2);
   set_do_events_pump(nullptr);
   DoEvents();
   EXPECT_EQ(g_pumped, 2);
+  set_do_events_pump(previous);  // the tests after this one pump as before
 }
 
 }  // namespace

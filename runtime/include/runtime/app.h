@@ -42,6 +42,8 @@ class Application {
   HINSTANCE hInstance() const;
 
  private:
+  friend void rtest_forget_title();
+
   struct Facts {
     std::string path;
     std::string exe_name;

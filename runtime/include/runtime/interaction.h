@@ -44,8 +44,9 @@ void DoEvents();
 
 // The message pump DoEvents runs: a function that takes and dispatches the thread's waiting
 // messages (PeekMessageA with PM_REMOVE, TranslateMessage, DispatchMessageA) until none is left.
-// The forms runtime installs it once the window manager is there; nullptr removes it.
+// The forms runtime installs it once the window manager is there; nullptr removes it. Gives
+// the pump it replaces.
 using DoEventsPump = void (*)();
-void set_do_events_pump(DoEventsPump pump);
+DoEventsPump set_do_events_pump(DoEventsPump pump);
 
 }  // namespace runtime

@@ -57,16 +57,22 @@ int run() {
   ++state.loop_depth;
   MSG msg{};
   int code = 0;
+  bool quit_taken = false;
   while (Forms().Count() > 0) {
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
       code = static_cast<int>(msg.wParam);
+      quit_taken = true;
       break;
     }
     if (got < 0) break;
     dispatch(msg);
   }
   --state.loop_depth;
+  // The last form's unload posts a quit to end the loops it runs in; this loop may have ended
+  // on the count first. Left in the queue, the quit would end the next message box, modal form
+  // or run of the program at once.
+  if (!quit_taken && state.loop_depth == 0) PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   return code;
 }
 
