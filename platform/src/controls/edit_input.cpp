@@ -186,8 +186,9 @@ void replace_selection(EditState& st, std::string_view text, bool undoable, bool
   }
   if (insert.empty() && a == b) return;
   st.layout.prepare(b);
+  const size_t need = needed_lines(st, a);
   TextChange change = st.buffer.replace(a, b - a, insert, undoable, typing);
-  bool lines_moved = st.layout.update(st.text(), change, measurer(st), needed_lines(st));
+  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
   st.anchor = st.caret = a + insert.size();
   st.modified = true;
   st.goal_x = -1;
@@ -378,8 +379,9 @@ LRESULT on_undo(EditState& st) {
   if (!st.buffer.can_undo()) return FALSE;
   size_t a = 0, b = 0;
   st.layout.prepare(SIZE_MAX);  // where the undo lands is known only after it
+  const size_t need = st.first_line + size_t(visible_line_count(st)) + 2;
   TextChange change = st.buffer.undo(a, b);
-  bool lines_moved = st.layout.update(st.text(), change, measurer(st), needed_lines(st));
+  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
   st.anchor = a;
   st.caret = b;
   st.modified = true;

@@ -95,8 +95,9 @@ bool scroll_to_caret(EditState& st);
 void set_first_line(EditState& st, size_t line);
 // A line number made one of an existing line.
 size_t clamp_line(const EditState& st, long line);
-// The lines a change lays out at least: those in sight and a few after.
-size_t needed_lines(const EditState& st);
+// The lines a change at `pos` lays out at least, before it: those in sight and a few after, if
+// it is seen.
+size_t needed_lines(const EditState& st, size_t pos);
 // Posted to the edit to lay out the lines behind the layout's gap and set the scroll bar.
 UINT settle_message();
 void set_x_offset(EditState& st, int x);

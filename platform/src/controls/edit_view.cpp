@@ -214,8 +214,11 @@ size_t clamp_line(const EditState& st, long line) {
   return st.layout.has_line(size_t(line)) ? size_t(line) : st.layout.line_count() - 1;
 }
 
-size_t needed_lines(const EditState& st) {
-  return st.first_line + size_t(visible_line_count(st)) + 2;
+size_t needed_lines(const EditState& st, size_t pos) {
+  // A change in sight keeps the view, whose lines must be laid; one out of sight brings the
+  // view to the caret, and painting lays what it shows.
+  const size_t line = st.layout.line_of(pos), end = st.first_line + size_t(visible_line_count(st));
+  return line >= st.first_line && line < end ? end + 2 : 0;
 }
 
 void set_first_line(EditState& st, size_t line) {
