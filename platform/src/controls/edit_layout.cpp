@@ -10,6 +10,8 @@ namespace {
 // kMinMeasure, doubled while the whole piece fits.
 constexpr size_t kMinMeasure = 32;
 constexpr size_t kMeasureSlack = 24;
+// A paragraph up to this long is measured whole at once: most lines of a page are short.
+constexpr size_t kMeasureWhole = 256;
 // Lines laid past those asked for when a question reaches behind the gap.
 constexpr size_t kSettleAhead = 64;
 
@@ -147,7 +149,7 @@ EditLine EditLayout::next_line(std::string_view text, size_t start, size_t end, 
   // Each shown line is measured from its own start (as it is painted), a piece at a time: a key
   // in a long paragraph measures the lines it touches, not the paragraph.
   std::vector<int> x;
-  size_t piece = std::max(kMinMeasure, hint + kMeasureSlack);
+  size_t piece = end - start <= kMeasureWhole ? end - start : std::max(kMinMeasure, hint + kMeasureSlack);
   std::string_view p;
   size_t j = 0;
   while (true) {
