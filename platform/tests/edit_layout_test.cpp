@@ -154,9 +154,12 @@ TEST(EditLayoutTest, EditsOneAfterAnotherBeforeAnyLineIsAskedLeaveTheLinesOfAFre
 }
 
 TEST(EditLayoutTest, TheScrollRangeCountsEveryLineOnceTheQueueIsIdle) {
+  // Long enough that the lines behind are laid in several pieces.
   std::string text;
-  while (text.size() < 20000) text += "<p>some words of a page that has no line ends</p> ";
-  EditWindow w(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, text.c_str(), 160, 60);
+  while (text.size() < 100000) text += "<p>some words of a page that has no line ends</p> ";
+  EditWindow w(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, "", 160, 60);
+  send(w.edit, EM_LIMITTEXT, 0);
+  SetWindowTextA(w.edit, text.c_str());
   send(w.edit, EM_SETSEL, 20, 20);
   type("a few more words typed at the top of the page, and more, ");
   press(VK_BACK);

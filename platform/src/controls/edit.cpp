@@ -20,6 +20,8 @@ constexpr size_t kDefaultLimit = 32767;
 constexpr size_t kSingleLineMaxLimit = 0x7FFFFFFE;
 constexpr size_t kMultiLineMaxLimit = 0xFFFFFFFF;
 constexpr char kDefaultPasswordChar = '*';
+// Lines laid behind the layout's gap per idle message (a few milliseconds).
+constexpr size_t kIdleLines = 2000;
 
 struct EditModule {
   std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
@@ -386,8 +388,9 @@ LRESULT on_kill_focus(EditState& st) {
 LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = st.hwnd;
   if (msg == settle_message()) {
+    // A piece at a time, so that a key pressed meanwhile waits for one piece only.
     st.settle_posted = false;
-    st.layout.line_count();
+    st.layout.lay_more(kIdleLines);
     update_scroll_bars(st);
     return 0;
   }

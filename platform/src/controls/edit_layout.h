@@ -64,6 +64,10 @@ class EditLayout {
   }
   // The line a position is on: the last line starting at or before it.
   size_t line_of(size_t pos) const;
+  // Lays out about `lines` more lines behind the gap, if there is one.
+  void lay_more(size_t lines) const {
+    if (gap_ != kNoGap) settle(gap_ + lines, 0);
+  }
   // Whether every line is laid out; else the number of lines is only about lines_.size().
   bool settled() const { return gap_ == kNoGap; }
   size_t approximate_line_count() const { return lines_.size(); }

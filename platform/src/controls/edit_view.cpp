@@ -280,8 +280,8 @@ int widest_line_estimate(const EditState& st) {
 void update_scroll_bars(EditState& st) {
   if (!st.multiline()) return;
   if (st.style & WS_VSCROLL) {
-    // Lines not laid yet are laid when the queue has nothing else, not on each key: until then
-    // the range counts the lines behind the gap as they were.
+    // Lines not laid yet are laid when the queue has nothing else, not on each key, a piece per
+    // message: until then the range counts the lines behind the gap as they were.
     if (!st.layout.settled() && !st.settle_posted) {
       st.settle_posted = true;
       PostMessageA(st.hwnd, settle_message(), 0, 0);
