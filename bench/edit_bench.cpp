@@ -17,7 +17,8 @@ double ms_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void run(const char* name, DWORD style, const std::string& text) {
+// Runs one case and returns the cost of a typed key in ms.
+double run(const char* name, DWORD style, const std::string& text) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "EditBenchParent";
@@ -37,16 +38,23 @@ void run(const char* name, DWORD style, const std::string& text) {
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_CHAR, i % 40 == 39 ? '\r' : 'a' + i % 26, 1);
   double type_ms = ms_since(start);
+  // What the keys left to lay out past the lines in sight, laid when the line count is asked.
+  start = std::chrono::steady_clock::now();
+  SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
+  double rest_ms = ms_since(start);
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_CHAR, '\b', 1);
   double delete_ms = ms_since(start);
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kKeystrokes; ++i) SendMessageA(edit, WM_KEYDOWN, i % 2 ? VK_DOWN : VK_RIGHT, 1);
   double move_ms = ms_since(start);
-  std::printf("%-10s %6.2f MB: WM_SETTEXT %8.1f ms, per key: type %.3f ms, backspace %.3f ms, move %.3f ms\n",
-              name, double(text.size()) / 1e6, set_ms, type_ms / kKeystrokes, delete_ms / kKeystrokes,
-              move_ms / kKeystrokes);
+  std::printf(
+      "%-10s %6.2f MB: WM_SETTEXT %8.1f ms, per key: type %.3f ms, backspace %.3f ms, move %.3f ms; "
+      "rest laid after the keys %.1f ms\n",
+      name, double(text.size()) / 1e6, set_ms, type_ms / kKeystrokes, delete_ms / kKeystrokes, move_ms / kKeystrokes,
+      rest_ms);
   DestroyWindow(parent);
+  return type_ms / kKeystrokes;
 }
 
 }  // namespace
@@ -59,15 +67,21 @@ int main() {
   run("no wrap", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, text);
   run("word wrap", ES_MULTILINE | ES_AUTOVSCROLL, text);
   // A page written without line ends is one long paragraph, wrapped: a key re-wraps from its
-  // line until the lines meet the old ones again, so it costs the same at any length.
+  // line until the lines meet the old ones again, or a little past the lines in sight, so it
+  // costs the same at any length; the rest is laid once, when the line count is asked.
+  double key_10kb = 0, key_1mb = 0;
   for (size_t size : {size_t(10000), size_t(100000), size_t(1000000)}) {
     std::string paragraph;
     for (unsigned i = 0; paragraph.size() < size; ++i)
       paragraph += "<p>word" + std::to_string(i * 7919u % 100003u) + (i % 5 ? "</p> " : " and some more</p> ");
-    run("one line", ES_MULTILINE | ES_AUTOVSCROLL, paragraph);
+    double key = run("one line", ES_MULTILINE | ES_AUTOVSCROLL, paragraph);
+    if (size == 10000) key_10kb = key;
+    if (size == 1000000) key_1mb = key;
   }
-  // The worst case: one sentence repeated, whose lines wrapped from a shifted word never meet
-  // the old ones again, so a key re-wraps the rest of the paragraph.
+  // A key should cost the same at any length of the paragraph: the goal is under 2.
+  std::printf("key 1MB/10KB ratio %.2f\n", key_10kb > 0 ? key_1mb / key_10kb : 0.0);
+  // One sentence repeated, whose lines wrapped from a shifted word never meet the old ones
+  // again: the rest of the paragraph is re-wrapped when the line count is asked.
   std::string repeated;
   while (repeated.size() < 1000000) repeated += "<p>some words of a page that has no line ends</p> ";
   run("repeated", ES_MULTILINE | ES_AUTOVSCROLL, repeated);

@@ -20,6 +20,8 @@ constexpr size_t kDefaultLimit = 32767;
 constexpr size_t kSingleLineMaxLimit = 0x7FFFFFFE;
 constexpr size_t kMultiLineMaxLimit = 0xFFFFFFFF;
 constexpr char kDefaultPasswordChar = '*';
+// Lines laid behind the layout's gap per idle message (a few milliseconds).
+constexpr size_t kIdleLines = 2000;
 
 struct EditModule {
   std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
@@ -102,8 +104,9 @@ void invalidate_set_text(EditState& st, const TextChange& change, bool rows_kept
 LRESULT on_set_text(EditState& st, LPARAM lParam) {
   const std::string_view text = lParam ? std::string_view(reinterpret_cast<const char*>(lParam)) : std::string_view();
   const TextChange change = text_difference(st.text(), text);
-  const size_t lines_before = st.layout.line_count();
-  const bool view_kept = st.first_line == 0 && st.x_offset == 0 && st.anchor == st.caret;
+  // Lines behind a gap are not laid for the old text only to be counted.
+  const size_t lines_before = st.layout.approximate_line_count();
+  const bool view_kept = st.layout.settled() && st.first_line == 0 && st.x_offset == 0 && st.anchor == st.caret;
   // WM_SETTEXT is the program speaking: the text limit does not apply.
   st.buffer.assign(text);
   st.anchor = st.caret = 0;
@@ -162,7 +165,7 @@ long line_arg(const EditState& st, WPARAM wParam) {
 
 LRESULT on_line_index(const EditState& st, WPARAM wParam) {
   long line = line_arg(st, wParam);
-  if (line < 0 || size_t(line) >= st.layout.line_count()) return -1;
+  if (line < 0 || !st.layout.has_line(size_t(line))) return -1;
   return LRESULT(st.layout.line(size_t(line)).start);
 }
 
@@ -190,7 +193,7 @@ LRESULT on_get_line(const EditState& st, WPARAM wParam, LPARAM lParam) {
   WORD room;
   std::memcpy(&room, out, sizeof room);  // the caller writes its buffer's size in the first WORD
   size_t line = st.multiline() ? size_t(static_cast<int>(wParam)) : 0;
-  if (line >= st.layout.line_count()) return 0;
+  if (!st.layout.has_line(line)) return 0;
   const EditLine& l = st.layout.line(line);
   size_t n = std::min<size_t>(l.length, room);
   std::memcpy(out, st.text().data() + l.start, n);
@@ -221,9 +224,7 @@ LRESULT on_first_visible_line(const EditState& st) {
 
 LRESULT on_line_scroll(EditState& st, WPARAM wParam, LPARAM lParam) {
   if (!st.multiline()) return FALSE;
-  long line = std::clamp<long>(long(st.first_line) + long(static_cast<int>(lParam)), 0,
-                               long(st.layout.line_count()) - 1);
-  set_first_line(st, size_t(line));
+  set_first_line(st, clamp_line(st, long(st.first_line) + long(static_cast<int>(lParam))));
   if (st.layout.wrap_width() == 0) set_x_offset(st, st.x_offset + static_cast<int>(wParam) * st.ave_char_width);
   update_scroll_bars(st);
   place_caret(st);
@@ -243,8 +244,7 @@ LRESULT on_em_scroll(EditState& st, WPARAM wParam) {
     default: return FALSE;
   }
   notify(st, EN_VSCROLL);
-  long line = std::clamp<long>(long(st.first_line) + by, 0, long(st.layout.line_count()) - 1);
-  set_first_line(st, size_t(line));
+  set_first_line(st, clamp_line(st, long(st.first_line) + by));
   update_scroll_bars(st);
   place_caret(st);
   return MAKELRESULT(WORD(SHORT(long(st.first_line) - long(before))), TRUE);
@@ -387,6 +387,13 @@ LRESULT on_kill_focus(EditState& st) {
 
 LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = st.hwnd;
+  if (msg == settle_message()) {
+    // A piece at a time, so that a key pressed meanwhile waits for one piece only.
+    st.settle_posted = false;
+    st.layout.lay_more(kIdleLines);
+    update_scroll_bars(st);
+    return 0;
+  }
   switch (msg) {
     case WM_CREATE: return on_create(st);
     case WM_SETTEXT: return on_set_text(st, lParam);
@@ -494,6 +501,11 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+UINT settle_message() {
+  static const UINT message = RegisterWindowMessageA("QuorvelEditLayLines");
+  return message;
+}
 
 EditState* edit_state(HWND hwnd) {
   auto it = t_edits.edits.find(hwnd);

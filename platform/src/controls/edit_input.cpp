@@ -2,6 +2,7 @@
 #include "controls/edit_input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "controls/edit_menu.h"
@@ -22,10 +23,10 @@ void move_caret(EditState& st, size_t pos, bool extend, bool keep_goal = false) 
 
 void move_lines(EditState& st, long lines, bool extend, bool scroll_view) {
   size_t line = st.layout.line_of(st.caret);
-  long target = std::clamp<long>(long(line) + lines, 0, long(st.layout.line_count()) - 1);
+  long target = long(clamp_line(st, long(line) + lines));
   if (st.goal_x < 0) st.goal_x = position_to_point(st, st.caret).x;
   if (scroll_view) {
-    long first = std::clamp<long>(long(st.first_line) + (target - long(line)), 0, long(st.layout.line_count()) - 1);
+    long first = long(clamp_line(st, long(st.first_line) + (target - long(line))));
     set_first_line(st, size_t(first));
     update_scroll_bars(st);
   }
@@ -153,14 +154,17 @@ void invalidate_change(const EditState& st, const TextChange& change, bool to_bo
   }
   size_t first = st.layout.line_of(change.pos);
   while (first > 0 && st.layout.line(first - 1).break_len == 0) --first;
-  size_t last = st.layout.line_of(change.pos + change.inserted);
-  while (last + 1 < st.layout.line_count() && st.layout.line(last).break_len == 0) ++last;
   auto row_top = [&](size_t line) {
     return st.format.top + (long(line) - long(st.first_line)) * st.line_height;
   };
   RECT r = client;
   r.top = std::max<long>(client.top, row_top(first));
-  if (!to_bottom) r.bottom = std::min<long>(client.bottom, row_top(last + 1));
+  if (!to_bottom) {
+    // The lines did not move, so every line is laid: the paragraph's end is known.
+    size_t last = st.layout.line_of(change.pos + change.inserted);
+    while (st.layout.has_line(last + 1) && st.layout.line(last).break_len == 0) ++last;
+    r.bottom = std::min<long>(client.bottom, row_top(last + 1));
+  }
   if (r.top < r.bottom) InvalidateRect(st.hwnd, &r, FALSE);
 }
 
@@ -181,15 +185,16 @@ void replace_selection(EditState& st, std::string_view text, bool undoable, bool
     notify(st, EN_MAXTEXT);
   }
   if (insert.empty() && a == b) return;
-  size_t lines_before = st.layout.line_count();
+  st.layout.prepare(b);
+  const size_t need = needed_lines(st, a);
   TextChange change = st.buffer.replace(a, b - a, insert, undoable, typing);
-  st.layout.update(st.text(), change, measurer(st));
+  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
   st.anchor = st.caret = a + insert.size();
   st.modified = true;
   st.goal_x = -1;
   bool scrolled = scroll_to_caret(st);
   notify(st, EN_UPDATE);
-  invalidate_change(st, change, scrolled || lines_before != st.layout.line_count());
+  invalidate_change(st, change, scrolled || lines_moved);
   UpdateWindow(st.hwnd);
   update_scroll_bars(st);
   place_caret(st);
@@ -373,16 +378,17 @@ LRESULT on_clear(EditState& st) {
 LRESULT on_undo(EditState& st) {
   if (!st.buffer.can_undo()) return FALSE;
   size_t a = 0, b = 0;
-  size_t lines_before = st.layout.line_count();
+  st.layout.prepare(SIZE_MAX);  // where the undo lands is known only after it
+  const size_t need = st.first_line + size_t(visible_line_count(st)) + 2;
   TextChange change = st.buffer.undo(a, b);
-  st.layout.update(st.text(), change, measurer(st));
+  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
   st.anchor = a;
   st.caret = b;
   st.modified = true;
   st.goal_x = -1;
   bool scrolled = scroll_to_caret(st);
   notify(st, EN_UPDATE);
-  invalidate_change(st, change, scrolled || lines_before != st.layout.line_count());
+  invalidate_change(st, change, scrolled || lines_moved);
   UpdateWindow(st.hwnd);
   update_scroll_bars(st);
   place_caret(st);

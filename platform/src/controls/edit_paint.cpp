@@ -87,7 +87,7 @@ LRESULT on_paint(EditState& st) {
   std::vector<int> x;
   for (int row = 0; row < rows; ++row) {
     size_t index = st.first_line + size_t(row);
-    if (index >= st.layout.line_count()) break;
+    if (!st.layout.has_line(index)) break;
     int top = st.format.top + row * st.line_height;
     if (top >= ps.rcPaint.bottom) break;
     if (top + st.line_height <= ps.rcPaint.top) continue;

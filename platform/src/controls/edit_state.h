@@ -64,6 +64,7 @@ struct EditState {
   RECT format{};       // where text goes, in client coordinates
   size_t first_line = 0;
   int x_offset = 0;    // pixels scrolled to the left
+  bool settle_posted = false;  // the layout's rest is laid when settle_message() comes
 
   mutable std::vector<MeasuredLine> measured;  // up to kMeasuredLines, the latest last
   bool multiline() const { return style & ES_MULTILINE; }
@@ -92,6 +93,13 @@ size_t point_to_line(const EditState& st, int y);
 // Scrolls so that the caret is seen; true when the view moved.
 bool scroll_to_caret(EditState& st);
 void set_first_line(EditState& st, size_t line);
+// A line number made one of an existing line.
+size_t clamp_line(const EditState& st, long line);
+// The lines a change at `pos` lays out at least, before it: those in sight and a few after, if
+// it is seen.
+size_t needed_lines(const EditState& st, size_t pos);
+// Posted to the edit to lay out the lines behind the layout's gap and set the scroll bar.
+UINT settle_message();
 void set_x_offset(EditState& st, int x);
 void place_caret(EditState& st);
 void update_scroll_bars(EditState& st);

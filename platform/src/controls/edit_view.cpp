@@ -1,6 +1,7 @@
 // The edit control's view: measuring lines in its font, mapping positions to points and back,
 // scrolling, the caret's place and the window's scroll bars.
 #include <algorithm>
+#include <climits>
 
 #include "controls/edit_state.h"
 
@@ -182,8 +183,7 @@ POINT position_to_point(const EditState& st, size_t pos) {
 size_t point_to_line(const EditState& st, int y) {
   if (!st.multiline()) return 0;
   int row = y >= st.format.top ? (y - st.format.top) / st.line_height : -1 - (st.format.top - y - 1) / st.line_height;
-  long line = long(st.first_line) + row;
-  return size_t(std::clamp<long>(line, 0, long(st.layout.line_count()) - 1));
+  return clamp_line(st, long(st.first_line) + row);
 }
 
 size_t point_to_position(const EditState& st, POINT pt) {
@@ -203,13 +203,26 @@ size_t point_to_position(const EditState& st, POINT pt) {
     best = i;
   }
   // The end of a wrapped line is the start of the next one: stop before its trailing space.
-  if (best == l.length && l.break_len == 0 && line + 1 < st.layout.line_count() && best > 0)
+  if (best == l.length && l.break_len == 0 && st.layout.has_line(line + 1) && best > 0)
     best = char_start_at_or_before(text, best - 1);
   return l.start + best;
 }
 
+size_t clamp_line(const EditState& st, long line) {
+  if (line <= 0) return 0;
+  // Only a line past the laid ones asks for the rest of the layout.
+  return st.layout.has_line(size_t(line)) ? size_t(line) : st.layout.line_count() - 1;
+}
+
+size_t needed_lines(const EditState& st, size_t pos) {
+  // A change in sight keeps the view, whose lines must be laid; one out of sight brings the
+  // view to the caret, and painting lays what it shows.
+  const size_t line = st.layout.line_of(pos), end = st.first_line + size_t(visible_line_count(st));
+  return line >= st.first_line && line < end ? end + 2 : 0;
+}
+
 void set_first_line(EditState& st, size_t line) {
-  line = std::min(line, st.layout.line_count() - 1);
+  line = clamp_line(st, long(std::min<size_t>(line, LONG_MAX)));
   if (line == st.first_line) return;
   st.first_line = line;
   InvalidateRect(st.hwnd, nullptr, FALSE);
@@ -267,8 +280,14 @@ int widest_line_estimate(const EditState& st) {
 void update_scroll_bars(EditState& st) {
   if (!st.multiline()) return;
   if (st.style & WS_VSCROLL) {
+    // Lines not laid yet are laid when the queue has nothing else, not on each key, a piece per
+    // message: until then the range counts the lines behind the gap as they were.
+    if (!st.layout.settled() && !st.settle_posted) {
+      st.settle_posted = true;
+      PostMessageA(st.hwnd, settle_message(), 0, 0);
+    }
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-    si.nMax = int(st.layout.line_count()) - 1 + visible_line_count(st) - 1;
+    si.nMax = int(st.layout.approximate_line_count()) - 1 + visible_line_count(st) - 1;
     si.nPage = UINT(visible_line_count(st));
     si.nPos = int(st.first_line);
     if (st.style & ES_AUTOVSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
@@ -320,8 +339,7 @@ void on_wheel(EditState& st, int delta) {
   int lines = -delta * kWheelLines / WHEEL_DELTA;
   if (lines == 0) return;
   notify(st, EN_VSCROLL);
-  long line = std::clamp<long>(long(st.first_line) + lines, 0, long(st.layout.line_count()) - 1);
-  set_first_line(st, size_t(line));
+  set_first_line(st, clamp_line(st, long(st.first_line) + lines));
   update_scroll_bars(st);
   place_caret(st);
 }
