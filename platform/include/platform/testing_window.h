@@ -15,3 +15,11 @@ PLATFORM_API int ptest_window_count(void);
 PLATFORM_API BOOL ptest_window_needs_paint(HWND hwnd);
 // The display back end in use ("headless" in tests).
 PLATFORM_API const char* ptest_display_backend_name(void);
+// Brings the calling thread back to where a new thread starts, for the next test: its thread
+// timers are killed, its hooks removed, its queue emptied (a pending WM_QUIT included) and every
+// key is up and untoggled, in its own and in the asynchronous key state. Destroy its windows
+// first; their timers and messages go with them.
+PLATFORM_API void ptest_reset_thread(void);
+// Stops serving other processes' requests and removes this process's socket; the next top-level
+// window starts the server again in the socket folder the environment names then.
+PLATFORM_API void ptest_stop_window_server(void);
