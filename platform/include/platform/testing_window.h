@@ -23,3 +23,7 @@ PLATFORM_API void ptest_reset_thread(void);
 // Stops serving other processes' requests and removes this process's socket; the next top-level
 // window starts the server again in the socket folder the environment names then.
 PLATFORM_API void ptest_stop_window_server(void);
+// Closes the display back end; the next window-manager call chooses one again from the
+// environment as it is then (DISPLAY, QUORVEL_DISPLAY), as a new process would. Only with no
+// window left.
+PLATFORM_API void ptest_reset_display(void);

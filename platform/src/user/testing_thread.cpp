@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/testing_window.h"
+#include "user/display_backend.h"
 #include "user/input_state.h"
 #include "user/remote_window.h"
 #include "user/thread_state.h"
@@ -31,3 +32,5 @@ PLATFORM_API void ptest_reset_thread(void) {
 }
 
 PLATFORM_API void ptest_stop_window_server(void) { remote_server_stop(); }
+
+PLATFORM_API void ptest_reset_display(void) { reset_display(); }

@@ -87,6 +87,8 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
     const char* base = std::getenv("QUORVEL_TEST_TMP");
     if (!base) return;
     saved_environment_ = environment_now();
+    std::error_code ec;
+    saved_folder_ = std::filesystem::current_path(ec);
     folder_ = std::filesystem::path(base) / ("test-" + std::to_string(++count_));
     use_private_folders(folder_);
     ptest_registry_reopen();
@@ -104,7 +106,7 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
     SetCursor(nullptr);
     ptest_reset_thread();
     ptest_stop_window_server();
-    ptest_message_box_clear_script();
+    ptest_message_box_reset();
     ptest_clear_dialog_scripts();
     ptest_set_modal_idle_proc(nullptr, nullptr);
     ptest_set_common_controls_version(5, 81, 4974);
@@ -112,14 +114,18 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
     // test's into a double click, no interval runs on from it.
     ptest_advance_clock(60000);
     restore_environment(saved_environment_);
+    // A test that set DISPLAY had its own display; the next one chooses from its environment.
+    ptest_reset_display();
     ptest_registry_reopen();
     std::error_code ec;
+    if (!saved_folder_.empty()) std::filesystem::current_path(saved_folder_, ec);
     std::filesystem::remove_all(folder_, ec);
     folder_.clear();
   }
 
  private:
   std::vector<std::string> saved_environment_;
+  std::filesystem::path saved_folder_;
   std::filesystem::path folder_;
   int count_ = 0;
 };
