@@ -27,3 +27,6 @@ PLATFORM_API void ptest_stop_window_server(void);
 // environment as it is then (DISPLAY, QUORVEL_DISPLAY), as a new process would. Only with no
 // window left.
 PLATFORM_API void ptest_reset_display(void);
+// Forgets the clipboard's contents, owner and opener without a message: the clipboard is the
+// display's again, as in a new process.
+PLATFORM_API void ptest_reset_clipboard(void);

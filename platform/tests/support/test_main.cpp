@@ -107,6 +107,7 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
     ptest_reset_thread();
     ptest_stop_window_server();
     ptest_message_box_reset();
+    ptest_reset_clipboard();
     ptest_clear_dialog_scripts();
     ptest_set_modal_idle_proc(nullptr, nullptr);
     ptest_set_common_controls_version(5, 81, 4974);
@@ -116,6 +117,8 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
     restore_environment(saved_environment_);
     // A test that set DISPLAY had its own display; the next one chooses from its environment.
     ptest_reset_display();
+    ptest_registry_clear_readonly();
+    ptest_registry_set_busy_timeout(0);
     ptest_registry_reopen();
     std::error_code ec;
     if (!saved_folder_.empty()) std::filesystem::current_path(saved_folder_, ec);
