@@ -167,6 +167,7 @@ LRESULT CALLBACK render_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 TEST(ClipboardTest, DelayedFormatIsRenderedByItsOwnerOnDemand) {
+  g_render_requests = 0;
   WNDCLASSA wc{};
   wc.lpfnWndProc = render_proc;
   wc.lpszClassName = "ClipboardRenderer";

@@ -216,6 +216,7 @@ LRESULT CALLBACK watch_menu(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TEST(EditSelectionTest, ContextMenuGreysWhatCannotBeDoneAndCarriesOutTheChoice) {
   EditWindow w(ES_AUTOHSCROLL, "one two");
+  g_menu = MenuSeen{};
   g_edit_proc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(w.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch_menu)));
   put_clipboard_text("paste me");

@@ -314,6 +314,7 @@ TEST_F(MenuLoop, LosingActivationEndsTheLoop) {
 
 TEST_F(MenuLoop, MessageFilterHookSeesTheLoopsMessagesAndCanEatThem) {
   HMENU menu = make_simple_menu();
+  g_eaten = 0;
   g_hook = SetWindowsHookExA(WH_MSGFILTER, eat_first_down, nullptr, GetCurrentThreadId());
   keys({VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_EQ(track(menu), 1u);  // the first Down never reached the menu

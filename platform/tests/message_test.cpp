@@ -2,6 +2,7 @@
 // other threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -161,6 +162,8 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace modal
 
 TEST(MessageLoop, ModalLoopsNest) {
+  modal::trace.clear();
+  std::fill(std::begin(modal::done), std::end(modal::done), false);
   HWND h = make_window("ModalLoops", modal::proc);
   PostMessageA(h, WM_USER + 2, 2, 0);
   SendMessageA(h, WM_USER, 0, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "notify_parent.h"
 #include "platform/testing.h"
 #include "shlwapi.h"
 #include "windows.h"
@@ -68,17 +69,8 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 HWND make_frame() {
-  static bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = parent_proc;
-    wc.lpszClassName = "RebarParent";
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    return RegisterClassA(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
   log() = ParentLog{};
-  return CreateWindowExA(0, "RebarParent", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500, 300, nullptr,
-                         nullptr, nullptr, nullptr);
+  return testsupport::make_notify_parent("RebarParent", parent_proc, "frame", 500, 300);
 }
 
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER | RBS_BANDBORDERS;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "notify_parent.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -56,16 +57,7 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 HWND make_frame(int cx = 400, int cy = 300) {
-  static bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = parent_proc;
-    wc.lpszClassName = "StatusParent";
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    return RegisterClassA(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExA(0, "StatusParent", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, cx, cy, nullptr,
-                         nullptr, nullptr, nullptr);
+  return testsupport::make_notify_parent("StatusParent", parent_proc, "frame", cx, cy);
 }
 
 HWND make_bar(HWND parent, DWORD style = 0, const char* text = "") {

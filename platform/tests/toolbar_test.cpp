@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "notify_parent.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -69,17 +70,8 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 HWND make_frame() {
-  static bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = parent_proc;
-    wc.lpszClassName = "ToolbarParent";
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    return RegisterClassA(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
   log() = ParentLog{};
-  return CreateWindowExA(0, "ToolbarParent", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500, 300, nullptr,
-                         nullptr, nullptr, nullptr);
+  return testsupport::make_notify_parent("ToolbarParent", parent_proc, "frame", 500, 300);
 }
 
 constexpr DWORD kFixed = CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;

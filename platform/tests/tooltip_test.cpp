@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commctrl.h"
+#include "notify_parent.h"
 #include "platform/testing.h"
 #include "windows.h"
 
@@ -43,18 +44,9 @@ struct Fixture {
 };
 
 Fixture make() {
-  static bool registered = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = owner_proc;
-    wc.lpszClassName = "TipOwner";
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    return RegisterClassA(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
   owner() = Owner{};
   Fixture f;
-  f.frame = CreateWindowExA(0, "TipOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                            nullptr, nullptr, nullptr);
+  f.frame = testsupport::make_notify_parent("TipOwner", owner_proc, "owner", 400, 300);
   // Made as the command bars make their shared tooltip: no style, no parent.
   f.tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);

@@ -41,6 +41,7 @@ TEST(WindowClass, RegisterTwiceFailsWithClassAlreadyExists) {
   SetLastError(0);
   EXPECT_EQ(register_class("twiceclass", DefWindowProcA), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+  UnregisterClassA("TwiceClass", nullptr);  // a repeated run registers it afresh
 }
 
 TEST(WindowClass, ClassInfoNameAndLongs) {

@@ -14,6 +14,8 @@
 PLATFORM_API void ptest_message_box_script(int answer);
 // Forgets the answers not yet taken.
 PLATFORM_API void ptest_message_box_clear_script(void);
+// Forgets the queued answers, the count, the last box and the beeps, as in a new thread.
+PLATFORM_API void ptest_message_box_reset(void);
 // How many answers are still queued.
 PLATFORM_API int ptest_message_box_script_left(void);
 // How many message boxes were asked for, scripted or shown.

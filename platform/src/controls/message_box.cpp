@@ -312,6 +312,7 @@ PLATFORM_API BOOL MessageBeep(UINT uType) {
 
 PLATFORM_API void ptest_message_box_script(int answer) { module().script.push_back(answer); }
 PLATFORM_API void ptest_message_box_clear_script(void) { module().script.clear(); }
+PLATFORM_API void ptest_message_box_reset(void) { module() = MessageBoxModule{}; }
 PLATFORM_API int ptest_message_box_script_left(void) { return static_cast<int>(module().script.size()); }
 PLATFORM_API int ptest_message_box_count(void) { return module().count; }
 

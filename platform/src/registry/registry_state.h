@@ -68,6 +68,7 @@ class Registry {
   bool contains_readonly(const KeyPath& path) const;
   bool has_readonly_marks() const { return !readonly_.empty(); }
   void set_readonly(const KeyPath& path, bool readonly);
+  void clear_readonly() { readonly_.clear(); }
 
   // The store's lock: a call that found it held beyond the wait fails with ERROR_LOCK_VIOLATION;
   // from then until a write goes through, calls wait only kHeldBusyTimeoutMs, so a sequence of

@@ -20,6 +20,12 @@ PLATFORM_API void ptest_registry_set_readonly(HKEY root, const char* subkey, BOO
   });
 }
 
+PLATFORM_API void ptest_registry_clear_readonly(void) {
+  Registry& r = registry();
+  std::lock_guard guard(r.mutex());
+  r.clear_readonly();
+}
+
 PLATFORM_API void ptest_registry_reopen(void) {
   Registry& r = registry();
   std::lock_guard guard(r.mutex());

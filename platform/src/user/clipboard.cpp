@@ -13,6 +13,7 @@
 #include "user/atoms.h"
 #include "user/clipboard_text.h"
 #include "user/display_backend.h"
+#include "platform/testing_window.h"
 #include "winbase.h"
 
 namespace platform::user {
@@ -343,4 +344,15 @@ PLATFORM_API DWORD GetClipboardSequenceNumber(void) {
   Clipboard& c = clipboard();
   std::lock_guard lock(c.mutex);
   return c.sequence;
+}
+
+PLATFORM_API void ptest_reset_clipboard(void) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  free_entries(c);
+  c.open_thread = 0;
+  c.open_window = HWND{};
+  c.changed = false;
+  c.owner = HWND{};
+  c.foreign = true;
 }

@@ -132,6 +132,9 @@ class DisplayBackend {
 
 // The back end of the process, chosen on first use.
 DisplayBackend& display();
+// Closes the back end in use (tests only, with no window left); the next display() chooses one
+// again from the environment as it is then.
+void reset_display();
 
 using DisplayBackendFactory = std::function<std::unique_ptr<DisplayBackend>()>;
 // Adds a back end that display() tries before the headless one. The factory returns nullptr when

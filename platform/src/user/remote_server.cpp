@@ -351,6 +351,11 @@ void remote_server_start() {
   g_server = std::move(s);
 }
 
+void remote_server_stop() {
+  std::lock_guard<std::mutex> lock(g_start_mutex);
+  g_server.reset();
+}
+
 void serve_remote_requests() {
   Server* s = serving_here();
   if (!s) return;

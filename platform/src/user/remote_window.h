@@ -21,6 +21,8 @@ namespace platform::user {
 // Starts listening, once per process, on the calling thread (the one that creates the first
 // top-level window). Does nothing without a usable socket folder.
 void remote_server_start();
+// Closes the server and its connections and removes its socket (tests only).
+void remote_server_stop();
 // Accepts connections and answers the complete requests that have arrived. Only on the serving
 // thread; elsewhere, and before the server started, it does nothing. Re-entrant: a window
 // procedure that pumps messages while answering serves the other connections.

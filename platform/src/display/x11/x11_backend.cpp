@@ -263,6 +263,8 @@ std::unique_ptr<user::DisplayBackend> X11Backend::open(const char* name) {
 }
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
+  // A connection lost before this one (a back end closed under test) says nothing of this one.
+  g_io_error = false;
   XSetErrorHandler(on_x_error);
   XSetIOErrorHandler(on_io_error);
   XSetIOErrorExitHandler(dpy_, on_io_error_exit, nullptr);
