@@ -16,7 +16,7 @@
 #include "clipboard_test_support.h"
 #include "platform/testing.h"
 #include "windows.h"
-#include "xvfb_server.h"
+#include "x11_test_support.h"
 
 namespace {
 
@@ -71,26 +71,19 @@ class Answerer {
   std::thread thread_;
 };
 
-class ClipboardX11 : public ::testing::Test {
+// The test's connection (`other_`) is the other program that reads and writes the selections.
+class ClipboardX11 : public xvfb::X11Test {
  protected:
+  ClipboardX11() : X11Test("640x480x24") {}
   void SetUp() override {
-    if (!xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<xvfb::Server>();
-    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server_->display().c_str(), 1);
-    unsetenv("QUORVEL_DISPLAY");
-    ASSERT_STREQ(ptest_display_backend_name(), "x11");
-    other_ = XOpenDisplay(server_->display().c_str());
-    ASSERT_NE(other_, nullptr);
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    other_ = dpy_;
     other_window_ = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 1, 1, 0, 0, 0);
     clipboard_ = XInternAtom(other_, "CLIPBOARD", False);
     utf8_ = XInternAtom(other_, "UTF8_STRING", False);
     property_ = XInternAtom(other_, "TEST_PROPERTY", False);
   }
-  void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-  }
-
   // What another program gets when it asks for the clipboard (or another selection) as `target`.
   std::optional<std::string> other_reads(Atom target, Atom selection = None) {
     XConvertSelection(other_, selection == None ? clipboard_ : selection, target, property_, other_window_,
@@ -116,7 +109,6 @@ class ClipboardX11 : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::unique_ptr<xvfb::Server> server_;
   Display* other_ = nullptr;
   Window other_window_ = 0;
   Atom clipboard_ = 0, utf8_ = 0, property_ = 0;

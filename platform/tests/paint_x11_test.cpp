@@ -12,7 +12,7 @@
 
 #include "platform/testing.h"
 #include "windows.h"
-#include "xvfb_server.h"
+#include "x11_test_support.h"
 
 namespace {
 
@@ -45,23 +45,6 @@ HWND make_window(const char* title) {
   RegisterClassA(&wc);
   return CreateWindowExA(0, "X11TestWindow", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50, 240, 160, nullptr,
                          nullptr, nullptr, nullptr);
-}
-
-// Our window among the root's children, found by its name.
-Window find_x_window(Display* dpy, const char* title) {
-  Window root_return, parent_return, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root_return, &parent_return, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(dpy, children[i], &name) && name) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
 }
 
 COLORREF root_pixel(Display* dpy, int x, int y) {
@@ -98,25 +81,7 @@ void send_key(Display* dpy, Window win, KeySym sym, bool down, unsigned state) {
   XFlush(dpy);
 }
 
-class PaintX11 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<xvfb::Server>("800x600x24");
-    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server_->display().c_str(), 1);
-    unsetenv("QUORVEL_DISPLAY");
-    ASSERT_STREQ(ptest_display_backend_name(), "x11");
-    test_dpy_ = XOpenDisplay(server_->display().c_str());
-    ASSERT_NE(test_dpy_, nullptr);
-  }
-  void TearDown() override {
-    if (test_dpy_) XCloseDisplay(test_dpy_);
-  }
-
-  std::unique_ptr<xvfb::Server> server_;
-  Display* test_dpy_ = nullptr;
-};
+class PaintX11 : public xvfb::X11Test {};
 
 // A window shown and painted while its program is busy (a splash during a long load) is on the
 // screen without the message loop running again.
@@ -131,8 +96,8 @@ TEST_F(PaintX11, WindowPaintedWhileBusyIsOnTheScreenWithoutPumping) {
   // The server carries out the program's requests before it answers this round trip, which
   // runs no message loop; the test's own connection is not ordered with the program's.
   ptest_sync_display();
-  XSync(test_dpy_, False);
-  EXPECT_EQ(root_pixel(test_dpy_, middle.x, middle.y), kClient);
+  XSync(dpy_, False);
+  EXPECT_EQ(root_pixel(dpy_, middle.x, middle.y), kClient);
   DestroyWindow(h);
 }
 
@@ -144,27 +109,27 @@ TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   POINT middle{client.right / 2, client.bottom / 2};
   ClientToScreen(h, &middle);
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] {
-    xwin = find_x_window(test_dpy_, "X11 paint test");
-    return xwin && root_pixel(test_dpy_, middle.x, middle.y) == kClient;
+  ASSERT_TRUE(settle(dpy_, [&] {
+    xwin = xvfb::find_x_window(dpy_, "X11 paint test");
+    return xwin && root_pixel(dpy_, middle.x, middle.y) == kClient;
   }));
   // The frame is ours: the caption's active colour shows at its left end.
   RECT wr;
   GetWindowRect(h, &wr);
   int b = GetSystemMetrics(SM_CXFRAME);
-  EXPECT_EQ(root_pixel(test_dpy_, wr.left + b, wr.top + b + 2), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(root_pixel(dpy_, wr.left + b, wr.top + b + 2), GetSysColor(COLOR_ACTIVECAPTION));
 
   ASSERT_EQ(GetFocus(), h);
   g_log.clear();
-  send_key(test_dpy_, xwin, XK_a, true, 0);
-  send_key(test_dpy_, xwin, XK_a, false, 0);
-  send_key(test_dpy_, xwin, XK_Shift_L, true, 0);
-  send_key(test_dpy_, xwin, XK_a, true, ShiftMask);
-  send_key(test_dpy_, xwin, XK_a, false, ShiftMask);
-  send_key(test_dpy_, xwin, XK_Shift_L, false, ShiftMask);
+  send_key(dpy_, xwin, XK_a, true, 0);
+  send_key(dpy_, xwin, XK_a, false, 0);
+  send_key(dpy_, xwin, XK_Shift_L, true, 0);
+  send_key(dpy_, xwin, XK_a, true, ShiftMask);
+  send_key(dpy_, xwin, XK_a, false, ShiftMask);
+  send_key(dpy_, xwin, XK_Shift_L, false, ShiftMask);
   // Alt held down, as the state of the key's event says, though its own press never came.
-  send_key(test_dpy_, xwin, XK_x, true, Mod1Mask);
-  ASSERT_TRUE(settle(test_dpy_, [] { return g_log.size() >= 12; }));
+  send_key(dpy_, xwin, XK_x, true, Mod1Mask);
+  ASSERT_TRUE(settle(dpy_, [] { return g_log.size() >= 12; }));
   std::vector<std::pair<UINT, WPARAM>> got;
   for (auto& l : g_log) got.emplace_back(l.message, l.wParam);
   std::vector<std::pair<UINT, WPARAM>> want = {
@@ -177,22 +142,22 @@ TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   g_log.clear();
   for (unsigned button : {Button1, Button3, Button4}) {
     XEvent ev{};
-    ev.xbutton.display = test_dpy_;
+    ev.xbutton.display = dpy_;
     ev.xbutton.window = xwin;
-    ev.xbutton.root = DefaultRootWindow(test_dpy_);
+    ev.xbutton.root = DefaultRootWindow(dpy_);
     ev.xbutton.same_screen = True;
     ev.xbutton.button = button;
     ev.xbutton.x_root = middle.x;
     ev.xbutton.y_root = middle.y;
     ev.xbutton.type = ButtonPress;
-    XSendEvent(test_dpy_, xwin, True, ButtonPressMask, &ev);
+    XSendEvent(dpy_, xwin, True, ButtonPressMask, &ev);
     if (button == Button1) {
       ev.xbutton.type = ButtonRelease;
-      XSendEvent(test_dpy_, xwin, True, ButtonReleaseMask, &ev);
+      XSendEvent(dpy_, xwin, True, ButtonReleaseMask, &ev);
     }
   }
-  XFlush(test_dpy_);
-  ASSERT_TRUE(settle(test_dpy_, [] { return g_log.size() >= 4; }));
+  XFlush(dpy_);
+  ASSERT_TRUE(settle(dpy_, [] { return g_log.size() >= 4; }));
   ASSERT_EQ(g_log.size(), 4u);
   EXPECT_EQ(g_log[0].message, UINT(WM_LBUTTONDOWN));
   EXPECT_EQ(g_log[1].message, UINT(WM_LBUTTONUP));
@@ -204,22 +169,22 @@ TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   XEvent close{};
   close.xclient.type = ClientMessage;
   close.xclient.window = xwin;
-  close.xclient.message_type = XInternAtom(test_dpy_, "WM_PROTOCOLS", False);
+  close.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   close.xclient.format = 32;
-  close.xclient.data.l[0] = long(XInternAtom(test_dpy_, "WM_DELETE_WINDOW", False));
-  XSendEvent(test_dpy_, xwin, False, NoEventMask, &close);
-  ASSERT_TRUE(settle(test_dpy_, [&] { return !IsWindow(h); }));
-  EXPECT_TRUE(settle(test_dpy_, [&] { return find_x_window(test_dpy_, "X11 paint test") == 0; }));
+  close.xclient.data.l[0] = long(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  XSendEvent(dpy_, xwin, False, NoEventMask, &close);
+  ASSERT_TRUE(settle(dpy_, [&] { return !IsWindow(h); }));
+  EXPECT_TRUE(settle(dpy_, [&] { return xvfb::find_x_window(dpy_, "X11 paint test") == 0; }));
 }
 
 TEST_F(PaintX11, MovingTheXWindowMovesTheWindow) {
   HWND h = make_window("X11 move test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = find_x_window(test_dpy_, "X11 move test")) != 0; }));
+  ASSERT_TRUE(settle(dpy_, [&] { return (xwin = xvfb::find_x_window(dpy_, "X11 move test")) != 0; }));
   // What a window manager does when the user drags or sizes the window.
-  XMoveResizeWindow(test_dpy_, xwin, 200, 150, 300, 220);
+  XMoveResizeWindow(dpy_, xwin, 200, 150, 300, 220);
   RECT wr{};
-  ASSERT_TRUE(settle(test_dpy_, [&] {
+  ASSERT_TRUE(settle(dpy_, [&] {
     GetWindowRect(h, &wr);
     return wr.left == 200 && wr.top == 150;
   }));
@@ -229,7 +194,7 @@ TEST_F(PaintX11, MovingTheXWindowMovesTheWindow) {
   GetClientRect(h, &client);
   POINT far_corner{client.right - 2, client.bottom - 2};
   ClientToScreen(h, &far_corner);
-  EXPECT_TRUE(settle(test_dpy_, [&] { return root_pixel(test_dpy_, far_corner.x, far_corner.y) == kClient; }));
+  EXPECT_TRUE(settle(dpy_, [&] { return root_pixel(dpy_, far_corner.x, far_corner.y) == kClient; }));
   DestroyWindow(h);
 }
 
@@ -281,13 +246,13 @@ std::vector<unsigned long> net_wm_icon(Display* dpy, Window win) {
 TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
   HWND h = make_window("X11 icon test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = find_x_window(test_dpy_, "X11 icon test")) != 0; }));
-  EXPECT_TRUE(net_wm_icon(test_dpy_, xwin).empty());
+  ASSERT_TRUE(settle(dpy_, [&] { return (xwin = xvfb::find_x_window(dpy_, "X11 icon test")) != 0; }));
+  EXPECT_TRUE(net_wm_icon(dpy_, xwin).empty());
   HICON icon = half_red_icon();
   ASSERT_NE(icon, nullptr);
   SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   std::vector<unsigned long> values;
-  ASSERT_TRUE(settle(test_dpy_, [&] { return !(values = net_wm_icon(test_dpy_, xwin)).empty(); }));
+  ASSERT_TRUE(settle(dpy_, [&] { return !(values = net_wm_icon(dpy_, xwin)).empty(); }));
   // The small icon alone stands for both sizes, 16 and 32.
   ASSERT_EQ(values.size(), 2 + 16u * 16 + 2 + 32u * 32);
   EXPECT_EQ(values[0], 16u);
@@ -302,14 +267,14 @@ TEST_F(PaintX11, TheWindowsIconsReachTheTaskbar) {
   EXPECT_EQ(pixel32(26, 20) >> 24, 0u);
 
   SendMessageA(h, WM_SETICON, ICON_SMALL, 0);
-  EXPECT_TRUE(settle(test_dpy_, [&] { return net_wm_icon(test_dpy_, xwin).empty(); }));
+  EXPECT_TRUE(settle(dpy_, [&] { return net_wm_icon(dpy_, xwin).empty(); }));
   DestroyWindow(h);
   DestroyIcon(icon);
 }
 
 // Our window of that title when it has the X input focus, else 0.
 Window x_focus_on(Display* dpy, const char* title) {
-  Window xwin = find_x_window(dpy, title);
+  Window xwin = xvfb::find_x_window(dpy, title);
   Window focus = 0;
   int revert = 0;
   if (xwin) XGetInputFocus(dpy, &focus, &revert);
@@ -330,15 +295,15 @@ Window take_x_focus(Display* dpy) {
 TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
   HWND h = make_window("X11 focus test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 focus test")) != 0; }));
-  Window other = take_x_focus(test_dpy_);
-  EXPECT_TRUE(settle(test_dpy_, [&] { return GetActiveWindow() == nullptr; }));
-  for (int i = 0; i < 5; ++i) settle(test_dpy_, [] { return false; });
+  ASSERT_TRUE(settle(dpy_, [&] { return (xwin = x_focus_on(dpy_, "X11 focus test")) != 0; }));
+  Window other = take_x_focus(dpy_);
+  EXPECT_TRUE(settle(dpy_, [&] { return GetActiveWindow() == nullptr; }));
+  for (int i = 0; i < 5; ++i) settle(dpy_, [] { return false; });
   Window focus = 0;
   int revert = 0;
-  XGetInputFocus(test_dpy_, &focus, &revert);
+  XGetInputFocus(dpy_, &focus, &revert);
   EXPECT_EQ(focus, other);
-  XDestroyWindow(test_dpy_, other);
+  XDestroyWindow(dpy_, other);
   DestroyWindow(h);
 }
 
@@ -347,31 +312,31 @@ TEST_F(PaintX11, AnotherProgramTakingTheKeyboardKeepsIt) {
 TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {
   HWND h = make_window("X11 refocus test");
   Window xwin = 0;
-  ASSERT_TRUE(settle(test_dpy_, [&] { return (xwin = x_focus_on(test_dpy_, "X11 refocus test")) != 0; }));
+  ASSERT_TRUE(settle(dpy_, [&] { return (xwin = x_focus_on(dpy_, "X11 refocus test")) != 0; }));
   ASSERT_EQ(GetActiveWindow(), h);
-  Window other = take_x_focus(test_dpy_);
+  Window other = take_x_focus(dpy_);
   SetForegroundWindow(h);  // nothing pumped yet: the window still counts as active here
   Window focus = 0;
   int revert = 0;
-  EXPECT_TRUE(settle(test_dpy_, [&] {
-    XGetInputFocus(test_dpy_, &focus, &revert);
+  EXPECT_TRUE(settle(dpy_, [&] {
+    XGetInputFocus(dpy_, &focus, &revert);
     return focus == xwin && GetActiveWindow() == h;
   })) << "the X focus is on " << focus;
   g_log.clear();
-  send_key(test_dpy_, xwin, XK_b, true, 0);
-  send_key(test_dpy_, xwin, XK_b, false, 0);
-  EXPECT_TRUE(settle(test_dpy_, [&] {
+  send_key(dpy_, xwin, XK_b, true, 0);
+  send_key(dpy_, xwin, XK_b, false, 0);
+  EXPECT_TRUE(settle(dpy_, [&] {
     return std::any_of(g_log.begin(), g_log.end(), [](const Logged& l) { return l.message == WM_KEYDOWN; });
   }));
-  XDestroyWindow(test_dpy_, other);
+  XDestroyWindow(dpy_, other);
   DestroyWindow(h);
 }
 
 TEST_F(PaintX11, LostConnectionEndsTheMessageLoop) {
   HWND h = make_window("X11 lost test");
-  ASSERT_TRUE(settle(test_dpy_, [&] { return find_x_window(test_dpy_, "X11 lost test") != 0; }));
-  XCloseDisplay(test_dpy_);
-  test_dpy_ = nullptr;
+  ASSERT_TRUE(settle(dpy_, [&] { return xvfb::find_x_window(dpy_, "X11 lost test") != 0; }));
+  XCloseDisplay(dpy_);
+  dpy_ = nullptr;
   server_->stop();
   alarm(60);  // a hang fails the test instead of stalling the suite
   MSG msg;
@@ -416,16 +381,16 @@ TEST_F(PaintX11, ThePointerLeavingForTheDesktopEndsATrackedWindowsHover) {
   GetClientRect(h, &client);
   POINT middle{client.right / 2, client.bottom / 2};
   ClientToScreen(h, &middle);
-  ASSERT_TRUE(settle(test_dpy_, [&] { return root_pixel(test_dpy_, middle.x, middle.y) == kClient; }));
+  ASSERT_TRUE(settle(dpy_, [&] { return root_pixel(dpy_, middle.x, middle.y) == kClient; }));
   g_leaves = 0;
-  XWarpPointer(test_dpy_, None, DefaultRootWindow(test_dpy_), 0, 0, 0, 0, middle.x, middle.y);
-  ASSERT_TRUE(settle(test_dpy_, [&] {
+  XWarpPointer(dpy_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, middle.x, middle.y);
+  ASSERT_TRUE(settle(dpy_, [&] {
     TRACKMOUSEEVENT query{sizeof(TRACKMOUSEEVENT), TME_QUERY, nullptr, 0};
     return TrackMouseEvent(&query) && query.hwndTrack == h;
   })) << "the motion inside came and asked";
   EXPECT_EQ(g_leaves, 0);
-  XWarpPointer(test_dpy_, None, DefaultRootWindow(test_dpy_), 0, 0, 0, 0, 700, 500);
-  EXPECT_TRUE(settle(test_dpy_, [] { return g_leaves == 1; }));
+  XWarpPointer(dpy_, None, DefaultRootWindow(dpy_), 0, 0, 0, 0, 700, 500);
+  EXPECT_TRUE(settle(dpy_, [] { return g_leaves == 1; }));
   DestroyWindow(h);
 }
 
@@ -437,19 +402,19 @@ TEST_F(PaintX11, ThePointerLeavingForTheDesktopEndsATrackedWindowsHover) {
 // takes the keyboard.
 TEST_F(PaintX11, TheKeyboardOfAHiddenWindowGoesToTheProgramsNewActiveWindow) {
   HWND first = make_window("X11 first window");
-  ASSERT_TRUE(settle(test_dpy_, [&] { return x_focus_on(test_dpy_, "X11 first window") != 0; }));
+  ASSERT_TRUE(settle(dpy_, [&] { return x_focus_on(dpy_, "X11 first window") != 0; }));
   HWND second = make_window("X11 second window");
   ASSERT_EQ(GetActiveWindow(), second);
   ShowWindow(first, SW_HIDE);
   Window xwin = 0;
-  EXPECT_TRUE(settle(test_dpy_, [&] {
-    return (xwin = x_focus_on(test_dpy_, "X11 second window")) != 0 && GetActiveWindow() == second;
+  EXPECT_TRUE(settle(dpy_, [&] {
+    return (xwin = x_focus_on(dpy_, "X11 second window")) != 0 && GetActiveWindow() == second;
   })) << "active window " << GetActiveWindow();
   ASSERT_NE(xwin, 0u);
   g_log.clear();
-  send_key(test_dpy_, xwin, XK_b, true, 0);
-  send_key(test_dpy_, xwin, XK_b, false, 0);
-  EXPECT_TRUE(settle(test_dpy_, [&] {
+  send_key(dpy_, xwin, XK_b, true, 0);
+  send_key(dpy_, xwin, XK_b, false, 0);
+  EXPECT_TRUE(settle(dpy_, [&] {
     return std::any_of(g_log.begin(), g_log.end(), [](const Logged& l) { return l.message == WM_KEYDOWN; });
   }));
   DestroyWindow(second);

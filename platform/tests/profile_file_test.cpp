@@ -16,26 +16,18 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using file_test::slurp;
+using file_test::spit;
 
 // Gives the file a modification time well in the past, as a file written earlier has.
 void age(const std::string& path, time_t seconds = 1'000'000'000) {

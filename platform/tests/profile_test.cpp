@@ -4,27 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "file_test_support.h"
 #include "windows.h"
 
 namespace {
 
 std::string temp_root() { return std::getenv("QUORVEL_TEST_TMP"); }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using file_test::slurp;
+using file_test::spit;
 
 bool exists(const std::string& path) {
   struct stat st{};

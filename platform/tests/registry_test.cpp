@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_test_support.h"
 #include "platform/registry_key.h"
 #include "platform/registry_store.h"
 #include "platform/testing.h"
@@ -98,11 +99,6 @@ std::vector<std::string> value_names(HKEY key) {
 }
 
 std::string test_folder() { return std::getenv("QUORVEL_TEST_TMP"); }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Points the registry at another file for the rest of the test.
 void use_registry_file(const std::string& path) {
@@ -697,7 +693,7 @@ TEST(RegistryFailures, FileThatIsNotADatabaseFailsCleanlyAndStaysAsItWas) {
   std::string fixture = std::string(std::getenv("QUORVEL_TEST_FIXTURES")) + "/registry_not_a_database.sqlite3";
   std::string copy = test_folder() + "/not-a-database.sqlite3";
   std::filesystem::copy_file(fixture, copy);
-  std::string before = read_file(copy);
+  std::string before = file_test::slurp(copy);
   ASSERT_FALSE(before.empty());
   use_registry_file(copy);
 
@@ -707,7 +703,7 @@ TEST(RegistryFailures, FileThatIsNotADatabaseFailsCleanlyAndStaysAsItWas) {
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.put()), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(read_value(HKEY_CURRENT_USER, "x").status, ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
-  EXPECT_EQ(read_file(copy), before);
+  EXPECT_EQ(file_test::slurp(copy), before);
 }
 
 TEST(RegistryFailures, DamagedDatabaseFailsCleanly) {
@@ -721,7 +717,7 @@ TEST(RegistryFailures, DamagedDatabaseFailsCleanly) {
   }
   ptest_registry_reopen();  // the last connection folds the log into the file
   {
-    std::string bytes = read_file(path);
+    std::string bytes = file_test::slurp(path);
     ASSERT_GT(bytes.size(), 8192u);
     std::fill(bytes.begin() + 4096, bytes.end(), '\xFF');  // every page after the first
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -15,7 +15,7 @@
 
 #include "platform/testing.h"
 #include "windows.h"
-#include "xvfb_server.h"
+#include "x11_test_support.h"
 
 namespace {
 
@@ -36,22 +36,6 @@ HWND make_window(const char* title, DWORD style, DWORD ex_style, HWND owner, REC
   RegisterClassA(&wc);
   return CreateWindowExA(ex_style, "X11WmTestWindow", title, style, r.left, r.top, r.right - r.left,
                          r.bottom - r.top, owner, nullptr, nullptr, nullptr);
-}
-
-Window find_x_window(Display* dpy, const char* title) {
-  Window root_return, parent_return, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root_return, &parent_return, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(dpy, children[i], &name) && name) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
 }
 
 std::vector<unsigned long> property(Display* dpy, Window win, const char* name) {
@@ -92,20 +76,8 @@ Geometry geometry_of(Display* dpy, Window win) {
   return Geometry{a.x, a.y, unsigned(a.width), unsigned(a.height), a.map_state == IsViewable};
 }
 
-class WindowManagerX11 : public ::testing::Test {
+class WindowManagerX11 : public xvfb::X11Test {
  protected:
-  void SetUp() override {
-    if (!xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<xvfb::Server>("800x600x24");
-    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server_->display().c_str(), 1);
-    unsetenv("QUORVEL_DISPLAY");
-    dpy_ = XOpenDisplay(server_->display().c_str());
-    ASSERT_NE(dpy_, nullptr);
-  }
-  void TearDown() override {
-    if (dpy_) XCloseDisplay(dpy_);
-  }
 
   // The test's window manager takes the screen, before the program's first window.
   void become_window_manager() {
@@ -162,8 +134,6 @@ class WindowManagerX11 : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<xvfb::Server> server_;
-  Display* dpy_ = nullptr;
   bool wm_ = false;
   int iconify_requests_ = 0;
 };
@@ -178,8 +148,8 @@ TEST_F(WindowManagerX11, AnOwnedWindowPointsAtTheVisibleWindowOfItsOwnerChain) {
   ShowWindow(dialog, SW_SHOW);
   Window xmain = 0, xdialog = 0;
   ASSERT_TRUE(settle([&] {
-    xmain = find_x_window(dpy_, "X11 wm main");
-    xdialog = find_x_window(dpy_, "X11 wm dialog");
+    xmain = xvfb::find_x_window(dpy_, "X11 wm main");
+    xdialog = xvfb::find_x_window(dpy_, "X11 wm dialog");
     return xmain && xdialog && geometry_of(dpy_, xdialog).viewable;
   }));
   EXPECT_EQ(transient_for(dpy_, xdialog), xmain);
@@ -207,8 +177,8 @@ TEST_F(WindowManagerX11, AWindowGivenAnOwnerLaterIsTiedToIt) {
   ShowWindow(form, SW_SHOW);
   Window xmain = 0, xform = 0;
   ASSERT_TRUE(settle([&] {
-    xmain = find_x_window(dpy_, "X11 wm owner");
-    xform = find_x_window(dpy_, "X11 wm form");
+    xmain = xvfb::find_x_window(dpy_, "X11 wm owner");
+    xform = xvfb::find_x_window(dpy_, "X11 wm form");
     return xmain && xform && geometry_of(dpy_, xform).viewable;
   }));
   EXPECT_EQ(transient_for(dpy_, xform), xmain);
@@ -230,8 +200,8 @@ TEST_F(WindowManagerX11, ActivatingTheOwnerOfAModalWindowBringsTheModalWindowFor
   ShowWindow(dialog, SW_SHOW);
   Window xmain = 0, xdialog = 0;
   ASSERT_TRUE(settle([&] {
-    xmain = find_x_window(dpy_, "X11 wm front main");
-    xdialog = find_x_window(dpy_, "X11 wm front dialog");
+    xmain = xvfb::find_x_window(dpy_, "X11 wm front main");
+    xdialog = xvfb::find_x_window(dpy_, "X11 wm front dialog");
     return xmain && xdialog && geometry_of(dpy_, xdialog).viewable;
   }));
   ASSERT_EQ(GetActiveWindow(), dialog);
@@ -256,7 +226,7 @@ TEST_F(WindowManagerX11, ActivatingTheOwnerOfAModalWindowBringsTheModalWindowFor
 TEST_F(WindowManagerX11, WithoutAWindowManagerAMinimisedWindowIsACaptionStripAtTheBottomLeft) {
   HWND h = make_window("X11 wm strip", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
   Window xwin = 0;
-  ASSERT_TRUE(settle([&] { return (xwin = find_x_window(dpy_, "X11 wm strip")) != 0; }));
+  ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm strip")) != 0; }));
   ShowWindow(h, SW_MINIMIZE);
   const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
   Geometry g;
@@ -281,7 +251,7 @@ TEST_F(WindowManagerX11, WithoutAWindowManagerAMinimisedWindowIsACaptionStripAtT
 TEST_F(WindowManagerX11, NoticesOfTheStripReadAfterTheRestoreLeaveTheWindowWhole) {
   HWND h = make_window("X11 wm late notices", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
   Window xwin = 0;
-  ASSERT_TRUE(settle([&] { return (xwin = find_x_window(dpy_, "X11 wm late notices")) != 0; }));
+  ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm late notices")) != 0; }));
   ShowWindow(h, SW_MINIMIZE);
   ptest_sync_display();
   ShowWindow(h, SW_RESTORE);
@@ -311,7 +281,7 @@ TEST_F(WindowManagerX11, WithAWindowManagerMinimisingIconifiesAndFollowsItsState
   become_window_manager();
   HWND h = make_window("X11 wm iconic", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
   Window xwin = 0;
-  ASSERT_TRUE(settle([&] { return (xwin = find_x_window(dpy_, "X11 wm iconic")) && geometry_of(dpy_, xwin).viewable; }));
+  ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm iconic")) && geometry_of(dpy_, xwin).viewable; }));
   g_sizes.clear();
   SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(settle([&] { return iconify_requests_ == 1; }));
