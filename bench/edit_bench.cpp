@@ -23,8 +23,8 @@ double run(const char* name, DWORD style, const std::string& text) {
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "EditBenchParent";
   RegisterClassA(&wc);
-  HWND parent = CreateWindowExA(0, "EditBenchParent", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                nullptr, nullptr, nullptr);
+  HWND parent = CreateWindowExA(0, "EditBenchParent", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                                nullptr, nullptr, nullptr, nullptr);
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 0, 0, 600, 440, parent,
                               nullptr, nullptr, nullptr);
   SetFocus(edit);

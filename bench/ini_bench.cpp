@@ -73,8 +73,8 @@ int main() {
   start = std::chrono::steady_clock::now();
   std::string after = value_of(path, "Section0", "Key1");
   const double after_ms = ms_since(start);
-  std::printf("first read %.1f ms; each later read %.3f ms (first section), %.3f ms (last section)\n", first_ms, read_ms,
-              last_ms);
+  std::printf("first read %.1f ms; each later read %.3f ms (first section), %.3f ms (last section)\n", first_ms,
+              read_ms, last_ms);
   std::printf("write %.1f ms%s, read after the write %.3f ms (%s)\n", write_ms, wrote ? "" : " (FAILED)", after_ms,
               after == "changed" ? "ok" : "WRONG");
   std::printf("peak memory: %.1f MB\n", peak_mb());

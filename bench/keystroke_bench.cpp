@@ -164,10 +164,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("one key in a 4 KB description up to the repainted preview (%ld keys):\n", keys);
-    if (counter.available())
-      std::printf("  %lld instructions per key\n", instructions / keys);
+    if (counter.available()) std::printf("  %lld instructions per key\n", instructions / keys);
     else
-      std::printf("  instructions: the processor's counter is not readable here; bench/keystroke_instructions counts them\n");
+      std::printf(
+          "  instructions: the processor's counter is not readable here; bench/keystroke_instructions counts them\n");
     std::printf("  %.3f ms CPU per key\n", cpu * 1000.0 / static_cast<double>(keys));
     ptest_message_box_script(IDNO);  // the close asks about the typed text
     main->Unload();

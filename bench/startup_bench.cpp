@@ -63,14 +63,17 @@ std::string Repeated(std::string_view unit, size_t bytes) {
 
 // A page of about 1 KB, one whose title is a megabyte, and one whose robots value is.
 std::vector<Page> WritePages(const BenchFolder& folder) {
-  const std::string body = "<body>\n" + Repeated("<p>Lorem ipsum dolor sit amet, consectetur.</p>\n", 800) +
-                           "\n</body>\n</html>\n";
+  const std::string body =
+      "<body>\n" + Repeated("<p>Lorem ipsum dolor sit amet, consectetur.</p>\n", 800) + "\n</body>\n</html>\n";
   std::vector<Page> pages = {{"1 KB page", folder.File("small.html")},
                              {"1 MB title", folder.File("title.html")},
                              {"1 MB robots value", folder.File("robots.html")}};
-  WriteFile(pages[0].file, "<html>\n<head>\n<title>Small</title>\n<meta name=\"description\" content=\"d\">\n"
-                           "</head>\n" + body);
-  WriteFile(pages[1].file, "<html>\n<head>\n<title>" + Repeated("A long title ", kMegabyte) + "</title>\n</head>\n" + body);
+  WriteFile(pages[0].file,
+            "<html>\n<head>\n<title>Small</title>\n<meta name=\"description\" content=\"d\">\n"
+            "</head>\n" +
+                body);
+  WriteFile(pages[1].file,
+            "<html>\n<head>\n<title>" + Repeated("A long title ", kMegabyte) + "</title>\n</head>\n" + body);
   WriteFile(pages[2].file, "<html>\n<head>\n<title>Robots</title>\n<meta name=\"robots\" content=\"" +
                                Repeated("noindex, nofollow, noimageindex, noimageclick, ", kMegabyte) +
                                "\">\n</head>\n" + body);
@@ -179,8 +182,8 @@ void Print(const char* what, const std::vector<double>& ms) {
     return;
   }
   const auto [fastest, slowest] = std::minmax_element(ms.begin(), ms.end());
-  std::printf("  %-34s median %7.1f ms   best of 3 %7.1f ms   fastest %7.1f ms   slowest %7.1f ms\n", what,
-              Median(ms), BestOfThree(ms), *fastest, *slowest);
+  std::printf("  %-34s median %7.1f ms   best of 3 %7.1f ms   fastest %7.1f ms   slowest %7.1f ms\n", what, Median(ms),
+              BestOfThree(ms), *fastest, *slowest);
 }
 
 // A line for scripts/bench: figure NAME BEST MEDIAN.
@@ -210,7 +213,8 @@ int main(int argc, char** argv) {
   for (const Page& page : pages) {
     Figures f;
     for (int i = 0; i < runs; ++i) {
-      const std::string run = folder.File(("run" + std::to_string(i) + "-" + std::to_string(&page - pages.data())).c_str());
+      const std::string run =
+          folder.File(("run" + std::to_string(i) + "-" + std::to_string(&page - pages.data())).c_str());
       std::filesystem::create_directories(run + "/home");
       std::filesystem::create_directories(run + "/runtime");
       std::filesystem::permissions(run + "/runtime", std::filesystem::perms::owner_all);

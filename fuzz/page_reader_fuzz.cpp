@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MetaTags tags;
   try {
     tags = ReadMetaTags(page);
-  } catch (const runtime::Error&) {
-    return 0;
-  }
+  } catch (const runtime::Error&) { return 0; }
   const MetaTags again = ReadMetaTags(page);
   FUZZ_CHECK(again.sTitle == tags.sTitle && again.sDescription == tags.sDescription &&
              again.sKeywords == tags.sKeywords && again.sAuthor == tags.sAuthor && again.sRobots == tags.sRobots &&

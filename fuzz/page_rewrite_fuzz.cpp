@@ -132,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first.encoding.bDeclared) FUZZ_CHECK(EncodingOf(saved) == first.encoding);
 
   const MetaTags block = ReadMetaTags(*first.block, first.encoding);
-  for (auto [read, typed] : {std::pair{&block.sDescription, &in.values.sDescription},
-                             std::pair{&block.sKeywords, &in.values.sKeywords},
-                             std::pair{&block.sAuthor, &in.values.sAuthor}})
+  for (auto [read, typed] :
+       {std::pair{&block.sDescription, &in.values.sDescription}, std::pair{&block.sKeywords, &in.values.sKeywords},
+        std::pair{&block.sAuthor, &in.values.sAuthor}})
     if (IsValidUtf8(*typed)) FUZZ_CHECK(read->empty() || *read == *typed);
   FUZZ_CHECK(block.sRobots == RobotsValue(in.values));
   FUZZ_CHECK(block.bCharset == in.values.bCharset);
@@ -149,9 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MetaTags original;
   try {
     original = ReadMetaTags(in.page);
-  } catch (const runtime::Error&) {
-    return 0;
-  }
+  } catch (const runtime::Error&) { return 0; }
   const MetaBlockValues unedited = AsRead(original, in.values.sVersion);
   nothing.bCharset = unedited.bCharset;
   const RewrittenPage untouched = RewritePagePieces(in.page, unedited);

@@ -71,8 +71,7 @@ void show_popup(HWND hwnd, POINT screen) {
   AppendMenuA(menu, MF_OWNERDRAW, kCmdOwnerDrawn, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(1)));
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(arrange), "&Arrange");
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd,
-                 nullptr);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd, nullptr);
   DestroyMenu(menu);  // takes the submenu with it
 }
 
@@ -106,9 +105,10 @@ HWND make_control(HWND parent, const char* cls, const char* text, DWORD style, i
 }
 
 void create_document_controls(HWND hwnd) {
-  HWND edit = make_control(hwnd, "EDIT", "",
-                           WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, kEditId);
-  SetWindowTextA(edit, "Type here, select with Shift and the arrows,\r\ncopy with Ctrl+C and paste into the other document.");
+  HWND edit =
+      make_control(hwnd, "EDIT", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, kEditId);
+  SetWindowTextA(edit,
+                 "Type here, select with Shift and the arrows,\r\ncopy with Ctrl+C and paste into the other document.");
   make_control(hwnd, "BUTTON", "&Backup files", WS_TABSTOP | BS_AUTOCHECKBOX, kCheckBackupId);
   make_control(hwnd, "BUTTON", "Use default &charset", WS_TABSTOP | BS_AUTOCHECKBOX, kCheckCharsetId);
   make_control(hwnd, "BUTTON", "Say &hello", WS_TABSTOP | BS_PUSHBUTTON, kHelloId);
@@ -129,39 +129,23 @@ void layout_document(HWND hwnd, int width, int height) {
 
 LRESULT CALLBACK document_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_CREATE:
-      create_document_controls(hwnd);
-      return 0;
+    case WM_CREATE: create_document_controls(hwnd); return 0;
     case WM_SIZE:
       layout_document(hwnd, LOWORD(lParam), HIWORD(lParam));
       break;  // DefMDIChildProcA keeps the maximised state
-    case WM_SETFOCUS:
-      SetFocus(GetDlgItem(hwnd, kEditId));
-      return 0;
+    case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, kEditId)); return 0;
     case WM_CONTEXTMENU:
       show_popup(hwnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
-    case WM_MEASUREITEM:
-      measure_item(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-      return TRUE;
-    case WM_DRAWITEM:
-      draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-      return TRUE;
+    case WM_MEASUREITEM: measure_item(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM: draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kHelloId:
-        case kCmdHello:
-          show_hello(hwnd, "the document");
-          return 0;
-        case kCmdOwnerDrawn:
-          show_hello(hwnd, "the owner-drawn item");
-          return 0;
-        case kCmdCascade:
-          SendMessageA(g_client, WM_MDICASCADE, 0, 0);
-          return 0;
-        case kCmdTile:
-          SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
-          return 0;
+        case kCmdHello: show_hello(hwnd, "the document"); return 0;
+        case kCmdOwnerDrawn: show_hello(hwnd, "the owner-drawn item"); return 0;
+        case kCmdCascade: SendMessageA(g_client, WM_MDICASCADE, 0, 0); return 0;
+        case kCmdTile: SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0); return 0;
       }
       break;
   }
@@ -171,8 +155,9 @@ LRESULT CALLBACK document_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 HWND create_document(const char* title, int x, int y);
 
 HWND create_toolbar(HWND parent) {
-  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
-                                                          TBSTYLE_LIST | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN,
+  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                            WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_LIST | CCS_NORESIZE |
+                                CCS_NODIVIDER | CCS_NOPARENTALIGN,
                             0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
   if (!tb) return nullptr;
   SendMessageA(tb, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS);
@@ -278,7 +263,8 @@ LRESULT on_frame_notify(HWND hwnd, LPARAM lParam) {
   switch (hdr->code) {
     case RBN_HEIGHTCHANGE: layout_frame(hwnd); return 0;
     case TTN_NEEDTEXTA:
-      if (const char* tip = tip_of(hdr->idFrom)) reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<LPSTR>(tip);
+      if (const char* tip = tip_of(hdr->idFrom))
+        reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = const_cast<LPSTR>(tip);
       return 0;
     case TBN_DROPDOWN: {
       auto* nm = reinterpret_cast<NMTOOLBARA*>(lParam);
@@ -296,17 +282,14 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       CLIENTCREATESTRUCT ccs{nullptr, kFirstDocumentId};
       g_client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                                 0, 0, hwnd, nullptr, nullptr, &ccs);
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, hwnd,
+                                 nullptr, nullptr, &ccs);
       if (!g_client) return -1;
       create_command_bar(hwnd);
       return 0;
     }
-    case WM_SIZE:
-      layout_frame(hwnd);
-      return 0;
-    case WM_NOTIFY:
-      return on_frame_notify(hwnd, lParam);
+    case WM_SIZE: layout_frame(hwnd); return 0;
+    case WM_NOTIFY: return on_frame_notify(hwnd, lParam);
     case WM_COMMAND:
       if (LOWORD(wParam) == kCmdNew && reinterpret_cast<HWND>(lParam) == g_toolbar) {
         create_document("New document", 40, 40);
@@ -355,8 +338,6 @@ bool register_classes() {
   return RegisterClassA(&frame) && RegisterClassA(&document);
 }
 
-
-
 // Tab and the access keys move within the active document; Ctrl+F4 and Ctrl+F6 go to the frame.
 void run_messages() {
   MSG msg;
@@ -378,8 +359,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ctrldemo: cannot register the window classes\n");
     return 1;
   }
-  HWND frame = CreateWindowExA(0, kFrameClass, "Quorvel control demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                               40, 40, 820, 560, nullptr, nullptr, nullptr, nullptr);
+  HWND frame = CreateWindowExA(0, kFrameClass, "Quorvel control demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
+                               820, 560, nullptr, nullptr, nullptr, nullptr);
   if (!frame) {
     std::fprintf(stderr, "ctrldemo: cannot create the window\n");
     return 1;

@@ -123,9 +123,7 @@ class frmDemo : public Form {
         if (wParam != kCloseTimer) break;
         TimeIsUp();
         return 0;
-      case kOpenDialogMessage:
-        OpenPage();
-        return 0;
+      case kOpenDialogMessage: OpenPage(); return 0;
     }
     return Form::window_proc(msg, wParam, lParam);
   }
@@ -218,8 +216,6 @@ class frmDemo : public Form {
 
   bool dialog_open_ = false;
 };
-
-
 
 struct ScreenShot {
   std::string path;

@@ -29,9 +29,9 @@ constexpr int kRightColumn = kMargin + 340;
 constexpr int kChildTop = 244;  // under the "Child window" heading
 constexpr char kIconFolder[] = "/usr/share/icons/Tango/16x16/";
 const char* const kIcons[] = {
-    "actions/document-new.png", "actions/document-open.png", "actions/document-save.png",
-    "actions/edit-cut.png",     "actions/edit-copy.png",     "actions/edit-paste.png",
-    "actions/edit-undo.png",    "actions/edit-redo.png",     "actions/edit-find.png",
+    "actions/document-new.png",      "actions/document-open.png",     "actions/document-save.png",
+    "actions/edit-cut.png",          "actions/edit-copy.png",         "actions/edit-paste.png",
+    "actions/edit-undo.png",         "actions/edit-redo.png",         "actions/edit-find.png",
     "apps/internet-web-browser.png", "status/dialog-information.png", "status/dialog-warning.png",
 };
 
@@ -41,16 +41,13 @@ struct Demo {
 };
 Demo g_demo;
 
-
 HFONT make_font(const char* face, int points, int weight, bool italic) {
   int height = -(points * 96 + 36) / 72;  // points at 96 dots per inch
   return CreateFontA(height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
 }
 
-void label(HDC hdc, int x, int y, const char* text) {
-  TextOutA(hdc, x, y, text, int(std::strlen(text)));
-}
+void label(HDC hdc, int x, int y, const char* text) { TextOutA(hdc, x, y, text, int(std::strlen(text))); }
 
 // A heading in bold with a line under it; returns where the section's content starts.
 int heading(HDC hdc, int x, int y, int width, const char* text) {
@@ -72,8 +69,10 @@ int paint_fonts(HDC hdc, int x, int y) {
     int weight;
     bool italic;
   };
-  const Sample samples[] = {{"Tahoma", 8, FW_NORMAL, false},          {"MS Sans Serif", 10, FW_BOLD, false},
-                            {"Arial", 12, FW_NORMAL, true},           {"Times New Roman", 13, FW_NORMAL, false},
+  const Sample samples[] = {{"Tahoma", 8, FW_NORMAL, false},
+                            {"MS Sans Serif", 10, FW_BOLD, false},
+                            {"Arial", 12, FW_NORMAL, true},
+                            {"Times New Roman", 13, FW_NORMAL, false},
                             {"Courier New", 10, FW_NORMAL, false}};
   for (const Sample& s : samples) {
     HFONT font = make_font(s.face, s.points, s.weight, s.italic);
@@ -100,9 +99,12 @@ int paint_edges(HDC hdc, int x, int y) {
     UINT flags;
     const char* name;
   };
-  const Edge edges[] = {{EDGE_RAISED, BF_RECT | BF_MIDDLE, "raised"},   {EDGE_SUNKEN, BF_RECT, "sunken"},
-                        {EDGE_ETCHED, BF_RECT, "etched"},              {EDGE_BUMP, BF_RECT, "bump"},
-                        {EDGE_SUNKEN, BF_RECT | BF_FLAT, "flat"},  {EDGE_SUNKEN, BF_RECT | BF_SOFT, "soft"}};
+  const Edge edges[] = {{EDGE_RAISED, BF_RECT | BF_MIDDLE, "raised"},
+                        {EDGE_SUNKEN, BF_RECT, "sunken"},
+                        {EDGE_ETCHED, BF_RECT, "etched"},
+                        {EDGE_BUMP, BF_RECT, "bump"},
+                        {EDGE_SUNKEN, BF_RECT | BF_FLAT, "flat"},
+                        {EDGE_SUNKEN, BF_RECT | BF_SOFT, "soft"}};
   int cx = x;
   for (const Edge& e : edges) {
     RECT r{cx, y, cx + 44, y + 30};
@@ -134,11 +136,11 @@ int paint_frame_controls(HDC hdc, int x, int y) {
     cx += 22;
   }
   y += 22;
-  const Control row2[] = {{DFC_CAPTION, DFCS_CAPTIONMIN},       {DFC_CAPTION, DFCS_CAPTIONMAX},
-                          {DFC_CAPTION, DFCS_CAPTIONRESTORE},   {DFC_CAPTION, DFCS_CAPTIONCLOSE},
-                          {DFC_CAPTION, DFCS_CAPTIONHELP},      {DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE},
-                          {DFC_SCROLL, DFCS_SCROLLUP},          {DFC_SCROLL, DFCS_SCROLLDOWN},
-                          {DFC_SCROLL, DFCS_SCROLLLEFT},        {DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_PUSHED},
+  const Control row2[] = {{DFC_CAPTION, DFCS_CAPTIONMIN},     {DFC_CAPTION, DFCS_CAPTIONMAX},
+                          {DFC_CAPTION, DFCS_CAPTIONRESTORE}, {DFC_CAPTION, DFCS_CAPTIONCLOSE},
+                          {DFC_CAPTION, DFCS_CAPTIONHELP},    {DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE},
+                          {DFC_SCROLL, DFCS_SCROLLUP},        {DFC_SCROLL, DFCS_SCROLLDOWN},
+                          {DFC_SCROLL, DFCS_SCROLLLEFT},      {DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_PUSHED},
                           {DFC_SCROLL, DFCS_SCROLLCOMBOBOX}};
   cx = x;
   for (const Control& c : row2) {
@@ -249,7 +251,8 @@ void load_icons() {
   g_demo.images = ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 16, 4);
   for (const char* name : kIcons) {
     std::string path = std::string(kIconFolder) + name;
-    HICON icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kIconSize, kIconSize, LR_LOADFROMFILE));
+    HICON icon =
+        static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kIconSize, kIconSize, LR_LOADFROMFILE));
     if (!icon) continue;
     if (ImageList_ReplaceIcon(g_demo.images, -1, icon) >= 0) ++g_demo.icons_loaded;
     DestroyIcon(icon);
@@ -272,7 +275,6 @@ bool register_classes() {
   return RegisterClassA(&child) != 0;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,8 +285,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   load_icons();
-  HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel GDI demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40,
-                              680, 500, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel GDI demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 680,
+                              500, nullptr, nullptr, nullptr, nullptr);
   if (!hwnd) {
     std::fprintf(stderr, "gdidemo: cannot create the window\n");
     return 1;

@@ -34,8 +34,8 @@ constexpr int kMenuX = 60;
 constexpr int kMenuY = 70;
 
 constexpr const char* kIcons[] = {
-    "actions/document-new.png", "actions/document-open.png", "actions/document-save.png",
-    "actions/edit-cut.png",     "actions/edit-copy.png",     "actions/edit-paste.png",
+    "actions/document-new.png", "actions/document-open.png",     "actions/document-save.png",
+    "actions/edit-cut.png",     "actions/edit-copy.png",         "actions/edit-paste.png",
     "apps/help-browser.png",    "apps/internet-web-browser.png", "actions/system-log-out.png",
 };
 
@@ -61,8 +61,7 @@ class Text {
   BSTR b_;
 };
 
-LONG Add(std::string_view caption, LONG parent = 0, LONG icon = -1, bool checked = false,
-         bool enabled = true) {
+LONG Add(std::string_view caption, LONG parent = 0, LONG icon = -1, bool checked = false, bool enabled = true) {
   LONG index = 0;
   g_demo.menu->AddItem(Text(caption), Text(""), 0, parent, icon, checked ? VARIANT_TRUE : VARIANT_FALSE,
                        enabled ? VARIANT_TRUE : VARIANT_FALSE, Text(""), &index);
@@ -79,21 +78,21 @@ void BuildMenu(HWND hwnd) {
   list.vt = VT_I4;
   list.lVal = static_cast<LONG>(reinterpret_cast<LONG_PTR>(g_demo.images));
   m.put_ImageList(list);
-  Add("-Every kind of item");                        // 1 a caption-bar header
-  Add("&New\tCtrl+N", 0, 0);                         // 2 picture and shortcut
+  Add("-Every kind of item");  // 1 a caption-bar header
+  Add("&New\tCtrl+N", 0, 0);   // 2 picture and shortcut
   Add("&Open...\tCtrl+O", 0, 1);
   const LONG save = Add("&Save\tCtrl+S", 0, 2);
-  Add("-");                                          // 5 separator
+  Add("-");                                            // 5 separator
   const LONG ticked = Add("&Word wrap", 0, -1, true);  // system check mark
-  const LONG option1 = Add("&Left");                 // option marks
+  const LONG option1 = Add("&Left");                   // option marks
   const LONG option2 = Add("&Right");
-  Add("Cu&t\tShift+Del", 0, 3, false, false);        // disabled with a picture
-  Add("&Disabled", 0, -1, false, false);             // disabled text, embossed
-  Add("|&Copy\tCtrl+C", 0, 4);                       // a second column with a line
+  Add("Cu&t\tShift+Del", 0, 3, false, false);  // disabled with a picture
+  Add("&Disabled", 0, -1, false, false);       // disabled text, embossed
+  Add("|&Copy\tCtrl+C", 0, 4);                 // a second column with a line
   Add("&Paste\tCtrl+V", 0, 5);
   Add("&Checked picture", 0, 6, true);
-  Add("^&Third column");                             // a column without a line
-  const LONG more = Add("&More");                    // a submenu
+  Add("^&Third column");           // a column without a line
+  const LONG more = Add("&More");  // a submenu
   Add("-Titled separator", more);
   Add("&Home page", more, 7);
   Add("A || and ^^ shown", more);
@@ -168,7 +167,8 @@ void LoadIcons() {
   g_demo.images = ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 16, 4);
   for (const char* name : kIcons) {
     const std::string path = std::string(kIconFolder) + name;
-    HICON icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kIconSize, kIconSize, LR_LOADFROMFILE));
+    HICON icon =
+        static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kIconSize, kIconSize, LR_LOADFROMFILE));
     if (!icon) continue;
     ImageList_ReplaceIcon(g_demo.images, -1, icon);
     DestroyIcon(icon);
@@ -185,8 +185,9 @@ int main(int argc, char** argv) {
   HRESULT hr = CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER, IID__vlPopupMenu,
                                 reinterpret_cast<void**>(&g_demo.menu));
   if (FAILED(hr) || !g_demo.menu) {
-    std::fprintf(stderr, "menudemo: cannot create the popup menu; register the library first "
-                         "(build/bin/regsvr build/bin/libvlcore.so)\n");
+    std::fprintf(stderr,
+                 "menudemo: cannot create the popup menu; register the library first "
+                 "(build/bin/regsvr build/bin/libvlcore.so)\n");
     CoUninitialize();
     return 1;
   }
@@ -197,8 +198,8 @@ int main(int argc, char** argv) {
   wc.lpszClassName = kClassName;
   RegisterClassA(&wc);
   LoadIcons();
-  HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel menu demo", WS_OVERLAPPEDWINDOW, 40, 40, 620, 420,
-                              nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel menu demo", WS_OVERLAPPEDWINDOW, 40, 40, 620, 420, nullptr,
+                              nullptr, nullptr, nullptr);
   BuildMenu(hwnd);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);

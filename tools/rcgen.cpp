@@ -312,11 +312,9 @@ int main(int argc, char** argv) {
           std::vector<IconImage> images;
           add_icon_images(png, images, row_where);
           add_icon_group(id, images, next_image_id, resources, row_where);
-        }
-        else if (how == "bitmap-on")
+        } else if (how == "bitmap-on")
           resources.push_back({2, id, bitmap_on(png, std::stoul(colour, nullptr, 16), row_where)});
-        else
-          fail(row_where, "unknown kind " + how);
+        else fail(row_where, "unknown kind " + how);
       }
     } else if (kind == "version") {
       std::string which, text;
@@ -341,8 +339,8 @@ int main(int argc, char** argv) {
 
   if (has_version) {
     std::vector<uint8_t> v;
-    for (uint32_t x : {0xFEEF04BDu, 0x00010000u, file_ms, file_ls, product_ms, product_ls, 0x3Fu, 0u, 4u,
-                       file_type, 0u, 0u, 0u})
+    for (uint32_t x :
+         {0xFEEF04BDu, 0x00010000u, file_ms, file_ls, product_ms, product_ls, 0x3Fu, 0u, 4u, file_type, 0u, 0u, 0u})
       put32(v, x);
     for (auto& [name, text] : strings) {
       v.insert(v.end(), name.begin(), name.end());
@@ -359,7 +357,8 @@ int main(int argc, char** argv) {
       << "#include \"platform/resources.h\"\n\nnamespace {\n\n";
   for (size_t i = 0; i < resources.size(); ++i) {
     out << "const BYTE r" << i << "[] = {";
-    for (size_t j = 0; j < resources[i].data.size(); ++j) out << (j % 24 ? "" : "\n ") << int(resources[i].data[j]) << ',';
+    for (size_t j = 0; j < resources[i].data.size(); ++j)
+      out << (j % 24 ? "" : "\n ") << int(resources[i].data[j]) << ',';
     if (resources[i].data.empty()) out << "0";
     out << "};\n";
   }

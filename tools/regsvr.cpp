@@ -26,9 +26,12 @@ std::string failure_text(HRESULT hr, DWORD last_error) {
   char store[4096] = {};
   switch (last_error) {
     case ERROR_KEY_DELETED:
-      return text + ", because a key was deleted while it was being written: another registration or "
-                    "unregistration of the same server ran at the same time. Run regsvr again once it has finished";
-    case ERROR_ACCESS_DENIED: case ERROR_REGISTRY_CORRUPT: case ERROR_REGISTRY_IO_FAILED: {
+      return text +
+             ", because a key was deleted while it was being written: another registration or "
+             "unregistration of the same server ran at the same time. Run regsvr again once it has finished";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_REGISTRY_CORRUPT:
+    case ERROR_REGISTRY_IO_FAILED: {
       char reason[512] = {};
       platform_registry_store(store, sizeof store, reason, sizeof reason);
       if (!*reason) return text + ", because the registry may not be written there";
@@ -50,12 +53,9 @@ int main(int argc, char** argv) {
   bool unregister = false;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-u") == 0 && !unregister)
-      unregister = true;
-    else if (!path && argv[i][0] != '-')
-      path = argv[i];
-    else
-      return usage();
+    if (std::strcmp(argv[i], "-u") == 0 && !unregister) unregister = true;
+    else if (!path && argv[i][0] != '-') path = argv[i];
+    else return usage();
   }
   if (!path) return usage();
 

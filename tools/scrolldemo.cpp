@@ -77,7 +77,8 @@ void on_pane_paint(HWND hwnd) {
   SetBkMode(dc, TRANSPARENT);
   for (int row = 0; row < kCells; ++row)
     for (int column = 0; column < kCells; ++column) {
-      RECT cell{column * kCellSize - dx, row * kCellSize - dy, (column + 1) * kCellSize - dx, (row + 1) * kCellSize - dy};
+      RECT cell{column * kCellSize - dx, row * kCellSize - dy, (column + 1) * kCellSize - dx,
+                (row + 1) * kCellSize - dy};
       if ((row + column) % 2) FillRect(dc, &cell, GetSysColorBrush(COLOR_3DLIGHT));
       const std::string label = std::to_string(row * kCells + column + 1);
       DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -105,9 +106,15 @@ class ScrollSink final : public runtime::com::Object<ScrollSink, __vlScrollBars>
   static const runtime::com::DispatchTable<ScrollSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<ScrollSink> table{
-        Member<ScrollSink>{"Scroll", __vlScrollBars::dispidScroll, MemberKind::Method, {VT_VARIANT},
+        Member<ScrollSink>{"Scroll",
+                           __vlScrollBars::dispidScroll,
+                           MemberKind::Method,
+                           {VT_VARIANT},
                            [](ScrollSink& self, Args& args, VARIANT&) { return self.Tell("Scroll", args); }},
-        Member<ScrollSink>{"Change", __vlScrollBars::dispidChange, MemberKind::Method, {VT_VARIANT},
+        Member<ScrollSink>{"Change",
+                           __vlScrollBars::dispidChange,
+                           MemberKind::Method,
+                           {VT_VARIANT},
                            [](ScrollSink& self, Args& args, VARIANT&) { return self.Tell("Change", args); }},
     };
     return table;
@@ -149,7 +156,8 @@ class frmScrollDemo : public Form {
     SetClientSize(kClientWidth, kClientHeight);
     for (size_t i = 0; i < kLooks.size(); ++i) {
       lblCaption[i].SetCaption(kLooks[i].caption);
-      lblCaption[i].Move(kMargin + static_cast<double>(i) * (kPaneWidth + kMargin), kMargin, kPaneWidth, kCaptionHeight);
+      lblCaption[i].Move(kMargin + static_cast<double>(i) * (kPaneWidth + kMargin), kMargin, kPaneWidth,
+                         kCaptionHeight);
     }
     lblStatus.Move(kMargin, kClientHeight - kMargin - kStatusHeight, kClientWidth - 2 * kMargin, kStatusHeight);
     lblStatus.SetCaption(std::string(" Positions are kept in ") + kIniFile + " in the configuration folder");
@@ -167,7 +175,8 @@ class frmScrollDemo : public Form {
     return Form::window_proc(msg, wParam, lParam);
   }
 
-  std::array<Label, 3> lblCaption{Label{*this, "lblCaption0"}, Label{*this, "lblCaption1"}, Label{*this, "lblCaption2"}};
+  std::array<Label, 3> lblCaption{Label{*this, "lblCaption0"}, Label{*this, "lblCaption1"},
+                                  Label{*this, "lblCaption2"}};
   Label lblStatus{*this, "lblStatus"};
 
  private:
@@ -205,7 +214,9 @@ class frmScrollDemo : public Form {
     m_cBars[i] = bars;
   }
 
-  std::string PaneKey(size_t i, LONG bar) const { return std::string(kLooks[i].key) + (bar == efsVertical ? ".V" : ".H"); }
+  std::string PaneKey(size_t i, LONG bar) const {
+    return std::string(kLooks[i].key) + (bar == efsVertical ? ".V" : ".H");
+  }
 
   LONG StoredValue(size_t i, LONG bar) {
     m_cIni->put_Section(Bstr(kPaneSection).get());

@@ -41,7 +41,7 @@ std::string AppSettings::LibraryVersion() {
 
 vlUtilGeneral& AppSettings::Util() {
   if (!m_cUtil)
-    runtime::com::check(CoCreateInstance(CLSID_vlUtilGeneral, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(m_cUtil.put())));
+    runtime::com::check(
+        CoCreateInstance(CLSID_vlUtilGeneral, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cUtil.put())));
   return *m_cUtil;
 }

@@ -90,10 +90,8 @@ void AppendWithReferencesRead(std::string_view text, std::string& out, bool in_a
   for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', from)) {
     out.append(text.substr(from, amp - from));
     size_t length = 0;
-    if (amp + 1 < text.size() && text[amp + 1] == '#')
-      length = NumericReference(text, amp, out);
-    else
-      length = NamedReferenceAt(text, amp, out, in_attribute);
+    if (amp + 1 < text.size() && text[amp + 1] == '#') length = NumericReference(text, amp, out);
+    else length = NamedReferenceAt(text, amp, out, in_attribute);
     if (length == 0) {
       out += '&';
       length = 1;

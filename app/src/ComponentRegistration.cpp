@@ -22,8 +22,8 @@ bool NeedsRegistration(HRESULT hr) {
 
 HRESULT TryCreate(const CLSID& clsid) {
   IUnknown* object = nullptr;
-  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                      reinterpret_cast<void**>(&object));
+  const HRESULT hr =
+      CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object));
   if (object) object->Release();
   return hr;
 }
@@ -46,8 +46,8 @@ std::string Register(const std::string& sPath) {
 }  // namespace
 
 std::vector<std::string> RegisterMissingComponents(std::string_view sFolder) {
-  const std::array<Component, 2> components{{{kComponentLibraries[0], CLSID_vlRegistry},
-                                             {kComponentLibraries[1], CLSID_vlPageDocument}}};
+  const std::array<Component, 2> components{
+      {{kComponentLibraries[0], CLSID_vlRegistry}, {kComponentLibraries[1], CLSID_vlPageDocument}}};
   std::vector<std::string> failures;
   for (const Component& c : components) {
     if (!NeedsRegistration(TryCreate(c.clsid))) continue;

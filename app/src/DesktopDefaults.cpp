@@ -129,7 +129,8 @@ struct ListFile {
 std::vector<ListFile> ListFiles(const MimeAppsPaths& paths) {
   std::vector<ListFile> files;
   auto add_folder = [&](const fs::path& folder, const fs::path& applications, bool old_defaults) {
-    for (const std::string& desktop : paths.desktops) files.push_back({folder / (desktop + "-" + std::string(kMimeAppsName)), {}});
+    for (const std::string& desktop : paths.desktops)
+      files.push_back({folder / (desktop + "-" + std::string(kMimeAppsName)), {}});
     files.push_back({folder / kMimeAppsName, {}});
     if (old_defaults) files.push_back({folder / kOldDefaultsName, {}});
     files.back().applications = applications;
@@ -211,7 +212,7 @@ void RemoveEmptyGroup(std::vector<Line>& lines, std::string_view group) {
 }
 
 void WriteUserList(const fs::path& path, const std::vector<Line>& lines) {
-  struct stat st{};
+  struct stat st {};
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : kNewFileMode;
   std::error_code ignored;
   fs::create_directories(path.parent_path(), ignored);
@@ -303,7 +304,8 @@ void KeepUserDefault(std::string_view type, std::string_view id, const MimeAppsP
     text = std::string(type) + "=" + first + std::string(rest);
   } else {
     if (place.insert_at == lines.size() && !lines.empty()) lines.back().ended = true;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.insert_at), Line{std::string(type) + "=" + first, true});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.insert_at),
+                 Line{std::string(type) + "=" + first, true});
   }
   WriteUserList(path, lines);
 }

@@ -100,7 +100,8 @@ bool RemoveIfThere(const fs::path& path) {
   std::error_code error;
   bool removed = fs::remove(path, error);
   if (error && error != std::errc::no_such_file_or_directory)
-    runtime::raise(runtime::kErrPathFileAccess, std::string(kSource), "Cannot remove " + path.string() + ": " + error.message());
+    runtime::raise(runtime::kErrPathFileAccess, std::string(kSource),
+                   "Cannot remove " + path.string() + ": " + error.message());
   return removed;
 }
 
@@ -201,20 +202,27 @@ Projection ProjectionFor(const std::vector<const PageTypeInfo*>& registered, con
   return p;
 }
 
-std::string DesktopEntryText(const Projection& p, const std::string& exec, const fs::path& icon, const KeptDefaults& kept) {
+std::string DesktopEntryText(const Projection& p, const std::string& exec, const fs::path& icon,
+                             const KeptDefaults& kept) {
   std::string mime;
   for (const std::string& type : p.mime_types) mime += type + ";";
   std::string record;
   for (const auto& [type, id] : kept) record += type + "=" + id + ";";
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=" + VerbName() + "\n"
-         "Exec=" + exec + "\n"
-         "Icon=" + icon.string() + "\n"
+         "Name=" +
+         VerbName() +
+         "\n"
+         "Exec=" +
+         exec +
+         "\n"
+         "Icon=" +
+         icon.string() +
+         "\n"
          "NoDisplay=true\n"
          "Terminal=false\n"
-         "MimeType=" + mime + "\n" +
-         (record.empty() ? std::string() : std::string(kKeptDefaultsKey) + "=" + record + "\n");
+         "MimeType=" +
+         mime + "\n" + (record.empty() ? std::string() : std::string(kKeptDefaultsKey) + "=" + record + "\n");
 }
 
 std::string MimePackageText(const Projection& p) {
@@ -312,8 +320,7 @@ void RunTool(std::string_view name, const std::vector<std::string>& arguments) {
   int error = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return;
-  while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
-  }
+  while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {}
 }
 
 std::vector<const PageTypeInfo*> RegisteredTypes() {
@@ -337,9 +344,7 @@ DesktopPaths CurrentDesktopPaths() {
   return paths;
 }
 
-fs::path DesktopEntryPath(const DesktopPaths& paths) {
-  return paths.data_home / kDesktopFolder / kDesktopEntryName;
-}
+fs::path DesktopEntryPath(const DesktopPaths& paths) { return paths.data_home / kDesktopFolder / kDesktopEntryName; }
 
 fs::path MimePackagePath(const DesktopPaths& paths) {
   return paths.data_home / kMimeFolder / kMimePackagesFolder / kMimePackageName;

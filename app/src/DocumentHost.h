@@ -25,12 +25,12 @@ inline constexpr UINT kMessageCritical = MB_OK | MB_ICONSTOP;
 // The common dialog a routine asks for; the host passes these to vlCommonDialog through the
 // dialog host fCdlg (owner: the main window, dialog type 0).
 struct FileDialogRequest {
-  bool bSave = false;           // VBGetSaveFileName, else VBGetOpenFileName
-  std::string sTitle;           // text 114 or 115 followed by "..."
+  bool bSave = false;  // VBGetSaveFileName, else VBGetOpenFileName
+  std::string sTitle;  // text 114 or 115 followed by "..."
   std::string sFilter;
   LONG lFilterIndex = 1;
-  std::string sDefaultExt;      // "html" for the save dialog
-  bool bFileMustExist = false;  // open dialog
+  std::string sDefaultExt;        // "html" for the save dialog
+  bool bFileMustExist = false;    // open dialog
   bool bOverwritePrompt = false;  // save dialog
 };
 

@@ -122,9 +122,7 @@ std::string RobotsOfBoxes(const IDocumentWindow& document) {
 
 std::string WithEllipsis(LONG id) { return ResText(id) + std::string(kEllipsis); }
 
-std::string DoneMessage(LONG id, std::string_view path) {
-  return WithEllipsis(id) + " (" + std::string(path) + ")";
-}
+std::string DoneMessage(LONG id, std::string_view path) { return WithEllipsis(id) + " (" + std::string(path) + ")"; }
 
 // The headline, the path on a line of its own, and the reason when there is one.
 std::string MessageText(std::string_view headline, std::string_view path, std::string_view reason = {}) {
@@ -283,8 +281,8 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   document.SetFieldText(DocumentField::txtDescription, description);
   document.SetFieldText(DocumentField::txtKeywords, keywords);
   document.SetFieldText(DocumentField::txtAuthor, author);
-  for (DocumentBox box : {DocumentBox::chkNoIndex, DocumentBox::chkNoFollow, DocumentBox::chkNoImageIndex,
-                          DocumentBox::chkNoImageClick})
+  for (DocumentBox box :
+       {DocumentBox::chkNoIndex, DocumentBox::chkNoFollow, DocumentBox::chkNoImageIndex, DocumentBox::chkNoImageClick})
     document.SetBoxValue(box, 0);
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
@@ -336,9 +334,7 @@ void Routine_FileOpen(IDocumentHost& host) {
     FillDocument(host, path, tags, page.identity, std::make_shared<const PageText>(std::move(page.text)));
     // Only a page that opened is a recent one.
     host.AddRecentFile(path);
-  } catch (const runtime::Error& e) {
-    ShowFailure(host, kReadFailed, path, e);
-  } catch (const std::exception& e) {
+  } catch (const runtime::Error& e) { ShowFailure(host, kReadFailed, path, e); } catch (const std::exception& e) {
     host.ShowMessage(MessageText(kReadFailed, path, e.what()), kMessageCritical);
   }
 }
@@ -382,7 +378,7 @@ bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
 
 // True when nothing is at the path any more (a link that names nothing counts as nothing).
 bool IsGone(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
@@ -523,8 +519,7 @@ void WriteSave(const SavePaths& paths, SavePlan& plan) {
 void PublishSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths& paths, SavePlan& plan) {
   if (const auto identity = runtime::IdentityOf(paths.target))
     ReadVersions()[&document] = ReadPageVersion{paths.target, *identity, std::move(plan.written)};
-  else
-    ReadVersions().erase(&document);
+  else ReadVersions().erase(&document);
   KeepSavedValues(document, plan.values, plan.rewritten);
 
   VariablerState& v = Variabler();
@@ -565,10 +560,8 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
     PublishSave(host, document, paths, *plan);
     return true;
   } catch (const runtime::Error& e) {
-    if (e.source() == kSourceBackup)
-      ShowFailure(host, kBackupFailed, plan->backup, e);
-    else
-      ShowFailure(host, kWriteFailed, paths.target, e);
+    if (e.source() == kSourceBackup) ShowFailure(host, kBackupFailed, plan->backup, e);
+    else ShowFailure(host, kWriteFailed, paths.target, e);
     return false;
   }
 }
@@ -630,8 +623,7 @@ std::optional<std::string> MetaPreview(IDocumentHost& host) {
 
 std::string DisplayPath(std::string_view path) {
   runtime::com::ComPtr<vlMRUFileList> list;
-  runtime::com::check(
-      CoCreateInstance(CLSID_vlMRUFileList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(list.put())));
+  runtime::com::check(CoCreateInstance(CLSID_vlMRUFileList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(list.put())));
   runtime::com::check(list->put_MaxFileCount(1));
   runtime::com::check(list->AddFile(runtime::com::Bstr(path).get()));
   runtime::com::Bstr caption;

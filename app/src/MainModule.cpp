@@ -53,8 +53,7 @@ RetryWait& RetryWaiter() {
 // The user name setup programs record; "" when there is none.
 std::string SetupUserName() {
   runtime::com::ComPtr<vlRegistry> registry;
-  runtime::com::check(
-      CoCreateInstance(CLSID_vlRegistry, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(registry.put())));
+  runtime::com::check(CoCreateInstance(CLSID_vlRegistry, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(registry.put())));
   runtime::com::check(registry->put_ClassKey(vlHKEY_CURRENT_USER));
   runtime::com::check(registry->put_SectionKey(runtime::com::Bstr(kSetupUserKey).get()));
   runtime::com::check(registry->put_ValueKey(runtime::com::Bstr(kSetupUserValue).get()));
@@ -141,16 +140,16 @@ void WriteStartSettingsOfSecondStart() {
   try {
     if (!RegisterMissingComponents(runtime::App().Path()).empty()) return;
     WriteStartSettings();
-  } catch (const runtime::Error&) {
-  }
+  } catch (const runtime::Error&) {}
 }
 
 // The component libraries lie beside the program; their registrations go with a removed store.
 bool CheckComponents() {
   const std::vector<std::string> failures = RegisterMissingComponents(runtime::App().Path());
   if (failures.empty()) return true;
-  std::string text = std::string(kAppTitle) + " cannot start: its component libraries are not registered and could "
-                                              "not be registered again:";
+  std::string text = std::string(kAppTitle) +
+                     " cannot start: its component libraries are not registered and could "
+                     "not be registered again:";
   for (const std::string& f : failures) text += "\r\n" + f;
   runtime::forms::MsgBox(text, runtime::forms::rtCritical | runtime::forms::rtOKOnly, kAppTitle);
   return false;
@@ -174,8 +173,7 @@ void Main() {
     if (!FindPreviousInstanceWithin(kHandOverRetryMs))
       notHandedOver = std::string(kAppTitle) + " is starting or running, but its window did not appear within " +
                       std::to_string(kHandOverRetryMs / 1000) + " seconds.";
-    else
-      notHandedOver = HandOver(v.g_hOtherWindow, command);
+    else notHandedOver = HandOver(v.g_hOtherWindow, command);
     WriteStartSettingsOfSecondStart();
     if (notHandedOver) TellNotHandedOver(command, *notHandedOver);
     return;
@@ -242,7 +240,9 @@ std::string BuildText(LONG lRevision) {
   return text;
 }
 
-std::string YearText(std::string_view sLegalCopyright) { return runtime::Mid(sLegalCopyright, kYearStart, kYearLength); }
+std::string YearText(std::string_view sLegalCopyright) {
+  return runtime::Mid(sLegalCopyright, kYearStart, kYearLength);
+}
 
 std::vector<BYTE> HandOverPayload(std::string_view sCommand) {
   if (sCommand.empty()) return {0};
@@ -250,8 +250,8 @@ std::vector<BYTE> HandOverPayload(std::string_view sCommand) {
 }
 
 void SetHandOverRetryWait(RetryWait wait) {
-  RetryWaiter() = wait ? std::move(wait)
-                       : RetryWait([](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  RetryWaiter() =
+      wait ? std::move(wait) : RetryWait([](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
 }
 
 bool FindPreviousInstanceWithin(DWORD ms) {

@@ -72,14 +72,10 @@ std::string QuoteAttribute(std::string_view text) {
   quoted.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"')
-      quoted += kQuotEntity;
-    else if (c == '<')
-      quoted += kLtEntity;
-    else if (c == '&' && MayStartReference(text, i))
-      quoted += kAmpEntity;
-    else
-      quoted += c;
+    if (c == '"') quoted += kQuotEntity;
+    else if (c == '<') quoted += kLtEntity;
+    else if (c == '&' && MayStartReference(text, i)) quoted += kAmpEntity;
+    else quoted += c;
   }
   return quoted;
 }
@@ -115,8 +111,7 @@ std::string MetaBlockPreviewText(const MetaBlockValues& values) {
   return text;
 }
 
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end,
-                              const PageEncoding& encoding) {
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end, const PageEncoding& encoding) {
   std::string text;
   for (const std::string& line : Lines(values, LineForm{&encoding})) {
     text += line_end;

@@ -10,8 +10,7 @@
 namespace {
 
 constexpr std::string_view kTitleTag = "<title>";
-constexpr std::string_view kCharsetTag =
-    "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\">";
+constexpr std::string_view kCharsetTag = "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\">";
 constexpr std::string_view kDescriptionTag = "<meta name=\"description\"";
 constexpr std::string_view kKeywordsTag = "<meta name=\"keywords\"";
 constexpr std::string_view kAuthorTag = "<meta name=\"author\"";
@@ -52,9 +51,8 @@ class ValueFinder {
 
   size_t ClosingQuote(size_t start) {
     if (m_quote == kNoTag || m_quote < start) {
-      const void* quote = m_quote == kNoTag && m_bNoQuote
-                              ? nullptr
-                              : std::memchr(m_page.data() + start, '"', m_page.size() - start);
+      const void* quote =
+          m_quote == kNoTag && m_bNoQuote ? nullptr : std::memchr(m_page.data() + start, '"', m_page.size() - start);
       if (!quote) {
         m_bNoQuote = true;
         runtime::raise(kErrPageUnfinishedValue, kSourceMetaReader,

@@ -21,8 +21,8 @@ constexpr std::string_view kMimeAppsList = "mimeapps.list";
 constexpr std::string_view kApplicationsFolder = "applications";
 
 constexpr std::array<std::string_view, 11> kCommonEditors{
-    "gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed",
-    "pluma", "featherpad", "leafpad", "geany", "xedit",
+    "gnome-text-editor", "gedit",   "kate",  "kwrite", "mousepad", "xed", "pluma",
+    "featherpad",        "leafpad", "geany", "xedit",
 };
 
 ProgramStarter& Starter() {
@@ -31,10 +31,8 @@ ProgramStarter& Starter() {
 }
 
 void Launch(const ProgramCall& call) {
-  if (Starter())
-    Starter()(call);
-  else
-    runtime::Shell(call.program, call.arguments, call.style);
+  if (Starter()) Starter()(call);
+  else runtime::Shell(call.program, call.arguments, call.style);
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -67,7 +65,10 @@ std::string UnescapeValue(std::string_view value) {
       case 'n': text += '\n'; break;
       case 't': text += '\t'; break;
       case 'r': text += '\r'; break;
-      default: text += '\\'; text += c; break;
+      default:
+        text += '\\';
+        text += c;
+        break;
     }
   }
   return text;
@@ -103,9 +104,7 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
-bool IsProgram(const fs::path& path) {
-  return IsFile(path) && access(path.c_str(), X_OK) == 0;
-}
+bool IsProgram(const fs::path& path) { return IsFile(path) && access(path.c_str(), X_OK) == 0; }
 
 // The default applications for text/plain, in the order the desktop prefers them.
 std::vector<std::string> DefaultApplications(const DesktopLookup& lookup) {
@@ -216,8 +215,17 @@ std::vector<std::string> ExecArguments(std::string_view sExec, std::string_view 
       }
       switch (const char code = w[++i]) {
         case '%': out += '%'; break;
-        case 'f': case 'F': case 'u': case 'U': out += page; pageGiven = true; break;
-        default: (void)code; dropped = true; break;
+        case 'f':
+        case 'F':
+        case 'u':
+        case 'U':
+          out += page;
+          pageGiven = true;
+          break;
+        default:
+          (void)code;
+          dropped = true;
+          break;
       }
     }
     if (out.empty() && dropped) continue;
@@ -253,9 +261,7 @@ std::optional<std::string> StartProgram(const ProgramCall& call) {
   try {
     Launch(call);
     return std::nullopt;
-  } catch (const runtime::Error& e) {
-    return call.program + ": " + e.description();
-  }
+  } catch (const runtime::Error& e) { return call.program + ": " + e.description(); }
 }
 
 std::optional<std::string> StartFirstProgram(const std::vector<ProgramCall>& calls) {

@@ -21,9 +21,7 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && MatchesAt(a, 0, b);
-}
+bool SameWord(std::string_view a, std::string_view b) { return a.size() == b.size() && MatchesAt(a, 0, b); }
 
 // One conversion of the C library, closed however the caller ends.
 class Converter {
@@ -199,11 +197,11 @@ std::optional<PageEncoding> EncodingNamed(std::string_view label) {
   }
   PageEncoding encoding;
   encoding.bDeclared = true;
-  static constexpr std::string_view kUtf8Labels[] = {"utf-8", "utf8", "unicode-1-1-utf-8", "utf-16", "utf-16le",
-                                                     "utf-16be", "utf16", "unicode", "ucs-2"};
-  static constexpr std::string_view kLatin1Labels[] = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1",
-                                                       "cp819", "ibm819", "iso-ir-100", "csisolatin1",
-                                                       "iso_8859-1:1987", "iso88591"};
+  static constexpr std::string_view kUtf8Labels[] = {"utf-8",    "utf8",  "unicode-1-1-utf-8", "utf-16", "utf-16le",
+                                                     "utf-16be", "utf16", "unicode",           "ucs-2"};
+  static constexpr std::string_view kLatin1Labels[] = {"iso-8859-1",  "iso8859-1",       "iso_8859-1", "latin1",
+                                                       "l1",          "cp819",           "ibm819",     "iso-ir-100",
+                                                       "csisolatin1", "iso_8859-1:1987", "iso88591"};
   static constexpr std::string_view kAsciiLabels[] = {"us-ascii", "ascii", "ansi_x3.4-1968", "us"};
   static constexpr std::string_view k1252Labels[] = {"windows-1252", "cp1252", "x-cp1252"};
   for (std::string_view l : kUtf8Labels)
@@ -332,10 +330,8 @@ std::string DecodeText(std::string_view bytes, const PageEncoding& encoding) {
     bytes.remove_prefix(converter.Convert(bytes, text));
     if (bytes.empty()) break;
     // A byte the encoding has no character for.
-    if (windows1252)
-      AppendUtf8(static_cast<unsigned char>(bytes.front()), text);
-    else
-      text += kReplacement;
+    if (windows1252) AppendUtf8(static_cast<unsigned char>(bytes.front()), text);
+    else text += kReplacement;
     bytes.remove_prefix(1);
     converter.Reset(text);
   }

@@ -20,7 +20,7 @@ std::string PageComponent::VersionText() {
 
 vlPageDocument& PageComponent::Document() {
   if (!m_cPages)
-    runtime::com::check(CoCreateInstance(CLSID_vlPageDocument, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_PPV_ARGS(m_cPages.put())));
+    runtime::com::check(
+        CoCreateInstance(CLSID_vlPageDocument, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cPages.put())));
   return *m_cPages;
 }

@@ -70,9 +70,9 @@ std::string KindOf(mode_t mode) {
     case ENOENT: {
       const size_t slash = path.rfind('/');
       const std::string folder = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash + 1));
-      struct stat st{};
+      struct stat st {};
       number = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? runtime::kErrFileNotFound
-                                                                           : runtime::kErrPathNotFound;
+                                                                       : runtime::kErrPathNotFound;
       break;
     }
     case ENOTDIR:
@@ -176,10 +176,11 @@ PageRead ReadPage(std::string_view path, const LineProgress& progress) {
   // A named pipe or a device would block the open, and then the read, for good.
   const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) RaiseOpenError(errno, path);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) RaiseOpenError(errno, path);
   if (!S_ISREG(st.st_mode))
-    runtime::raise(runtime::kErrPathFileAccess, kSourcePageFile, "The path names " + KindOf(st.st_mode) + ", not a page file");
+    runtime::raise(runtime::kErrPathFileAccess, kSourcePageFile,
+                   "The path names " + KindOf(st.st_mode) + ", not a page file");
   PageRead page;
   page.identity = runtime::IdentityOf(st);
   const size_t length = static_cast<size_t>(st.st_size);
@@ -210,7 +211,7 @@ std::string ReadPageFile(std::string_view path, const LineProgress& progress) {
 }
 
 std::optional<mode_t> FileMode(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
   return st.st_mode & 07777;
 }

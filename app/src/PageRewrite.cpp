@@ -27,9 +27,8 @@ constexpr std::string_view kReaderCharsetTag =
 
 // META tags of these names are always replaced by the block.
 constexpr std::array<std::string_view, 7> kRemovedNames = {
-    "<meta name=\"description\"", "<meta name=\"keywords\"", "<meta name=\"distribution\"",
-    "<meta name=\"orvex\"",       "<meta name=\"author\"",   "<meta name=\"formatter\"",
-    "<meta name=\"robots\"",
+    "<meta name=\"description\"", "<meta name=\"keywords\"",  "<meta name=\"distribution\"", "<meta name=\"orvex\"",
+    "<meta name=\"author\"",      "<meta name=\"formatter\"", "<meta name=\"robots\"",
 };
 
 constexpr std::string_view kShortCharsetTag = "<meta charset=";
@@ -86,8 +85,7 @@ class PieceWriter {
     if (text.empty()) return;
     if (!m_out.empty() && m_out.back().data() + m_out.back().size() == text.data())
       m_out.back() = std::string_view(m_out.back().data(), m_out.back().size() + text.size());
-    else
-      m_out.push_back(text);
+    else m_out.push_back(text);
   }
 
   // Takes off the output's end the line end that precedes a dropped tag; the blanks and tabs
@@ -235,7 +233,8 @@ std::optional<RewrittenPage> RewritePageUnderHead(std::string_view page, const M
   }
   for (size_t lt = NextTitleMetaOrHead(page, rest); lt != kNoTag && !declared; lt = NextTitleMetaOrHead(page, lt + 1))
     declared = DeclarationAt(page, lt);
-  result.block = std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, declared ? *declared : PageEncoding{}));
+  result.block =
+      std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, declared ? *declared : PageEncoding{}));
   result.pieces[hole] = *result.block;
   if (declared) {
     result.encoding = *declared;

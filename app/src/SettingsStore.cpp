@@ -37,8 +37,8 @@ std::optional<std::string> SettingsStoreProblem() {
   const LSTATUS status = platform_registry_store(path, sizeof path, reason, sizeof reason);
   if (status == ERROR_SUCCESS) return std::nullopt;
   std::string text = std::string(kAppTitle) + " cannot start: its settings store cannot be used, because " + reason +
-                     ".\r\n\r\nThe store is the file \"" + path + "\" (error " + std::to_string(status) +
-                     ").\r\n\r\n" + std::string(Remedy(status));
+                     ".\r\n\r\nThe store is the file \"" + path + "\" (error " + std::to_string(status) + ").\r\n\r\n" +
+                     std::string(Remedy(status));
   return text;
 }
 

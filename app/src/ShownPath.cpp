@@ -64,4 +64,3 @@ std::string ShownPath(std::string_view path) {
   shown += " (" + std::to_string(path.size()) + " bytes)";
   return shown;
 }
-

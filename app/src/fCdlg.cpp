@@ -66,14 +66,12 @@ void fCdlg::PlaceForDialog() {
       t = static_cast<LONG>(m_frmOwner->Top());
       w = static_cast<LONG>(m_frmOwner->Width());
       h = static_cast<LONG>(m_frmOwner->Height());
-    } catch (const runtime::Error&) {
-    }
+    } catch (const runtime::Error&) {}
   }
   // Integer division truncates toward zero, as the halving does.
   const LONG left = l - m_tDialog.lLeft + (w - m_tDialog.lWidth) / 2;
   const LONG top = t - m_tDialog.lTop + (h - m_tDialog.lHeight) / 2;
   try {
     Move(left, top, kHostSize, kHostSize);
-  } catch (const runtime::Error&) {
-  }
+  } catch (const runtime::Error&) {}
 }

@@ -80,8 +80,7 @@ void frmAbout::Form_Load() {
   const std::string version = m_cUtil.Get(kSettingVersion);
   SetCaption("About " + std::string(kAppTitle));
   btnOK.SetCaption(ResText(kStrButtonOK));
-  lblVersion.SetCaption("Version " + version + "." + Variabler().g_sBuild + " (" +
-                        runtime::App().CompanyName() + ")");
+  lblVersion.SetCaption("Version " + version + "." + Variabler().g_sBuild + " (" + runtime::App().CompanyName() + ")");
   lblTitle.SetCaption(std::string(kAppTitle) + " " + version);
   lblUses.SetCaption(ResText(kStrAboutComponents) + std::string(kEllipsis));
   lblWrittenBy.SetCaption(ResText(kStrAboutWrittenBy) + " " + runtime::App().CompanyName());
@@ -133,8 +132,8 @@ void frmAbout::DrawPicture() {
   for (int row = 0; row < static_cast<int>(height); ++row) {
     // From the deep blue at the top to a lighter one at the bottom.
     const int step = row * 96 / static_cast<int>(height > 0 ? height : 1);
-    const OLE_COLOR colour = kSkyTop + static_cast<OLE_COLOR>(step << 16) +
-                             static_cast<OLE_COLOR>((step / 2) << 8) + static_cast<OLE_COLOR>(step / 3);
+    const OLE_COLOR colour = kSkyTop + static_cast<OLE_COLOR>(step << 16) + static_cast<OLE_COLOR>((step / 2) << 8) +
+                             static_cast<OLE_COLOR>(step / 3);
     Picture1.Line(0, row, width, row, colour);
   }
   const double left = width * 0.18, top = height * 0.14, right = width * 0.82, bottom = height * 0.62;

@@ -96,9 +96,8 @@ void frmDocument::ConnectHandlers() {
 // The three fields are reached by name like the controls are.
 void frmDocument::PublishMembers() {
   auto field = [](runtime::com::ComPtr<cTextBoxEdit>& edit) {
-    return [&edit] {
-      return edit ? runtime::com::Variant(static_cast<IDispatch*>(edit.get())) : runtime::com::Variant();
-    };
+    return
+        [&edit] { return edit ? runtime::com::Variant(static_cast<IDispatch*>(edit.get())) : runtime::com::Variant(); };
   };
   publish("m_cEditAuthor", field(m_cEditAuthor));
   publish("m_cEditDescription", field(m_cEditDescription));
@@ -107,7 +106,9 @@ void frmDocument::PublishMembers() {
 
 std::string frmDocument::FieldText(DocumentField field) const { return Field(field).Text(); }
 
-void frmDocument::SetFieldText(DocumentField field, std::string_view sText) { Field(field).SetText(std::string(sText)); }
+void frmDocument::SetFieldText(DocumentField field, std::string_view sText) {
+  Field(field).SetText(std::string(sText));
+}
 
 int frmDocument::BoxValue(DocumentBox box) const { return Box(box).Value(); }
 
@@ -263,4 +264,3 @@ const CheckBox& frmDocument::Box(DocumentBox box) const {
   }
   return chkNoImageClick;
 }
-

@@ -88,8 +88,7 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   void PublishMembers();
   // Checking `own` clears and disables the two partners (first-named first); unchecking
   // enables them again.
-  void ExcludeRobots(runtime::forms::CheckBox& own, runtime::forms::CheckBox& first,
-                     runtime::forms::CheckBox& second);
+  void ExcludeRobots(runtime::forms::CheckBox& own, runtime::forms::CheckBox& first, runtime::forms::CheckBox& second);
   // The end of every Change and Click handler.
   void EditTail();
   // Saves this window's own page from its close prompt; false keeps the window open.
@@ -104,4 +103,3 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
 
   bool m_bModified = false;
 };
-

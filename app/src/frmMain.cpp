@@ -74,9 +74,7 @@ constexpr std::string_view kRelativeHandOverWhy =
     "Its name does not start at the root folder, so it cannot be told which page is meant. Open it with File > "
     "Open, or start the program with the page's whole path.";
 
-Variant PanelKey(StatusPanel panel) {
-  return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage);
-}
+Variant PanelKey(StatusPanel panel) { return Variant(panel == StatusPanel::fil ? kPanelFile : kPanelMessage); }
 
 // The runtime's number reading: the leading number of the text, 0 when it has none.
 double NumberOf(const std::string& text) { return runtime::Val(text); }
@@ -91,8 +89,7 @@ std::string TrimHandOver(std::string_view text) {
 
 runtime::com::ComPtr<vlRegistry> SettingsKeyRegistry() {
   runtime::com::ComPtr<vlRegistry> registry;
-  runtime::com::check(
-      CoCreateInstance(CLSID_vlRegistry, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(registry.put())));
+  runtime::com::check(CoCreateInstance(CLSID_vlRegistry, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(registry.put())));
   runtime::com::check(registry->put_ClassKey(vlHKEY_CURRENT_USER));
   runtime::com::check(
       registry->put_SectionKey(runtime::com::Bstr(std::string(kVorlaneKey) + std::string(kAppTitle)).get()));
@@ -139,10 +136,8 @@ frmMain::frmMain() : MDIForm("frmMain") {
   txtMetaElements.KeyUp.connect([this](SHORT&, SHORT&) { txtMetaElements_SelectionMoved(); });
   txtMetaElements.MouseUp.connect([this](SHORT&, SHORT&, float&, float&) { txtMetaElements_SelectionMoved(); });
   picLines.Paint.connect(this, &frmMain::picLines_Paint);
-  ProgressBar1.SetSavedProperties({{"Smooth", true},
-                                   {"BackColor", static_cast<LONG>(kMenuColour)},
-                                   {"Min", kProgressMin},
-                                   {"Max", kProgressMax}});
+  ProgressBar1.SetSavedProperties(
+      {{"Smooth", true}, {"BackColor", static_cast<LONG>(kMenuColour)}, {"Min", kProgressMin}, {"Max", kProgressMax}});
   picMetaElements.Resize.connect(this, &frmMain::picMetaElements_Resize);
 }
 
@@ -159,10 +154,10 @@ void frmMain::MDIForm_Load() {
   Routine_BuildToolbars();
   Routine_UpdateMRUMenu();
   Routine_InitStatusBar();
-  runtime::com::check(CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(m_cSubclass.put())));
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
   m_cClient = runtime::com::make<SubclassClient>(*this, &frmMain::HandOverWindowProc, emrPostProcess,
-                                                  &frmMain::HandOverResponse);
+                                                 &frmMain::HandOverResponse);
   m_hWndSubclassed = hWnd();
   const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
   for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})
@@ -274,9 +269,7 @@ bool frmMain::SaveMRU() {
     runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
     VARIANT_BOOL saved = VARIANT_FALSE;
     return SUCCEEDED(m_MRU->Save(registry.get(), &saved)) && saved;
-  } catch (const runtime::Error&) {
-    return false;
-  }
+  } catch (const runtime::Error&) { return false; }
 }
 
 void frmMain::StorePlacement() {
@@ -295,8 +288,7 @@ void frmMain::StorePlacement() {
 // ---- Load steps ----
 
 void frmMain::Routine_LoadMRU() {
-  runtime::com::check(
-      CoCreateInstance(CLSID_vlMRUFileList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_MRU.put())));
+  runtime::com::check(CoCreateInstance(CLSID_vlMRUFileList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_MRU.put())));
   runtime::com::ComPtr<vlRegistry> registry = SettingsKeyRegistry();
   VARIANT_BOOL loaded = VARIANT_FALSE;
   m_MRU->Load(registry.get(), &loaded);
@@ -372,14 +364,12 @@ void frmMain::Routine_OpenFromCommandLine(std::string_view sCommand) {
 }
 
 void frmMain::Routine_DisableDocCommands() {
-  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
-    SetMenuItemEnabled(key, false);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"}) SetMenuItemEnabled(key, false);
   SetToolbarDocCommandsEnabled(false);
 }
 
 void frmMain::Routine_EnableDocCommands() {
-  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"})
-    SetMenuItemEnabled(key, true);
+  for (std::string_view key : {"mnuFile(2)", "mnuFile(3)", "mnuFile(4)", "mnuView(1)"}) SetMenuItemEnabled(key, true);
   SetToolbarDocCommandsEnabled(true);
 }
 
@@ -415,24 +405,19 @@ std::vector<frmDocument*> frmMain::Documents() {
 // answers it (TRUE when the bytes were taken), which the previous procedure would overwrite.
 EMsgResponse frmMain::HandOverResponse() {
   LONG message = 0;
-  if (m_cSubclass && SUCCEEDED(m_cSubclass->get_CurrentMessage(&message)) && message == WM_COPYDATA)
-    return emrConsume;
+  if (m_cSubclass && SUCCEEDED(m_cSubclass->get_CurrentMessage(&message)) && message == WM_COPYDATA) return emrConsume;
   return emrPostProcess;
 }
 
 LONG_PTR frmMain::HandOverWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   if (hwnd != m_hWndSubclassed) return 0;
   switch (iMsg) {
-    case WM_COPYDATA:
-      return ReceiveCopyData(lParam) ? TRUE : FALSE;
-    case kMsgHandOver:
-      RunHandOvers();
-      break;
+    case WM_COPYDATA: return ReceiveCopyData(lParam) ? TRUE : FALSE;
+    case kMsgHandOver: RunHandOvers(); break;
     case WM_TIMER:
       if (wParam == kHandOverTimer) RunHandOvers();
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }
@@ -498,8 +483,9 @@ void frmMain::OpenHandedOver(const std::string& sText) {
   }
   if (const std::string path = CommandPath(text); !path.starts_with('/')) {
     ActivateWindow(m_hWndSubclassed);
-    ShowMessage(std::string(kRelativeHandOver) + "...\r\n" + ShownPath(path) + "\r\n" + std::string(kRelativeHandOverWhy),
-                rtExclamation | rtOKOnly);
+    ShowMessage(
+        std::string(kRelativeHandOver) + "...\r\n" + ShownPath(path) + "\r\n" + std::string(kRelativeHandOverWhy),
+        rtExclamation | rtOKOnly);
     return;
   }
   Routine_OpenFromCommandLine(text);
@@ -507,9 +493,7 @@ void frmMain::OpenHandedOver(const std::string& sText) {
 
 // ---- IDocumentHost ----
 
-IDocumentWindow* frmMain::ActiveDocument() {
-  return ActiveDocumentWindow();
-}
+IDocumentWindow* frmMain::ActiveDocument() { return ActiveDocumentWindow(); }
 
 frmDocument* frmMain::ActiveDocumentWindow() {
   PruneDocuments();
@@ -586,20 +570,18 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
   auto flag = [](bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; };
   if (request.bSave) {
     VARIANT_BOOL overwrite = flag(request.bOverwritePrompt);
-    runtime::com::check(dialog->VBGetSaveFileName(filename.in_out(), file_title.in_out(), &overwrite,
-                                                  filter.in_out(), &filter_index, init_dir.in_out(),
-                                                  title.in_out(), default_ext.in_out(), &owner, &flags,
-                                                  &chosen));
+    runtime::com::check(dialog->VBGetSaveFileName(filename.in_out(), file_title.in_out(), &overwrite, filter.in_out(),
+                                                  &filter_index, init_dir.in_out(), title.in_out(),
+                                                  default_ext.in_out(), &owner, &flags, &chosen));
   } else {
     VARIANT_BOOL must_exist = flag(request.bFileMustExist);
     // The dialog shows its read-only box; the program opens every page for editing whatever
     // the box says.
     VARIANT_BOOL multi_select = VARIANT_FALSE, read_only = VARIANT_FALSE, hide_read_only = VARIANT_FALSE;
-    runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist,
-                                                  &multi_select, &read_only, &hide_read_only,
-                                                  filter.in_out(), &filter_index, init_dir.in_out(),
-                                                  title.in_out(), default_ext.in_out(), &owner, &flags,
-                                                  &chosen));
+    runtime::com::check(dialog->VBGetOpenFileName(filename.in_out(), file_title.in_out(), &must_exist, &multi_select,
+                                                  &read_only, &hide_read_only, filter.in_out(), &filter_index,
+                                                  init_dir.in_out(), title.in_out(), default_ext.in_out(), &owner,
+                                                  &flags, &chosen));
   }
   return chosen ? filename.str() : std::string();
 }

@@ -61,8 +61,7 @@ void frmMain::Routine_MenuTools(LONG, const std::string& sKey) {
 void frmMain::Routine_MenuWindow(LONG, const std::string& sKey) {
   // The position is the arrange mode: cascade, tile horizontally, tile vertically, icons.
   const LONG digit = CommandDigit(sKey, "mnuWindow");
-  if (digit >= runtime::forms::rtCascade && digit <= runtime::forms::rtArrangeIcons)
-    Arrange(static_cast<int>(digit));
+  if (digit >= runtime::forms::rtCascade && digit <= runtime::forms::rtArrangeIcons) Arrange(static_cast<int>(digit));
 }
 
 void frmMain::Routine_MenuHelp(LONG, const std::string& sKey) {
@@ -91,14 +90,10 @@ void frmMain::EditFocusedField(std::string_view sMethod) {
   if (!document) return;
   const std::string& field = Variabler().g_sFocusedField;
   std::string_view member;
-  if (field == "Author")
-    member = "m_cEditAuthor";
-  else if (field == "Description")
-    member = "m_cEditDescription";
-  else if (field == "Keywords")
-    member = "m_cEditKeywords";
-  else
-    return;
+  if (field == "Author") member = "m_cEditAuthor";
+  else if (field == "Description") member = "m_cEditDescription";
+  else if (field == "Keywords") member = "m_cEditKeywords";
+  else return;
   runtime::forms::Late(document->dispatch()).get(member).call(sMethod);
 }
 
@@ -146,10 +141,8 @@ void frmMain::Routine_ViewFullCode() {
   const std::string page = document->FileLabel();
   const std::string location = m_cUtil.Get(kSettingLocation, kEditorApp);
   std::optional<ProgramCall> call;
-  if (IsPageSourceEditor(location))
-    call = PageSourceEditorCall(location, page);
-  else
-    call = TextEditorCall(page, CurrentDesktopLookup());
+  if (IsPageSourceEditor(location)) call = PageSourceEditorCall(location, page);
+  else call = TextEditorCall(page, CurrentDesktopLookup());
   if (!call) {
     ShowMessage("No text editor was found to show the page's source (the page is saved as " + page + ").",
                 kProblemStyle);
@@ -191,9 +184,7 @@ void frmMain::Routine_HelpIndex() {
     std::vector<ProgramCall> calls = OpenerCalls(help);
     for (ProgramCall& call : calls) call.style = runtime::rtMaximizedFocus;
     if (const std::optional<std::string> failure = StartFirstProgram(calls)) ShowMessage(*failure, MB_OK);
-  } catch (const runtime::Error& e) {
-    ShowMessage(e.description(), MB_OK);
-  }
+  } catch (const runtime::Error& e) { ShowMessage(e.description(), MB_OK); }
 }
 
 void frmMain::Routine_HelpHomepage() { OpenAddress(kHomepageAddress); }
@@ -203,6 +194,5 @@ void frmMain::Routine_HelpMakerSite() { OpenAddress(kMakerSiteAddress); }
 
 void frmMain::OpenAddress(std::string_view sAddress) {
   if (const std::optional<std::string> failure = StartFirstProgram(OpenerCalls(sAddress)))
-    ShowMessage("The web page " + std::string(sAddress) + " could not be opened: " + *failure + ".",
-                kProblemStyle);
+    ShowMessage("The web page " + std::string(sAddress) + " could not be opened: " + *failure + ".", kProblemStyle);
 }

@@ -30,8 +30,8 @@
 #include <system_error>
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::check;
+using runtime::com::Variant;
 
 namespace {
 
@@ -59,12 +59,41 @@ constexpr std::string_view kExitKey = "mnuFile(5)";
 
 // The menu captions of the string table.
 enum MenuText : LONG {
-  kMenuFile = 2000, kMenuNew, kMenuOpen, kMenuSave, kMenuClose, kMenuProperties, kMenuExit,
-  kMenuEdit, kMenuUndo, kMenuCut, kMenuCopy, kMenuPaste, kMenuCopyMeta, kMenuInsert,
-  kMenuStandardAuthor, kMenuView, kMenuMetaTags, kMenuFullCode, kMenuToolbar, kMenuTools,
-  kMenuProgramSettings, kMenuWindow, kMenuCascade, kMenuTileHorizontally, kMenuTileVertically,
-  kMenuArrangeIcons, kMenuHelp, kMenuIndex, kMenuStudio, kMenuHomepage, kMenuMessageboard,
-  kMenuOtherSites, kMenuBlockingPages, kMenuVorlane, kMenuAbout,
+  kMenuFile = 2000,
+  kMenuNew,
+  kMenuOpen,
+  kMenuSave,
+  kMenuClose,
+  kMenuProperties,
+  kMenuExit,
+  kMenuEdit,
+  kMenuUndo,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuCopyMeta,
+  kMenuInsert,
+  kMenuStandardAuthor,
+  kMenuView,
+  kMenuMetaTags,
+  kMenuFullCode,
+  kMenuToolbar,
+  kMenuTools,
+  kMenuProgramSettings,
+  kMenuWindow,
+  kMenuCascade,
+  kMenuTileHorizontally,
+  kMenuTileVertically,
+  kMenuArrangeIcons,
+  kMenuHelp,
+  kMenuIndex,
+  kMenuStudio,
+  kMenuHomepage,
+  kMenuMessageboard,
+  kMenuOtherSites,
+  kMenuBlockingPages,
+  kMenuVorlane,
+  kMenuAbout,
 };
 
 // One item of the menu tree: its caption (a string-table text, or a fixed text when the
@@ -212,8 +241,7 @@ LONG CommandDigit(std::string_view key, std::string_view prefix) {
 // ---- Building ---------------------------------------------------------------------------
 
 void frmMain::Routine_BuildImageList() {
-  check(CoCreateInstance(CLSID_vlWRAXImageList, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_PPV_ARGS(m_cIml.put())));
+  check(CoCreateInstance(CLSID_vlWRAXImageList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cIml.put())));
   check(m_cIml->put_IconSizeX(kIconSize));
   check(m_cIml->put_IconSizeY(kIconSize));
   eilColourDepth depth = vlILC_COLOR32;
@@ -223,21 +251,20 @@ void frmMain::Routine_BuildImageList() {
   check(m_cIml->Create(&created));
   for (int picture = 1; picture <= kPictureCount; ++picture) {
     const bool bitmap = picture == kBitmapPicture;
-    runtime::com::ComPtr<IPictureDisp> loaded = runtime::forms::LoadResPicture(
-        picture, bitmap ? runtime::forms::rtResBitmap : runtime::forms::rtResIcon);
+    runtime::com::ComPtr<IPictureDisp> loaded =
+        runtime::forms::LoadResPicture(picture, bitmap ? runtime::forms::rtResBitmap : runtime::forms::rtResIcon);
     runtime::com::ComPtr<IPicture> pic = loaded.as<IPicture>();
     OLE_HANDLE handle = 0;
     if (pic) pic->get_Handle(&handle);
     VARIANT_BOOL added = VARIANT_FALSE;
-    m_cIml->AddFromHandle(static_cast<LONG>(handle), bitmap ? vlIMAGE_BMP : vlIMAGE_ICON,
-                          Variant::missing(), kPictureMaskColour, Variant::missing(), &added);
+    m_cIml->AddFromHandle(static_cast<LONG>(handle), bitmap ? vlIMAGE_BMP : vlIMAGE_ICON, Variant::missing(),
+                          kPictureMaskColour, Variant::missing(), &added);
   }
 }
 
 void frmMain::Routine_BuildToolbars() {
   BuildMainToolbar();
-  check(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_PPV_ARGS(m_cMenu.put())));
+  check(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cMenu.put())));
   m_cMenuEvents = runtime::com::make<MenuEvents>(*this);
   runtime::com::ComPtr<IConnectionPointContainer> container = m_cMenu.as<IConnectionPointContainer>();
   check(container->FindConnectionPoint(IID___vlPopupMenu, m_cMenuPoint.put()));
@@ -257,8 +284,8 @@ void frmMain::Routine_BuildMenu() {
   check(m_cIml->get_hIml(&himl));
   check(m_cMenu->put_ImageList(Variant(himl)));
   for (const MenuRow& row : kMenuTree) {
-    const std::string caption = std::string(row.before) +
-                                (row.text ? ResText(row.text) : std::string(row.fixed)) + row.after;
+    const std::string caption =
+        std::string(row.before) + (row.text ? ResText(row.text) : std::string(row.fixed)) + row.after;
     LONG index = 0;
     check(m_cMenu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, MenuRowIndex(row.parent), row.icon,
                            row.checked ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE, Bstr(row.key).get(), &index));
@@ -285,10 +312,9 @@ void frmMain::Routine_InitStatusBar() {
   LONG himl = 0;
   if (m_cIml) check(m_cIml->get_hIml(&himl));
   wraxStatus.SetImageList(Variant(himl));
-  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kFilePanelIcon, kFilePanelWidth,
-                      false, false, 0, std::string(kPanelFile));
-  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0,
-                      std::string(kPanelMessage));
+  wraxStatus.AddPanel(0, WithEllipsis(kStrNoDocumentOpen), "", kFilePanelIcon, kFilePanelWidth, false, false, 0,
+                      std::string(kPanelFile));
+  wraxStatus.AddPanel(0, "", "", -1, kMessagePanelWidth, false, false, 0, std::string(kPanelMessage));
 }
 
 // View > Toolbar carries its check mark and picture while the toolbar shows; View > META
@@ -302,9 +328,7 @@ void frmMain::ApplyViewMenuSettings() {
     check(m_cMenu->put_Checked(toolbar, toolbarShown ? VARIANT_TRUE : VARIANT_FALSE));
     check(m_cMenu->put_ItemIcon(toolbar, toolbarShown ? kToolbarIcon : -1));
   }
-  if (meta)
-    check(m_cMenu->put_Checked(meta, PaneShown(m_cUtil.Get(kSettingViewMeta)) ? VARIANT_TRUE
-                                                                             : VARIANT_FALSE));
+  if (meta) check(m_cMenu->put_Checked(meta, PaneShown(m_cUtil.Get(kSettingViewMeta)) ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 // ---- Items by key -----------------------------------------------------------------------
@@ -322,8 +346,7 @@ LONG frmMain::MenuIndex(std::string_view sKey) {
 }
 
 void frmMain::SetMenuItemEnabled(std::string_view sKey, bool bEnabled) {
-  if (const LONG index = MenuIndex(sKey))
-    check(m_cMenu->put_Enabled(index, bEnabled ? VARIANT_TRUE : VARIANT_FALSE));
+  if (const LONG index = MenuIndex(sKey)) check(m_cMenu->put_Enabled(index, bEnabled ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 bool frmMain::MenuItemEnabled(std::string_view sKey) {
@@ -364,7 +387,9 @@ void frmMain::Routine_MenuFile(LONG /*lItemNumber*/, const std::string& sKey) {
     case 3: Routine_SaveActiveDocument(); break;
     case 4: break;  // Properties (BETA) does nothing
     case 5: Unload(); break;
-    case 6: case 7: case 8: OpenRecentFile(digit - kRecentDigitOffset); break;
+    case 6:
+    case 7:
+    case 8: OpenRecentFile(digit - kRecentDigitOffset); break;
     case 9: Routine_MenuFileSaveAs(); break;
     default: break;
   }
@@ -426,8 +451,8 @@ void frmMain::Routine_UpdateMRUMenu() {
   VariablerState& v = Variabler();
   if (!v.g_bMRUSeparator) {
     LONG index = 0;
-    check(m_cMenu->InsertItem(Bstr("-").get(), Variant(kExitKey), Bstr("").get(), 0, -1,
-                              VARIANT_FALSE, VARIANT_TRUE, Bstr(kRecentSeparatorKey).get(), &index));
+    check(m_cMenu->InsertItem(Bstr("-").get(), Variant(kExitKey), Bstr("").get(), 0, -1, VARIANT_FALSE, VARIANT_TRUE,
+                              Bstr(kRecentSeparatorKey).get(), &index));
   }
   for (LONG digit = 6; digit <= 8; ++digit) {
     const std::string key = "mnuFile(" + std::to_string(digit) + ")";
@@ -442,9 +467,8 @@ void frmMain::Routine_UpdateMRUMenu() {
     const std::string key = "mnuFile(" + std::to_string(i + kRecentDigitOffset) + ")";
     LONG index = 0;
     // The item is made with a caption of no syntax and then given its text as it is.
-    check(m_cMenu->InsertItem(Bstr("&" + std::to_string(i) + ")").get(),
-                              Variant(kRecentSeparatorKey), Bstr("").get(), 0, -1, VARIANT_FALSE,
-                              VARIANT_TRUE, Bstr(key).get(), &index));
+    check(m_cMenu->InsertItem(Bstr("&" + std::to_string(i) + ")").get(), Variant(kRecentSeparatorKey), Bstr("").get(),
+                              0, -1, VARIANT_FALSE, VARIANT_TRUE, Bstr(key).get(), &index));
     if (index) check(m_cMenu->put_Caption(index, Bstr(RecentCaption(BstrText(menuCaption))).get()));
   }
   v.g_bMRUSeparator = true;

@@ -23,7 +23,10 @@ class frmMain::MenuEvents final : public runtime::com::Object<MenuEvents, __vlPo
   static const runtime::com::DispatchTable<MenuEvents>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<MenuEvents> table{
-        Member<MenuEvents>{"Click", __vlPopupMenu::dispidClick, MemberKind::Method, {VT_VARIANT},
+        Member<MenuEvents>{"Click",
+                           __vlPopupMenu::dispidClick,
+                           MemberKind::Method,
+                           {VT_VARIANT},
                            [](MenuEvents& self, Args& args, VARIANT&) -> HRESULT {
                              runtime::com::Variant item;
                              VariantCopyInd(item.put(), &args[0]);
@@ -41,4 +44,3 @@ class frmMain::MenuEvents final : public runtime::com::Object<MenuEvents, __vlPo
  private:
   frmMain* m_frmOwner;
 };
-

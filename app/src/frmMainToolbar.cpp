@@ -126,9 +126,8 @@ void frmMain::BuildRebar() {
   cReBar1.AddBandByHwnd(piclogo.hWnd(), "", true, true);
   // Nothing answers a chevron's press, so no band shows one that would look as if it did.
   for (LONG band = 0; band < cReBar1.BandCount(); ++band) cReBar1.SetBandChevron(band, false);
-  cReBar1.HeightChanged.connect([this](LONG& lNewHeight) {
-    runtime::forms::call_handler([&] { cReBar1_HeightChanged(lNewHeight); });
-  });
+  cReBar1.HeightChanged.connect(
+      [this](LONG& lNewHeight) { runtime::forms::call_handler([&] { cReBar1_HeightChanged(lNewHeight); }); });
   picBar2.Resize.connect([this] { runtime::forms::call_handler([&] { picBar2_Resize(); }); });
   picBar2_Resize();
 }
@@ -180,9 +179,7 @@ void frmMain::ApplyToolbarViewSettings() { SetMetaButtonChecked(PaneShown(m_cUti
 // The META button shows whether the preview pane is on.
 void frmMain::SetMetaButtonChecked(bool bChecked) { tbrMain.SetButtonChecked(Variant(kMetaButton), bChecked); }
 
-void frmMain::SetToolbarDocCommandsEnabled(bool bEnabled) {
-  tbrMain.SetButtonEnabled(Variant(kSaveButton), bEnabled);
-}
+void frmMain::SetToolbarDocCommandsEnabled(bool bEnabled) { tbrMain.SetButtonEnabled(Variant(kSaveButton), bEnabled); }
 
 // The bands give their windows back and the toolbar goes before the image list it draws from.
 void frmMain::ReleaseCommandBars() {

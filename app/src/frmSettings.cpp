@@ -78,16 +78,17 @@ frmSettings::~frmSettings() = default;
 
 void frmSettings::LayOutControls() {
   TabControl1.Move(120, 120, 5055, 2775);
-  TabControl1.SetSavedProperties({{"HotTrack", Variant(true)}, {"Font", Variant(static_cast<IDispatch*>(make_std_font(kTabFont).get()))}});
+  TabControl1.SetSavedProperties(
+      {{"HotTrack", Variant(true)}, {"Font", Variant(static_cast<IDispatch*>(make_std_font(kTabFont).get()))}});
   for (PictureBox* page : {&Picture1, &Picture2, &Picture3}) page->SetBorderStyle(0);
   Picture1.Move(120, 480, 4815, 2055);
   Picture2.Move(120, 480, 4815, 2175);
   Picture3.Move(120, 480, 4815, 2175);
   const Placement placements[] = {
-      {lblAuthor2, 240, 240, 3015, 255},  {txtAuthor2, 240, 480, 4215, 285}, {chkCharset, 240, 1320, 4215, 255},
-      {chkBackupFiles, 240, 240, 3015, 255}, {Label1, 240, 240, 4695, 375},   {chkHTM, 240, 600, 4455, 255},
-      {chkASP, 240, 960, 3975, 255},      {chkPHP, 240, 1320, 4455, 255},    {chkSSI, 240, 1680, 4335, 255},
-      {btnOK, 2040, 3000, 975, 375},      {btnApply, 3120, 3000, 975, 375},  {btnCancel, 4200, 3000, 975, 375},
+      {lblAuthor2, 240, 240, 3015, 255},     {txtAuthor2, 240, 480, 4215, 285}, {chkCharset, 240, 1320, 4215, 255},
+      {chkBackupFiles, 240, 240, 3015, 255}, {Label1, 240, 240, 4695, 375},     {chkHTM, 240, 600, 4455, 255},
+      {chkASP, 240, 960, 3975, 255},         {chkPHP, 240, 1320, 4455, 255},    {chkSSI, 240, 1680, 4335, 255},
+      {btnOK, 2040, 3000, 975, 375},         {btnApply, 3120, 3000, 975, 375},  {btnCancel, 4200, 3000, 975, 375},
   };
   for (const Placement& p : placements) p.control.Move(p.left, p.top, p.width, p.height);
   // An etched rule: a dark line with a white one just below it.
@@ -157,8 +158,8 @@ void frmSettings::Form_Load() {
 }
 
 void frmSettings::BuildTabImages() {
-  runtime::com::check(CoCreateInstance(CLSID_vlWRAXImageList, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(m_cIml.put())));
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlWRAXImageList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cIml.put())));
   std::vector<ComPtr<IPictureDisp>> pictures;
   for (int id : kTabIcons) pictures.push_back(LoadResPicture(id, rtResIcon));
   runtime::com::check(m_cIml->put_IconSizeX(kTabIconSize));
@@ -259,10 +260,8 @@ bool frmSettings::WriteSettings() {
     PageType type;
     CheckBox& box;
   };
-  const std::array<TypeBox, 4> types{{{PageType::ASP, chkASP},
-                                      {PageType::PHP, chkPHP},
-                                      {PageType::SSI, chkSSI},
-                                      {PageType::HTM, chkHTM}}};
+  const std::array<TypeBox, 4> types{
+      {{PageType::ASP, chkASP}, {PageType::PHP, chkPHP}, {PageType::SSI, chkSSI}, {PageType::HTM, chkHTM}}};
   // Every registration is written before anything is removed, each type on its own.
   for (const TypeBox& t : types)
     if (t.box.Value() == kChecked) attempt([&] { SetAssociation(t.type, kOn); });

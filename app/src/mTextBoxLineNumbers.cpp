@@ -66,9 +66,10 @@ void DrawLineNumbers(runtime::forms::PictureBox& picLines, TextBoxEx& txtBox, bo
     const LONG current = txtBox.CurrentLine();
     RECT client{};
     GetClientRect(hwnd, &client);
-    const GutterState now{txtBox.LineCount(), current,
-                          endIndex > selStart ? txtBox.LineForCharacterIndex(endIndex) : current,
-                          txtBox.FirstVisibleLine(), client.right, client.bottom, picLines.BackColor()};
+    const GutterState now{
+        txtBox.LineCount(),        current,      endIndex > selStart ? txtBox.LineForCharacterIndex(endIndex) : current,
+        txtBox.FirstVisibleLine(), client.right, client.bottom,
+        picLines.BackColor()};
     auto [it, added] = PaintedGutters().try_emplace(hwnd, now);
     if (!added && bOnlyWhenChanged && it->second == now) return;
     it->second = now;

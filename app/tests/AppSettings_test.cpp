@@ -19,16 +19,11 @@ TEST(AppSettingsRules, OnlyExactTextsSwitch) {
     bool maximized;
   };
   const Case cases[] = {
-      {"off", false, false, false, false},
-      {"Off", true, false, false, false},
-      {"OFF", true, false, false, false},
-      {"", true, false, false, false},
-      {"on", true, true, true, false},
-      {"ON", true, false, false, false},
-      {"on ", true, false, false, false},
-      {"maximized", true, false, false, true},
-      {"Maximized", true, false, false, false},
-      {"normal", true, false, false, false},
+      {"off", false, false, false, false},      {"Off", true, false, false, false},
+      {"OFF", true, false, false, false},       {"", true, false, false, false},
+      {"on", true, true, true, false},          {"ON", true, false, false, false},
+      {"on ", true, false, false, false},       {"maximized", true, false, false, true},
+      {"Maximized", true, false, false, false}, {"normal", true, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BackupEnabled(c.stored), c.backup) << '"' << c.stored << '"';

@@ -107,9 +107,7 @@ TEST(AppStrings, NumbersOutsideTheTableRaiseResourceNotFound) {
     try {
       ResText(id);
       ADD_FAILURE() << id << " is in the table";
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), runtime::kErrResourceNotFound) << id;
-    }
+    } catch (const runtime::Error& e) { EXPECT_EQ(e.number(), runtime::kErrResourceNotFound) << id; }
   }
 }
 

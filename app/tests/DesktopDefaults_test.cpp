@@ -27,8 +27,9 @@ class DesktopDefaultsTest : public EngineTest {
   }
   void Entry(const std::string& dir, const std::string& id, const std::string& types, const std::string& extra = "") {
     fs::create_directories(Folder() + "/" + dir + "/applications");
-    WriteFileBytes(Folder() + "/" + dir + "/applications/" + id,
-                   "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=/bin/true %f\nMimeType=" + types + "\n" + extra);
+    WriteFileBytes(
+        Folder() + "/" + dir + "/applications/" + id,
+        "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=/bin/true %f\nMimeType=" + types + "\n" + extra);
   }
   void List(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -57,14 +58,14 @@ TEST_F(DesktopDefaultsTest, TheDefaultFollowsTheMimeAppsRules) {
        "[Default Applications]\ntext/html=gone.desktop;editor.desktop\n", "", "editor.desktop", true},
       {"a system default", "share/applications/mimeapps.list", "[Default Applications]\ntext/html=viewer.desktop\n", "",
        "viewer.desktop", true},
-      {"the old defaults list", "share2/applications/defaults.list", "[Default Applications]\ntext/html=editor.desktop\n",
-       "", "editor.desktop", true},
+      {"the old defaults list", "share2/applications/defaults.list",
+       "[Default Applications]\ntext/html=editor.desktop\n", "", "editor.desktop", true},
       {"an added association comes first", "config/mimeapps.list", "[Added Associations]\ntext/html=viewer.desktop;\n",
        "", "viewer.desktop", false},
       {"a removed association is passed over", "etc/mimeapps.list",
        "[Removed Associations]\ntext/html=browser.desktop;editor.desktop;\n", "", "viewer.desktop", false},
-      {"the cache's order in a folder", "share/applications/mimeinfo.cache", "[MIME Cache]\ntext/html=editor.desktop;\n",
-       "", "editor.desktop", false},
+      {"the cache's order in a folder", "share/applications/mimeinfo.cache",
+       "[MIME Cache]\ntext/html=editor.desktop;\n", "", "editor.desktop", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +94,8 @@ TEST_F(DesktopDefaultsTest, AKeptDefaultGoesBackLeavingEveryOtherByte) {
        "# mine\n[Added Associations]\nimage/png=viewer.desktop;\n"},
       {"a group with other types and a blank line after it",
        "[Default Applications]\nimage/png=viewer.desktop;\n\n[Added Associations]\nx/y=z.desktop;\n",
-       "[Default Applications]\nimage/png=viewer.desktop;\ntext/html=browser.desktop;\n\n[Added Associations]\nx/y=z.desktop;\n"},
+       "[Default Applications]\nimage/png=viewer.desktop;\ntext/html=browser.desktop;\n\n[Added "
+       "Associations]\nx/y=z.desktop;\n"},
       {"a line naming an application that is gone", "[Default Applications]\ntext/html=gone.desktop;\n",
        "[Default Applications]\ntext/html=browser.desktop;gone.desktop;\n"},
   };

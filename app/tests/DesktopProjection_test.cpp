@@ -64,8 +64,12 @@ TEST_F(DesktopProjectionTest, TheSharedDatabaseAnswersKnownExtensionsOnly) {
   struct Case {
     const char* extension;
     const char* type;
-  } cases[] = {{".php", "application/x-php"}, {".PHP3", "application/x-php"}, {".phtml", ""},
-               {".html", "text/html"},        {".ssi", ""},                   {".asp", "application/x-asp"}};
+  } cases[] = {{".php", "application/x-php"},
+               {".PHP3", "application/x-php"},
+               {".phtml", ""},
+               {".html", "text/html"},
+               {".ssi", ""},
+               {".asp", "application/x-asp"}};
   for (const Case& c : cases) EXPECT_EQ(SharedMimeTypeOf(c.extension, paths.data_dirs), c.type) << c.extension;
 }
 
@@ -163,7 +167,8 @@ std::string Output(const std::vector<std::string>& command, int* status = nullpt
   close(pipe_fds[1]);
   std::string out;
   char buffer[4096];
-  for (ssize_t n; error == 0 && (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; error == 0 && (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(n));
   close(pipe_fds[0]);
   int waited = -1;
   if (error == 0) waitpid(pid, &waited, 0);
@@ -205,7 +210,8 @@ class DesktopToolsTest : public DesktopProjectionTest {
     DesktopProjectionTest::SetUp();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP"})
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-    for (const char* tool : {"gio", "xdg-mime", "desktop-file-validate", "update-mime-database", "update-desktop-database"})
+    for (const char* tool :
+         {"gio", "xdg-mime", "desktop-file-validate", "update-mime-database", "update-desktop-database"})
       if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
     if (!FileThere(runtime::App().Path() + "/quortesh")) GTEST_SKIP() << "the program is not built beside the tests";
     share_ = Folder() + "/share";
@@ -239,8 +245,8 @@ class DesktopToolsTest : public DesktopProjectionTest {
   }
   // Runs a desktop tool as it runs in a session of no known desktop, in the C locale.
   std::string Tool(std::vector<std::string> command, int* status = nullptr) {
-    std::vector<std::string> full{"env", "-u", "DESKTOP_SESSION", "-u", "KDE_FULL_SESSION", "-u", "GNOME_DESKTOP_SESSION_ID",
-                                  "LC_ALL=C"};
+    std::vector<std::string> full{
+        "env", "-u", "DESKTOP_SESSION", "-u", "KDE_FULL_SESSION", "-u", "GNOME_DESKTOP_SESSION_ID", "LC_ALL=C"};
     full.insert(full.end(), command.begin(), command.end());
     return Output(full, status);
   }
@@ -306,8 +312,8 @@ TEST_F(DesktopToolsTest, TickingAndUntickingATypeNeverChangesWhatOpensIt) {
 
 TEST_F(DesktopToolsTest, ADefaultTheUserChoseStaysAsItIs) {
   StandIn(Folder() + "/bin/editor", Folder() + "/editor.args");
-  WriteFileBytes(share_ + "/applications/editor.desktop",
-                 "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + Folder() + "/bin/editor %f\nMimeType=text/html;\n");
+  WriteFileBytes(share_ + "/applications/editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=" +
+                                                              Folder() + "/bin/editor %f\nMimeType=text/html;\n");
   const std::string chosen = "[Default Applications]\ntext/html=editor.desktop;\n";
   fs::create_directories(Folder() + "/config");
   WriteFileBytes(Folder() + "/config/mimeapps.list", chosen);
@@ -337,8 +343,7 @@ class Record {
     for (pollfd p{m_fd, POLLIN, 0}; poll(&p, 1, kWaitMs) > 0; p.revents = 0) {
       char buffer[4096];
       ssize_t n = read(m_fd, buffer, sizeof buffer);
-      if (n > 0)
-        out.append(buffer, static_cast<size_t>(n));
+      if (n > 0) out.append(buffer, static_cast<size_t>(n));
       else if (n == 0 || errno != EAGAIN)
         break;  // the writer is done: a pipe never written to reports nothing until one comes
     }

@@ -214,9 +214,9 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
       {PathIn("missing.html"), "The page could not be read...\r\n" + PathIn("missing.html") + "\r\nFile not found"},
       {PathIn("binary.html"),
        "The page could not be read...\r\n" + PathIn("binary.html") + "\r\nThe file is not a text file"},
-      {FixturePath("unfinished_value.html"),
-       "The page could not be read...\r\n" + FixturePath("unfinished_value.html") +
-           "\r\nA META value has no closing double quote (at byte 51)"},
+      {FixturePath("unfinished_value.html"), "The page could not be read...\r\n" +
+                                                 FixturePath("unfinished_value.html") +
+                                                 "\r\nA META value has no closing double quote (at byte 51)"},
   };
   for (const Case& c : cases) {
     Host().m_messages.clear();
@@ -248,8 +248,7 @@ TEST_F(FileRoutines, ALatin1PageShowsItsLettersAndTakesAnEnDash) {
   ASSERT_TRUE(Save(*d));
   EXPECT_TRUE(Host().m_messages.empty());
   const std::string saved = ReadFileBytes(path);
-  EXPECT_NE(saved.find("<META name=\"description\" content=\"Caf\xe9 &#8211; cr\xe8me\">"), std::string::npos)
-      << saved;
+  EXPECT_NE(saved.find("<META name=\"description\" content=\"Caf\xe9 &#8211; cr\xe8me\">"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<META name=\"author\" content=\"Ren\xe9\">"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<body>\xe0 la carte</body>"), std::string::npos);
   FakeDocument* again = Open(path);
@@ -338,7 +337,7 @@ TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {
   EXPECT_TRUE(Host().m_messages.empty());
   EXPECT_EQ(ReadFileBytes(path), kSavedPage);
   EXPECT_EQ(ReadFileBytes(PathIn("page.bak")), kPage) << "the backup is the page as it was, byte for byte";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(PathIn("page.bak").c_str(), &st), 0);
@@ -395,9 +394,8 @@ TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   std::filesystem::create_directory(PathIn("page.bak"));
   EXPECT_FALSE(Save(*d));
   ASSERT_EQ(Host().m_messages.size(), 1u);
-  EXPECT_EQ(Host().m_messages[0].sText,
-            "The backup copy could not be written, so the page was not saved...\r\n" + PathIn("page.bak") +
-                "\r\nPath/File access error");
+  EXPECT_EQ(Host().m_messages[0].sText, "The backup copy could not be written, so the page was not saved...\r\n" +
+                                            PathIn("page.bak") + "\r\nPath/File access error");
   EXPECT_EQ(ReadFileBytes(path), kPage);
   std::filesystem::remove(PathIn("page.bak"));
 
@@ -424,8 +422,8 @@ TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   Host().AnswerMessage(kNo);
   EXPECT_FALSE(Save(*d));
   ASSERT_EQ(Host().m_messages.size(), 1u);
-  EXPECT_EQ(Host().m_messages[0].sText, "The page is no longer there, so it was not saved...\r\n" + path +
-                                            "\r\nSave it under another name?");
+  EXPECT_EQ(Host().m_messages[0].sText,
+            "The page is no longer there, so it was not saved...\r\n" + path + "\r\nSave it under another name?");
   EXPECT_FALSE(FileThere(path));
   EXPECT_TRUE(Host().m_dialogs.empty());
 
@@ -534,8 +532,8 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
       Host().AnswerMessage(kYes);
       EXPECT_TRUE(Save(*d));
       ASSERT_EQ(Host().m_messages.size(), 1u);
-      EXPECT_EQ(Host().m_messages[0].sText, "The page is no longer there, so it was not saved...\r\n" + path +
-                                                "\r\nSave it under another name?");
+      EXPECT_EQ(Host().m_messages[0].sText,
+                "The page is no longer there, so it was not saved...\r\n" + path + "\r\nSave it under another name?");
     }
     EXPECT_EQ(ReadFileBytes(newPath), kSavedPage);
     EXPECT_FALSE(FileThere(path));
@@ -597,7 +595,7 @@ TEST_F(FileRoutines, AReadOnlyPageIsRefusedAndNothingChanges) {
   EXPECT_EQ(Host().m_messages[0].sText, "The page is read-only, so it was not saved...\r\n" + path);
   EXPECT_EQ(ReadFileBytes(path), kPage);
   EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "not even the backup is written";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
   EXPECT_TRUE(Variabler().g_bModified);
@@ -679,10 +677,10 @@ TEST_F(FileRoutines, FailedOpensSayWhatAndWhy) {
                      " bytes; a path has at most 4096)"},
       {handedOver, "The page could not be read...\r\n" + handedOver.substr(0, 160) + "..." + handedOver.substr(0, 80) +
                        " (65536 bytes)\r\nThe path is too long (65536 bytes; a path has at most 4096)"},
-      {PathIn(std::string(300, 'c')),
-       "The page could not be read...\r\n" + PathIn(std::string(300, 'c')).substr(0, 160) + "..." +
-           std::string(80, 'c') + " (" + std::to_string(PathIn(std::string(300, 'c')).size()) +
-           " bytes)\r\nThe path or one of its names is too long"},
+      {PathIn(std::string(300, 'c')), "The page could not be read...\r\n" +
+                                          PathIn(std::string(300, 'c')).substr(0, 160) + "..." + std::string(80, 'c') +
+                                          " (" + std::to_string(PathIn(std::string(300, 'c')).size()) +
+                                          " bytes)\r\nThe path or one of its names is too long"},
   };
   for (const Case& c : cases) {
     Host().m_messages.clear();
@@ -723,9 +721,7 @@ TEST_F(FileRoutines, AnOpenOffersTheCopyAnInterruptedSaveLeft) {
                   "\r\nPut it back before the page is opened? (No opens the page as it is and keeps the copy.)");
     EXPECT_EQ(ReadFileBytes(path), c.page) << c.answer;
     EXPECT_EQ(FileThere(recovery), c.copyStays) << c.answer;
-    if (d) {
-      EXPECT_EQ(d->FieldText(D::txtKeywords), c.answer == kYes ? "old" : "new") << c.answer;
-    }
+    if (d) { EXPECT_EQ(d->FieldText(D::txtKeywords), c.answer == kYes ? "old" : "new") << c.answer; }
   }
 }
 
@@ -750,8 +746,7 @@ TEST_F(FileRoutines, ATornLinkedPageOpenedByItsOtherNameIsOfferedForRestore) {
     const std::string_view bytes = longer;
     try {
       runtime::ReplaceFile(path, std::span(&bytes, 1), runtime::ReplaceOptions{}, "test");
-    } catch (...) {
-    }
+    } catch (...) {}
     ::_exit(0);
   }
   int status = 0;

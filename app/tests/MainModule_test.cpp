@@ -78,7 +78,7 @@ void SetArguments(std::vector<std::string> args) {
 
 void SetSetupUserName(const std::string& name) {
   ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\MS Setup (ACME)\\User Info",
-                                         "DefName", name),
+                                           "DefName", name),
             ERROR_SUCCESS);
 }
 
@@ -120,8 +120,8 @@ TEST(MainModuleTexts, StartUpTextsAndPayload) {
     LONG revision;
     std::string text;
   };
-  for (const Build& b : {Build{521, "0521"}, Build{7, "0007"}, Build{0, "0000"}, Build{1234, "1234"},
-                         Build{12345, "12345"}})
+  for (const Build& b :
+       {Build{521, "0521"}, Build{7, "0007"}, Build{0, "0000"}, Build{1234, "1234"}, Build{12345, "12345"}})
     EXPECT_EQ(BuildText(b.revision), b.text);
   EXPECT_EQ(YearText("Copyright \xC2\xA9 2001 VORLANE"), "2001");
   EXPECT_EQ(YearText("short"), "");

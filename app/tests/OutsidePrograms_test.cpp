@@ -34,8 +34,7 @@ TEST(OutsidePrograms, ThePageSourceEditorIsKnownByTheEndOfItsLocationWithCase) {
 
 TEST(OutsidePrograms, APathWithBlanksAndQuotesStaysOneArgument) {
   const std::string page = "/home/ann/my \"best\" page.htm";
-  EXPECT_EQ(PageSourceEditorCall("/opt/tally quill/tallyq", page),
-            (ProgramCall{"/opt/tally quill/tallyq", {page}}));
+  EXPECT_EQ(PageSourceEditorCall("/opt/tally quill/tallyq", page), (ProgramCall{"/opt/tally quill/tallyq", {page}}));
   const std::string help = "help.html\" --new-window \"x";
   EXPECT_EQ(OpenerCalls(help), (std::vector<ProgramCall>{{"xdg-open", {help}}, {"gio", {"open", help}}}));
   // A path the program could read as its option is made a relative path.
@@ -116,8 +115,7 @@ TEST(OutsidePrograms, AFailingStartIsReportedWithItsReason) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(*failure, "/nonexistent/folder/tallyq: File not found");
   // The openers: a missing one lets the next try; the reason of the last is given.
-  const std::optional<std::string> none =
-      StartFirstProgram({{"/nonexistent/a", {"x"}}, {"/nonexistent/b", {"x"}}});
+  const std::optional<std::string> none = StartFirstProgram({{"/nonexistent/a", {"x"}}, {"/nonexistent/b", {"x"}}});
   ASSERT_TRUE(none);
   EXPECT_EQ(*none, "/nonexistent/b: File not found");
   EXPECT_FALSE(StartFirstProgram({{"/nonexistent/a", {"x"}}, {"/bin/true", {"x"}}}));

@@ -22,14 +22,12 @@ using PageFile = EngineTest;
 LONG ErrorNumberOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
+  } catch (const runtime::Error& e) { return e.number(); }
   return 0;
 }
 
 mode_t ModeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
@@ -152,7 +150,7 @@ TEST_F(PageFile, AnotherUsersPageStaysTheirs) {
   WriteFileBytes(page, "old");
   ASSERT_EQ(::chown(page.c_str(), 4321, 4322), 0);
   WriteFileAtomically(page, "new");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(page.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 4321u);
   EXPECT_EQ(st.st_gid, 4322u);

@@ -46,8 +46,7 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"an old keywords line goes without leaving an empty line",
        "<html>\r\n<head>\r\n<meta name=\"keywords\" content=\"old\">\r\n<title>T</title>\r\n</head>\r\n<body>\r\n"
        "</body>\r\n</html>\r\n",
-       Keywords(),
-       "<html>\r\n<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n<body>\r\n</body>\r\n</html>\r\n"},
+       Keywords(), "<html>\r\n<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n<body>\r\n</body>\r\n</html>\r\n"},
       {"two tags on one line go, the text before them stays",
        "<head>\r\nx <meta name=\"author\" content=\"a\"><META NAME=\"ROBOTS\" CONTENT=\"b\">\r\n</head>", Keywords(),
        "<HEAD>" + kBlock + "\r\nx \r\n</HEAD>"},
@@ -65,13 +64,14 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"head tags in any case come out in capitals; after the head everything stays",
        "<Head>\r\n</hEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>", Keywords(),
        "<HEAD>" + kBlock + "\r\n</HEAD>\r\n<meta name=\"author\" content=\"kept\">\r\n<head>"},
-      {"a second head start tag gets no second block and stays as it is", "<head>\r\n<head>\r\n</head>",
-       Keywords(), "<HEAD>" + kBlock + "\r\n<head>\r\n</HEAD>"},
-      {"a head start tag with attributes gets the block after its \">\"", Fixture("head_attributes.html"),
-       Keywords(), "<html>\r\n<HEAD lang=\"en\">" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n</html>\r\n"},
-      {"blanks in the head end tag", "<head>\r\n<meta name=\"keywords\" content=\"x\">\r\n</head >\r\n"
-       "<meta name=\"keywords\" content=\"body\">", Keywords(),
-       "<HEAD>" + kBlock + "\r\n</HEAD >\r\n<meta name=\"keywords\" content=\"body\">"},
+      {"a second head start tag gets no second block and stays as it is", "<head>\r\n<head>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + "\r\n<head>\r\n</HEAD>"},
+      {"a head start tag with attributes gets the block after its \">\"", Fixture("head_attributes.html"), Keywords(),
+       "<html>\r\n<HEAD lang=\"en\">" + kBlock + "\r\n<title>T</title>\r\n</HEAD>\r\n</html>\r\n"},
+      {"blanks in the head end tag",
+       "<head>\r\n<meta name=\"keywords\" content=\"x\">\r\n</head >\r\n"
+       "<meta name=\"keywords\" content=\"body\">",
+       Keywords(), "<HEAD>" + kBlock + "\r\n</HEAD >\r\n<meta name=\"keywords\" content=\"body\">"},
       {"an indented tag takes its line end, its blanks and tabs stay",
        "<head>\r\n \t <meta name=\"keywords\" content=\"old\">\r\n\t<title>T</title>\r\n</head>", Keywords(),
        "<HEAD>" + kBlock + " \t \r\n\t<title>T</title>\r\n</HEAD>"},
@@ -90,12 +90,10 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"a tag that no \">\" ends goes, the line end after it stays",
        "<head>\r\n<meta name=\"author\" content=\"a\"\r\n", Keywords(), "<HEAD>" + kBlock + "\r\n"},
       {"an unfinished tag does not join the text after a dropped tag into a new tag",
-       "<head>\r\n<meta name=\"keywords\" content=\"x\"<meta name=\"author\" content=\"a\"> b>\r\n</head>",
-       Keywords(), "<HEAD>" + kBlock + " b>\r\n</HEAD>"},
-      {"a page without line ends gets CR LF block lines", "<head></head>", Keywords(),
-       "<HEAD>" + kBlock + "</HEAD>"},
-      {"tags before the head start tag go too",
-       "<meta name=\"author\" content=\"a\">\r\n<head>\r\n</head>", Keywords(),
+       "<head>\r\n<meta name=\"keywords\" content=\"x\"<meta name=\"author\" content=\"a\"> b>\r\n</head>", Keywords(),
+       "<HEAD>" + kBlock + " b>\r\n</HEAD>"},
+      {"a page without line ends gets CR LF block lines", "<head></head>", Keywords(), "<HEAD>" + kBlock + "</HEAD>"},
+      {"tags before the head start tag go too", "<meta name=\"author\" content=\"a\">\r\n<head>\r\n</head>", Keywords(),
        "\r\n<HEAD>" + kBlock + "\r\n</HEAD>"},
   };
   for (const RewriteCase& c : cases) Check(c);
@@ -114,15 +112,16 @@ TEST(PageRewrite, ContentTypeGoesOnlyWhenTheBlockWritesItsCharsetBack) {
       {"the same charset written otherwise, box checked: replaced", otherForm, Keywords(true),
        "<HEAD>" + kBlockWithCharset + "\r\n</HEAD>"},
       {"the same charset written otherwise, box cleared: kept", otherForm, Keywords(false),
-       "<HEAD>" + kBlock + "\r\n<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\" />\r\n"
-                           "</HEAD>"},
+       "<HEAD>" + kBlock +
+           "\r\n<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\" />\r\n"
+           "</HEAD>"},
       {"another charset stays", Fixture("other_charset.html"), Keywords(false),
        "<html>\r\n<HEAD>" + kBlock +
            "\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n</HEAD>\r\n</html>\r\n"},
       {"another charset goes when the box is checked: the page declares one", Fixture("other_charset.html"),
        Keywords(true), "<html>\r\n<HEAD>" + kBlockWithCharset + "\r\n</HEAD>\r\n</html>\r\n"},
-      {"a short charset declaration goes when the box is checked",
-       "<head>\r\n  <meta charset=\"utf-8\">\r\n</head>", Keywords(true), "<HEAD>" + kBlockWithCharset + "  \r\n</HEAD>"},
+      {"a short charset declaration goes when the box is checked", "<head>\r\n  <meta charset=\"utf-8\">\r\n</head>",
+       Keywords(true), "<HEAD>" + kBlockWithCharset + "  \r\n</HEAD>"},
       {"a short charset declaration stays when the box is clear", "<head>\r\n<meta charset=\"utf-8\">\r\n</head>",
        Keywords(false), "<HEAD>" + kBlock + "\r\n<meta charset=\"utf-8\">\r\n</HEAD>"},
   };
@@ -135,8 +134,8 @@ TEST(PageRewrite, LineEndsAndBytesTheSaveDoesNotTouchStay) {
        "<html>\n<HEAD>" + kBlockLF + "\n<title>T</title>\n</HEAD>\n<body>\n</body>\n</html>\n"},
       {"CR page", Fixture("line_ends_cr.html"), Keywords(),
        "<html>\r<HEAD>" + kBlockCR + "\r<title>T</title>\r</HEAD>\r<body>\r</body>\r</html>\r"},
-      {"mixed page: the block takes the line end after the head start tag", Fixture("line_ends_mixed.html"),
-       Keywords(), "<html>\r\n<HEAD>" + kBlockLF + "\r<title>T</title>\r\n</HEAD>\n<body>\r</body>\r\n</html>"},
+      {"mixed page: the block takes the line end after the head start tag", Fixture("line_ends_mixed.html"), Keywords(),
+       "<html>\r\n<HEAD>" + kBlockLF + "\r<title>T</title>\r\n</HEAD>\n<body>\r</body>\r\n</html>"},
       {"a \"<head>\" in a script's text stays as it is", Fixture("script_head.html"), Keywords(),
        "<html>\n<HEAD>" + kBlockLF +
            "\n<title>Script</title>\n<script>var x = \"<head>\"; var y = \"<HEAD lang=x>\";</script>\n</HEAD>\n"
@@ -166,8 +165,7 @@ TEST(PageRewrite, TypedValuesAreWrittenInThePagesEncoding) {
        "Caf\xe9 &#8211; &#8364; &amp;copy;"},
       {"declared windows-1252", Fixture("windows1252.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
       {"no declaration, not UTF-8: windows-1252", Fixture("latin1.html"), false, "Caf\xe9 \x96 \x80 &amp;copy;"},
-      {"declared UTF-8", Fixture("utf8_meta_charset.html"), false,
-       "Caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac &amp;copy;"},
+      {"declared UTF-8", Fixture("utf8_meta_charset.html"), false, "Caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac &amp;copy;"},
       {"declared KOI8-R", "<head><meta charset=\"koi8-r\"></head>", false, "Caf&#233; &#8211; &#8364; &amp;copy;"},
   };
   for (const Case& c : cases) {
@@ -231,14 +229,12 @@ TEST(PageRewrite, SavingTwiceGivesTheSameBytes) {
 }
 
 TEST(PageRewrite, APageWithoutHeadStartTagIsRefused) {
-  for (const std::string& page : {Fixture("no_head.html"), Fixture("header_only.html"),
-                                  std::string("<html></head><head>"), std::string()}) {
+  for (const std::string& page :
+       {Fixture("no_head.html"), Fixture("header_only.html"), std::string("<html></head><head>"), std::string()}) {
     try {
       RewritePage(page, Keywords());
       ADD_FAILURE() << "rewritten: " << page;
-    } catch (const runtime::Error& e) {
-      EXPECT_EQ(e.number(), kErrPageNoHeadSection) << page;
-    }
+    } catch (const runtime::Error& e) { EXPECT_EQ(e.number(), kErrPageNoHeadSection) << page; }
   }
 }
 

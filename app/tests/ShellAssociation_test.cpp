@@ -80,7 +80,7 @@ struct Case {
   const char* state;
   bool registered_before;
   bool registered_after;
-  std::vector<std::pair<std::string, std::string>> expected;  // key (its default value), data
+  std::vector<std::pair<std::string, std::string>> expected;            // key (its default value), data
   std::vector<std::pair<std::string, std::string>> content_types = {};  // extension, "Content Type"
 };
 
@@ -95,7 +95,10 @@ TEST_F(ShellAssociationTest, TheTestAndTheWritersOverTheEdgeCases) {
          Write("htmlfile", "", "HTML Document");
          Write("htmlfile\\DefaultIcon", "", "/usr/share/browser.png,1");
        },
-       PageType::HTM, "on", false, true,
+       PageType::HTM,
+       "on",
+       false,
+       true,
        {{"htmlfile", "HyperText Markup Language"},
         {"htmlfile\\DefaultIcon", "/usr/share/browser.png,1"},
         {".html", "htmlfile"},
@@ -105,7 +108,10 @@ TEST_F(ShellAssociationTest, TheTestAndTheWritersOverTheEdgeCases) {
          SetAssociationHTM("on");
          Write("htmlfile\\DefaultIcon", "", "/usr/share/browser.png,1");
        },
-       PageType::HTM, "off", true, false,
+       PageType::HTM,
+       "off",
+       true,
+       false,
        {{"htmlfile\\DefaultIcon", "/usr/share/browser.png,1"}, {"htmlfile\\" + verb, kMissing}, {".htm", "htmlfile"}}},
       {"php pointing to another program's class",
        [] {
@@ -113,36 +119,60 @@ TEST_F(ShellAssociationTest, TheTestAndTheWritersOverTheEdgeCases) {
          Write(".php", "Content Type", "text/php");
          Write("otherphp\\" + std::string("shell\\Edit_with_Quorvel"), "", "&Edit with Quorvel");
        },
-       PageType::PHP, "on", false, true,
+       PageType::PHP,
+       "on",
+       false,
+       true,
        {{".php", "phpfile"}, {".php3", "phpfile"}, {".phtml", "phpfile"}}},
       {"a changed second extension still counts and is restored",
        [] {
          SetAssociationPHP("on");
          Write(".php3", "", "otherphp");
        },
-       PageType::PHP, "on", true, true, {{".php3", "phpfile"}}},
+       PageType::PHP,
+       "on",
+       true,
+       true,
+       {{".php3", "phpfile"}}},
       {"off leaves the extension and the description",
-       register_asp, PageType::ASP, "off", true, false,
+       register_asp,
+       PageType::ASP,
+       "off",
+       true,
+       false,
        {{".asp", "aspfile"},
         {"aspfile", "Active Server Pages"},
         {"aspfile\\DefaultIcon", kMissing},
         {"aspfile\\" + verb, kMissing},
         {"aspfile\\" + verb + "\\command", kMissing}},
        {{".asp", "text/asp"}}},
-      {"\"On\" in other case only removes", register_asp, PageType::ASP, "On", true, false,
+      {"\"On\" in other case only removes",
+       register_asp,
+       PageType::ASP,
+       "On",
+       true,
+       false,
        {{"aspfile\\" + verb, kMissing}, {".asp", "aspfile"}}},
       {"off for a type not registered changes nothing, not even another class's verb",
        [] {
          Write(".ssi", "", "otherssi");
          Write("ssifile\\" + std::string("shell\\Edit_with_Quorvel"), "", "&Edit with Quorvel");
        },
-       PageType::SSI, "off", false, false,
+       PageType::SSI,
+       "off",
+       false,
+       false,
        {{".ssi", "otherssi"}, {"ssifile\\" + verb, "&Edit with Quorvel"}}},
-      {"a content type in other case does not count", [] {
+      {"a content type in other case does not count",
+       [] {
          SetAssociationSSI("on");
          Write(".ssi", "Content Type", "TEXT/SSI");
        },
-       PageType::SSI, "off", false, false, {{"ssifile\\" + verb, "&Edit with Quorvel"}}},
+       PageType::SSI,
+       "off",
+       false,
+       false,
+       {{"ssifile\\" + verb, "&Edit with Quorvel"}}},
   };
   for (const Case& c : cases) {
     // Every case starts from empty classes.
@@ -162,9 +192,7 @@ TEST_F(ShellAssociationTest, ARefusedWriteLeavesARegisteredTypeRegistered) {
   LONG number = 0;
   try {
     SetAssociationPHP("on");
-  } catch (const runtime::Error& e) {
-    number = e.number();
-  }
+  } catch (const runtime::Error& e) { number = e.number(); }
   ptest_registry_set_readonly(HKEY_CURRENT_USER, ClassesPath("phpfile\\DefaultIcon").c_str(), FALSE);
   EXPECT_EQ(number, 26001);
   // Nothing was removed before the refusal: the verb, its command and the icon are still there.

@@ -44,7 +44,7 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
 }
 
 bool FileThere(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -95,8 +95,8 @@ void ResetProcessState() {
     if ((*it)->IsLoaded()) (*it)->Unload();
   loaded.clear();
   // A default instance that was made but never loaded holds its objects past COM otherwise.
-  for (const std::type_index type : {std::type_index(typeid(frmMain)), std::type_index(typeid(frmSplash)),
-                                     std::type_index(typeid(fCdlg))})
+  for (const std::type_index type :
+       {std::type_index(typeid(frmMain)), std::type_index(typeid(frmSplash)), std::type_index(typeid(fCdlg))})
     if (runtime::forms::Form* form = runtime::forms::forms_detail::find_default_instance(type))
       runtime::forms::release_default_instance(*form);
   ReleaseInstance();
@@ -136,9 +136,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-  if (m_host) {
-    EXPECT_EQ(m_host->m_iUnexpectedDialogs, 0) << "a file dialog nobody expected";
-  }
+  if (m_host) { EXPECT_EQ(m_host->m_iUnexpectedDialogs, 0) << "a file dialog nobody expected"; }
   ResetProcessState();
   m_host.reset();
   Variabler() = VariablerState{};

@@ -127,9 +127,9 @@ TEST_F(frmDocumentTest, MembersAreReachedByName) {
   Late late(doc.dispatch());
   EXPECT_EQ(late.get("txtAuthor").value("Text").to_string(), "Ann");
   EXPECT_EQ(late.get("lblFile").value("Caption").to_string(), "NONE");
-  for (const char* name : {"m_cEditAuthor", "m_cEditDescription", "m_cEditKeywords", "lblFile2", "txtDescription",
-                           "txtKeywords", "chkCharset", "chkNoIndex", "chkNoFollow", "chkNoImageIndex",
-                           "chkNoImageClick"})
+  for (const char* name :
+       {"m_cEditAuthor", "m_cEditDescription", "m_cEditKeywords", "lblFile2", "txtDescription", "txtKeywords",
+        "chkCharset", "chkNoIndex", "chkNoFollow", "chkNoImageIndex", "chkNoImageClick"})
     EXPECT_NE(late.get(name).object(), nullptr) << name;
   doc.MarkSaved();
 }
@@ -239,4 +239,3 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
 }
 
 }  // namespace
-

@@ -137,8 +137,7 @@ TEST_F(frmMainCommandsTest, InsertAuthorPutsTheStandardAuthorInTheFieldAndMarksT
   window.ChooseMenuItem("mnuInsert(0)");
   EXPECT_EQ(doc.txtAuthor.Text(), "Dee \"Quoted\" Writer");
   EXPECT_TRUE(doc.Modified());
-  EXPECT_NE(window.PreviewText().find("Dee &quot;Quoted&quot; Writer"), std::string::npos)
-      << window.PreviewText();
+  EXPECT_NE(window.PreviewText().find("Dee &quot;Quoted&quot; Writer"), std::string::npos) << window.PreviewText();
   ptest_message_box_script(IDNO);
 }
 
@@ -307,7 +306,8 @@ LONG WidestListLine(HWND list) {
   LONG widest = 0;
   for (int i = 0; i < count; ++i) {
     char text[512]{};
-    const int length = static_cast<int>(SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text)));
+    const int length =
+        static_cast<int>(SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text)));
     SIZE size{};
     GetTextExtentPoint32A(dc, text, length, &size);
     widest = std::max(widest, static_cast<LONG>(size.cx));

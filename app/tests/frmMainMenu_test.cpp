@@ -298,8 +298,7 @@ TEST_F(frmMainMenuTest, AnErrorInACommandIsShownAndTheProgramGoesOn) {
   DISPPARAMS params{item.get(), nullptr, 1, 0};
   ptest_message_box_script(IDOK);
   const int boxes = ptest_message_box_count();
-  EXPECT_EQ(sink->Invoke(__vlPopupMenu::dispidClick, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr,
-                         nullptr, nullptr),
+  EXPECT_EQ(sink->Invoke(__vlPopupMenu::dispidClick, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
             S_OK);
   EXPECT_EQ(ptest_message_box_count(), boxes + 1);
   EXPECT_TRUE(window.IsLoaded());
@@ -315,10 +314,9 @@ TEST_F(frmMainMenuTest, RecentFilesInTheFileMenu) {
   const std::string d = NewPage("d.html");
   Open(a);
   Open(b);
-  EXPECT_EQ(FileMenuKeys(), (std::vector<std::string>{"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "",
-                                                      "mnuFile(3)", "mnuFile(9)", "", "mnuFile(4)",
-                                                      "mnuFileInsert", "mnuFile(6)", "mnuFile(7)",
-                                                      "mnuFileMRU", "mnuFile(5)"}));
+  EXPECT_EQ(FileMenuKeys(), (std::vector<std::string>{"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "", "mnuFile(3)",
+                                                      "mnuFile(9)", "", "mnuFile(4)", "mnuFileInsert", "mnuFile(6)",
+                                                      "mnuFile(7)", "mnuFileMRU", "mnuFile(5)"}));
   EXPECT_TRUE(Names(RecentCaption(6), 1, b)) << RecentCaption(6);
   EXPECT_TRUE(Names(RecentCaption(7), 2, a)) << RecentCaption(7);
   // Opening a page already in the list moves it to the front; a fourth drops the oldest.
@@ -361,8 +359,8 @@ TEST_F(frmMainMenuTest, ARecentNameWithTabAmpersandAndBarsShowsAsItIs) {
   // No shortcut: Ctrl+... of the name's letters does nothing, and the item starts no column.
   LONG holder = 0;
   main->Menu().get_hMenu(index, &holder);
-  const UINT state = GetMenuState(reinterpret_cast<HMENU>(static_cast<LONG_PTR>(holder)),
-                                  static_cast<UINT>(9), MF_BYPOSITION);
+  const UINT state =
+      GetMenuState(reinterpret_cast<HMENU>(static_cast<LONG_PTR>(holder)), static_cast<UINT>(9), MF_BYPOSITION);
   EXPECT_EQ(state & (MF_MENUBARBREAK | MF_MENUBREAK), 0u);
   // The list keeps the name as it is: the item opens it.
   main->ChooseMenuItem("mnuFile(6)");

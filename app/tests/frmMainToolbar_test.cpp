@@ -38,8 +38,8 @@ class frmMainToolbarTest : public apptest::MainWindowTest {
   // A real click in the middle of the button, through the mouse input.
   void ClickButton(LONG index) {
     RECT r{};
-    ASSERT_TRUE(SendMessageA(main->tbrMain.hwnd(), TB_GETITEMRECT, static_cast<WPARAM>(index),
-                             reinterpret_cast<LPARAM>(&r)));
+    ASSERT_TRUE(
+        SendMessageA(main->tbrMain.hwnd(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(main->tbrMain.hwnd(), &p);
     ptest_inject_click(0, p.x, p.y);
@@ -97,9 +97,7 @@ TEST_F(frmMainToolbarTest, TheSeventeenButtonsAndWhatEachRuns) {
     EXPECT_EQ(window.tbrMain.ButtonImage(button), c.image);
     EXPECT_EQ(frmMain::ToolbarButtonCommand(c.index), c.command);
     // Every command the toolbar names is an item of the menu tree.
-    if (*c.command) {
-      EXPECT_NE(window.MenuIndex(c.command), 0);
-    }
+    if (*c.command) { EXPECT_NE(window.MenuIndex(c.command), 0); }
   }
   EXPECT_EQ(frmMain::ToolbarButtonCommand(-1), "");
   EXPECT_EQ(frmMain::ToolbarButtonCommand(17), "");
@@ -119,8 +117,8 @@ TEST_F(frmMainToolbarTest, TheRebarHoldsTheToolbarTheProgressBarAndTheLogo) {
     REBARBANDINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = RBBIM_CHILD | RBBIM_STYLE;
-    ASSERT_TRUE(SendMessageA(bar.RebarHwnd(), RB_GETBANDINFOA, static_cast<WPARAM>(band),
-                             reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(
+        SendMessageA(bar.RebarHwnd(), RB_GETBANDINFOA, static_cast<WPARAM>(band), reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ(info.hwndChild, children[band]) << band;
     EXPECT_TRUE(info.fStyle & RBBS_BREAK) << band;
     EXPECT_EQ((info.fStyle & RBBS_FIXEDSIZE) != 0, band > 0) << band;
@@ -203,8 +201,7 @@ TEST_F(frmMainToolbarTest, NewAndSaveByMouseWorkAsTheMenuDoes) {
   ASSERT_TRUE(doc.Modified());
   ClickButton(2);
   EXPECT_FALSE(doc.Modified());
-  EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"author\" content=\"Toolbar Saved\">"),
-            std::string::npos);
+  EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"author\" content=\"Toolbar Saved\">"), std::string::npos);
 }
 
 // Open by mouse asks with the open dialog and says so in the status bar; a cancel puts the

@@ -72,9 +72,9 @@ TEST_F(frmMainTest, StoredPlacementRules) {
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (auto [name, value] : {std::pair{kSettingLeft, c.left}, std::pair{kSettingTop, c.top},
-                               std::pair{kSettingHeight, c.height}, std::pair{kSettingWidth, c.width},
-                               std::pair{kSettingWindowState, c.state}})
+    for (auto [name, value] :
+         {std::pair{kSettingLeft, c.left}, std::pair{kSettingTop, c.top}, std::pair{kSettingHeight, c.height},
+          std::pair{kSettingWidth, c.width}, std::pair{kSettingWindowState, c.state}})
       settings.Set(name, value.value_or(""));
     frmMain& window = ShowMain();
     EXPECT_EQ(window.WindowState(), c.maximized ? rtMaximized : rtNormal);
@@ -128,7 +128,6 @@ TEST_F(frmMainTest, UnloadStoresThePlacementOfANormalOrMaximisedWindow) {
   main->Unload();
   EXPECT_EQ(settings.Get(kSettingWindowState), "maximized");
   EXPECT_EQ(settings.Get(kSettingWidth), "9000");
-
 }
 
 TEST_F(frmMainTest, AMinimisedWindowStoresNoPlacement) {
@@ -524,8 +523,8 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   runtime::DoEvents();
   EXPECT_EQ(GetFocus(), doc.txtDescription.hWnd());
   // Away and back: the main window's activation gives the document its focus back.
-  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND other =
+      CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   SetActiveWindow(other);
   ptest_pump_messages();
   SetActiveWindow(window.hWnd());
@@ -587,9 +586,10 @@ TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {
 // selection changes: Shift+Down, a Shift+click, or Select All from the preview's own menu.
 TEST_F(frmMainTest, TheGutterFollowsEverySelectionChange) {
   const std::string path = PathIn("tags.html");
-  apptest::WriteFileBytes(path, "<html><head><title>T</title>\n<meta name=\"description\" content=\"d\">\n"
-                                "<meta name=\"keywords\" content=\"k\">\n<meta name=\"author\" content=\"a\">\n"
-                                "<meta name=\"robots\" content=\"noindex, nofollow\">\n</head><body></body></html>\n");
+  apptest::WriteFileBytes(path,
+                          "<html><head><title>T</title>\n<meta name=\"description\" content=\"d\">\n"
+                          "<meta name=\"keywords\" content=\"k\">\n<meta name=\"author\" content=\"a\">\n"
+                          "<meta name=\"robots\" content=\"noindex, nofollow\">\n</head><body></body></html>\n");
   settings.Set(kSettingViewMeta, "on");
   frmMain& window = ShowMain();
   window.Routine_OpenFromCommandLine("\"" + path + "\"");

@@ -128,8 +128,8 @@ LRESULT cMDIToolbarMenu::OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 void cMDIToolbarMenu::TellHost() {
   if (!m_pHost || !m_hWndMdiClient || !IsWindow(m_hWndMdiClient)) return;
   BOOL maximized = FALSE;
-  auto child = reinterpret_cast<HWND>(
-      SendMessageA(m_hWndMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+  auto child =
+      reinterpret_cast<HWND>(SendMessageA(m_hWndMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
   m_pHost->ShowMDIButtons(child, child && maximized);
 }
 
@@ -145,8 +145,8 @@ void cMDIToolbarMenu::OnNcPaint(HWND hwnd) {
   if (!dc) return;
   HBRUSH caption = GetSysColorBrush(m_bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   HBRUSH border = GetSysColorBrush(m_bActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
-  const RECT strips[] = {{0, fy, fx, H - fy},     {0, 0, W, fy},         {W - fx, fy, W, H - fy},
-                         {0, H - fy, W, H},       {0, cy + fx - 1, W, cy + fx}};
+  const RECT strips[] = {
+      {0, fy, fx, H - fy}, {0, 0, W, fy}, {W - fx, fy, W, H - fy}, {0, H - fy, W, H}, {0, cy + fx - 1, W, cy + fx}};
   for (const RECT& r : strips) FillRect(dc, &r, border);
   RECT whole{0, 0, W, H};
   DrawEdge(dc, &whole, EDGE_RAISED, BF_RECT);

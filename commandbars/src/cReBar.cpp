@@ -18,8 +18,8 @@ using runtime::com::Variant;
 namespace {
 
 constexpr DWORD kRebarWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
-constexpr DWORD kRebarStyle = CCS_NORESIZE | CCS_NODIVIDER | RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_AUTOSIZE |
-                              RBS_DBLCLKTOGGLE;
+constexpr DWORD kRebarStyle =
+    CCS_NORESIZE | CCS_NODIVIDER | RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_AUTOSIZE | RBS_DBLCLKTOGGLE;
 constexpr DWORD kOrientationBits = CCS_TOP | CCS_BOTTOM | CCS_VERT;
 constexpr DWORD kCommonControlClasses = 0x6FF;
 constexpr int kRebarId = 1024;
@@ -39,9 +39,7 @@ bool same_data(const Variant& a, const Variant& b) {
   try {
     if (a.type() == VT_BSTR && b.type() == VT_BSTR) return a.to_string() == b.to_string();
     return a.to_double() == b.to_double();
-  } catch (const runtime::Error&) {
-    return false;
-  }
+  } catch (const runtime::Error&) { return false; }
 }
 
 }  // namespace
@@ -53,8 +51,7 @@ cReBar::cReBar(runtime::forms::Container& container, std::string_view name)
         // The rebar goes with its host: its bands' children go back to their own parents first.
         try {
           if (!m_bTerminating) RemoveAllRebarBands();
-        } catch (...) {
-        }
+        } catch (...) {}
         return LRESULT{0};
       }) {}
 
@@ -117,9 +114,10 @@ bool cReBar::CreateRebar(HWND hWndParent) {
     m_lMajor = 4;
     m_lMinor = 0;
   }
-  m_hWndRebar = CreateWindowExA(WS_EX_TOOLWINDOW, REBARCLASSNAMEA, "", kRebarWindowStyle | OrientationStyle() | kRebarStyle,
-                                0, 0, host.right - host.left, host.bottom - host.top, hWndParent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRebarId)), runtime::App().hInstance(), nullptr);
+  m_hWndRebar =
+      CreateWindowExA(WS_EX_TOOLWINDOW, REBARCLASSNAMEA, "", kRebarWindowStyle | OrientationStyle() | kRebarStyle, 0, 0,
+                      host.right - host.left, host.bottom - host.top, hWndParent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRebarId)), runtime::App().hInstance(), nullptr);
   if (!m_hWndRebar) return false;
   mToolbar::AddTooltipTool(m_hWndRebar);
   try {
@@ -190,8 +188,8 @@ bool cReBar::GetBandInfo(LONG lBand, UINT mask, REBARBANDINFOA& info) const {
 }
 
 bool cReBar::SetBandInfo(LONG lBand, REBARBANDINFOA& info) {
-  return m_hWndRebar && SendMessageA(m_hWndRebar, RB_SETBANDINFOA, static_cast<WPARAM>(lBand),
-                                     reinterpret_cast<LPARAM>(&info)) != 0;
+  return m_hWndRebar &&
+         SendMessageA(m_hWndRebar, RB_SETBANDINFOA, static_cast<WPARAM>(lBand), reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
 void cReBar::ToggleStyle(LONG lBand, UINT bit, bool bSet) {
@@ -372,7 +370,9 @@ bool cReBar::InsertBand(LONG wID, HWND hWnd, const std::string& sText, HBITMAP h
   GetClassNameA(hWnd, name, 255);
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  auto flatten = [](HWND w) { SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT); };
+  auto flatten = [](HWND w) {
+    SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
+  };
   if (upper.find("TOOLBARWINDOW32") != std::string::npos) {
     flatten(hWnd);
   } else if (upper.find("TOOLBARWNDCLASS") != std::string::npos) {
@@ -496,8 +496,15 @@ void cReBar::RebarSize() {
   LONG W = host.right, H = host.bottom, t = RebarHeight();
   LONG x = 0, y = 0, w = t, h = H;
   switch (m_lPosition) {
-    case ePositionTop: w = W; h = t; break;
-    case ePositionBottom: y = H - t; w = W; h = t; break;
+    case ePositionTop:
+      w = W;
+      h = t;
+      break;
+    case ePositionBottom:
+      y = H - t;
+      w = W;
+      h = t;
+      break;
     case ePositionRight: x = W - t; break;
     default: break;
   }
@@ -516,8 +523,7 @@ void cReBar::Autosize() {
   RECT target{};
   if (m_lPosition == ePositionTop || m_lPosition == ePositionBottom)
     target = RECT{0, 0, host.right - host.left, RebarHeight()};
-  else
-    target = RECT{0, 0, RebarWidth(), host.bottom - host.top};
+  else target = RECT{0, 0, RebarWidth(), host.bottom - host.top};
   SendMessageA(m_hWndRebar, RB_SIZETORECT, 0, reinterpret_cast<LPARAM>(&target));
 }
 
@@ -572,8 +578,7 @@ HBITMAP cReBar::GetBackgroundBitmap() {
         m_bOwnBitmap = false;  // the picture's own handle, borrowed
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return m_hBitmap;
 }
@@ -703,8 +708,7 @@ void cReBar::OnNotify(LPARAM lParam) {
       ChevronPushed.raise(static_cast<LONG>(nm->wID), tx(rc.left), ty(rc.top), tx(rc.right), ty(rc.bottom));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -774,7 +778,9 @@ void cReBar::define_members(runtime::forms::LateMembers& m) {
          [this, as](Args&, const VARIANT& v) { SetImageResourcehInstance(as(v).to_long()); }});
   m.add({"ImageFile", nullptr, [this, as](Args&, const VARIANT& v) { SetImageFile(as(v).to_string()); }});
   m.add({"ImagePicture", nullptr, [this](Args&, const VARIANT& v) {
-           SetImagePicture(v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr);
+           SetImagePicture(v.vt == VT_DISPATCH  ? static_cast<IUnknown*>(v.pdispVal)
+                           : v.vt == VT_UNKNOWN ? v.punkVal
+                                                : nullptr);
          }});
   m.add({"BackgroundBitmap", [this](Args&) { return Variant(BackgroundBitmap()); },
          [this, as](Args&, const VARIANT& v) { SetBackgroundBitmap(as(v).to_string()); }});

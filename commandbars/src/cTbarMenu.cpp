@@ -14,8 +14,7 @@ constexpr int kSystemButtonLift = 2;
 
 }  // namespace
 
-cTbarMenu::cTbarMenu()
-    : m_cForm([this](HWND h, UINT m, WPARAM w, LPARAM l) { return OnFormMessage(h, m, w, l); }) {}
+cTbarMenu::cTbarMenu() : m_cForm([this](HWND h, UINT m, WPARAM w, LPARAM l) { return OnFormMessage(h, m, w, l); }) {}
 
 cTbarMenu::~cTbarMenu() {
   if (m_lState == eDropped) mToolbar::DetachMenuFilter();
@@ -81,12 +80,13 @@ bool cTbarMenu::KeyboardModeInput(const MSG& msg) {
       if (msg.wParam != VK_ESCAPE) return false;
       LeaveKeyboardMode();
       return true;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN:
-      LeaveKeyboardMode();
-      return false;
-    default:
-      return false;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN: LeaveKeyboardMode(); return false;
+    default: return false;
   }
 }
 
@@ -134,8 +134,8 @@ LONG cTbarMenu::TrackMenuBar(LONG lButton) {
     if (dropDown && GetMenuItemCount(dropDown) > 0) {
       m_hRootDropDown = dropDown;
       TPMPARAMS params{sizeof(TPMPARAMS), r};
-      const LONG chosen = static_cast<LONG>(
-          TrackPopupMenuEx(dropDown, kTrackFlags, r.left, r.bottom, m_hWndForm, &params));
+      const LONG chosen =
+          static_cast<LONG>(TrackPopupMenuEx(dropDown, kTrackFlags, r.left, r.bottom, m_hWndForm, &params));
       // A cancelled window menu chooses nothing: the child is told only of a real command.
       if (i == kSystemMenuButton) {
         if (chosen != 0 && IsWindow(child)) SendMessageA(child, WM_SYSCOMMAND, static_cast<WPARAM>(chosen), 0);
@@ -145,8 +145,7 @@ LONG cTbarMenu::TrackMenuBar(LONG lButton) {
     } else {
       // Nothing was dropped down, so nothing will take the posted keys.
       MSG stray;
-      while (PeekMessageA(&stray, m_hWndForm, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {
-      }
+      while (PeekMessageA(&stray, m_hWndForm, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) {}
     }
     mToolbar::DetachMenuFilter();
     m_hRootDropDown = nullptr;
@@ -164,8 +163,7 @@ void cTbarMenu::SetMenuState(LONG lState, LONG lButton) {
   if (lState == m_lState) return;
   m_lState = lState;
   LONG hot = lState == eNormal ? -1 : lButton;
-  if (m_hWndToolbar && IsWindow(m_hWndToolbar))
-    SendMessageA(m_hWndToolbar, TB_SETHOTITEM, static_cast<WPARAM>(hot), 0);
+  if (m_hWndToolbar && IsWindow(m_hWndToolbar)) SendMessageA(m_hWndToolbar, TB_SETHOTITEM, static_cast<WPARAM>(hot), 0);
   if (lState == eDropped) {
     m_bEscPressed = false;
     m_bNoSubmenu = true;
@@ -186,11 +184,8 @@ bool cTbarMenu::FilterMenuInput(MSG& msg) {
           if (!m_bNoSubmenu) return false;
           ChangeMenuButton(NextMenuButton(m_lCurrent, false));
           return true;
-        case VK_ESCAPE:
-          m_bEscPressed = true;
-          return false;
-        default:
-          return false;
+        case VK_ESCAPE: m_bEscPressed = true; return false;
+        default: return false;
       }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN: {
@@ -207,8 +202,7 @@ bool cTbarMenu::FilterMenuInput(MSG& msg) {
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -34,11 +34,20 @@ std::string error_source() { return "cToolbar." + runtime::App().EXEName(); }
 
 bool is_number(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_BOOL:
-      return true;
-    default:
-      return false;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL: return true;
+    default: return false;
   }
 }
 
@@ -102,7 +111,6 @@ void cToolbar::UserControl_Terminate() {
   m_hRootMenu = nullptr;
   mWinGeneral::TraceText("cToolbar:Terminate");
 }
-
 
 // ---- Creation --------------------------------------------------------------------------------
 
@@ -173,8 +181,7 @@ void cToolbar::LoadButtonImages() {
       SendMessageA(m_hWnd, TB_LOADIMAGES, static_cast<WPARAM>(m_lStandardBitmap),
                    reinterpret_cast<LPARAM>(HINST_COMMCTRL));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -209,8 +216,13 @@ void cToolbar::DetachParent() { m_cParent.Detach(); }
 LRESULT cToolbar::OnParentMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   try {
     switch (msg) {
-      case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-      case WM_MBUTTONDOWN: case WM_MBUTTONUP: {
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP: {
         MSG m{hwnd, msg, wParam, lParam, 0, POINT{}};
         SendMessageA(mToolbar::SharedTooltip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
         break;
@@ -299,8 +311,9 @@ SHORT cToolbar::ButtonIndex(const Variant& vButton) const {
 }
 
 std::string cToolbar::ButtonKey(LONG iButton) const {
-  return iButton >= 0 && static_cast<size_t>(iButton) < m_tButtons.size() ? m_tButtons[static_cast<size_t>(iButton)].sKey
-                                                                           : std::string();
+  return iButton >= 0 && static_cast<size_t>(iButton) < m_tButtons.size()
+             ? m_tButtons[static_cast<size_t>(iButton)].sKey
+             : std::string();
 }
 
 LONG cToolbar::ButtonCount() const {
@@ -400,7 +413,8 @@ void cToolbar::SetButtonTextVisible(const Variant& vButton, bool bState) {
 
 LONG cToolbar::StateOf(SHORT i) const {
   if (!Valid(i) || !m_hWnd) return -1;
-  return static_cast<LONG>(SendMessageA(m_hWnd, TB_GETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand), 0));
+  return static_cast<LONG>(
+      SendMessageA(m_hWnd, TB_GETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand), 0));
 }
 
 bool cToolbar::HasState(const Variant& vButton, LONG mask) const {
@@ -433,7 +447,8 @@ bool cToolbar::ButtonChecked(const Variant& vButton) const { return HasState(vBu
 void cToolbar::SetButtonChecked(const Variant& vButton, bool bState) {
   SHORT i = ButtonIndex(vButton);
   if (Valid(i) && m_hWnd)
-    SendMessageA(m_hWnd, TB_CHECKBUTTON, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand), bState ? 1 : 0);
+    SendMessageA(m_hWnd, TB_CHECKBUTTON, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand),
+                 bState ? 1 : 0);
 }
 
 bool cToolbar::ButtonPressed(const Variant& vButton) const { return HasState(vButton, TBSTATE_PRESSED); }
@@ -497,7 +512,8 @@ LONG cToolbar::MaxButtonWidth() const {
 
 LONG cToolbar::MaxButtonHeight() const {
   LONG highest = 0;
-  for (size_t i = 0; i < m_tButtons.size(); ++i) highest = std::max(highest, ButtonHeight(Variant(static_cast<LONG>(i))));
+  for (size_t i = 0; i < m_tButtons.size(); ++i)
+    highest = std::max(highest, ButtonHeight(Variant(static_cast<LONG>(i))));
   return highest;
 }
 
@@ -526,8 +542,9 @@ void cToolbar::AddButton(const std::string& sTip, SHORT iImage, const Variant& v
   tb.fsState = TBSTATE_ENABLED;
   tb.fsStyle = static_cast<BYTE>(eButtonStyle);
   tb.iString = sButtonText.empty() ? -1 : CacheButtonText(sButtonText);
-  bool added = before >= 0 ? SendMessageA(m_hWnd, TB_INSERTBUTTONA, static_cast<WPARAM>(before), reinterpret_cast<LPARAM>(&tb))
-                           : SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&tb));
+  bool added = before >= 0
+                   ? SendMessageA(m_hWnd, TB_INSERTBUTTONA, static_cast<WPARAM>(before), reinterpret_cast<LPARAM>(&tb))
+                   : SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&tb));
   if (added) {
     Button b;
     b.iCommand = static_cast<SHORT>(tb.idCommand);
@@ -560,7 +577,8 @@ void cToolbar::ResizeToolbar() {
 LONG cToolbar::ToolbarWidth() const {
   LONG width = 0;
   for (SHORT i = 0; i < static_cast<SHORT>(ButtonCount()); ++i)
-    if (!SendMessageA(m_hWnd, TB_ISBUTTONHIDDEN, static_cast<WPARAM>(Valid(i) ? m_tButtons[static_cast<size_t>(i)].iCommand : 0), 0)) {
+    if (!SendMessageA(m_hWnd, TB_ISBUTTONHIDDEN,
+                      static_cast<WPARAM>(Valid(i) ? m_tButtons[static_cast<size_t>(i)].iCommand : 0), 0)) {
       RECT r = ItemRect(i);
       width += r.right - r.left;
     }
@@ -569,7 +587,8 @@ LONG cToolbar::ToolbarWidth() const {
 
 LONG cToolbar::ToolbarHeight() const {
   for (SHORT i = 0; i < static_cast<SHORT>(ButtonCount()); ++i)
-    if (!SendMessageA(m_hWnd, TB_ISBUTTONHIDDEN, static_cast<WPARAM>(Valid(i) ? m_tButtons[static_cast<size_t>(i)].iCommand : 0), 0))
+    if (!SendMessageA(m_hWnd, TB_ISBUTTONHIDDEN,
+                      static_cast<WPARAM>(Valid(i) ? m_tButtons[static_cast<size_t>(i)].iCommand : 0), 0))
       return ItemRect(i).bottom;
   return 0;
 }
@@ -633,16 +652,14 @@ void cToolbar::SetImageList(const Variant& vThis, LONG eType) {
   if (vThis.type() == VT_DISPATCH || vThis.type() == VT_UNKNOWN) {
     try {
       runtime::forms::Late list(vThis);
-      list.get("ListImages", {Variant(LONG(1))}).call("Draw", {Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0)),
-                                                              Variant(LONG(0))});
+      list.get("ListImages", {Variant(LONG(1))})
+          .call("Draw", {Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0))});
       handle = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(list.value("hImageList").to_long()));
     } catch (const runtime::Error&) {
       try {
-        handle = reinterpret_cast<HIMAGELIST>(
-            static_cast<LONG_PTR>(runtime::forms::Late(vThis).value("hIml").to_long()));
-      } catch (const runtime::Error&) {
-        handle = nullptr;
-      }
+        handle =
+            reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(runtime::forms::Late(vThis).value("hIml").to_long()));
+      } catch (const runtime::Error&) { handle = nullptr; }
     }
   } else if (vThis.type() == VT_I4 || vThis.type() == VT_I2) {
     handle = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(vThis.to_long()));
@@ -725,7 +742,9 @@ void cToolbar::define_members(runtime::forms::LateMembers& m) {
   m.add({"ImageStandardBitmapType", nullptr,
          [this, as](Args&, const VARIANT& v) { SetImageStandardBitmapType(as(v).to_long()); }});
   m.add({"ImagePicture", nullptr, [this](Args&, const VARIANT& v) {
-           SetImagePicture(v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr);
+           SetImagePicture(v.vt == VT_DISPATCH  ? static_cast<IUnknown*>(v.pdispVal)
+                           : v.vt == VT_UNKNOWN ? v.punkVal
+                                                : nullptr);
          }});
   m.method("SetImageList", [this](Args& a) {
     SetImageList(Variant(a[0]), a.missing(1) ? TB_SETIMAGELIST : a.i4(1));
@@ -738,7 +757,8 @@ void cToolbar::define_members(runtime::forms::LateMembers& m) {
   m.method("AddButton", [this](Args& a) {
     AddButton(a.missing(0) ? std::string() : a.str(0), static_cast<SHORT>(a.missing(1) ? -1 : a.i4(1)),
               a.missing(2) ? Variant::missing() : Variant(a[2]), static_cast<SHORT>(a.missing(3) ? 0 : a.i4(3)),
-              a.missing(4) ? std::string() : a.str(4), a.missing(5) ? 0 : a.i4(5), a.missing(6) ? std::string() : a.str(6));
+              a.missing(4) ? std::string() : a.str(4), a.missing(5) ? 0 : a.i4(5),
+              a.missing(6) ? std::string() : a.str(6));
     return Variant();
   });
   m.method("ResizeToolbar", [this](Args&) {

@@ -87,14 +87,16 @@ void cToolbarHost::UserControl_InitProperties() {
 }
 
 void cToolbarHost::UserControl_ReadProperties(PropertyBag& PropBag) {
-  SetBackColor(static_cast<OLE_COLOR>(PropBag.ReadProperty("BackColor", Variant(static_cast<LONG>(kDefaultBackColor))).to_long()));
+  SetBackColor(static_cast<OLE_COLOR>(
+      PropBag.ReadProperty("BackColor", Variant(static_cast<LONG>(kDefaultBackColor))).to_long()));
   SetBorderStyle(PropBag.ReadProperty("BorderStyle", Variant(static_cast<LONG>(1))).to_long());
   SetMDIToolbar(PropBag.ReadProperty("MDIToolbar", Variant(false)).to_bool());
   SetButtonStyles();
 }
 
 void cToolbarHost::UserControl_WriteProperties(PropertyBag& PropBag) {
-  PropBag.WriteProperty("BackColor", Variant(static_cast<LONG>(BackColor())), Variant(static_cast<LONG>(kDefaultBackColor)));
+  PropBag.WriteProperty("BackColor", Variant(static_cast<LONG>(BackColor())),
+                        Variant(static_cast<LONG>(kDefaultBackColor)));
   PropBag.WriteProperty("BorderStyle", Variant(m_lBorderStyle), Variant(static_cast<LONG>(1)));
   PropBag.WriteProperty("MDIToolbar", Variant(m_bMDIToolbar), Variant(false));
 }
@@ -154,9 +156,7 @@ void cToolbarHost::Capture(runtime::forms::Control& ctlThis) {
   HWND window = nullptr;
   try {
     window = toolbar ? toolbar->hwnd() : ctlThis.hWnd();
-  } catch (const runtime::Error&) {
-    return;
-  }
+  } catch (const runtime::Error&) { return; }
   if (!window) return;
   for (const Entry& e : m_tEntries)
     if (e.hWnd == window) return;
@@ -450,7 +450,7 @@ void cToolbarHost::OpenChildMenu() {
   RECT r{};
   GetWindowRect(picIcon.hWnd(), &r);
   TPMPARAMS params{sizeof(TPMPARAMS), r};
-  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL, r.left + 1,
-                                                         r.top + 1, hWnd(), &params));
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL, r.left + 1, r.top + 1, hWnd(), &params));
   if (chosen) SendMessageA(child, WM_SYSCOMMAND, chosen, 0);
 }

@@ -11,7 +11,7 @@ using runtime::forms::Late;
 
 namespace {
 
-constexpr LONG kFirstFunctionKey = VK_F1;   // F1 to F11 stand for P to Z
+constexpr LONG kFirstFunctionKey = VK_F1;  // F1 to F11 stand for P to Z
 constexpr LONG kLastFunctionKey = VK_F11;
 
 LONG handle_value(HMENU menu) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(menu)); }

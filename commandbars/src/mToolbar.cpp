@@ -62,8 +62,7 @@ void AddKeyboardClient(KeyboardClient& client) {
   ModuleState& s = state();
   if (std::find(s.keyboard_clients.begin(), s.keyboard_clients.end(), &client) != s.keyboard_clients.end()) return;
   s.keyboard_clients.push_back(&client);
-  if (!s.keyboard_hook)
-    s.keyboard_hook = SetWindowsHookExA(WH_KEYBOARD, KeyboardFilter, nullptr, GetCurrentThreadId());
+  if (!s.keyboard_hook) s.keyboard_hook = SetWindowsHookExA(WH_KEYBOARD, KeyboardFilter, nullptr, GetCurrentThreadId());
 }
 
 void RemoveKeyboardClient(KeyboardClient& client) {
@@ -182,22 +181,30 @@ void AdjustForDockedBars(HWND hWndBar, LONG& lLeft, LONG& lTop, LONG& lWidth, LO
     switch (mine) {
       case kTop:
         if (other == kTop) lTop += h;
-        else if (other == kLeft) { lLeft += w; lWidth -= w; }
-        else if (other == kRight) lWidth -= w;
+        else if (other == kLeft) {
+          lLeft += w;
+          lWidth -= w;
+        } else if (other == kRight) lWidth -= w;
         break;
       case kLeft:
-        if (other == kTop) { lTop += h; lHeight -= h; }
-        else if (other == kLeft) lLeft += w;
+        if (other == kTop) {
+          lTop += h;
+          lHeight -= h;
+        } else if (other == kLeft) lLeft += w;
         else if (other == kBottom) lHeight -= h;
         break;
       case kRight:
-        if (other == kTop) { lTop += h; lHeight -= h; }
-        else if (other == kRight) lLeft -= w;
+        if (other == kTop) {
+          lTop += h;
+          lHeight -= h;
+        } else if (other == kRight) lLeft -= w;
         else if (other == kBottom) lHeight -= h;
         break;
       case kBottom:
-        if (other == kLeft) { lLeft += w; lWidth -= w; }
-        else if (other == kRight) lWidth -= w;
+        if (other == kLeft) {
+          lLeft += w;
+          lWidth -= w;
+        } else if (other == kRight) lWidth -= w;
         else if (other == kBottom) lTop -= h;
         break;
     }
@@ -230,8 +237,8 @@ HWND SharedTooltip() {
   ModuleState& s = state();
   if (s.tooltip && IsWindow(s.tooltip)) return s.tooltip;
   InitCommonControls();
-  s.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  s.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (s.tooltip) SendMessageA(s.tooltip, TTM_ACTIVATE, TRUE, 0);
   return s.tooltip;
 }

@@ -104,8 +104,8 @@ LRESULT CALLBACK watch_destroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 TEST_F(RebarTest, UnloadingTheFormGivesTheBandsChildrenBackFirst) {
   ASSERT_TRUE(bar().CreateRebar(form->picBar.hWnd()));
   HWND child = make_child(60, 20);
-  g_static_proc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watch_destroy)));
+  g_static_proc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watch_destroy)));
   bar().AddBandByHwnd(child);
   HWND spare = form->picSpare.hWnd();
   g_parent_at_destroy = nullptr;

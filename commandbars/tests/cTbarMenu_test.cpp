@@ -43,10 +43,11 @@ struct MenuBarWindow {
     }();
     (void)registered;
     current() = this;
-    form = CreateWindowExA(0, "MenuBarTestForm", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 300,
-                           nullptr, nullptr, nullptr, nullptr);
-    toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_FLAT | CCS_NORESIZE, 0, 0,
-                              400, 24, form, nullptr, nullptr, nullptr);
+    form = CreateWindowExA(0, "MenuBarTestForm", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+    toolbar =
+        CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_FLAT | CCS_NORESIZE, 0,
+                        0, 400, 24, form, nullptr, nullptr, nullptr);
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, 0);
     const char* captions[] = {"File", "Edit", "Help"};
@@ -158,9 +159,7 @@ TEST_P(TbarMenuLoopTest, KeysAndMouseMoveBetweenTheDropDowns) {
   EXPECT_EQ(w.run(c.first), c.result);
   EXPECT_EQ(w.seen, c.current);
   EXPECT_EQ(w.loop.State(), c.state);
-  if (c.state == cTbarMenu::eHot) {
-    EXPECT_EQ(SendMessageA(w.toolbar, TB_GETHOTITEM, 0, 0), w.loop.CurrentButton());
-  }
+  if (c.state == cTbarMenu::eHot) { EXPECT_EQ(SendMessageA(w.toolbar, TB_GETHOTITEM, 0, 0), w.loop.CurrentButton()); }
   ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, 0, 0);
   ptest_pump_messages();
 }
@@ -170,12 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoopCase{"EnterChoosesTheFirstItem", 0, {Input::Enter}, {0}, 101, cTbarMenu::eNormal},
         LoopCase{"RightMovesToTheNextMenu", 0, {Input::Right, Input::Enter}, {0, 1}, 0, cTbarMenu::eNormal},
-        LoopCase{"RightOnTheLastWrapsToTheFirst", 2, {Input::Right, Input::Down, Input::Enter}, {2, 0, 0}, 102,
+        LoopCase{"RightOnTheLastWrapsToTheFirst",
+                 2,
+                 {Input::Right, Input::Down, Input::Enter},
+                 {2, 0, 0},
+                 102,
                  cTbarMenu::eNormal},
         LoopCase{"LeftOnTheFirstWrapsToTheLast", 0, {Input::Left, Input::Enter}, {0, 2}, 301, cTbarMenu::eNormal},
         // Edit's first item opens a submenu: Right opens it, and Left there closes it again.
-        LoopCase{"RightOnASubmenuItemOpensIt", 1, {Input::Right, Input::Left, Input::Down, Input::Enter}, {1, 1, 1, 1},
-                 201, cTbarMenu::eNormal},
+        LoopCase{"RightOnASubmenuItemOpensIt",
+                 1,
+                 {Input::Right, Input::Left, Input::Down, Input::Enter},
+                 {1, 1, 1, 1},
+                 201,
+                 cTbarMenu::eNormal},
         LoopCase{"EscLeavesTheButtonHot", 1, {Input::Esc}, {1}, 0, cTbarMenu::eHot},
         LoopCase{"AMouseMoveSwitchesMenus", 0, {Input::MoveToHelp, Input::Enter}, {0, 2}, 301, cTbarMenu::eNormal},
         LoopCase{"AClickOnTheOpenButtonEndsTheLoop", 0, {Input::ClickOpen}, {0}, 0, cTbarMenu::eNormal}),

@@ -35,7 +35,10 @@ class ClickSink final : public runtime::com::Object<ClickSink, __vlPopupMenu> {
   static const runtime::com::DispatchTable<ClickSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<ClickSink> table{
-        Member<ClickSink>{"Click", __vlPopupMenu::dispidClick, MemberKind::Method, {VT_VARIANT},
+        Member<ClickSink>{"Click",
+                          __vlPopupMenu::dispidClick,
+                          MemberKind::Method,
+                          {VT_VARIANT},
                           [](ClickSink& self, Args& args, VARIANT&) -> HRESULT {
                             Variant item;
                             VariantCopyInd(item.put(), &args[0]);
@@ -67,8 +70,8 @@ class ToolbarMenuBarTest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     form = New<frmMenuBar>();
     form->Show();
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER,
-                                           IID_PPV_ARGS(menu.put()))));
+    ASSERT_TRUE(
+        SUCCEEDED(CoCreateInstance(CLSID_vlPopupMenu, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(menu.put()))));
     menu->put_hWndOwner(static_cast<LONG>(reinterpret_cast<LONG_PTR>(form->hWnd())));
     add("&File", 0, "file");
     add("&New", 1, "new");
@@ -83,8 +86,8 @@ class ToolbarMenuBarTest : public ::testing::Test {
     ComPtr<IConnectionPointContainer> container = menu.as<IConnectionPointContainer>();
     ASSERT_TRUE(SUCCEEDED(container->FindConnectionPoint(IID___vlPopupMenu, point.put())));
     ASSERT_TRUE(SUCCEEDED(point->Advise(sink->identity(), &cookie)));
-    g_formProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(form->hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(IdleProc)));
+    g_formProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(form->hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(IdleProc)));
     ptest_pump_messages();
   }
   void TearDown() override {
@@ -169,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AltCase{"LetterF", 'F', true, 0}, AltCase{"LetterH", 'H', true, 3},
                       AltCase{"LetterWithoutAButton", 'Q', false, -1}, AltCase{"Digit", '1', false, -1},
                       // F5 counts as T, as the menus of this family always had it.
-                      AltCase{"F5IsT", VK_F5, true, 2}, AltCase{"F1IsP", VK_F1, false, -1}, AltCase{"F12IsNoLetter", VK_F12, false, -1},
+                      AltCase{"F5IsT", VK_F5, true, 2}, AltCase{"F1IsP", VK_F1, false, -1},
+                      AltCase{"F12IsNoLetter", VK_F12, false, -1},
                       // Keypad 6 has the code of 'f' and 4 that of 'd': Alt and the keypad type characters.
                       AltCase{"Numpad6", VK_NUMPAD6, false, -1}, AltCase{"Numpad8", VK_NUMPAD8, false, -1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -177,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ToolbarMenuBarTest, AltKeysAreLeftToAnotherActiveWindowOrADisabledForm) {
   build();
   bool handled = true;
-  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                               nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
   SetActiveWindow(other);
   form->tbrMenu.HandleAltKey('F', handled);
   EXPECT_FALSE(handled);
@@ -221,8 +225,8 @@ TEST_F(ToolbarMenuBarTest, KeyboardModeAfterEscEndsWithEscAClickOrTheFocusLeavin
        }},
       {"focus leaving",
        [](frmMenuBar&) {
-         HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                                      nullptr, nullptr, nullptr, nullptr);
+         HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                      nullptr, nullptr, nullptr);
          SetActiveWindow(other);
          ptest_pump_messages();
          DestroyWindow(other);

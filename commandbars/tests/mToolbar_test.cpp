@@ -112,7 +112,8 @@ TEST(mToolbar, AFailingClientNeitherUnwindsThroughTheHookNorPassesTheKeyOn) {
 TEST(mToolbar, BarsLeaveRoomForTheVisibleBarsRegisteredBeforeThem) {
   HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
                                 nullptr, nullptr);
-  HWND left = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 300, parent, nullptr, nullptr, nullptr);
+  HWND left =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 300, parent, nullptr, nullptr, nullptr);
   HWND top = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 30, parent, nullptr, nullptr, nullptr);
   SetPropA(left, "wrax:cRebarPosition", reinterpret_cast<HANDLE>(1));
   mToolbar::AddDockedBar(left, parent);

@@ -229,18 +229,25 @@ void ProgressBar::RecreateProgressWindow() {
 
 void ProgressBar::define_members(runtime::forms::LateMembers& m) {
   UserControl::define_members(m);
-  m.property<LONG>("Orientation", [this] { return Orientation(); }, [this](LONG v) { SetOrientation(v); });
-  m.property<LONG>("Min", [this] { return Min(); }, [this](LONG v) { SetMin(v); });
-  m.property<LONG>("Max", [this] { return Max(); }, [this](LONG v) { SetMax(v); });
-  m.property<bool>("Smooth", [this] { return Smooth(); }, [this](bool v) { SetSmooth(v); });
+  m.property<LONG>(
+      "Orientation", [this] { return Orientation(); }, [this](LONG v) { SetOrientation(v); });
+  m.property<LONG>(
+      "Min", [this] { return Min(); }, [this](LONG v) { SetMin(v); });
+  m.property<LONG>(
+      "Max", [this] { return Max(); }, [this](LONG v) { SetMax(v); });
+  m.property<bool>(
+      "Smooth", [this] { return Smooth(); }, [this](bool v) { SetSmooth(v); });
   m.property<LONG>("hwnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd())); });
-  m.property<LONG>("BorderStyle", [this] { return BorderStyle(); }, [this](LONG v) { SetBorderStyle(v); });
-  m.property<LONG>("BackColor", [this] { return m_lBackColor; },
-                   [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("ForeColor", [this] { return m_lForeColor; },
-                   [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("Position", [this] { return Position(); }, [this](LONG v) { SetPosition(v); });
-  m.property<LONG>("Step", [this] { return Step(); }, [this](LONG v) { SetStep(v); });
+  m.property<LONG>(
+      "BorderStyle", [this] { return BorderStyle(); }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<LONG>(
+      "BackColor", [this] { return m_lBackColor; }, [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "ForeColor", [this] { return m_lForeColor; }, [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "Position", [this] { return Position(); }, [this](LONG v) { SetPosition(v); });
+  m.property<LONG>(
+      "Step", [this] { return Step(); }, [this](LONG v) { SetStep(v); });
   m.method("StepIt", [this](runtime::com::Args&) {
     StepIt();
     return Variant();

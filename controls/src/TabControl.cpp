@@ -44,9 +44,6 @@ LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
 
 std::string error_source() { return runtime::App().EXEName() + ".cTabCtrl"; }
 
-
-
-
 // The value a by-reference argument points to.
 Variant dereferenced(const Variant& v) {
   if (v.type() == (VT_BYREF | VT_VARIANT) && v.pvarVal) return Variant(*v.pvarVal);
@@ -340,8 +337,7 @@ LONG TabControl::IndexForTab(const Variant& vKey) const {
     auto it = std::find(m_sKeys.begin(), m_sKeys.end(), text);
     candidate = it == m_sKeys.end() ? 0 : static_cast<LONG>(it - m_sKeys.begin()) + 1;
   }
-  if (candidate < 1 || candidate > TabCount())
-    RaiseTabError(kErrNoTab, "TabIndex " + KeyText(key) + " does not exist");
+  if (candidate < 1 || candidate > TabCount()) RaiseTabError(kErrNoTab, "TabIndex " + KeyText(key) + " does not exist");
   return candidate;
 }
 
@@ -486,16 +482,25 @@ void TabControl::define_members(runtime::forms::LateMembers& m) {
   using runtime::com::Args;
   UserControl::define_members(m);
   auto key = [](Args& a, size_t i) { return Variant(a[i]); };
-  m.property<LONG>("TabAlign", [this] { return TabAlign(); }, [this](LONG v) { SetTabAlign(v); });
-  m.property<bool>("FlatSeparators", [this] { return FlatSeparators(); }, [this](bool v) { SetFlatSeparators(v); });
-  m.property<bool>("HotTrack", [this] { return HotTrack(); }, [this](bool v) { SetHotTrack(v); });
-  m.property<bool>("Buttons", [this] { return Buttons(); }, [this](bool v) { SetButtons(v); });
-  m.property<bool>("FlatButtons", [this] { return FlatButtons(); }, [this](bool v) { SetFlatButtons(v); });
-  m.property<bool>("MultiLine", [this] { return MultiLine(); }, [this](bool v) { SetMultiLine(v); });
-  m.property<bool>("RightJustify", [this] { return RightJustify(); }, [this](bool v) { SetRightJustify(v); });
+  m.property<LONG>(
+      "TabAlign", [this] { return TabAlign(); }, [this](LONG v) { SetTabAlign(v); });
+  m.property<bool>(
+      "FlatSeparators", [this] { return FlatSeparators(); }, [this](bool v) { SetFlatSeparators(v); });
+  m.property<bool>(
+      "HotTrack", [this] { return HotTrack(); }, [this](bool v) { SetHotTrack(v); });
+  m.property<bool>(
+      "Buttons", [this] { return Buttons(); }, [this](bool v) { SetButtons(v); });
+  m.property<bool>(
+      "FlatButtons", [this] { return FlatButtons(); }, [this](bool v) { SetFlatButtons(v); });
+  m.property<bool>(
+      "MultiLine", [this] { return MultiLine(); }, [this](bool v) { SetMultiLine(v); });
+  m.property<bool>(
+      "RightJustify", [this] { return RightJustify(); }, [this](bool v) { SetRightJustify(v); });
   m.add({"Font", [this](Args&) { return Variant(static_cast<IDispatch*>(FontObject().get())); },
          [this](Args&, const VARIANT& v) {
-           SetFontObject(v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr);
+           SetFontObject(v.vt == VT_DISPATCH  ? static_cast<IUnknown*>(v.pdispVal)
+                         : v.vt == VT_UNKNOWN ? v.punkVal
+                                              : nullptr);
          }});
   m.add({"ImageList", nullptr, [this](Args&, const VARIANT& v) { SetImageList(Variant(v)); }});
   m.method("AddTab", [this](Args& a) {
@@ -537,5 +542,6 @@ void TabControl::define_members(runtime::forms::LateMembers& m) {
   m.property<LONG>("hwnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd())); });
   m.property<LONG>("TabCtrlhWnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(TabCtrlhWnd())); });
   // WindowProc is not offered by name: its lParam carries an address, which a Long cannot hold.
-  m.property<LONG>("MsgResponse", [this] { return MsgResponse(); }, [this](LONG v) { SetMsgResponse(v); });
+  m.property<LONG>(
+      "MsgResponse", [this] { return MsgResponse(); }, [this](LONG v) { SetMsgResponse(v); });
 }

@@ -351,16 +351,11 @@ void TextBoxEx::EditPerform(LONG EditFunction) { Send(static_cast<UINT>(EditFunc
 bool TextBoxEx::CanEditPerform(LONG EditFunction) const {
   switch (EditFunction) {
     case WM_CUT:
-    case WM_CLEAR:
-      return !m_bLocked && SelLength() >= 1;
-    case WM_COPY:
-      return SelLength() >= 1;
-    case WM_PASTE:
-      return !m_bLocked && IsClipboardFormatAvailable(CF_TEXT);
-    case WM_UNDO:
-      return !m_bLocked && Send(EM_CANUNDO) != 0;
-    default:
-      return false;
+    case WM_CLEAR: return !m_bLocked && SelLength() >= 1;
+    case WM_COPY: return SelLength() >= 1;
+    case WM_PASTE: return !m_bLocked && IsClipboardFormatAvailable(CF_TEXT);
+    case WM_UNDO: return !m_bLocked && Send(EM_CANUNDO) != 0;
+    default: return false;
   }
 }
 
@@ -375,15 +370,15 @@ vlIPAO* TextBoxEx::AcceleratorInterface() const { return m_cAccelerators.get(); 
 
 void TextBoxEx::UserControl_Initialize() {
   SetScaleMode(runtime::forms::rtPixels);
-  runtime::com::check(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(tmrDelayedEvent.put())));
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(tmrDelayedEvent.put())));
   m_cTimerSink = runtime::com::make<TimerSink>(*this);
   runtime::com::ComPtr<IConnectionPointContainer> points = tmrDelayedEvent.as<IConnectionPointContainer>();
   runtime::com::ComPtr<IConnectionPoint> point;
   runtime::com::check(points->FindConnectionPoint(IID___vlCTimer, point.put()));
   runtime::com::check(point->Advise(m_cTimerSink->identity(), &m_dwTimerCookie));
-  runtime::com::check(CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(m_cSubclass.put())));
+  runtime::com::check(
+      CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
   m_cClient = runtime::com::make<SubclassClient>(*this, &TextBoxEx::WindowProc, emrConsume);
   m_cAccelerators = runtime::com::make<AcceleratorClient>(*this);
 }
@@ -425,8 +420,12 @@ void TextBoxEx::UserControl_InitProperties() {
 void TextBoxEx::UserControl_ReadProperties(PropertyBag& PropBag) {
   m_hWndHooked = hWnd();
   HookIPAO(m_cAccelerators.get(), m_hWndHooked);
-  auto number = [&](std::string_view key, LONG fallback) { return PropBag.ReadProperty(key, Variant(fallback)).to_long(); };
-  auto flag = [&](std::string_view key, bool fallback) { return PropBag.ReadProperty(key, Variant(fallback)).to_bool(); };
+  auto number = [&](std::string_view key, LONG fallback) {
+    return PropBag.ReadProperty(key, Variant(fallback)).to_long();
+  };
+  auto flag = [&](std::string_view key, bool fallback) {
+    return PropBag.ReadProperty(key, Variant(fallback)).to_bool();
+  };
   m_lAlignment = number("Alignment", 0);
   m_lAppearance = number("Appearance", kAppearanceSunken);
   m_bAutoHighLight = flag("AutoHighLight", false);
@@ -442,8 +441,7 @@ void TextBoxEx::UserControl_ReadProperties(PropertyBag& PropBag) {
   Variant font = PropBag.ReadProperty("Font");
   if (font.vt == VT_DISPATCH || font.vt == VT_UNKNOWN)
     UserControl::SetFont(runtime::forms::font_from_object(font.punkVal));
-  else
-    UserControl::SetFont(Ambient().Font);
+  else UserControl::SetFont(Ambient().Font);
   m_lForeColor = number("ForeColor", kDefaultForeColor);
   m_bHideSelection = flag("HideSelection", true);
   m_bIgnoreChangeEvent = flag("IgnoreChangeEvent", false);
@@ -561,8 +559,8 @@ std::string TextBoxEx::WindowText() const {
   // Sized from the text's length, so that no text is ever cut.
   auto length = static_cast<size_t>(std::max<LRESULT>(Send(WM_GETTEXTLENGTH), 0));
   std::string text(length + 1, '\0');
-  auto got = static_cast<size_t>(std::max<LRESULT>(
-      Send(WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data())), 0));
+  auto got = static_cast<size_t>(
+      std::max<LRESULT>(Send(WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data())), 0));
   text.resize(std::min(got, length));
   return text;
 }
@@ -662,8 +660,8 @@ void TextBoxEx::CalculateSizes(bool bResizing) {
 LONG TextBoxEx::GetOleColorValue(LONG lColor) const {
   COLORREF rgb = 0;
   if (FAILED(OleTranslateColor(static_cast<OLE_COLOR>(lColor), nullptr, &rgb))) {
-    ShowRoutineError("Error in TextBoxEx::GetOleColorValue()", runtime::Error(kInvalidArgument, "TextBoxEx",
-                                                                               "Invalid procedure call or argument"));
+    ShowRoutineError("Error in TextBoxEx::GetOleColorValue()",
+                     runtime::Error(kInvalidArgument, "TextBoxEx", "Invalid procedure call or argument"));
     return 0;
   }
   return static_cast<LONG>(rgb);
@@ -737,46 +735,71 @@ void TextBoxEx::define_members(runtime::forms::LateMembers& m) {
       return Variant();
     };
   };
-  m.property<LONG>("Appearance", [this] { return Appearance(); }, [this](LONG v) { SetAppearance(v); });
+  m.property<LONG>(
+      "Appearance", [this] { return Appearance(); }, [this](LONG v) { SetAppearance(v); });
   m.property<LONG>("hwnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd())); });
   // Nothing given leaves the font as it is.
   m.add({"Font", [this](Args&) { return Variant(static_cast<IDispatch*>(FontObject().get())); },
          [this](Args&, const VARIANT& v) {
-           IUnknown* font = v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr;
+           IUnknown* font = v.vt == VT_DISPATCH  ? static_cast<IUnknown*>(v.pdispVal)
+                            : v.vt == VT_UNKNOWN ? v.punkVal
+                                                 : nullptr;
            if (font) SetFont(runtime::forms::font_from_object(font));
          }});
-  m.property<LONG>("BackColor", [this] { return m_lBackColor; }, [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("ForeColor", [this] { return m_lForeColor; }, [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
-  m.property<bool>("MultiLine", [this] { return MultiLine(); }, [this](bool v) { SetMultiLine(v); });
-  m.property<LONG>("ScrollBars", [this] { return ScrollBars(); }, [this](LONG v) { SetScrollBars(v); });
-  m.property<LONG>("BorderStyle", [this] { return BorderStyle(); }, [this](LONG v) { SetBorderStyle(v); });
-  m.property<LONG>("Alignment", [this] { return Alignment(); }, [this](LONG v) { SetAlignment(v); });
-  m.property<bool>("DisableColumnChangeEvent", [this] { return DisableColumnChangeEvent(); },
-                   [this](bool v) { SetDisableColumnChangeEvent(v); });
-  m.property<bool>("DisableContextMenu", [this] { return DisableContextMenu(); },
-                   [this](bool v) { SetDisableContextMenu(v); });
-  m.property<LONG>("DisabledForeColor", [this] { return DisabledForeColor(); },
-                   [this](LONG v) { SetDisabledForeColor(v); });
-  m.property<bool>("Enabled", [this] { return EnabledValue(); }, [this](bool v) { SetEnabled(v); });
-  m.property<bool>("HideSelection", [this] { return HideSelection(); }, [this](bool v) { SetHideSelection(v); });
+  m.property<LONG>(
+      "BackColor", [this] { return m_lBackColor; }, [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "ForeColor", [this] { return m_lForeColor; }, [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
+  m.property<bool>(
+      "MultiLine", [this] { return MultiLine(); }, [this](bool v) { SetMultiLine(v); });
+  m.property<LONG>(
+      "ScrollBars", [this] { return ScrollBars(); }, [this](LONG v) { SetScrollBars(v); });
+  m.property<LONG>(
+      "BorderStyle", [this] { return BorderStyle(); }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<LONG>(
+      "Alignment", [this] { return Alignment(); }, [this](LONG v) { SetAlignment(v); });
+  m.property<bool>(
+      "DisableColumnChangeEvent", [this] { return DisableColumnChangeEvent(); },
+      [this](bool v) { SetDisableColumnChangeEvent(v); });
+  m.property<bool>(
+      "DisableContextMenu", [this] { return DisableContextMenu(); }, [this](bool v) { SetDisableContextMenu(v); });
+  m.property<LONG>(
+      "DisabledForeColor", [this] { return DisabledForeColor(); }, [this](LONG v) { SetDisabledForeColor(v); });
+  m.property<bool>(
+      "Enabled", [this] { return EnabledValue(); }, [this](bool v) { SetEnabled(v); });
+  m.property<bool>(
+      "HideSelection", [this] { return HideSelection(); }, [this](bool v) { SetHideSelection(v); });
   m.property<LONG>("LineCount", [this] { return LineCount(); });
-  m.property<bool>("Locked", [this] { return Locked(); }, [this](bool v) { SetLocked(v); });
-  m.property<LONG>("LockedBackColor", [this] { return LockedBackColor(); }, [this](LONG v) { SetLockedBackColor(v); });
-  m.property<LONG>("LockedForeColor", [this] { return LockedForeColor(); }, [this](LONG v) { SetLockedForeColor(v); });
-  m.property<LONG>("MaxLength", [this] { return MaxLength(); }, [this](LONG v) { SetMaxLength(v); });
-  m.property<bool>("AutoScrollH", [this] { return AutoScrollH(); }, [this](bool v) { SetAutoScrollH(v); });
-  m.property<bool>("AutoScrollV", [this] { return AutoScrollV(); }, [this](bool v) { SetAutoScrollV(v); });
-  m.property<std::string>("Text", [this] { return Text(); }, [this](std::string v) { SetText(v); });
-  m.property<LONG>("SelStart", [this] { return SelStart(); }, [this](LONG v) { SetSelStart(v); });
-  m.property<LONG>("SelLength", [this] { return SelLength(); }, [this](LONG v) { SetSelLength(v); });
-  m.property<std::string>("SelText", [this] { return SelText(); }, [this](std::string v) { SetSelText(v); });
+  m.property<bool>(
+      "Locked", [this] { return Locked(); }, [this](bool v) { SetLocked(v); });
+  m.property<LONG>(
+      "LockedBackColor", [this] { return LockedBackColor(); }, [this](LONG v) { SetLockedBackColor(v); });
+  m.property<LONG>(
+      "LockedForeColor", [this] { return LockedForeColor(); }, [this](LONG v) { SetLockedForeColor(v); });
+  m.property<LONG>(
+      "MaxLength", [this] { return MaxLength(); }, [this](LONG v) { SetMaxLength(v); });
+  m.property<bool>(
+      "AutoScrollH", [this] { return AutoScrollH(); }, [this](bool v) { SetAutoScrollH(v); });
+  m.property<bool>(
+      "AutoScrollV", [this] { return AutoScrollV(); }, [this](bool v) { SetAutoScrollV(v); });
+  m.property<std::string>(
+      "Text", [this] { return Text(); }, [this](std::string v) { SetText(v); });
+  m.property<LONG>(
+      "SelStart", [this] { return SelStart(); }, [this](LONG v) { SetSelStart(v); });
+  m.property<LONG>(
+      "SelLength", [this] { return SelLength(); }, [this](LONG v) { SetSelLength(v); });
+  m.property<std::string>(
+      "SelText", [this] { return SelText(); }, [this](std::string v) { SetSelText(v); });
   m.add({"TextAppend", nullptr,
          [this](Args&, const VARIANT& v) { SetTextAppend(static_cast<const Variant&>(v).to_string()); }});
-  m.property<bool>("AutoHighLight", [this] { return AutoHighLight(); }, [this](bool v) { SetAutoHighLight(v); });
-  m.property<bool>("IgnoreChangeEvent", [this] { return IgnoreChangeEvent(); },
-                   [this](bool v) { SetIgnoreChangeEvent(v); });
-  m.property<bool>("IsDirty", [this] { return IsDirty(); }, [this](bool v) { SetIsDirty(v); });
-  m.property<std::string>("version", [this] { return version(); }, [this](std::string v) { Setversion(v); });
+  m.property<bool>(
+      "AutoHighLight", [this] { return AutoHighLight(); }, [this](bool v) { SetAutoHighLight(v); });
+  m.property<bool>(
+      "IgnoreChangeEvent", [this] { return IgnoreChangeEvent(); }, [this](bool v) { SetIgnoreChangeEvent(v); });
+  m.property<bool>(
+      "IsDirty", [this] { return IsDirty(); }, [this](bool v) { SetIsDirty(v); });
+  m.property<std::string>(
+      "version", [this] { return version(); }, [this](std::string v) { Setversion(v); });
   m.property<LONG>("CurrentColumn", [this] { return CurrentColumn(); });
   m.method("LineForCharacterIndex", [this](Args& a) { return Variant(LineForCharacterIndex(a.i4(0))); });
   // The two places go back into the caller's by-reference variables.
@@ -790,15 +813,19 @@ void TextBoxEx::define_members(runtime::forms::LateMembers& m) {
   m.method("TextInRange", [this](Args& a) { return TextInRange(a.i4(0), a.missing(1) ? 0 : a.i4(1)); });
   m.property<LONG>("CurrentLine", [this] { return CurrentLine(); });
   m.property<LONG>("FirstVisibleLine", [this] { return FirstVisibleLine(); });
-  m.property<SHORT>("LeftMargin", [this] { return LeftMargin(); }, [this](SHORT v) { SetLeftMargin(v); });
-  m.property<SHORT>("RightMargin", [this] { return RightMargin(); }, [this](SHORT v) { SetRightMargin(v); });
-  m.property<std::string>("PasswordChar", [this] { return PasswordChar(); }, [this](std::string v) { SetPasswordChar(v); });
+  m.property<SHORT>(
+      "LeftMargin", [this] { return LeftMargin(); }, [this](SHORT v) { SetLeftMargin(v); });
+  m.property<SHORT>(
+      "RightMargin", [this] { return RightMargin(); }, [this](SHORT v) { SetRightMargin(v); });
+  m.property<std::string>(
+      "PasswordChar", [this] { return PasswordChar(); }, [this](std::string v) { SetPasswordChar(v); });
   m.method("ScrollToLine", none([this](Args& a) { ScrollToLine(a.i4(0)); }));
   m.method("ScrollCaret", none([this](Args&) { ScrollCaret(); }));
   m.method("Refresh", none([this](Args&) { Refresh(); }));
   m.method("EditPerform", none([this](Args& a) { EditPerform(a.i4(0)); }));
   m.method("CanEditPerform", [this](Args& a) { return Variant(CanEditPerform(a.i4(0))); });
-  m.property<bool>("TrapTabKey", [this] { return TrapTabKey(); }, [this](bool v) { SetTrapTabKey(v); });
+  m.property<bool>(
+      "TrapTabKey", [this] { return TrapTabKey(); }, [this](bool v) { SetTrapTabKey(v); });
   // The accelerator hook's call, with its by-reference message fields written back.
   m.method("TranslateAccelerator", [this](Args& a) {
     LONG wParam = a.i4(2), lParam = a.i4(3), y = a.i4(6), time = a.i4(7);
@@ -808,11 +835,14 @@ void TextBoxEx::define_members(runtime::forms::LateMembers& m) {
     for (size_t i = 0; i < 4; ++i) static_cast<Variant&>(a[at[i]]) = Variant(back[i]);
     return Variant(result);
   });
-  m.property<LONG>("MsgResponse", [this] {
-    EMsgResponse response{};
-    m_cClient->get_MsgResponse(&response);
-    return static_cast<LONG>(response);
-  }, [](LONG) {});
+  m.property<LONG>(
+      "MsgResponse",
+      [this] {
+        EMsgResponse response{};
+        m_cClient->get_MsgResponse(&response);
+        return static_cast<LONG>(response);
+      },
+      [](LONG) {});
   // WindowProc is not offered by name: its lParam carries an address, which a Long cannot hold.
   m.set_default("Text");
 }

@@ -202,8 +202,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   LRESULT OnEditRightButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnEditMouseMove(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnEditCut(HWND hwnd, WPARAM wParam, LPARAM lParam);
-  void RaiseMouse(runtime::forms::Event<void(SHORT&, SHORT&, float&, float&)>& event, SHORT button,
-                  LPARAM lParam);
+  void RaiseMouse(runtime::forms::Event<void(SHORT&, SHORT&, float&, float&)>& event, SHORT button, LPARAM lParam);
   void RaiseClickIfDown(SHORT button);
   void ShowLockedMenu();
   void RunEditMenuItem(int index);

@@ -51,7 +51,10 @@ class TextBoxEx::TimerSink final : public runtime::com::Object<TimerSink, __vlCT
   static const runtime::com::DispatchTable<TimerSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<TimerSink> table{
-        Member<TimerSink>{"ThatTime", __vlCTimer::dispidThatTime, MemberKind::Method, {},
+        Member<TimerSink>{"ThatTime",
+                          __vlCTimer::dispidThatTime,
+                          MemberKind::Method,
+                          {},
                           [](TimerSink& self, Args&, VARIANT&) -> HRESULT {
                             if (self.m_pOwner) self.m_pOwner->tmrDelayedEvent_ThatTime();
                             return S_OK;

@@ -24,10 +24,10 @@ constexpr LONG kNotHandled = 1;
 
 // The 22 messages of the edit window, then the 6 of the control's own window.
 constexpr std::array<UINT, 22> kEditMessages{
-    WM_SETFOCUS,     WM_KILLFOCUS,     WM_CUT,           WM_PASTE,         WM_CLEAR,       WM_CHAR,
-    WM_KEYUP,        WM_KEYDOWN,       WM_PAINT,         WM_VSCROLL,       WM_HSCROLL,     WM_MOUSEACTIVATE,
-    WM_MOUSEMOVE,    WM_LBUTTONDOWN,   WM_LBUTTONUP,     WM_LBUTTONDBLCLK, WM_RBUTTONUP,   WM_RBUTTONDOWN,
-    WM_RBUTTONDBLCLK, WM_MBUTTONUP,    WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK};
+    WM_SETFOCUS,      WM_KILLFOCUS,   WM_CUT,         WM_PASTE,         WM_CLEAR,     WM_CHAR,
+    WM_KEYUP,         WM_KEYDOWN,     WM_PAINT,       WM_VSCROLL,       WM_HSCROLL,   WM_MOUSEACTIVATE,
+    WM_MOUSEMOVE,     WM_LBUTTONDOWN, WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_RBUTTONDOWN,
+    WM_RBUTTONDBLCLK, WM_MBUTTONUP,   WM_MBUTTONDOWN, WM_MBUTTONDBLCLK};
 constexpr std::array<UINT, 6> kOwnMessages{WM_COMMAND, WM_SYSCOLORCHANGE, WM_CTLCOLOREDIT,
                                            WM_PAINT,   WM_SETFOCUS,       WM_MOUSEACTIVATE};
 
@@ -58,10 +58,8 @@ bool IsNavigationKey(SHORT key) {
     case VK_NEXT:
     case VK_PRIOR:
     case VK_HOME:
-    case VK_END:
-      return true;
-    default:
-      return false;
+    case VK_END: return true;
+    default: return false;
   }
 }
 
@@ -92,14 +90,16 @@ void TextBoxEx::AttachMessages() {
 void TextBoxEx::DetachMessages() {
   if (!m_bMessagesAttached) return;
   m_bMessagesAttached = false;
-  for (UINT msg : kEditMessages) m_cSubclass->DetachMessage(m_cClient.get(), Handle(m_hWndEdit), static_cast<LONG>(msg));
-  for (UINT msg : kOwnMessages) m_cSubclass->DetachMessage(m_cClient.get(), Handle(m_hWndParent), static_cast<LONG>(msg));
+  for (UINT msg : kEditMessages)
+    m_cSubclass->DetachMessage(m_cClient.get(), Handle(m_hWndEdit), static_cast<LONG>(msg));
+  for (UINT msg : kOwnMessages)
+    m_cSubclass->DetachMessage(m_cClient.get(), Handle(m_hWndParent), static_cast<LONG>(msg));
 }
 
 LRESULT TextBoxEx::CallOld(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   LONG_PTR result = 0;
-  runtime::com::check(m_cSubclass->CallOldWindowProc(Handle(hwnd), static_cast<LONG>(iMsg), static_cast<LONG_PTR>(wParam),
-                                                     static_cast<LONG_PTR>(lParam), &result));
+  runtime::com::check(m_cSubclass->CallOldWindowProc(
+      Handle(hwnd), static_cast<LONG>(iMsg), static_cast<LONG_PTR>(wParam), static_cast<LONG_PTR>(lParam), &result));
   return static_cast<LRESULT>(result);
 }
 
@@ -114,9 +114,7 @@ LONG_PTR TextBoxEx::WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lPara
 LRESULT TextBoxEx::OwnWindowMessage(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   switch (iMsg) {
     case WM_CTLCOLOREDIT: return OnCtlColorEdit(hwnd, wParam, lParam);
-    case WM_SYSCOLORCHANGE:
-      UpdateColors(false, true);
-      return CallOld(hwnd, iMsg, wParam, lParam);
+    case WM_SYSCOLORCHANGE: UpdateColors(false, true); return CallOld(hwnd, iMsg, wParam, lParam);
     case WM_COMMAND: {
       LRESULT result = CallOld(hwnd, iMsg, wParam, lParam);
       if (HIWORD(wParam) == EN_HSCROLL) HScroll.raise();
@@ -163,19 +161,13 @@ LRESULT TextBoxEx::OnOwnPaint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 LRESULT TextBoxEx::EditWindowMessage(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
   switch (iMsg) {
     case WM_SETFOCUS: return OnEditSetFocus(hwnd, wParam, lParam);
-    case WM_KILLFOCUS:
-      UpdateColors(false, true);
-      return CallOld(hwnd, iMsg, wParam, lParam);
+    case WM_KILLFOCUS: UpdateColors(false, true); return CallOld(hwnd, iMsg, wParam, lParam);
     case WM_KEYDOWN: return OnEditKeyDown(hwnd, wParam, lParam);
     case WM_KEYUP: return OnEditKeyUp(hwnd, wParam, lParam);
     case WM_CHAR: return OnEditChar(hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE: return OnEditMouseActivate(hwnd, wParam, lParam);
-    case WM_HSCROLL:
-      HScroll.raise();
-      return CallOld(hwnd, iMsg, wParam, lParam);
-    case WM_VSCROLL:
-      VScroll.raise();
-      return CallOld(hwnd, iMsg, wParam, lParam);
+    case WM_HSCROLL: HScroll.raise(); return CallOld(hwnd, iMsg, wParam, lParam);
+    case WM_VSCROLL: VScroll.raise(); return CallOld(hwnd, iMsg, wParam, lParam);
     case WM_MOUSEMOVE: return OnEditMouseMove(hwnd, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -399,8 +391,8 @@ void TextBoxEx::tmrDelayedEvent_ThatTime() {
 
 // ---- Keys before the host ---------------------------------------------------------------------
 
-LONG TextBoxEx::TranslateAccelerator(LONG hwnd, LONG iMsg, LONG& wParam, LONG& lParam, SHORT iKeyCode, LONG X,
-                                     LONG& Y, LONG& time) {
+LONG TextBoxEx::TranslateAccelerator(LONG hwnd, LONG iMsg, LONG& wParam, LONG& lParam, SHORT iKeyCode, LONG X, LONG& Y,
+                                     LONG& time) {
   if (iMsg != WM_KEYDOWN || !m_hWndEdit) return kNotHandled;
   SHORT code = iKeyCode;
   if (code == VK_TAB) {

@@ -51,10 +51,9 @@ class HookRecord final : public runtime::com::Object<HookRecord, IOleInPlaceActi
     LONG y = pMsg->pt.y;
     LONG time = static_cast<LONG>(pMsg->time);
     LONG result = 1;
-    HRESULT hr = ipao->TranslateAccelerator(static_cast<LONG>(reinterpret_cast<LONG_PTR>(pMsg->hwnd)),
-                                            static_cast<LONG>(pMsg->message), &wParam, &lParam,
-                                            static_cast<SHORT>(pMsg->wParam & kKeyCodeMask), pMsg->pt.x, &y,
-                                            &time, &result);
+    HRESULT hr = ipao->TranslateAccelerator(
+        static_cast<LONG>(reinterpret_cast<LONG_PTR>(pMsg->hwnd)), static_cast<LONG>(pMsg->message), &wParam, &lParam,
+        static_cast<SHORT>(pMsg->wParam & kKeyCodeMask), pMsg->pt.x, &y, &time, &result);
     if (FAILED(hr)) return hr;
     pMsg->wParam = static_cast<WPARAM>(static_cast<ULONG>(wParam));
     pMsg->lParam = static_cast<LPARAM>(lParam);

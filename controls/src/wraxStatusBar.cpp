@@ -30,9 +30,9 @@ constexpr LONG kErrImageList = 1049;
 constexpr LONG kErrInvalidPanelIndex = 1050;
 constexpr LONG kErrTooManyPanels = 1051;
 constexpr LONG kDefaultBackColor = static_cast<LONG>(runtime::forms::rtButtonFace);
-constexpr LONG kDefaultSimpleStyle = 256;                           // SBT_NOBORDERS
-constexpr LONG kIdealPadding = 12;   // text width + 12 is a panel's ideal width
-constexpr LONG kSpecialPadding = 8;  // text width + 8 is a key-state or clock panel's minimum
+constexpr LONG kDefaultSimpleStyle = 256;  // SBT_NOBORDERS
+constexpr LONG kIdealPadding = 12;         // text width + 12 is a panel's ideal width
+constexpr LONG kSpecialPadding = 8;        // text width + 8 is a key-state or clock panel's minimum
 constexpr WPARAM kSimplePart = 255;
 constexpr UINT_PTR kKeyTimerId = 1;
 constexpr UINT kKeyTimerInterval = 250;  // milliseconds
@@ -48,8 +48,6 @@ std::string error_source() { return runtime::App().EXEName() + ".wraxStatusBar";
 }
 
 LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
-
-
 
 }  // namespace
 
@@ -134,9 +132,7 @@ void wraxStatusBar::SetSimpleStyle(LONG eStyle) {
   PropertyChanged("SimpleStyle");
 }
 
-std::string wraxStatusBar::PanelToolTipText(const Variant& vKey) const {
-  return panel(PanelIndex(vKey)).sToolTipText;
-}
+std::string wraxStatusBar::PanelToolTipText(const Variant& vKey) const { return panel(PanelIndex(vKey)).sToolTipText; }
 
 void wraxStatusBar::SetPanelToolTipText(const Variant& vKey, std::string sText) {
   LONG i = PanelIndex(vKey);
@@ -249,8 +245,8 @@ void wraxStatusBar::SetEnabled(bool bState) {
   PropertyChanged("Enabled");
 }
 
-LONG wraxStatusBar::AddPanel(LONG eStyle, std::string sText, std::string sToolTipText, LONG iImgIndex,
-                             LONG lMinWidth, bool bSpring, bool bFitContents, LONG lItemData, std::string sKey,
+LONG wraxStatusBar::AddPanel(LONG eStyle, std::string sText, std::string sToolTipText, LONG iImgIndex, LONG lMinWidth,
+                             bool bSpring, bool bFitContents, LONG lItemData, std::string sKey,
                              const Variant& vKeyBefore) {
   if (PanelCount() >= kMaxPanels) raise_status_error(kErrTooManyPanels, "Too many panels.");
   if (eStyle > kStyleOwnerDraw) {
@@ -326,12 +322,10 @@ void wraxStatusBar::SetImageList(const Variant& vThis) {
     // The image-list control makes its list when it first draws; an error leaves no list.
     try {
       runtime::forms::Late list(vThis);
-      list.get("ListImages", {Variant(LONG(1))}).call("Draw", {Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0)),
-                                                              Variant(LONG(0))});
+      list.get("ListImages", {Variant(LONG(1))})
+          .call("Draw", {Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0)), Variant(LONG(0))});
       found = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(list.value("hImageList").to_long()));
-    } catch (const runtime::Error&) {
-      return;
-    }
+    } catch (const runtime::Error&) { return; }
   } else if (vThis.type() == VT_I4 || vThis.type() == VT_I2) {
     found = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(vThis.to_long()));
   } else {
@@ -373,9 +367,7 @@ void wraxStatusBar::MeasurePanels(LONG first, LONG last) {
   }
 }
 
-LONG wraxStatusBar::GripRoom() const {
-  return rounded(3 * Height()) / rounded(4 * Screen().TwipsPerPixelY());
-}
+LONG wraxStatusBar::GripRoom() const { return rounded(3 * Height()) / rounded(4 * Screen().TwipsPerPixelY()); }
 
 void wraxStatusBar::LayoutPanels() {
   if (m_tPanels.empty()) return;
@@ -414,8 +406,8 @@ bool wraxStatusBar::BuildStatusWindow() {
   InitCommonControls();
   DWORD style = WS_CHILD | SBARS_TOOLTIPS;
   if (m_bSizeGrip) style |= SBARS_SIZEGRIP;
-  HWND hwnd = CreateWindowExA(0, STATUSCLASSNAMEA, "", style, 0, 0, 0, 0, window(), nullptr,
-                              runtime::App().hInstance(), nullptr);
+  HWND hwnd = CreateWindowExA(0, STATUSCLASSNAMEA, "", style, 0, 0, 0, 0, window(), nullptr, runtime::App().hInstance(),
+                              nullptr);
   if (!hwnd) return false;
   m_hWnd = hwnd;
   RECT r{};
@@ -534,8 +526,8 @@ void wraxStatusBar::DetachParentMessages() {
 }
 
 void wraxStatusBar::CheckKeyTimer() {
-  bool special = std::any_of(m_tPanels.begin(), m_tPanels.end(),
-                             [](const Panel& p) { return p.eStyle > kStyleOwnerDraw; });
+  bool special =
+      std::any_of(m_tPanels.begin(), m_tPanels.end(), [](const Panel& p) { return p.eStyle > kStyleOwnerDraw; });
   if (special && !m_bKeyTimer && window()) {
     m_bKeyTimer = SetTimer(window(), kKeyTimerId, kKeyTimerInterval, nullptr) != 0;
   } else if (!special && m_bKeyTimer) {
@@ -553,10 +545,22 @@ void wraxStatusBar::GetSpecialPanelText(LONG eStyle, std::string& sText, bool& b
     return keys[vk] != 0;
   };
   switch (eStyle) {
-    case kStyleCaps: sText = "CAPS"; bOn = key_on(VK_CAPITAL); break;
-    case kStyleNum: sText = "NUM"; bOn = key_on(VK_NUMLOCK); break;
-    case kStyleOvr: sText = "OVR"; bOn = key_on(VK_INSERT); break;
-    case kStyleScrl: sText = "SCRL"; bOn = key_on(VK_SCROLL); break;
+    case kStyleCaps:
+      sText = "CAPS";
+      bOn = key_on(VK_CAPITAL);
+      break;
+    case kStyleNum:
+      sText = "NUM";
+      bOn = key_on(VK_NUMLOCK);
+      break;
+    case kStyleOvr:
+      sText = "OVR";
+      bOn = key_on(VK_INSERT);
+      break;
+    case kStyleScrl:
+      sText = "SCRL";
+      bOn = key_on(VK_SCROLL);
+      break;
     case kStyleTime: sText = runtime::Format(runtime::Now(), "Short Time"); break;
     case kStyleDate: sText = runtime::Format(runtime::Now(), "Medium Date"); break;
     case kStyleDateTime:
@@ -638,8 +642,10 @@ void wraxStatusBar::OnNotify(const NMHDR& header) {
   const bool is_double = header.code == NM_DBLCLK || header.code == NM_RDBLCLK;
   LONG button = 0;
   switch (header.code) {
-    case NM_CLICK: case NM_DBLCLK: button = 1; break;
-    case NM_RCLICK: case NM_RDBLCLK: button = 2; break;
+    case NM_CLICK:
+    case NM_DBLCLK: button = 1; break;
+    case NM_RCLICK:
+    case NM_RDBLCLK: button = 2; break;
     default: return;
   }
   float X = 0, Y = 0;
@@ -673,7 +679,9 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
          [this](Args& a, const VARIANT& v) { SetPanelKey(a.i4(0), Variant(v)); }});
   m.method("PanelIndex", [this, key](Args& a) { return Variant(PanelIndex(key(a, 0))); });
   m.add({"PanelText", [this, key](Args& a) { return Variant(PanelText(key(a, 0))); },
-         [this, key](Args& a, const VARIANT& v) { SetPanelText(key(a, 0), static_cast<const Variant&>(v).to_string()); }});
+         [this, key](Args& a, const VARIANT& v) {
+           SetPanelText(key(a, 0), static_cast<const Variant&>(v).to_string());
+         }});
   m.add({"SimpleText", [this](Args&) { return Variant(SimpleText()); },
          [this](Args&, const VARIANT& v) { SetSimpleText(static_cast<const Variant&>(v).to_string()); }});
   m.add({"SimpleStyle", [this](Args&) { return Variant(SimpleStyle()); },
@@ -683,20 +691,25 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
            SetPanelToolTipText(key(a, 0), static_cast<const Variant&>(v).to_string());
          }});
   m.add({"PanelSpring", [this, key](Args& a) { return Variant(PanelSpring(key(a, 0))); },
-         [this, key](Args& a, const VARIANT& v) { SetPanelSpring(key(a, 0), static_cast<const Variant&>(v).to_bool()); }});
+         [this, key](Args& a, const VARIANT& v) {
+           SetPanelSpring(key(a, 0), static_cast<const Variant&>(v).to_bool());
+         }});
   m.add({"PanelFitToContents", [this, key](Args& a) { return Variant(PanelFitToContents(key(a, 0))); },
          [this, key](Args& a, const VARIANT& v) {
            SetPanelFitToContents(key(a, 0), static_cast<const Variant&>(v).to_bool());
          }});
-  m.add({"PanelIcon", [this, key](Args& a) { return Variant(PanelIcon(key(a, 0))); },
-         [this, key](Args& a, const VARIANT& v) { SetPanelIcon(key(a, 0), static_cast<const Variant&>(v).to_long()); }});
+  m.add(
+      {"PanelIcon", [this, key](Args& a) { return Variant(PanelIcon(key(a, 0))); },
+       [this, key](Args& a, const VARIANT& v) { SetPanelIcon(key(a, 0), static_cast<const Variant&>(v).to_long()); }});
   m.add({"PanelhIcon",
          [this, key](Args& a) { return Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(PanelhIcon(key(a, 0))))); },
          [this, key](Args& a, const VARIANT& v) {
-           SetPanelhIcon(key(a, 0), reinterpret_cast<HICON>(static_cast<LONG_PTR>(static_cast<const Variant&>(v).to_long())));
+           SetPanelhIcon(key(a, 0),
+                         reinterpret_cast<HICON>(static_cast<LONG_PTR>(static_cast<const Variant&>(v).to_long())));
          }});
-  m.add({"PanelStyle", [this, key](Args& a) { return Variant(PanelStyle(key(a, 0))); },
-         [this, key](Args& a, const VARIANT& v) { SetPanelStyle(key(a, 0), static_cast<const Variant&>(v).to_long()); }});
+  m.add(
+      {"PanelStyle", [this, key](Args& a) { return Variant(PanelStyle(key(a, 0))); },
+       [this, key](Args& a, const VARIANT& v) { SetPanelStyle(key(a, 0), static_cast<const Variant&>(v).to_long()); }});
   m.method("PanelMinWidth", [this, key](Args& a) { return Variant(PanelMinWidth(key(a, 0))); });
   m.add({"PanelIdealWidth", [this, key](Args& a) { return Variant(PanelIdealWidth(key(a, 0))); },
          [this, key](Args& a, const VARIANT& v) {
@@ -713,21 +726,24 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
   });
   m.add({"Font", [this](Args&) { return Variant(static_cast<IDispatch*>(FontObject().get())); },
          [this](Args&, const VARIANT& v) {
-           SetFontObject(v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.vt == VT_UNKNOWN ? v.punkVal : nullptr);
+           SetFontObject(v.vt == VT_DISPATCH  ? static_cast<IUnknown*>(v.pdispVal)
+                         : v.vt == VT_UNKNOWN ? v.punkVal
+                                              : nullptr);
          }});
   m.add({"Enabled", [this](Args&) { return Variant(Enabled()); },
          [this](Args&, const VARIANT& v) { SetEnabled(static_cast<const Variant&>(v).to_bool()); }});
   m.method("AddPanel", [this](Args& a) {
-    return Variant(AddPanel(a.missing(0) ? 0 : a.i4(0), a.missing(1) ? std::string() : a.str(1),
-                            a.missing(2) ? std::string() : a.str(2), a.missing(3) ? -1 : a.i4(3),
-                            a.missing(4) ? kDefaultMinWidth : a.i4(4), a.missing(5) ? false : a.boolean(5),
-                            a.missing(6) ? false : a.boolean(6), a.missing(7) ? 0 : a.i4(7),
-                            a.missing(8) ? std::string() : a.str(8),
-                            a.missing(9) ? Variant::missing() : Variant(a[9])));
+    return Variant(AddPanel(
+        a.missing(0) ? 0 : a.i4(0), a.missing(1) ? std::string() : a.str(1), a.missing(2) ? std::string() : a.str(2),
+        a.missing(3) ? -1 : a.i4(3), a.missing(4) ? kDefaultMinWidth : a.i4(4), a.missing(5) ? false : a.boolean(5),
+        a.missing(6) ? false : a.boolean(6), a.missing(7) ? 0 : a.i4(7), a.missing(8) ? std::string() : a.str(8),
+        a.missing(9) ? Variant::missing() : Variant(a[9])));
   });
   m.method("RemovePanel", [this, key](Args& a) { return RemovePanel(key(a, 0)); });
   m.add({"BackColor", [this](Args&) { return Variant(static_cast<LONG>(BackColor())); },
-         [this](Args&, const VARIANT& v) { SetBackColor(static_cast<OLE_COLOR>(static_cast<const Variant&>(v).to_long())); }});
+         [this](Args&, const VARIANT& v) {
+           SetBackColor(static_cast<OLE_COLOR>(static_cast<const Variant&>(v).to_long()));
+         }});
   m.add({"ImageList", nullptr, [this](Args&, const VARIANT& v) { SetImageList(Variant(v)); }});
   m.method("RedrawPanel", [this, key](Args& a) {
     RedrawPanel(key(a, 0));

@@ -83,9 +83,8 @@ class wraxStatusBar : public runtime::forms::UserControl {
   void SetFont(const runtime::forms::Font& font) override;
   void SetEnabled(bool bState) override;
   LONG AddPanel(LONG eStyle = 0, std::string sText = {}, std::string sToolTipText = {}, LONG iImgIndex = -1,
-                LONG lMinWidth = kDefaultMinWidth, bool bSpring = false, bool bFitContents = false,
-                LONG lItemData = 0, std::string sKey = {},
-                const runtime::com::Variant& vKeyBefore = runtime::com::Variant::missing());
+                LONG lMinWidth = kDefaultMinWidth, bool bSpring = false, bool bFitContents = false, LONG lItemData = 0,
+                std::string sKey = {}, const runtime::com::Variant& vKeyBefore = runtime::com::Variant::missing());
   runtime::com::Variant RemovePanel(const runtime::com::Variant& vKey);
   void SetBackColor(OLE_COLOR oColor) override;
   // An image-list control (TypeName "ImageList") or an image-list handle as a Long.

@@ -39,7 +39,8 @@ class frmEditor : public Form {
     mnuFileTop.Click.connect([this] { ++shortcuts; });
     txtEdit.Change.connect([this] { events.push_back("Change"); });
     txtEdit.LineChange.connect([this](LONG line, LONG column, LONG count) {
-      events.push_back("LineChange " + std::to_string(line) + "," + std::to_string(column) + "," + std::to_string(count));
+      events.push_back("LineChange " + std::to_string(line) + "," + std::to_string(column) + "," +
+                       std::to_string(count));
     });
     txtEdit.ColumnChange.connect([this](LONG line, LONG column, LONG count) {
       events.push_back("ColumnChange " + std::to_string(line) + "," + std::to_string(column) + "," +
@@ -51,9 +52,8 @@ class frmEditor : public Form {
     });
     txtEdit.KeyUp.connect([this](SHORT& code, SHORT&) { events.push_back("KeyUp " + std::to_string(code)); });
     txtEdit.KeyPress.connect([this](SHORT& ascii, SHORT&) { events.push_back("KeyPress " + std::to_string(ascii)); });
-    txtEdit.MouseUp.connect([this](SHORT& button, SHORT&, float&, float&) {
-      events.push_back("MouseUp " + std::to_string(button));
-    });
+    txtEdit.MouseUp.connect(
+        [this](SHORT& button, SHORT&, float&, float&) { events.push_back("MouseUp " + std::to_string(button)); });
     txtEdit.Click.connect([this](SHORT& button) { events.push_back("Click " + std::to_string(button)); });
   }
   TextBoxEx txtEdit{*this, "txtEdit"};
@@ -156,14 +156,30 @@ TEST_F(TextBoxExTest, EverySavedPropertyIsWrittenAndReadBack) {
   EXPECT_EQ(edit().MaxLength(), 500);
   EXPECT_EQ(SendMessageA(ew(), EM_GETLIMITTEXT, 0, 0), 500);
   PropertyBag written = edit().SaveProperties();
-  std::vector<std::string> expected{"Alignment",       "Appearance",       "AutoHighLight",
-                                    "AutoScrollH",     "AutoScrollV",      "BackColor",
-                                    "BorderStyle",     "DisableColumnChangeEvent", "DisableContextMenu",
-                                    "DisabledForeColor", "Enabled",        "Font",
-                                    "ForeColor",       "HideSelection",    "IgnoreChangeEvent",
-                                    "Locked",          "LockedBackColor",  "LockedForeColor",
-                                    "MaxLength",       "MultiLine",        "PasswordChar",
-                                    "ScrollBars",      "Text",             "TrapTab"};
+  std::vector<std::string> expected{"Alignment",
+                                    "Appearance",
+                                    "AutoHighLight",
+                                    "AutoScrollH",
+                                    "AutoScrollV",
+                                    "BackColor",
+                                    "BorderStyle",
+                                    "DisableColumnChangeEvent",
+                                    "DisableContextMenu",
+                                    "DisabledForeColor",
+                                    "Enabled",
+                                    "Font",
+                                    "ForeColor",
+                                    "HideSelection",
+                                    "IgnoreChangeEvent",
+                                    "Locked",
+                                    "LockedBackColor",
+                                    "LockedForeColor",
+                                    "MaxLength",
+                                    "MultiLine",
+                                    "PasswordChar",
+                                    "ScrollBars",
+                                    "Text",
+                                    "TrapTab"};
   EXPECT_EQ(written.Names(), expected) << "24 keys in the writing order; Version is never written";
   for (const std::string& key : expected) {
     if (key == "Font") continue;
@@ -216,9 +232,7 @@ TEST_F(TextBoxExTest, AnAppearanceOutOfRangeRaisesError5AndChangesNothing) {
   try {
     edit().SetAppearance(3);
     FAIL() << "no error";
-  } catch (const runtime::Error& e) {
-    EXPECT_EQ(e.number(), 5);
-  }
+  } catch (const runtime::Error& e) { EXPECT_EQ(e.number(), 5); }
   EXPECT_EQ(edit().Appearance(), 0);
 }
 
@@ -603,7 +617,8 @@ std::vector<UINT> g_menuStates;
 LRESULT CALLBACK ReadMenuAndClose(int code, WPARAM wParam, LPARAM lParam) {
   if (HWND popup = ptest_active_menu_window(); popup && g_menuStates.empty()) {
     auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) g_menuStates.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+      g_menuStates.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION));
     EndMenu();
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -728,8 +743,7 @@ TEST_F(TextBoxExTest, EveryMemberAnswersByName) {
     if (std::string_view(c.name) == "hwnd")  // the writes above re-created the window
       EXPECT_EQ(CallByName(control, c.name, DISPATCH_PROPERTYGET).to_long(),
                 static_cast<LONG>(reinterpret_cast<LONG_PTR>(ew())));
-    else
-      EXPECT_EQ(CallByName(control, c.name, DISPATCH_PROPERTYGET).to_string(), c.expected.to_string());
+    else EXPECT_EQ(CallByName(control, c.name, DISPATCH_PROPERTYGET).to_string(), c.expected.to_string());
   }
   // Write only, methods and members with arguments.
   CallByName(control, "SelStart", DISPATCH_PROPERTYPUT, {Variant(LONG(1))});
@@ -756,7 +770,8 @@ TEST_F(TextBoxExTest, EveryMemberAnswersByName) {
   DISPID id = DISPID_UNKNOWN;
   ASSERT_EQ(control->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
   DISPPARAMS params{refs, nullptr, 3, 0};
-  ASSERT_EQ(control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+            S_OK);
   LONG ex = 0, ey = 0;
   edit().GetPosFromChar(8, ex, ey);
   EXPECT_EQ(x, ex);

@@ -16,8 +16,6 @@ struct Raised {
 inline Raised raised(const std::function<void()>& body) {
   try {
     body();
-  } catch (const runtime::Error& e) {
-    return {e.number(), e.source(), e.description()};
-  }
+  } catch (const runtime::Error& e) { return {e.number(), e.source(), e.description()}; }
   return {};
 }

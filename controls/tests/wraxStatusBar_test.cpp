@@ -97,9 +97,7 @@ std::string part_text(HWND status, int part) {
 }
 
 // Three quarters of the bar's height in pixels, as the layout leaves it for the size grip.
-LONG grip_room(const wraxStatusBar& bar) {
-  return static_cast<LONG>(std::lround(3 * bar.Height())) / 60;
-}
+LONG grip_room(const wraxStatusBar& bar) { return static_cast<LONG>(std::lround(3 * bar.Height())) / 60; }
 
 // An image list of 16-by-16 images made from one plain bitmap.
 HIMAGELIST make_image_list(int images) {
@@ -164,10 +162,8 @@ TEST_F(StatusBarTest, PanelIndexResolvesNumbersNumericTextsAndKeys) {
     std::string description;
   };
   const Case cases[] = {
-      {Variant(LONG(0)), "Invalid Panel Index: 0"},
-      {Variant(LONG(4)), "Invalid Panel Index: 4"},
-      {Variant("B"), "Invalid Panel Index: B"},
-      {Variant("nope"), "Invalid Panel Index: nope"},
+      {Variant(LONG(0)), "Invalid Panel Index: 0"}, {Variant(LONG(4)), "Invalid Panel Index: 4"},
+      {Variant("B"), "Invalid Panel Index: B"},     {Variant("nope"), "Invalid Panel Index: nope"},
       {Variant(0.25), "Invalid Panel Index: 0.25"},
   };
   const std::string source = runtime::App().EXEName() + ".wraxStatusBar";
@@ -427,8 +423,8 @@ TEST_F(StatusBarTest, LateBindingReachesThePanelMembers) {
   Variant missing = Variant::missing();
   status_bar.call("AddPanel", {missing, missing, missing, Variant(LONG(-1)), Variant(LONG(150)), missing, missing,
                                missing, Variant("fil")});
-  status_bar.call("AddPanel", {missing, missing, missing, Variant(LONG(-1)), Variant(LONG(100)), Variant(true),
-                               missing, missing, Variant("msg")});
+  status_bar.call("AddPanel", {missing, missing, missing, Variant(LONG(-1)), Variant(LONG(100)), Variant(true), missing,
+                               missing, Variant("msg")});
   EXPECT_EQ(status_bar.get("PanelCount").to_long(), 2);
   late_invoke(status_bar.object(), "PanelText", DISPATCH_PROPERTYPUT, {Variant("msg"), Variant("Ready...")});
   EXPECT_EQ(bar().PanelText("msg"), "Ready...");
@@ -477,7 +473,8 @@ TEST(wraxStatusBar, SavedPropertiesAreReadInOrder) {
   EXPECT_DOUBLE_EQ(bar.Font().Size, 8);
   ASSERT_TRUE(SendMessageA(status, WM_GETFONT, 0, 0));
   PropertyBag saved = bar.SaveProperties();
-  EXPECT_EQ(saved.Names(), (std::vector<std::string>{"SizeGrip", "BackColor", "SimpleText", "SimpleStyle", "SimpleMode"}));
+  EXPECT_EQ(saved.Names(),
+            (std::vector<std::string>{"SizeGrip", "BackColor", "SimpleText", "SimpleStyle", "SimpleMode"}));
   // BackColor is always written, even with the system colour that reads as the default.
   bar.SetBackColor(0x8000000Fu);
   bar.SetSizeGrip(true);
@@ -607,8 +604,8 @@ TEST_F(DrawnPanelsTest, ATickWithoutAChangeRepaintsNothing) {
 
 TEST_F(DrawnPanelsTest, AClockPanelShowsTheDateASpaceAndTheTime) {
   bar().AddPanel(wraxStatusBar::kStyleDateTime);
-  std::string expected = runtime::Format(runtime::Now(), "Medium Date") + " " +
-                         runtime::Format(runtime::Now(), "Short Time");
+  std::string expected =
+      runtime::Format(runtime::Now(), "Medium Date") + " " + runtime::Format(runtime::Now(), "Short Time");
   EXPECT_EQ(bar().PanelText(1), expected);
   EXPECT_TRUE(bar().PanelFitToContents(1));
 }

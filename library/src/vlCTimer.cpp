@@ -20,15 +20,13 @@ runtime::com::Variant LetValue(const VARIANT& value) {
   runtime::com::Variant result;
   if (FAILED(VariantCopyInd(result.put(), &value))) runtime::raise(kErrObjectRequired);
   if (result.vt != VT_DISPATCH && result.vt != VT_UNKNOWN) return result;
-  if (result.vt == VT_DISPATCH ? !result.pdispVal : !result.punkVal)
-    runtime::raise(kErrObjectNotSet);
+  if (result.vt == VT_DISPATCH ? !result.pdispVal : !result.punkVal) runtime::raise(kErrObjectNotSet);
   if (result.vt == VT_UNKNOWN) runtime::raise(kErrNoSuchMember);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   runtime::com::Variant defaultValue;
   EXCEPINFO info{};
-  HRESULT hr = result.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT,
-                                       DISPATCH_PROPERTYGET, &none, defaultValue.put(), &info,
-                                       nullptr);
+  HRESULT hr = result.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                                       defaultValue.put(), &info, nullptr);
   if (hr == DISP_E_EXCEPTION) throw runtime::com::error_from_excepinfo(info);
   if (FAILED(hr)) runtime::raise(kErrNoSuchMember);
   return defaultValue;
@@ -55,8 +53,7 @@ HRESULT vlCTimer::put_Item(VARIANT value) {
 HRESULT vlCTimer::putref_Item(VARIANT value) {
   return runtime::com::boundary([&] {
     runtime::com::Variant object;
-    if (FAILED(VariantCopyInd(object.put(), &value)) ||
-        (object.vt != VT_DISPATCH && object.vt != VT_UNKNOWN))
+    if (FAILED(VariantCopyInd(object.put(), &value)) || (object.vt != VT_DISPATCH && object.vt != VT_UNKNOWN))
       runtime::raise(kErrObjectRequired);
     m_vItem = std::move(object);
   });

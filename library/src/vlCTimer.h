@@ -12,8 +12,7 @@
 
 namespace vlcore {
 
-class vlCTimer final
-    : public runtime::com::Object<vlCTimer, _vlCTimer, runtime::com::ConnectionPointContainer> {
+class vlCTimer final : public runtime::com::Object<vlCTimer, _vlCTimer, runtime::com::ConnectionPointContainer> {
  public:
   static constexpr CLSID clsid = CLSID_vlCTimer;
 

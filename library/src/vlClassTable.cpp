@@ -23,25 +23,18 @@ using runtime::com::get_class_object;
 // One line per class, in the library's project order. A class named here is answered by
 // DllGetClassObject and written by DllRegisterServer (with its interfaces) without more code.
 const ClassEntry kClasses[] = {
-    {CLSID_vlMRUFileList, "vlMRUFileList", IID__vlMRUFileList, nullptr,
-     &get_class_object<vlMRUFileList>},
-    {CLSID_vlUtilGeneral, "vlUtilGeneral", IID__vlUtilGeneral, nullptr,
-     &get_class_object<vlUtilGeneral>},
+    {CLSID_vlMRUFileList, "vlMRUFileList", IID__vlMRUFileList, nullptr, &get_class_object<vlMRUFileList>},
+    {CLSID_vlUtilGeneral, "vlUtilGeneral", IID__vlUtilGeneral, nullptr, &get_class_object<vlUtilGeneral>},
     {CLSID_vlRegistry, "vlRegistry", IID__vlRegistry, nullptr, &get_class_object<vlRegistry>},
-    {CLSID_vlScrollBars, "vlScrollBars", IID__vlScrollBars, &IID___vlScrollBars,
-     &get_class_object<vlScrollBars>},
+    {CLSID_vlScrollBars, "vlScrollBars", IID__vlScrollBars, &IID___vlScrollBars, &get_class_object<vlScrollBars>},
     {CLSID_vlCTimer, "vlCTimer", IID__vlCTimer, &IID___vlCTimer, &get_class_object<vlCTimer>},
-    {CLSID_vlGSubclass, "vlGSubclass", IID__vlGSubclass, nullptr,
-     &get_class_object<vlGSubclass>},
+    {CLSID_vlGSubclass, "vlGSubclass", IID__vlGSubclass, nullptr, &get_class_object<vlGSubclass>},
     // Defines the interface that subclass clients implement; nothing creates it.
     {CLSID_vlISubclass, "vlISubclass", IID__vlISubclass, nullptr, nullptr},
-    {CLSID_vlPopupMenu, "vlPopupMenu", IID__vlPopupMenu, &IID___vlPopupMenu,
-     &get_class_object<vlPopupMenu>},
-    {CLSID_vlCommonDialog, "vlCommonDialog", IID__vlCommonDialog, nullptr,
-     &get_class_object<vlCommonDialog>},
+    {CLSID_vlPopupMenu, "vlPopupMenu", IID__vlPopupMenu, &IID___vlPopupMenu, &get_class_object<vlPopupMenu>},
+    {CLSID_vlCommonDialog, "vlCommonDialog", IID__vlCommonDialog, nullptr, &get_class_object<vlCommonDialog>},
     {CLSID_vlInifile, "vlInifile", IID__vlInifile, nullptr, &get_class_object<vlInifile>},
-    {CLSID_vlWRAXImageList, "vlWRAXImageList", IID__vlWRAXImageList, nullptr,
-     &get_class_object<vlWRAXImageList>},
+    {CLSID_vlWRAXImageList, "vlWRAXImageList", IID__vlWRAXImageList, nullptr, &get_class_object<vlWRAXImageList>},
 };
 
 }  // namespace

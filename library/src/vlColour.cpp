@@ -82,12 +82,9 @@ HLS RGBToHLS(LONG r, LONG g, LONG b) {
   if (max == min) return hls;  // a grey: no saturation, no hue
   const float d = max - min;
   hls.s = hls.l <= 0.5f ? d / (max + min) : d / (2 - max - min);
-  if (red == max)
-    hls.h = (green - blue) / d;
-  else if (green == max)
-    hls.h = 2 + (blue - red) / d;
-  else
-    hls.h = 4 + (red - green) / d;
+  if (red == max) hls.h = (green - blue) / d;
+  else if (green == max) hls.h = 2 + (blue - red) / d;
+  else hls.h = 4 + (red - green) / d;
   return hls;
 }
 

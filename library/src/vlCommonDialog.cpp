@@ -24,8 +24,8 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
+using runtime::com::Variant;
 
 constexpr LONG kErrObjectNotSet = 91;
 constexpr LONG kErrNoSuchMember = 438;
@@ -147,9 +147,9 @@ Variant GetProperty(IDispatch* object, const char* name) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant result;
   EXCEPINFO info{};
-  CheckInvoke(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), &info,
-                             nullptr),
-              info);
+  CheckInvoke(
+      object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), &info, nullptr),
+      info);
   return result;
 }
 
@@ -158,8 +158,7 @@ void PutProperty(IDispatch* object, const char* name, Variant value) {
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{value.get(), &named, 1, 1};
   EXCEPINFO info{};
-  CheckInvoke(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, &info,
-                             nullptr),
+  CheckInvoke(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr),
               info);
 }
 
@@ -267,10 +266,9 @@ HRESULT vlCommonDialog::get_ExtendedError(LONG* value) {
   return S_OK;
 }
 
-std::optional<DWORD> vlCommonDialog::RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags,
-                                                   BSTR* Filename, BSTR* FileTitle, BSTR* Filter,
-                                                   LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle,
-                                                   BSTR* DefaultExt, LONG* Owner, LONG* flags,
+std::optional<DWORD> vlCommonDialog::RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags, BSTR* Filename,
+                                                   BSTR* FileTitle, BSTR* Filter, LONG* FilterIndex, BSTR* InitDir,
+                                                   BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner, LONG* flags,
                                                    LONG lCancelledIndex) {
   std::vector<char> file = NameBuffer(TextArg(Filename));
   std::vector<char> title = NameBuffer(TextArg(FileTitle));
@@ -310,10 +308,9 @@ std::optional<DWORD> vlCommonDialog::RunFileDialog(BOOL (*show)(LPOPENFILENAMEA)
 }
 
 HRESULT vlCommonDialog::VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* FileMustExist,
-                                          VARIANT_BOOL* MultiSelect, VARIANT_BOOL* ReadOnly,
-                                          VARIANT_BOOL* HideReadOnly, BSTR* Filter, LONG* FilterIndex,
-                                          BSTR* InitDir, BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner, LONG* flags,
-                                          VARIANT_BOOL* result) {
+                                          VARIANT_BOOL* MultiSelect, VARIANT_BOOL* ReadOnly, VARIANT_BOOL* HideReadOnly,
+                                          BSTR* Filter, LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle,
+                                          BSTR* DefaultExt, LONG* Owner, LONG* flags, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
     BeginDialog();
@@ -322,23 +319,23 @@ HRESULT vlCommonDialog::VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIA
     if (BoolArg(MultiSelect)) dialogFlags |= OFN_ALLOWMULTISELECT;
     if (BoolArg(ReadOnly)) dialogFlags |= OFN_READONLY;
     if (BoolArg(HideReadOnly)) dialogFlags |= OFN_HIDEREADONLY;
-    std::optional<DWORD> chosen = RunFileDialog(GetOpenFileNameA, dialogFlags, Filename, FileTitle, Filter,
-                                                FilterIndex, InitDir, DlgTitle, DefaultExt, Owner, flags, -1);
+    std::optional<DWORD> chosen = RunFileDialog(GetOpenFileNameA, dialogFlags, Filename, FileTitle, Filter, FilterIndex,
+                                                InitDir, DlgTitle, DefaultExt, Owner, flags, -1);
     if (chosen && (*chosen & OFN_READONLY)) SetBool(ReadOnly, true);
     *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
   });
 }
 
-HRESULT vlCommonDialog::VBGetSaveFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* OverWritePrompt,
-                                          BSTR* Filter, LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle,
-                                          BSTR* DefaultExt, LONG* Owner, LONG* flags, VARIANT_BOOL* result) {
+HRESULT vlCommonDialog::VBGetSaveFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* OverWritePrompt, BSTR* Filter,
+                                          LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle, BSTR* DefaultExt,
+                                          LONG* Owner, LONG* flags, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
     BeginDialog();
     DWORD dialogFlags = (PlatformFlags(LongArg(flags)) & ~kFileHookAndTemplate) | OFN_HIDEREADONLY;
     if (BoolArg(OverWritePrompt, true)) dialogFlags |= OFN_OVERWRITEPROMPT;
-    std::optional<DWORD> chosen = RunFileDialog(GetSaveFileNameA, dialogFlags, Filename, FileTitle, Filter,
-                                                FilterIndex, InitDir, DlgTitle, DefaultExt, Owner, flags, 0);
+    std::optional<DWORD> chosen = RunFileDialog(GetSaveFileNameA, dialogFlags, Filename, FileTitle, Filter, FilterIndex,
+                                                InitDir, DlgTitle, DefaultExt, Owner, flags, 0);
     *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
   });
 }
@@ -404,8 +401,8 @@ HRESULT vlCommonDialog::put_CustomColor(SHORT i, LONG value) {
   return S_OK;
 }
 
-HRESULT vlCommonDialog::VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* Owner, LONG* Color,
-                                     LONG* MinSize, LONG* MaxSize, LONG* flags, VARIANT_BOOL* result) {
+HRESULT vlCommonDialog::VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* Owner, LONG* Color, LONG* MinSize,
+                                     LONG* MaxSize, LONG* flags, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
     BeginDialog();
@@ -508,10 +505,8 @@ HRESULT vlCommonDialog::VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* Di
     if (confirmed) {
       SetLong(hdc, LongOf(pd.hDC));
       LONG range = eprAll;
-      if (pd.Flags & PD_PAGENUMS)
-        range = eprPageNumbers;
-      else if (pd.Flags & PD_SELECTION)
-        range = eprSelection;
+      if (pd.Flags & PD_PAGENUMS) range = eprPageNumbers;
+      else if (pd.Flags & PD_SELECTION) range = eprSelection;
       SetLong(PrintRange, range);
       SetLong(FromPage, pd.nFromPage);
       SetLong(ToPage, pd.nToPage);
@@ -529,10 +524,9 @@ HRESULT vlCommonDialog::VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* Di
 
 HRESULT vlCommonDialog::VBPageSetupDlg(LONG* Owner, VARIANT_BOOL* DisableMargins, VARIANT_BOOL* DisableOrientation,
                                        VARIANT_BOOL* DisablePaper, VARIANT_BOOL* DisablePrinter, LONG* LeftMargin,
-                                       LONG* MinLeftMargin, LONG* RightMargin, LONG* MinRightMargin,
-                                       LONG* TopMargin, LONG* MinTopMargin, LONG* BottomMargin,
-                                       LONG* MinBottomMargin, LONG* PaperSize, LONG* Orientation,
-                                       LONG* PrintQuality, LONG* Units, VARIANT* Printer, LONG*,
+                                       LONG* MinLeftMargin, LONG* RightMargin, LONG* MinRightMargin, LONG* TopMargin,
+                                       LONG* MinTopMargin, LONG* BottomMargin, LONG* MinBottomMargin, LONG* PaperSize,
+                                       LONG* Orientation, LONG* PrintQuality, LONG* Units, VARIANT* Printer, LONG*,
                                        VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
@@ -609,24 +603,21 @@ const runtime::com::DispatchTable<vlCommonDialog>& vlCommonDialog::dispatch_tabl
       method<&vlCommonDialog::VBChooseFont>(
           "VBChooseFont", dispidVBChooseFont,
           {"CurFont", opt("PrinterDC", Variant(kDefaultPrinterDC)), opt("Owner", Variant(kNoOwner)),
-           opt("Color", Variant(0)), opt("MinSize", Variant(0)), opt("MaxSize", Variant(0)),
-           opt("flags", Variant(0))}),
+           opt("Color", Variant(0)), opt("MinSize", Variant(0)), opt("MaxSize", Variant(0)), opt("flags", Variant(0))}),
       method<&vlCommonDialog::VBPrintDlg>(
           "VBPrintDlg", dispidVBPrintDlg,
           {"hdc", opt("PrintRange", Variant(static_cast<LONG>(eprAll))), opt("DisablePageNumbers", Variant(false)),
            opt("FromPage", Variant(1)), opt("ToPage", Variant(-1)), opt("DisableSelection", Variant(false)),
            opt("Copies", Variant(static_cast<SHORT>(0))), opt("ShowPrintToFile", Variant(false)),
-           opt("DisablePrintToFile", Variant(true)), opt("PrintToFile", Variant(false)),
-           opt("Collate", Variant(false)), opt("PreventWarning", Variant(false)), opt("Owner", Variant(0)),
-           opt("Printer"), opt("flags", Variant(0))}),
+           opt("DisablePrintToFile", Variant(true)), opt("PrintToFile", Variant(false)), opt("Collate", Variant(false)),
+           opt("PreventWarning", Variant(false)), opt("Owner", Variant(0)), opt("Printer"), opt("flags", Variant(0))}),
       method<&vlCommonDialog::VBPageSetupDlg>(
           "VBPageSetupDlg", dispidVBPageSetupDlg,
-          {opt("Owner", Variant(0)), opt("DisableMargins", Variant(false)),
-           opt("DisableOrientation", Variant(false)), opt("DisablePaper", Variant(false)),
-           opt("DisablePrinter", Variant(false)), opt("LeftMargin", Variant(0)), opt("MinLeftMargin", Variant(0)),
-           opt("RightMargin", Variant(0)), opt("MinRightMargin", Variant(0)), opt("TopMargin", Variant(0)),
-           opt("MinTopMargin", Variant(0)), opt("BottomMargin", Variant(0)), opt("MinBottomMargin", Variant(0)),
-           opt("PaperSize", Variant(static_cast<LONG>(epsLetter))),
+          {opt("Owner", Variant(0)), opt("DisableMargins", Variant(false)), opt("DisableOrientation", Variant(false)),
+           opt("DisablePaper", Variant(false)), opt("DisablePrinter", Variant(false)), opt("LeftMargin", Variant(0)),
+           opt("MinLeftMargin", Variant(0)), opt("RightMargin", Variant(0)), opt("MinRightMargin", Variant(0)),
+           opt("TopMargin", Variant(0)), opt("MinTopMargin", Variant(0)), opt("BottomMargin", Variant(0)),
+           opt("MinBottomMargin", Variant(0)), opt("PaperSize", Variant(static_cast<LONG>(epsLetter))),
            opt("Orientation", Variant(static_cast<LONG>(eoPortrait))),
            opt("PrintQuality", Variant(static_cast<LONG>(epqDraft))),
            opt("Units", Variant(static_cast<LONG>(epsuInches))), opt("Printer"), opt("flags", Variant(0))}),

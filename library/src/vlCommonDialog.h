@@ -28,8 +28,8 @@ class vlCommonDialog final : public runtime::com::Object<vlCommonDialog, _vlComm
   HRESULT STDMETHODCALLTYPE VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* FileMustExist,
                                               VARIANT_BOOL* MultiSelect, VARIANT_BOOL* ReadOnly,
                                               VARIANT_BOOL* HideReadOnly, BSTR* Filter, LONG* FilterIndex,
-                                              BSTR* InitDir, BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner,
-                                              LONG* flags, VARIANT_BOOL* result) override;
+                                              BSTR* InitDir, BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner, LONG* flags,
+                                              VARIANT_BOOL* result) override;
   HRESULT STDMETHODCALLTYPE VBGetSaveFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* OverWritePrompt,
                                               BSTR* Filter, LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle,
                                               BSTR* DefaultExt, LONG* Owner, LONG* flags,
@@ -40,21 +40,20 @@ class vlCommonDialog final : public runtime::com::Object<vlCommonDialog, _vlComm
                                           VARIANT_BOOL* result) override;
   HRESULT STDMETHODCALLTYPE get_CustomColor(SHORT i, LONG* value) override;
   HRESULT STDMETHODCALLTYPE put_CustomColor(SHORT i, LONG value) override;
-  HRESULT STDMETHODCALLTYPE VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* Owner, LONG* Color,
-                                         LONG* MinSize, LONG* MaxSize, LONG* flags, VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* DisablePageNumbers,
-                                       LONG* FromPage, LONG* ToPage, VARIANT_BOOL* DisableSelection,
-                                       SHORT* Copies, VARIANT_BOOL* ShowPrintToFile,
-                                       VARIANT_BOOL* DisablePrintToFile, VARIANT_BOOL* PrintToFile,
-                                       VARIANT_BOOL* Collate, VARIANT_BOOL* PreventWarning, LONG* Owner,
-                                       VARIANT* Printer, LONG* flags, VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE VBPageSetupDlg(LONG* Owner, VARIANT_BOOL* DisableMargins,
-                                           VARIANT_BOOL* DisableOrientation, VARIANT_BOOL* DisablePaper,
-                                           VARIANT_BOOL* DisablePrinter, LONG* LeftMargin, LONG* MinLeftMargin,
-                                           LONG* RightMargin, LONG* MinRightMargin, LONG* TopMargin,
-                                           LONG* MinTopMargin, LONG* BottomMargin, LONG* MinBottomMargin,
-                                           LONG* PaperSize, LONG* Orientation, LONG* PrintQuality, LONG* Units,
-                                           VARIANT* Printer, LONG* flags, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* Owner, LONG* Color, LONG* MinSize,
+                                         LONG* MaxSize, LONG* flags, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* DisablePageNumbers, LONG* FromPage,
+                                       LONG* ToPage, VARIANT_BOOL* DisableSelection, SHORT* Copies,
+                                       VARIANT_BOOL* ShowPrintToFile, VARIANT_BOOL* DisablePrintToFile,
+                                       VARIANT_BOOL* PrintToFile, VARIANT_BOOL* Collate, VARIANT_BOOL* PreventWarning,
+                                       LONG* Owner, VARIANT* Printer, LONG* flags, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE VBPageSetupDlg(LONG* Owner, VARIANT_BOOL* DisableMargins, VARIANT_BOOL* DisableOrientation,
+                                           VARIANT_BOOL* DisablePaper, VARIANT_BOOL* DisablePrinter, LONG* LeftMargin,
+                                           LONG* MinLeftMargin, LONG* RightMargin, LONG* MinRightMargin,
+                                           LONG* TopMargin, LONG* MinTopMargin, LONG* BottomMargin,
+                                           LONG* MinBottomMargin, LONG* PaperSize, LONG* Orientation,
+                                           LONG* PrintQuality, LONG* Units, VARIANT* Printer, LONG* flags,
+                                           VARIANT_BOOL* result) override;
 
   static const runtime::com::DispatchTable<vlCommonDialog>& dispatch_table();
 
@@ -69,10 +68,9 @@ class vlCommonDialog final : public runtime::com::Object<vlCommonDialog, _vlComm
   // What the open and save dialogs share: the record built from the arguments, the dialog
   // `show`, and the answers written back; a cancel leaves FilterIndex at `lCancelledIndex`.
   // Answers the record's flags after a confirmed dialog, nothing after a cancel.
-  std::optional<DWORD> RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags, BSTR* Filename,
-                                     BSTR* FileTitle, BSTR* Filter, LONG* FilterIndex, BSTR* InitDir,
-                                     BSTR* DlgTitle, BSTR* DefaultExt, LONG* Owner, LONG* flags,
-                                     LONG lCancelledIndex);
+  std::optional<DWORD> RunFileDialog(BOOL (*show)(LPOPENFILENAMEA), DWORD dialogFlags, BSTR* Filename, BSTR* FileTitle,
+                                     BSTR* Filter, LONG* FilterIndex, BSTR* InitDir, BSTR* DlgTitle, BSTR* DefaultExt,
+                                     LONG* Owner, LONG* flags, LONG lCancelledIndex);
   void TakePrinterSettings(HGLOBAL devMode);
 
   LONG m_lAPIReturn = 0;

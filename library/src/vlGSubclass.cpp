@@ -35,39 +35,35 @@ HRESULT vlGSubclass::get_CurrentMessage(LONG* message) {
   return S_OK;
 }
 
-HRESULT vlGSubclass::CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
-                                       LONG_PTR* result) {
+HRESULT vlGSubclass::CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam, LONG_PTR* result) {
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
-    *result = vlcore::CallOldWindowProc(WindowOf(hwnd), static_cast<UINT>(iMsg),
-                                        static_cast<WPARAM>(wParam), lParam);
+    *result = vlcore::CallOldWindowProc(WindowOf(hwnd), static_cast<UINT>(iMsg), static_cast<WPARAM>(wParam), lParam);
   });
 }
 
 const runtime::com::DispatchTable<vlGSubclass>& vlGSubclass::dispatch_table() {
   using namespace runtime::com;
   static const DispatchTable<vlGSubclass> table{
-      method<&vlGSubclass::AttachMessage>("AttachMessage", dispidAttachMessage,
-                                          {"iwp", "hwnd", "iMsg"}),
-      method<&vlGSubclass::DetachMessage>("DetachMessage", dispidDetachMessage,
-                                          {"iwp", "hwnd", "iMsg"}),
+      method<&vlGSubclass::AttachMessage>("AttachMessage", dispidAttachMessage, {"iwp", "hwnd", "iMsg"}),
+      method<&vlGSubclass::DetachMessage>("DetachMessage", dispidDetachMessage, {"iwp", "hwnd", "iMsg"}),
       property_get<&vlGSubclass::get_CurrentMessage>("CurrentMessage", dispidCurrentMessage),
       // wParam, lParam and the result are pointer-sized: they travel as 64-bit integers.
-      Member<vlGSubclass>{
-          "CallOldWindowProc", dispidCallOldWindowProc, MemberKind::Method,
-          {Param(VT_I4, "hwnd"), Param(VT_I4, "iMsg"), Param(VT_I8, "wParam"),
-           Param(VT_I8, "lParam")},
-          [](vlGSubclass& self, Args& args, VARIANT& result) -> HRESULT {
-            LONG_PTR answer = 0;
-            HRESULT hr = self.CallOldWindowProc(args[0].lVal, args[1].lVal,
-                                                static_cast<LONG_PTR>(args[2].llVal),
-                                                static_cast<LONG_PTR>(args[3].llVal), &answer);
-            if (SUCCEEDED(hr)) {
-              result.vt = VT_I8;
-              result.llVal = answer;
-            }
-            return hr;
-          }},
+      Member<vlGSubclass>{"CallOldWindowProc",
+                          dispidCallOldWindowProc,
+                          MemberKind::Method,
+                          {Param(VT_I4, "hwnd"), Param(VT_I4, "iMsg"), Param(VT_I8, "wParam"), Param(VT_I8, "lParam")},
+                          [](vlGSubclass& self, Args& args, VARIANT& result) -> HRESULT {
+                            LONG_PTR answer = 0;
+                            HRESULT hr =
+                                self.CallOldWindowProc(args[0].lVal, args[1].lVal, static_cast<LONG_PTR>(args[2].llVal),
+                                                       static_cast<LONG_PTR>(args[3].llVal), &answer);
+                            if (SUCCEEDED(hr)) {
+                              result.vt = VT_I8;
+                              result.llVal = answer;
+                            }
+                            return hr;
+                          }},
   };
   return table;
 }

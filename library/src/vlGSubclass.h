@@ -17,8 +17,8 @@ class vlGSubclass final : public runtime::com::Object<vlGSubclass, _vlGSubclass>
   HRESULT STDMETHODCALLTYPE AttachMessage(vlISubclass* iwp, LONG hwnd, LONG iMsg) override;
   HRESULT STDMETHODCALLTYPE DetachMessage(vlISubclass* iwp, LONG hwnd, LONG iMsg) override;
   HRESULT STDMETHODCALLTYPE get_CurrentMessage(LONG* message) override;
-  HRESULT STDMETHODCALLTYPE CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam,
-                                              LONG_PTR lParam, LONG_PTR* result) override;
+  HRESULT STDMETHODCALLTYPE CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
+                                              LONG_PTR* result) override;
 
   static const runtime::com::DispatchTable<vlGSubclass>& dispatch_table();
 };

@@ -17,8 +17,8 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
+using runtime::com::Variant;
 
 constexpr DWORD kValueBuffer = 255;
 constexpr DWORD kFirstListBuffer = 8192;
@@ -84,9 +84,7 @@ void HandOutArray(const std::vector<std::string>& items, SAFEARRAY** array, LONG
 LONG ToLongOr(std::string_view text, LONG fallback) {
   try {
     return runtime::CLng(text);
-  } catch (const runtime::Error&) {
-    return fallback;
-  }
+  } catch (const runtime::Error&) { return fallback; }
 }
 
 LONG VariantOr(const VARIANT& value, LONG fallback) {
@@ -147,8 +145,8 @@ HRESULT vlInifile::get_Value(BSTR* value) {
 
 std::string vlInifile::ReadValue() const {
   char buffer[kValueBuffer];
-  const DWORD n = GetPrivateProfileStringA(m_sSection.c_str(), m_sKey.c_str(), m_sDefault.c_str(), buffer,
-                                           kValueBuffer, m_sPath.c_str());
+  const DWORD n = GetPrivateProfileStringA(m_sSection.c_str(), m_sKey.c_str(), m_sDefault.c_str(), buffer, kValueBuffer,
+                                           m_sPath.c_str());
   return std::string(buffer, n);
 }
 
@@ -208,8 +206,8 @@ std::string vlInifile::ReadList(const char* section) const {
   std::string buffer;
   for (DWORD size = kFirstListBuffer;; size *= 2) {
     buffer.assign(size, '\0');
-    const DWORD n = GetPrivateProfileStringA(section, nullptr, m_sDefault.c_str(), buffer.data(), size,
-                                             m_sPath.c_str());
+    const DWORD n =
+        GetPrivateProfileStringA(section, nullptr, m_sDefault.c_str(), buffer.data(), size, m_sPath.c_str());
     if (n != size - 2 || size >= kLargestListBuffer) {
       buffer.resize(n);
       return buffer;
@@ -231,8 +229,7 @@ std::vector<std::string> vlInifile::Names(const std::string& list, bool keepEmpt
 
 HRESULT vlInifile::EnumerateCurrentSection(SAFEARRAY** sKey, LONG* iCount) {
   if (!sKey || !iCount) return E_POINTER;
-  return runtime::com::boundary(
-      [&] { HandOutArray(Names(ReadList(m_sSection.c_str()), true), sKey, iCount); });
+  return runtime::com::boundary([&] { HandOutArray(Names(ReadList(m_sSection.c_str()), true), sKey, iCount); });
 }
 
 HRESULT vlInifile::EnumerateAllSections(SAFEARRAY** sSections, LONG* iCount) {
@@ -244,9 +241,7 @@ HRESULT vlInifile::SaveFormPosition(IDispatch* frmThis) {
   Restore key(m_sKey);
   try {
     SavePosition(frmThis);
-  } catch (...) {
-    m_lLastReturnCode = 0;
-  }
+  } catch (...) { m_lLastReturnCode = 0; }
   return S_OK;
 }
 
@@ -269,9 +264,7 @@ HRESULT vlInifile::LoadFormPosition(IDispatch* frmThis, VARIANT lMinWidth, VARIA
   Restore fallback(m_sDefault);
   try {
     LoadPosition(frmThis, VariantOr(lMinWidth, kDefaultMinSize), VariantOr(lMinHeight, kDefaultMinSize));
-  } catch (...) {
-    m_lLastReturnCode = 0;
-  }
+  } catch (...) { m_lLastReturnCode = 0; }
   return S_OK;
 }
 
@@ -369,17 +362,20 @@ const runtime::com::DispatchTable<vlInifile>& vlInifile::dispatch_table() {
       property_get<&vlInifile::get_INISection>("INISection", dispidINISection),
       property_put<&vlInifile::put_INISection>("INISection", dispidINISection),
       property_get<&vlInifile::get_Sections>("Sections", dispidSections),
-      Member<vlInifile>{"EnumerateCurrentSection", dispidEnumerateCurrentSection, MemberKind::Method,
+      Member<vlInifile>{"EnumerateCurrentSection",
+                        dispidEnumerateCurrentSection,
+                        MemberKind::Method,
                         {Param(VT_VARIANT, "sKey"), Param(VT_VARIANT, "iCount")},
                         &CallEnumerate<&vlInifile::EnumerateCurrentSection>},
-      Member<vlInifile>{"EnumerateAllSections", dispidEnumerateAllSections, MemberKind::Method,
+      Member<vlInifile>{"EnumerateAllSections",
+                        dispidEnumerateAllSections,
+                        MemberKind::Method,
                         {Param(VT_VARIANT, "sSections"), Param(VT_VARIANT, "iCount")},
                         &CallEnumerate<&vlInifile::EnumerateAllSections>},
       method<&vlInifile::SaveFormPosition>("SaveFormPosition", dispidSaveFormPosition, {"frmThis"}),
       method<&vlInifile::LoadFormPosition>("LoadFormPosition", dispidLoadFormPosition,
                                            {"frmThis", opt("lMinWidth"), opt("lMinHeight")}),
-      method<&vlInifile::CLngDefault>("CLngDefault", dispidCLngDefault,
-                                      {"sString", opt("lDefault", Variant(LONG{0}))}),
+      method<&vlInifile::CLngDefault>("CLngDefault", dispidCLngDefault, {"sString", opt("lDefault", Variant(LONG{0}))}),
   };
   return table;
 }

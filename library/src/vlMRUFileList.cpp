@@ -19,9 +19,9 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
 using runtime::com::check;
+using runtime::com::Variant;
 
 // Paths up to this length show whole in the menu.
 constexpr size_t kMaxCaptionPath = 32;
@@ -53,16 +53,13 @@ std::string ShortenedPath(const std::string& path) {
   size_t remembered = 0;  // 1-based position of a "/" close to the end; 0 for none yet
   for (size_t n = length; n >= 1; --n) {
     if (path[n - 1] != kPathSeparator) continue;
-    if (length - n < kMaxCaptionTail)
-      remembered = n;
-    else
-      shown = "..." + path.substr((remembered ? remembered : n) - 1);
+    if (length - n < kMaxCaptionTail) remembered = n;
+    else shown = "..." + path.substr((remembered ? remembered : n) - 1);
   }
   return shown;
 }
 
-void SetText(_vlRegistry& registry, HRESULT (STDMETHODCALLTYPE _vlRegistry::*put)(BSTR),
-             std::string_view text) {
+void SetText(_vlRegistry& registry, HRESULT (STDMETHODCALLTYPE _vlRegistry::*put)(BSTR), std::string_view text) {
   check((registry.*put)(Bstr(text).get()));
 }
 
@@ -220,8 +217,7 @@ const runtime::com::DispatchTable<vlMRUFileList>& vlMRUFileList::dispatch_table(
       property_get<&vlMRUFileList::get_FileCount>("FileCount", dispidFileCount),
       property_get<&vlMRUFileList::get_file>("file", dispidfile, {"iIndex"}),
       property_get<&vlMRUFileList::get_FileExists>("FileExists", dispidFileExists, {"iIndex"}),
-      property_get<&vlMRUFileList::get_MenuCaption>("MenuCaption", dispidMenuCaption,
-                                                    {"iIndex"}),
+      property_get<&vlMRUFileList::get_MenuCaption>("MenuCaption", dispidMenuCaption, {"iIndex"}),
       method<&vlMRUFileList::AddFile>("AddFile", dispidAddFile, {"sfileName"}),
       method<&vlMRUFileList::Save>("Save", dispidSave, {"cR"}),
       method<&vlMRUFileList::Load>("Load", dispidLoad, {"cR"}),

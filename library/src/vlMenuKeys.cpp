@@ -21,8 +21,7 @@ thread_local HookState t_keys;
 
 // Keys that count without Ctrl or Alt.
 bool StandsAlone(WPARAM key) {
-  return key == VK_ESCAPE || key == VK_DELETE ||
-         (key >= kFirstFunctionKey && key <= kLastFunctionKey);
+  return key == VK_ESCAPE || key == VK_DELETE || (key >= kFirstFunctionKey && key <= kLastFunctionKey);
 }
 
 // A modifier counts as held when it is down now or was down when the key's message was
@@ -35,8 +34,8 @@ LRESULT AskMenus(WPARAM key, LPARAM keyData) {
   const bool ctrl = Held(VK_CONTROL);
   const bool alt = (keyData & kAltDownBit) != 0;
   if (!alt && !ctrl && !StandsAlone(key)) return -1;
-  const SHORT mask = static_cast<SHORT>((alt ? kShiftMaskAlt : 0) | (ctrl ? kShiftMaskCtrl : 0) |
-                                        (shift ? kShiftMaskShift : 0));
+  const SHORT mask =
+      static_cast<SHORT>((alt ? kShiftMaskAlt : 0) | (ctrl ? kShiftMaskCtrl : 0) | (shift ? kShiftMaskShift : 0));
   // A menu may go while it handles the key: ask a copy of the list.
   const std::vector<vlPopupMenu*> menus = t_keys.menus;
   for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
@@ -52,8 +51,7 @@ LRESULT AskMenus(WPARAM key, LPARAM keyData) {
 void RegisterMenuForKeys(vlPopupMenu& menu) {
   if (t_keys.menus.empty() && !t_keys.hook)
     t_keys.hook = SetWindowsHookExA(WH_KEYBOARD, &MenuKeyboardProc, nullptr, GetCurrentThreadId());
-  if (std::find(t_keys.menus.begin(), t_keys.menus.end(), &menu) == t_keys.menus.end())
-    t_keys.menus.push_back(&menu);
+  if (std::find(t_keys.menus.begin(), t_keys.menus.end(), &menu) == t_keys.menus.end()) t_keys.menus.push_back(&menu);
 }
 
 void UnregisterMenuForKeys(vlPopupMenu& menu) {

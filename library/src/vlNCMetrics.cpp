@@ -76,12 +76,8 @@ HRESULT vlNCMetrics::get_MenuHeight(LONG* pixels) { return Value(&NONCLIENTMETRI
 HRESULT vlNCMetrics::get_MenuWidth(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iMenuWidth, pixels); }
 HRESULT vlNCMetrics::get_ScrollHeight(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iScrollHeight, pixels); }
 HRESULT vlNCMetrics::get_ScrollWidth(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iScrollWidth, pixels); }
-HRESULT vlNCMetrics::get_SMCaptionHeight(LONG* pixels) {
-  return Value(&NONCLIENTMETRICSA::iSmCaptionHeight, pixels);
-}
-HRESULT vlNCMetrics::get_SMCaptionWIdth(LONG* pixels) {
-  return Value(&NONCLIENTMETRICSA::iSmCaptionWidth, pixels);
-}
+HRESULT vlNCMetrics::get_SMCaptionHeight(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iSmCaptionHeight, pixels); }
+HRESULT vlNCMetrics::get_SMCaptionWIdth(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iSmCaptionWidth, pixels); }
 HRESULT vlNCMetrics::get_BorderWidth(LONG* pixels) { return Value(&NONCLIENTMETRICSA::iBorderWidth, pixels); }
 
 HRESULT vlNCMetrics::ClearUp() {
@@ -94,24 +90,17 @@ HRESULT vlNCMetrics::ClearUp() {
 
 const LOGFONTA& vlNCMetrics::FontDescription(LONG eFontNum) const {
   switch (eFontNum) {
-    case ncmIconTitleFont:
-      return m_tIconTitleFont;
-    case ncmCaptionFont:
-      return m_tNCM.lfCaptionFont;
-    case ncmSmallCaptionFont:
-      return m_tNCM.lfSmCaptionFont;
-    case ncmMenuFont:
-      return m_tNCM.lfMenuFont;
-    case ncmStatusFont:
-      return m_tNCM.lfStatusFont;
-    case ncmMessageFont:
-      return m_tNCM.lfMessageFont;
-    default:
-      runtime::raise(kErrSubscript);
+    case ncmIconTitleFont: return m_tIconTitleFont;
+    case ncmCaptionFont: return m_tNCM.lfCaptionFont;
+    case ncmSmallCaptionFont: return m_tNCM.lfSmCaptionFont;
+    case ncmMenuFont: return m_tNCM.lfMenuFont;
+    case ncmStatusFont: return m_tNCM.lfStatusFont;
+    case ncmMessageFont: return m_tNCM.lfMessageFont;
+    default: runtime::raise(kErrSubscript);
   }
 }
 
-HRESULT vlNCMetrics::Value(int NONCLIENTMETRICSA::* field, LONG* pixels) const {
+HRESULT vlNCMetrics::Value(int NONCLIENTMETRICSA::*field, LONG* pixels) const {
   if (!pixels) return E_POINTER;
   *pixels = m_tNCM.*field;
   return S_OK;
@@ -122,10 +111,8 @@ const runtime::com::DispatchTable<vlNCMetrics>& vlNCMetrics::dispatch_table() {
   static const DispatchTable<vlNCMetrics> table{
       method<&vlNCMetrics::GetMetrics>("GetMetrics", dispidGetMetrics),
       property_get<&vlNCMetrics::get_FontHandle>("FontHandle", dispidFontHandle, {"eFontNum"}),
-      property_get<&vlNCMetrics::get_BoldenedFontHandle>("BoldenedFontHandle", dispidBoldenedFontHandle,
-                                                         {"eFontNum"}),
-      property_get<&vlNCMetrics::get_SmallerFontHandle>("SmallerFontHandle", dispidSmallerFontHandle,
-                                                        {"eFontNum"}),
+      property_get<&vlNCMetrics::get_BoldenedFontHandle>("BoldenedFontHandle", dispidBoldenedFontHandle, {"eFontNum"}),
+      property_get<&vlNCMetrics::get_SmallerFontHandle>("SmallerFontHandle", dispidSmallerFontHandle, {"eFontNum"}),
       property_get<&vlNCMetrics::get_CaptionHeight>("CaptionHeight", dispidCaptionHeight),
       property_get<&vlNCMetrics::get_CaptionWIdth>("CaptionWIdth", dispidCaptionWIdth),
       property_get<&vlNCMetrics::get_MenuHeight>("MenuHeight", dispidMenuHeight),

@@ -97,7 +97,7 @@ class vlNCMetrics final : public runtime::com::Object<vlNCMetrics, _vlNCMetrics>
 
   // The stored description of font n (1 to 6); raises error 9 for another number.
   const LOGFONTA& FontDescription(LONG eFontNum) const;
-  HRESULT Value(int NONCLIENTMETRICSA::* field, LONG* pixels) const;
+  HRESULT Value(int NONCLIENTMETRICSA::*field, LONG* pixels) const;
 
   NONCLIENTMETRICSA m_tNCM{};
   LOGFONTA m_tIconTitleFont{};

@@ -18,8 +18,8 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
+using runtime::com::Variant;
 
 constexpr LONG kFirstCommandId = 2048;
 constexpr char kSeparatorCaption[] = "-";
@@ -30,9 +30,7 @@ constexpr int kSubmenuAttempts = 101;
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
-bool Given(const VARIANT* value) {
-  return value && !(value->vt == VT_ERROR && value->scode == DISP_E_PARAMNOTFOUND);
-}
+bool Given(const VARIANT* value) { return value && !(value->vt == VT_ERROR && value->scode == DISP_E_PARAMNOTFOUND); }
 
 // The first non-blank character of a raw caption is "-" for separators and headers.
 bool StartsAsSeparator(std::string_view caption) {
@@ -75,32 +73,34 @@ LONG vlPopupMenu::ResolveKey(const VARIANT& key) const {
   if (FAILED(VariantCopyInd(value.put(), &key))) return 0;
   bool numeric = false;
   switch (value.vt) {
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_UI1: case VT_I1: case VT_UI2:
-    case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT: case VT_BOOL:
-      numeric = true;
-      break;
-    case VT_BSTR:
-      numeric = runtime::IsNumeric(bstr_view(value.bstrVal));
-      break;
-    default:
-      break;
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_UI1:
+    case VT_I1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_BOOL: numeric = true; break;
+    case VT_BSTR: numeric = runtime::IsNumeric(bstr_view(value.bstrVal)); break;
+    default: break;
   }
   if (numeric) {
     LONG index = 0;
     try {
       index = value.to_long();
-    } catch (const runtime::Error&) {
-      return 0;
-    }
+    } catch (const runtime::Error&) { return 0; }
     return index >= 1 && index <= Count() ? index : 0;
   }
   if (value.vt == VT_EMPTY || value.vt == VT_ERROR) return 0;
   std::string wanted;
   try {
     wanted = value.to_string();
-  } catch (const runtime::Error&) {
-    return 0;
-  }
+  } catch (const runtime::Error&) { return 0; }
   for (LONG i = 1; i <= Count(); ++i)
     if (m_tItems[static_cast<size_t>(i - 1)].sKey == wanted) return i;
   return 0;
@@ -125,10 +125,8 @@ void vlPopupMenu::ForgetIdsInUse() const {
 }
 
 LONG vlPopupMenu::NextCommandId() {
-  if (m_lNextId < Count())
-    m_lNextId = Count();
-  else
-    ++m_lNextId;
+  if (m_lNextId < Count()) m_lNextId = Count();
+  else ++m_lNextId;
   while (IdInUse(m_lNextId)) ++m_lNextId;
   return m_lNextId;
 }
@@ -214,9 +212,8 @@ void vlPopupMenu::RemakeWindowsItem(PopupMenuItem& item) {
 
 // ---- Building ---------------------------------------------------------------------------
 
-LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText, LONG itemData,
-                            LONG parentIndex, LONG iconIndex, bool checked, bool enabled,
-                            std::string_view key) {
+LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText, LONG itemData, LONG parentIndex,
+                            LONG iconIndex, bool checked, bool enabled, std::string_view key) {
   // The parent is checked before anything changes: a bad parent leaves the menu as it was.
   if (parentIndex != 0) Item(parentIndex);
 
@@ -256,8 +253,7 @@ LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText,
         const int position = PositionInMenu(parent);
         if (position >= 0) {
           ModifyMenuA(HandleOf<HMENU>(parent.hMenuHolder), static_cast<UINT>(position),
-                      MF_BYPOSITION | MF_POPUP | ItemFlags(parent),
-                      reinterpret_cast<UINT_PTR>(submenu),
+                      MF_BYPOSITION | MF_POPUP | ItemFlags(parent), reinterpret_cast<UINT_PTR>(submenu),
                       reinterpret_cast<LPCSTR>(static_cast<LONG_PTR>(parent.lItemData)));
         }
         parent.lID = LongOf(submenu);
@@ -278,9 +274,8 @@ LONG vlPopupMenu::DoAddItem(std::string_view caption, std::string_view helpText,
   return index;
 }
 
-LONG vlPopupMenu::DoInsertItem(std::string_view caption, const VARIANT& keyBefore,
-                               std::string_view helpText, LONG itemData, LONG iconIndex,
-                               bool checked, bool enabled, std::string_view key) {
+LONG vlPopupMenu::DoInsertItem(std::string_view caption, const VARIANT& keyBefore, std::string_view helpText,
+                               LONG itemData, LONG iconIndex, bool checked, bool enabled, std::string_view key) {
   const LONG target = ResolveKey(keyBefore);
   if (target == 0) return 0;
   const int position = PositionInMenu(m_tItems[static_cast<size_t>(target - 1)]);
@@ -318,9 +313,8 @@ LONG vlPopupMenu::DoInsertItem(std::string_view caption, const VARIANT& keyBefor
   return index;
 }
 
-void vlPopupMenu::DoReplaceItem(LONG index, const VARIANT* caption, const VARIANT* helpText,
-                                const VARIANT* itemData, const VARIANT* iconIndex,
-                                const VARIANT* checked, const VARIANT* enabled) {
+void vlPopupMenu::DoReplaceItem(LONG index, const VARIANT* caption, const VARIANT* helpText, const VARIANT* itemData,
+                                const VARIANT* iconIndex, const VARIANT* checked, const VARIANT* enabled) {
   PopupMenuItem& item = Item(index);
   if (Given(caption)) {
     const std::string text = Variant(*caption).to_string();
@@ -352,8 +346,7 @@ void vlPopupMenu::DoRemoveItem(LONG index) {
       if (item.bRemoved || item.lParentMenu != parentMenu) continue;
       item.bRemoved = true;
       HMENU holder = HandleOf<HMENU>(item.hMenuHolder);
-      if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end())
-        holders.push_back(holder);
+      if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
       if (item.HasSubmenu()) parents.push_back(item.lID);
     }
   }
@@ -400,8 +393,7 @@ void vlPopupMenu::SetRadio(LONG index, bool value) {
   if (value && item.bChecked) {
     item.bChecked = false;
     if (const int position = PositionInMenu(item); position >= 0)
-      CheckMenuItem(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position),
-                    MF_BYPOSITION | MF_UNCHECKED);
+      CheckMenuItem(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION | MF_UNCHECKED);
   }
   item.bRadioCheck = value;
   const int position = PositionInMenu(item);
@@ -471,10 +463,8 @@ HRESULT vlPopupMenu::get_HighlightCheckedItems(VARIANT_BOOL* value) {
 HRESULT vlPopupMenu::put_HighlightCheckedItems(VARIANT_BOOL value) {
   return runtime::com::boundary([&] {
     m_bHighlightCheckedItems = value != VARIANT_FALSE;
-    if (m_bHighlightCheckedItems)
-      LoadHighlightPattern();
-    else
-      DeleteHighlightPattern();
+    if (m_bHighlightCheckedItems) LoadHighlightPattern();
+    else DeleteHighlightPattern();
   });
 }
 
@@ -504,33 +494,28 @@ HRESULT vlPopupMenu::put_hWndOwner(LONG hwnd) {
   });
 }
 
-HRESULT vlPopupMenu::AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData, LONG lParentIndex,
-                             LONG lIconIndex, VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled,
-                             BSTR sKey, LONG* index) {
+HRESULT vlPopupMenu::AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData, LONG lParentIndex, LONG lIconIndex,
+                             VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) {
   if (!index) return E_POINTER;
   *index = 0;
   return runtime::com::boundary([&] {
-    *index = DoAddItem(bstr_view(sCaption), bstr_view(sHelptext), lItemData, lParentIndex,
-                       lIconIndex, bChecked != VARIANT_FALSE, bEnabled != VARIANT_FALSE,
-                       bstr_view(sKey));
+    *index = DoAddItem(bstr_view(sCaption), bstr_view(sHelptext), lItemData, lParentIndex, lIconIndex,
+                       bChecked != VARIANT_FALSE, bEnabled != VARIANT_FALSE, bstr_view(sKey));
   });
 }
 
-HRESULT vlPopupMenu::InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext,
-                                LONG lItemData, LONG lIconIndex, VARIANT_BOOL bChecked,
-                                VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) {
+HRESULT vlPopupMenu::InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext, LONG lItemData, LONG lIconIndex,
+                                VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) {
   if (!index) return E_POINTER;
   *index = 0;
   return runtime::com::boundary([&] {
-    *index = DoInsertItem(bstr_view(sCaption), vKeyBefore, bstr_view(sHelptext), lItemData,
-                          lIconIndex, bChecked != VARIANT_FALSE, bEnabled != VARIANT_FALSE,
-                          bstr_view(sKey));
+    *index = DoInsertItem(bstr_view(sCaption), vKeyBefore, bstr_view(sHelptext), lItemData, lIconIndex,
+                          bChecked != VARIANT_FALSE, bEnabled != VARIANT_FALSE, bstr_view(sKey));
   });
 }
 
-HRESULT vlPopupMenu::ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext,
-                                 VARIANT lItemData, VARIANT lIconIndex, VARIANT bChecked,
-                                 VARIANT bEnabled, LONG* result) {
+HRESULT vlPopupMenu::ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext, VARIANT lItemData,
+                                 VARIANT lIconIndex, VARIANT bChecked, VARIANT bEnabled, LONG* result) {
   if (result) *result = 0;
   return runtime::com::boundary([&] {
     const LONG index = ResolveKey(vKey);
@@ -613,8 +598,8 @@ HRESULT vlPopupMenu::get_Checked(LONG lIndex, VARIANT_BOOL* value) {
   return runtime::com::boundary([&] {
     PopupMenuItem& item = Item(lIndex);
     if (const int position = PositionInMenu(item); position >= 0)
-      item.bChecked = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position),
-                                    MF_BYPOSITION) & MF_CHECKED) != 0;
+      item.bChecked = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION) &
+                       MF_CHECKED) != 0;
     *value = Bool(item.bChecked);
   });
 }
@@ -672,8 +657,8 @@ HRESULT vlPopupMenu::get_Enabled(LONG lIndex, VARIANT_BOOL* value) {
   return runtime::com::boundary([&] {
     PopupMenuItem& item = Item(lIndex);
     if (const int position = PositionInMenu(item); position >= 0)
-      item.bEnabled = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position),
-                                    MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+      item.bEnabled = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION) &
+                       (MF_GRAYED | MF_DISABLED)) == 0;
     *value = Bool(item.bEnabled);
   });
 }
@@ -714,8 +699,7 @@ HRESULT vlPopupMenu::put_Header(LONG lIndex, VARIANT_BOOL value) {
     item.bHeader = value != VARIANT_FALSE;
     if (!item.bHeader) return;
     if (const int position = PositionInMenu(item); position >= 0)
-      EnableMenuItem(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position),
-                     MF_BYPOSITION | MF_DISABLED);
+      EnableMenuItem(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION | MF_DISABLED);
   });
 }
 

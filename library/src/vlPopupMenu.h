@@ -28,8 +28,7 @@
 namespace vlcore {
 
 class vlPopupMenu final
-    : public runtime::com::Object<vlPopupMenu, _vlPopupMenu, _vlISubclass,
-                                  runtime::com::ConnectionPointContainer> {
+    : public runtime::com::Object<vlPopupMenu, _vlPopupMenu, _vlISubclass, runtime::com::ConnectionPointContainer> {
  public:
   static constexpr CLSID clsid = CLSID_vlPopupMenu;
 
@@ -57,15 +56,13 @@ class vlPopupMenu final
   HRESULT STDMETHODCALLTYPE get_hWndOwner(LONG* hwnd) override;
   HRESULT STDMETHODCALLTYPE put_hWndOwner(LONG hwnd) override;
   HRESULT STDMETHODCALLTYPE put_ImageList(VARIANT imageList) override;
-  HRESULT STDMETHODCALLTYPE AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData,
-                                    LONG lParentIndex, LONG lIconIndex, VARIANT_BOOL bChecked,
-                                    VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) override;
-  HRESULT STDMETHODCALLTYPE InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext,
-                                       LONG lItemData, LONG lIconIndex, VARIANT_BOOL bChecked,
-                                       VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) override;
-  HRESULT STDMETHODCALLTYPE ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext,
-                                        VARIANT lItemData, VARIANT lIconIndex, VARIANT bChecked,
-                                        VARIANT bEnabled, LONG* result) override;
+  HRESULT STDMETHODCALLTYPE AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData, LONG lParentIndex, LONG lIconIndex,
+                                    VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey, LONG* index) override;
+  HRESULT STDMETHODCALLTYPE InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext, LONG lItemData,
+                                       LONG lIconIndex, VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey,
+                                       LONG* index) override;
+  HRESULT STDMETHODCALLTYPE ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext, VARIANT lItemData,
+                                        VARIANT lIconIndex, VARIANT bChecked, VARIANT bEnabled, LONG* result) override;
   HRESULT STDMETHODCALLTYPE RemoveItem(VARIANT vKey) override;
   HRESULT STDMETHODCALLTYPE ClearSubMenusOfItem(VARIANT vKey, LONG* index) override;
   HRESULT STDMETHODCALLTYPE get_IndexForKey(VARIANT sKey, LONG* index) override;
@@ -92,16 +89,14 @@ class vlPopupMenu final
   HRESULT STDMETHODCALLTYPE get_Default(LONG lIndex, VARIANT_BOOL* value) override;
   HRESULT STDMETHODCALLTYPE put_Default(LONG lIndex, VARIANT_BOOL value) override;
   HRESULT STDMETHODCALLTYPE Clear() override;
-  HRESULT STDMETHODCALLTYPE ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft,
-                                          LONG lExcludeTop, LONG lExcludeRight,
-                                          LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
+  HRESULT STDMETHODCALLTYPE ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
+                                          LONG lExcludeRight, LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
                                           LONG* index) override;
-  HRESULT STDMETHODCALLTYPE ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft,
-                                                 LONG lExcludeTop, LONG lExcludeRight,
-                                                 LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
+  HRESULT STDMETHODCALLTYPE ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
+                                                 LONG lExcludeRight, LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
                                                  LONG lIndex, LONG* index) override;
-  HRESULT STDMETHODCALLTYPE ShowPopupAbsolute(LONG lLeftPixel, LONG lTopPixel, LONG lIndex,
-                                              VARIANT_BOOL bTryToKeepLeft, LONG* index) override;
+  HRESULT STDMETHODCALLTYPE ShowPopupAbsolute(LONG lLeftPixel, LONG lTopPixel, LONG lIndex, VARIANT_BOOL bTryToKeepLeft,
+                                              LONG* index) override;
   HRESULT STDMETHODCALLTYPE get_hMenu(LONG lIndex, LONG* hMenu) override;
   HRESULT STDMETHODCALLTYPE get_TickIconIndex(LONG* index) override;
   HRESULT STDMETHODCALLTYPE put_TickIconIndex(LONG index) override;
@@ -141,15 +136,12 @@ class vlPopupMenu final
   // The identifiers of the items, kept beside the list so that adding an item costs no search.
   void NoteIdInUse(LONG id);
   void ForgetIdsInUse() const;
-  LONG DoAddItem(std::string_view caption, std::string_view helpText, LONG itemData,
-                 LONG parentIndex, LONG iconIndex, bool checked, bool enabled,
-                 std::string_view key);
-  LONG DoInsertItem(std::string_view caption, const VARIANT& keyBefore, std::string_view helpText,
-                    LONG itemData, LONG iconIndex, bool checked, bool enabled,
-                    std::string_view key);
-  void DoReplaceItem(LONG index, const VARIANT* caption, const VARIANT* helpText,
-                     const VARIANT* itemData, const VARIANT* iconIndex, const VARIANT* checked,
-                     const VARIANT* enabled);
+  LONG DoAddItem(std::string_view caption, std::string_view helpText, LONG itemData, LONG parentIndex, LONG iconIndex,
+                 bool checked, bool enabled, std::string_view key);
+  LONG DoInsertItem(std::string_view caption, const VARIANT& keyBefore, std::string_view helpText, LONG itemData,
+                    LONG iconIndex, bool checked, bool enabled, std::string_view key);
+  void DoReplaceItem(LONG index, const VARIANT* caption, const VARIANT* helpText, const VARIANT* itemData,
+                     const VARIANT* iconIndex, const VARIANT* checked, const VARIANT* enabled);
   void DoRemoveItem(LONG index);
   void DoClear();
   HMENU RootMenu() const;
@@ -165,8 +157,7 @@ class vlPopupMenu final
 
   // ---- Display, events, subclassing (vlPopupMenuDisplay.cpp) ----
   LONG Show(HMENU menu, POINT at, const RECT* exclude, bool keepLeft, bool extended);
-  LONG ShowTwips(LONG left, LONG top, LONG exLeft, LONG exTop, LONG exRight, LONG exBottom,
-                 bool keepLeft, LONG index);
+  LONG ShowTwips(LONG left, LONG top, LONG exLeft, LONG exTop, LONG exRight, LONG exBottom, bool keepLeft, LONG index);
   void DoCreateSubClass(HWND hwnd);
   void DoDestroySubClass();
   void RaiseClick(LONG index);
@@ -194,8 +185,7 @@ class vlPopupMenu final
   void PaintSeparator(HDC hdc, const RECT& rect);
   void PaintHeader(HDC hdc, const RECT& rect, const PopupMenuItem& item);
   void PaintText(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool bold);
-  void PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool selected,
-                     bool disabled, bool radio);
+  void PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool selected, bool disabled, bool radio);
   void PaintIcon(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool disabled);
   void PaintItemBackground(HDC hdc, const RECT& rect, bool selected, bool hasIconColumn);
   _vlNCMetrics& Metrics();
@@ -231,7 +221,6 @@ class vlPopupMenu final
   std::vector<vlStoreMenu> m_tStored;
   runtime::com::ComPtr<vlNCMetrics> m_cMetrics;
   runtime::com::ConnectionPoint m_cEvents{*identity(), *this, IID___vlPopupMenu};
-
 };
 
 }  // namespace vlcore

@@ -11,9 +11,7 @@ HRESULT vlPopupMenu::DispGetHeaderStyle(LONG* style) {
   return hr;
 }
 
-HRESULT vlPopupMenu::DispPutHeaderStyle(LONG style) {
-  return put_HeaderStyle(static_cast<ECNMHeaderStyle>(style));
-}
+HRESULT vlPopupMenu::DispPutHeaderStyle(LONG style) { return put_HeaderStyle(static_cast<ECNMHeaderStyle>(style)); }
 
 const runtime::com::DispatchTable<vlPopupMenu>& vlPopupMenu::dispatch_table() {
   using namespace runtime::com;
@@ -48,16 +46,15 @@ const runtime::com::DispatchTable<vlPopupMenu>& vlPopupMenu::dispatch_table() {
       property_put<&Self::put_hWndOwner>("hWndOwner", dispidhWndOwner),
       property_put<&Self::put_ImageList>("ImageList", dispidImageList),
       method<&Self::AddItem>("AddItem", dispidAddItem,
-                             {"sCaption", opt("sHelptext", none), opt("lItemData", zero),
-                              opt("lParentIndex", zero), opt("lIconIndex", noIcon),
-                              opt("bChecked", no), opt("bEnabled", yes), opt("sKey", none)}),
-      method<&Self::InsertItem>("InsertItem", dispidInsertItem,
-                                {"sCaption", "vKeyBefore", opt("sHelptext", none),
-                                 opt("lItemData", zero), opt("lIconIndex", noIcon),
-                                 opt("bChecked", no), opt("bEnabled", yes), opt("sKey", none)}),
+                             {"sCaption", opt("sHelptext", none), opt("lItemData", zero), opt("lParentIndex", zero),
+                              opt("lIconIndex", noIcon), opt("bChecked", no), opt("bEnabled", yes), opt("sKey", none)}),
+      method<&Self::InsertItem>(
+          "InsertItem", dispidInsertItem,
+          {"sCaption", "vKeyBefore", opt("sHelptext", none), opt("lItemData", zero), opt("lIconIndex", noIcon),
+           opt("bChecked", no), opt("bEnabled", yes), opt("sKey", none)}),
       method<&Self::ReplaceItem>("ReplaceItem", dispidReplaceItem,
-                                 {"vKey", opt("sCaption"), opt("sHelptext"), opt("lItemData"),
-                                  opt("lIconIndex"), opt("bChecked"), opt("bEnabled")}),
+                                 {"vKey", opt("sCaption"), opt("sHelptext"), opt("lItemData"), opt("lIconIndex"),
+                                  opt("bChecked"), opt("bEnabled")}),
       method<&Self::RemoveItem>("RemoveItem", dispidRemoveItem, {"vKey"}),
       method<&Self::ClearSubMenusOfItem>("ClearSubMenusOfItem", dispidClearSubMenusOfItem, {"vKey"}),
       property_get<&Self::get_IndexForKey>("IndexForKey", dispidIndexForKey, {"sKey"}),
@@ -84,30 +81,29 @@ const runtime::com::DispatchTable<vlPopupMenu>& vlPopupMenu::dispatch_table() {
       property_get<&Self::get_Default>("Default", dispidDefault, {"lIndex"}),
       property_put<&Self::put_Default>("Default", dispidDefault, {"lIndex"}),
       method<&Self::Clear>("Clear", dispidClear),
-      method<&Self::ShowPopupMenu>("ShowPopupMenu", dispidShowPopupMenu,
-                                   {"lLeft", "lTOp", opt("lExcludeLeft", zero),
-                                    opt("lExcludeTop", zero), opt("lExcludeRight", zero),
-                                    opt("lExcludeBottom", zero), opt("bTryToKeepLeft", yes)}),
-      method<&Self::ShowPopupMenuAtIndex>("ShowPopupMenuAtIndex", dispidShowPopupMenuAtIndex,
-                                          {"lLeft", "lTOp", opt("lExcludeLeft", zero),
-                                           opt("lExcludeTop", zero), opt("lExcludeRight", zero),
-                                           opt("lExcludeBottom", zero),
-                                           opt("bTryToKeepLeft", yes), opt("lIndex", zero)}),
+      method<&Self::ShowPopupMenu>(
+          "ShowPopupMenu", dispidShowPopupMenu,
+          {"lLeft", "lTOp", opt("lExcludeLeft", zero), opt("lExcludeTop", zero), opt("lExcludeRight", zero),
+           opt("lExcludeBottom", zero), opt("bTryToKeepLeft", yes)}),
+      method<&Self::ShowPopupMenuAtIndex>(
+          "ShowPopupMenuAtIndex", dispidShowPopupMenuAtIndex,
+          {"lLeft", "lTOp", opt("lExcludeLeft", zero), opt("lExcludeTop", zero), opt("lExcludeRight", zero),
+           opt("lExcludeBottom", zero), opt("bTryToKeepLeft", yes), opt("lIndex", zero)}),
       method<&Self::ShowPopupAbsolute>("ShowPopupAbsolute", dispidShowPopupAbsolute,
-                                       {"lLeftPixel", "lTopPixel", opt("lIndex", zero),
-                                        opt("bTryToKeepLeft", yes)}),
+                                       {"lLeftPixel", "lTopPixel", opt("lIndex", zero), opt("bTryToKeepLeft", yes)}),
       property_get<&Self::get_hMenu>("hMenu", dispidhMenu, {"lIndex"}),
       property_get<&Self::get_TickIconIndex>("TickIconIndex", dispidTickIconIndex),
       property_put<&Self::put_TickIconIndex>("TickIconIndex", dispidTickIconIndex),
       property_get<&Self::get_OptionIconIndex>("OptionIconIndex", dispidOptionIconIndex),
       property_put<&Self::put_OptionIconIndex>("OptionIconIndex", dispidOptionIconIndex),
       // The window travels by reference: a Long variable, or a value.
-      Member<Self>{"CreateSubClass", dispidCreateSubClass, MemberKind::Method, {Param(VT_VARIANT, "hWndA")},
+      Member<Self>{"CreateSubClass",
+                   dispidCreateSubClass,
+                   MemberKind::Method,
+                   {Param(VT_VARIANT, "hWndA")},
                    [](Self& self, Args& args, VARIANT&) -> HRESULT {
                      LONG hwnd = 0;
-                     if (args[0].vt == (VT_I4 | VT_BYREF)) {
-                       return self.CreateSubClass(args[0].plVal);
-                     }
+                     if (args[0].vt == (VT_I4 | VT_BYREF)) { return self.CreateSubClass(args[0].plVal); }
                      HRESULT hr = runtime::com::boundary([&] { hwnd = args.i4(0); });
                      if (FAILED(hr)) return hr;
                      return self.CreateSubClass(&hwnd);

@@ -23,8 +23,8 @@ constexpr LRESULT kMenuCharExecute = MNC_EXECUTE << 16;
 constexpr WORD kSystemMenuBit = MF_SYSMENU;
 
 // The seven messages the menu watches on its owner, in the order it attaches them.
-constexpr std::array<UINT, 7> kWatched{WM_MENUSELECT, WM_MEASUREITEM, WM_DRAWITEM, WM_COMMAND,
-                                       WM_MENUCHAR, WM_INITMENUPOPUP, WM_SETTINGCHANGE};
+constexpr std::array<UINT, 7> kWatched{WM_MENUSELECT, WM_MEASUREITEM,   WM_DRAWITEM,     WM_COMMAND,
+                                       WM_MENUCHAR,   WM_INITMENUPOPUP, WM_SETTINGCHANGE};
 
 double TwipsPerPixel(int axis) { return static_cast<double>(kTwipsPerInch) / platform::screen_dpi(axis); }
 
@@ -54,25 +54,21 @@ HIMAGELIST ImageListOfControl(IDispatch* control) {
     DISPID id = DISPID_UNKNOWN;
     std::string text(name);
     LPOLESTR names[] = {text.data()};
-    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
-      return DISPID_UNKNOWN;
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return DISPID_UNKNOWN;
     return id;
   };
-  auto get = [&](IDispatch* object, const char* name, VARIANT* args, UINT count,
-                 WORD flags) -> Variant {
+  auto get = [&](IDispatch* object, const char* name, VARIANT* args, UINT count, WORD flags) -> Variant {
     Variant result;
     const DISPID id = idOf(object, name);
     if (id == DISPID_UNKNOWN) return result;
     DISPPARAMS params{args, nullptr, count, 0};
-    object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.put(), nullptr,
-                   nullptr);
+    object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.put(), nullptr, nullptr);
     return result;
   };
   Variant first(LONG{1});
   Variant images = get(control, "ListImages", nullptr, 0, DISPATCH_PROPERTYGET);
   if (images.vt == VT_DISPATCH && images.pdispVal) {
-    Variant image = get(images.pdispVal, "Item", first.get(), 1,
-                        DISPATCH_PROPERTYGET | DISPATCH_METHOD);
+    Variant image = get(images.pdispVal, "Item", first.get(), 1, DISPATCH_PROPERTYGET | DISPATCH_METHOD);
     if (image.vt == VT_DISPATCH && image.pdispVal) {
       Variant noDC(LONG{0});
       get(image.pdispVal, "Draw", noDC.get(), 1, DISPATCH_METHOD);
@@ -81,9 +77,7 @@ HIMAGELIST ImageListOfControl(IDispatch* control) {
   Variant handle = get(control, "hImageList", nullptr, 0, DISPATCH_PROPERTYGET);
   try {
     return HandleOf<HIMAGELIST>(handle.to_long());
-  } catch (const runtime::Error&) {
-    return nullptr;
-  }
+  } catch (const runtime::Error&) { return nullptr; }
 }
 
 }  // namespace
@@ -113,23 +107,23 @@ HRESULT vlPopupMenu::put_ImageList(VARIANT imageList) {
     Variant value;
     if (FAILED(VariantCopyInd(value.put(), &imageList))) return;
     switch (value.vt) {
-      case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_UI1:
-        m_hIml = HandleOf<HIMAGELIST>(value.to_long());
-        break;
+      case VT_I2:
+      case VT_I4:
+      case VT_R4:
+      case VT_R8:
+      case VT_UI1: m_hIml = HandleOf<HIMAGELIST>(value.to_long()); break;
       case VT_DISPATCH:
         if (value.pdispVal) m_hIml = ImageListOfControl(value.pdispVal);
         break;
-      default:
-        break;
+      default: break;
     }
   });
 }
 
 // ---- Showing ------------------------------------------------------------------------------
 
-HRESULT vlPopupMenu::ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
-                                   LONG lExcludeRight, LONG lExcludeBottom,
-                                   VARIANT_BOOL bTryToKeepLeft, LONG* index) {
+HRESULT vlPopupMenu::ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop, LONG lExcludeRight,
+                                   LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft, LONG* index) {
   if (!index) return E_POINTER;
   *index = 0;
   return runtime::com::boundary([&] {
@@ -138,9 +132,8 @@ HRESULT vlPopupMenu::ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LON
   });
 }
 
-HRESULT vlPopupMenu::ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft,
-                                          LONG lExcludeTop, LONG lExcludeRight,
-                                          LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
+HRESULT vlPopupMenu::ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
+                                          LONG lExcludeRight, LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
                                           LONG lIndex, LONG* index) {
   if (!index) return E_POINTER;
   *index = 0;
@@ -150,24 +143,22 @@ HRESULT vlPopupMenu::ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLe
   });
 }
 
-HRESULT vlPopupMenu::ShowPopupAbsolute(LONG lLeftPixel, LONG lTopPixel, LONG lIndex,
-                                       VARIANT_BOOL bTryToKeepLeft, LONG* index) {
+HRESULT vlPopupMenu::ShowPopupAbsolute(LONG lLeftPixel, LONG lTopPixel, LONG lIndex, VARIANT_BOOL bTryToKeepLeft,
+                                       LONG* index) {
   if (!index) return E_POINTER;
   *index = 0;
   return runtime::com::boundary([&] {
     if (lIndex < 1) lIndex = 1;
     if (Count() == 0 || lIndex > Count()) return;
     HMENU menu = HandleOf<HMENU>(m_tItems[static_cast<size_t>(lIndex - 1)].hMenuHolder);
-    *index = Show(menu, POINT{lLeftPixel, lTopPixel}, nullptr, bTryToKeepLeft != VARIANT_FALSE,
-                  false);
+    *index = Show(menu, POINT{lLeftPixel, lTopPixel}, nullptr, bTryToKeepLeft != VARIANT_FALSE, false);
   });
 }
 
-LONG vlPopupMenu::ShowTwips(LONG left, LONG top, LONG exLeft, LONG exTop, LONG exRight,
-                            LONG exBottom, bool keepLeft, LONG index) {
+LONG vlPopupMenu::ShowTwips(LONG left, LONG top, LONG exLeft, LONG exTop, LONG exRight, LONG exBottom, bool keepLeft,
+                            LONG index) {
   if (Count() == 0 || index > Count()) return 0;
-  HMENU menu = index == 0 ? RootMenu()
-                          : HandleOf<HMENU>(m_tItems[static_cast<size_t>(index - 1)].hMenuHolder);
+  HMENU menu = index == 0 ? RootMenu() : HandleOf<HMENU>(m_tItems[static_cast<size_t>(index - 1)].hMenuHolder);
   POINT at{TwipsToPixels(left, LOGPIXELSX), TwipsToPixels(top, LOGPIXELSY)};
   ClientToScreen(m_hWndOwner, &at);
   RECT exclude{};
@@ -249,17 +240,14 @@ HRESULT vlPopupMenu::get_MsgResponse(EMsgResponse* response) {
   const LONG msg = CurrentMessage();
   // WM_MENUCHAR is consumed too: the previous procedure is asked only when no item answers,
   // instead of once before and once after.
-  *response = msg == WM_DRAWITEM || msg == WM_MEASUREITEM || msg == WM_COMMAND ||
-                      msg == WM_MENUCHAR
-                  ? emrConsume
-                  : emrPreprocess;
+  *response = msg == WM_DRAWITEM || msg == WM_MEASUREITEM || msg == WM_COMMAND || msg == WM_MENUCHAR ? emrConsume
+                                                                                                     : emrPreprocess;
   return S_OK;
 }
 
 HRESULT vlPopupMenu::put_MsgResponse(EMsgResponse) { return S_OK; }
 
-HRESULT vlPopupMenu::WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
-                                LONG_PTR* result) {
+HRESULT vlPopupMenu::WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam, LONG_PTR* result) {
   if (!result) return E_POINTER;
   *result = 0;
   return runtime::com::boundary([&] {
@@ -312,8 +300,7 @@ LONG_PTR vlPopupMenu::OnCommand(LONG_PTR wParam, LONG_PTR lParam) {
   const LONG id = static_cast<LONG>(LOWORD(static_cast<WPARAM>(wParam)));
   LONG index = 0;
   if (fromMenu) get_ItemForID(id, &index);
-  if (index == 0)
-    return CallOldWindowProc(m_hWndSubclassed, WM_COMMAND, static_cast<WPARAM>(wParam), lParam);
+  if (index == 0) return CallOldWindowProc(m_hWndSubclassed, WM_COMMAND, static_cast<WPARAM>(wParam), lParam);
   const bool consume = m_tItems[static_cast<size_t>(index - 1)].bConsumeCommand;
   RaiseClick(index);
   if (consume) return 1;
@@ -339,8 +326,7 @@ LONG_PTR vlPopupMenu::OnMenuSelect(LONG_PTR wParam, LONG_PTR lParam) {
   HMENU menu = reinterpret_cast<HMENU>(lParam);
   const int count = GetMenuItemCount(menu);
   bool ours = false;
-  for (int i = 0; i < count && !ours; ++i)
-    ours = static_cast<LONG>(GetMenuItemID(menu, i)) == id;
+  for (int i = 0; i < count && !ours; ++i) ours = static_cast<LONG>(GetMenuItemID(menu, i)) == id;
   LONG index = 0;
   if (ours) get_ItemForID(id, &index);
   if (index == 0) {

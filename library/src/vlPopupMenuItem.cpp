@@ -125,8 +125,7 @@ void ParseShortcut(PopupMenuItem& item, std::string_view text) {
       if (!named && !part.empty() && part.front() == 'F') {
         const double number = runtime::Val(part.substr(1));
         const double code = kFunctionKeyBase + number;
-        if (code >= kFunctionKeyBase && code <= kLastKeyCode)
-          item.iKeyCode = static_cast<SHORT>(code);
+        if (code >= kFunctionKeyBase && code <= kLastKeyCode) item.iKeyCode = static_cast<SHORT>(code);
       }
     }
   }

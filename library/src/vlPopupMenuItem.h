@@ -21,17 +21,17 @@ struct PopupMenuItem {
   std::string sAccelerator;     // the upper-cased character after the first "&"
   std::string sShortcut;        // the text after the TAB, trimmed
   SHORT iShiftMask = 0;
-  SHORT iKeyCode = 0;           // 0: no shortcut
-  LONG lOriginalID = 0;         // the command identifier the item was made with
-  LONG lID = 0;                 // that, or the handle of the item's submenu once it has one
+  SHORT iKeyCode = 0;    // 0: no shortcut
+  LONG lOriginalID = 0;  // the command identifier the item was made with
+  LONG lID = 0;          // that, or the handle of the item's submenu once it has one
   LONG lItemData = 0;
   LONG lReserved = 0;
-  LONG lParentMenu = 0;         // the submenu that holds a child item; 0 at the top level
+  LONG lParentMenu = 0;  // the submenu that holds a child item; 0 at the top level
   LONG lIconIndex = -1;
   bool bChecked = false;
   bool bRadioCheck = false;
   bool bEnabled = true;
-  LONG hMenuHolder = 0;         // the menu that holds the item
+  LONG hMenuHolder = 0;  // the menu that holds the item
   LONG lHeight = 0;
   LONG lWidth = 0;
   bool bAdded = false;

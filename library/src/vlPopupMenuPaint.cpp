@@ -45,8 +45,7 @@ SIZE TextSize(HDC hdc, std::string_view text) {
 
 void DrawLine(HDC hdc, std::string_view text, int x, int y, UINT format = 0) {
   RECT r{x, y, x + 4000, y + 200};
-  DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &r,
-            DT_SINGLELINE | DT_NOCLIP | format);
+  DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOCLIP | format);
 }
 
 }  // namespace
@@ -85,9 +84,7 @@ void vlPopupMenu::LoadHighlightPattern() {
       LoadImageA(LibraryInstance(), MAKEINTRESOURCE(kPatternResource), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
 }
 
-void vlPopupMenu::DeleteHighlightPattern() {
-  m_cPatternBitmap.reset();
-}
+void vlPopupMenu::DeleteHighlightPattern() { m_cPatternBitmap.reset(); }
 
 // ---- Measuring ----------------------------------------------------------------------------
 
@@ -108,8 +105,7 @@ bool vlPopupMenu::MeasureMenuItem(LONG id, LONG& width, LONG& height) {
     for (const PopupMenuItem& other : m_tItems) {
       if (other.hMenuHolder != item.hMenuHolder) continue;
       if (!longest || other.sDisplayCaption.size() > longest->sDisplayCaption.size()) longest = &other;
-      if (!other.sShortcut.empty() &&
-          (!longestShortcut || other.sShortcut.size() > longestShortcut->sShortcut.size()))
+      if (!other.sShortcut.empty() && (!longestShortcut || other.sShortcut.size() > longestShortcut->sShortcut.size()))
         longestShortcut = &other;
     }
     HDC dc = m_cMeasureDC.get();
@@ -160,8 +156,8 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
   HDC hdc = dis.hDC;
   RECT rect = dis.rcItem;
 
-  const bool navigating = (dis.itemAction & ODA_SELECT) != 0 &&
-                          (GetAsyncKeyState(VK_UP) != 0 || GetAsyncKeyState(VK_DOWN) != 0);
+  const bool navigating =
+      (dis.itemAction & ODA_SELECT) != 0 && (GetAsyncKeyState(VK_UP) != 0 || GetAsyncKeyState(VK_DOWN) != 0);
   const bool selected = (dis.itemState & ODS_SELECTED) != 0;
   const bool disabled = (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
   const bool checked = (dis.itemState & ODS_CHECKED) != 0;
@@ -263,8 +259,7 @@ void vlPopupMenu::PaintHeader(HDC hdc, const RECT& rect, const PopupMenuItem& it
     Metrics().get_FontHandle(ncmSmallCaptionFont, &font);
     platform::SelectInDc small(hdc, HandleOf<HFONT>(font));
     const std::string text = " " + caption + " ";
-    DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &area,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(hdc, text.data(), static_cast<int>(text.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   SetBkMode(hdc, TRANSPARENT);
 }
@@ -279,10 +274,8 @@ void vlPopupMenu::PaintItemBackground(HDC hdc, const RECT& rect, bool selected, 
     text.left = rect.left + H;
   }
   if (selected) {
-    if (m_bGradientHighlight)
-      FillGradient(hdc, text, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENU), false);
-    else
-      FillSolid(hdc, text, GetSysColor(COLOR_HIGHLIGHT));
+    if (m_bGradientHighlight) FillGradient(hdc, text, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENU), false);
+    else FillSolid(hdc, text, GetSysColor(COLOR_HIGHLIGHT));
   } else if (!m_cBackgroundDC) {
     FillSolid(hdc, text, GetSysColor(COLOR_MENU));
   }
@@ -307,8 +300,8 @@ void vlPopupMenu::PaintText(HDC hdc, const RECT& rect, const PopupMenuItem& item
   if (!shortcut.empty()) DrawLine(hdc, shortcut, rect.left + item.lShortcutX, y, DT_NOPREFIX);
 }
 
-void vlPopupMenu::PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& item,
-                                bool selected, bool disabled, bool radio) {
+void vlPopupMenu::PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& item, bool selected, bool disabled,
+                                bool radio) {
   const LONG H = m_lStandardHeight;
   RECT box{rect.left, rect.top + kCheckBoxTop, rect.left + H - 1, rect.top + H};
   if (!disabled) {
@@ -332,8 +325,7 @@ void vlPopupMenu::PaintCheckBox(HDC hdc, const RECT& rect, const PopupMenuItem& 
         const LONG side = GetSystemMetrics(SM_CYMENU) - kSystemMarkShrink;
         RECT mark{x, y, x + side, y + side};
         SetTextColor(hdc, GetSysColor(COLOR_MENUTEXT));
-        DrawGlyphMasked(hdc, mark, DFC_MENU,
-                        (radio ? DFCS_MENUBULLET : DFCS_MENUCHECK) | kActiveMarkState);
+        DrawGlyphMasked(hdc, mark, DFC_MENU, (radio ? DFCS_MENUBULLET : DFCS_MENUCHECK) | kActiveMarkState);
       }
     }
   } else if (item.lIconIndex < 0) {
@@ -357,10 +349,8 @@ void vlPopupMenu::PaintIcon(HDC hdc, const RECT& rect, const PopupMenuItem& item
   const LONG H = m_lStandardHeight;
   const LONG x = rect.left + 1 + (H - kMarkBox) / 2;
   const LONG y = rect.top + kMarkTop;
-  if (disabled)
-    DrawListImageDisabled(hdc, m_hIml, item.lIconIndex, x, y, kIconSize);
-  else
-    DrawListImage(hdc, m_hIml, item.lIconIndex, x, y, false, false);
+  if (disabled) DrawListImageDisabled(hdc, m_hIml, item.lIconIndex, x, y, kIconSize);
+  else DrawListImage(hdc, m_hIml, item.lIconIndex, x, y, false, false);
 }
 
 // ---- Access keys --------------------------------------------------------------------------

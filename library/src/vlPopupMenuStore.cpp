@@ -56,7 +56,7 @@ std::string ReadWholeFile(const std::string& path) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) runtime::raise(kErrPathFileAccess);
   if (!S_ISREG(st.st_mode)) runtime::raise(kErrPathFileAccess, {}, "The path names no regular file");
   std::string bytes(static_cast<size_t>(st.st_size), '\0');
@@ -77,8 +77,8 @@ std::string ReadWholeFile(const std::string& path) {
 HRESULT vlPopupMenu::Store(BSTR sKey) {
   return runtime::com::boundary([&] {
     const std::string key(bstr_view(sKey));
-    auto it = std::find_if(m_tStored.begin(), m_tStored.end(),
-                           [&](const vlStoreMenu& copy) { return copy.Key() == key; });
+    auto it =
+        std::find_if(m_tStored.begin(), m_tStored.end(), [&](const vlStoreMenu& copy) { return copy.Key() == key; });
     if (it == m_tStored.end()) it = m_tStored.insert(m_tStored.end(), vlStoreMenu{});
     it->SetKey(key);
     it->SetItems(m_tItems);
@@ -100,9 +100,8 @@ HRESULT vlPopupMenu::Restore(BSTR sKey) {
 void vlPopupMenu::RestoreFrom(const vlStoreMenu& copy) {
   DoClear();
   for (const PopupMenuItem& record : copy.Items()) {
-    const LONG index = DoAddItem(record.sRawCaption, record.sHelpText, record.lItemData,
-                                 record.lParentIndex, record.lIconIndex, record.bChecked,
-                                 record.bEnabled, record.sKey);
+    const LONG index = DoAddItem(record.sRawCaption, record.sHelpText, record.lItemData, record.lParentIndex,
+                                 record.lIconIndex, record.bChecked, record.bEnabled, record.sKey);
     PopupMenuItem& item = Item(index);
     item.bHeader = record.bHeader;
     if (item.bHeader) put_Header(index, VARIANT_TRUE);
@@ -123,10 +122,8 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
     if (m_tStored.empty()) RaiseMenuError(kErrInvalidCall, kNothingStored);
     const std::string stream = MenuStream(m_tStored);
     try {
-      if (iFIle == kOpenHere)
-        runtime::ReplaceFileAtomically(path, stream, std::nullopt, std::string(kPopupMenuSource));
-      else
-        runtime::Put(iFIle, std::string_view(stream));
+      if (iFIle == kOpenHere) runtime::ReplaceFileAtomically(path, stream, std::nullopt, std::string(kPopupMenuSource));
+      else runtime::Put(iFIle, std::string_view(stream));
     } catch (const runtime::Error& e) {
       // The caller learns what went wrong (a full disk, no permission), not a plain 9.
       RaiseMenuError(e.number(), e.description());

@@ -22,8 +22,8 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
+using runtime::com::Variant;
 
 // Raised as it is, not added to the object-error base.
 constexpr LONG kErrRegistry = 26001;
@@ -67,8 +67,7 @@ std::optional<StoredValue> Query(HKEY key, const char* name) {
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return std::nullopt;
     value.data.assign(size, '\0');
-    status = RegQueryValueExA(key, name, nullptr, &value.type,
-                              reinterpret_cast<BYTE*>(value.data.data()), &size);
+    status = RegQueryValueExA(key, name, nullptr, &value.type, reinterpret_cast<BYTE*>(value.data.data()), &size);
     if (status == ERROR_SUCCESS) {
       value.data.resize(size);
       return value;
@@ -109,8 +108,7 @@ LONG MachineOrderLong(const std::string& data) {
 
 LONG BigEndianLong(const std::string& data) {
   std::array<BYTE, 4> b = FourBytes(data);
-  return static_cast<LONG>((DWORD(b[0]) << 24) | (DWORD(b[1]) << 16) | (DWORD(b[2]) << 8) |
-                           DWORD(b[3]));
+  return static_cast<LONG>((DWORD(b[0]) << 24) | (DWORD(b[1]) << 16) | (DWORD(b[2]) << 8) | DWORD(b[3]));
 }
 
 Variant ByteArray(std::string_view data) {
@@ -127,9 +125,7 @@ Variant ByteArray(std::string_view data) {
 std::string TextForMessage(const Variant& value) {
   try {
     return value.to_string();
-  } catch (const runtime::Error&) {
-    return {};
-  }
+  } catch (const runtime::Error&) { return {}; }
 }
 
 // Erases a dynamic String array: the caller's array is freed and the variable left empty.
@@ -162,8 +158,7 @@ HRESULT vlRegistry::get_KeyExists(VARIANT_BOOL* exists) {
   if (!exists) return E_POINTER;
   return runtime::com::boundary([&] {
     OpenKey key;
-    *exists = Bool(RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) ==
-                   ERROR_SUCCESS);
+    *exists = Bool(RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS);
   });
 }
 
@@ -173,8 +168,8 @@ HRESULT vlRegistry::CreateKey(VARIANT_BOOL* created) {
     OpenKey key;
     char noClass[] = "";
     DWORD disposition = 0;
-    if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE,
-                        kKeyAccess, nullptr, key.put(), &disposition) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, kKeyAccess, nullptr,
+                        key.put(), &disposition) != ERROR_SUCCESS)
       RaiseRegistryError("Failed to create registry Key: '" + m_sSectionKey);
     *created = VARIANT_TRUE;
   });
@@ -184,8 +179,7 @@ HRESULT vlRegistry::DeleteKey(VARIANT_BOOL* deleted) {
   if (!deleted) return E_POINTER;
   return runtime::com::boundary([&] {
     if (RegDeleteKeyA(Root(), m_sSectionKey.c_str()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" +
-                         m_sSectionKey);
+      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" + m_sSectionKey);
     *deleted = VARIANT_TRUE;
   });
 }
@@ -195,12 +189,11 @@ HRESULT vlRegistry::DeleteValue(VARIANT_BOOL* deleted) {
   return runtime::com::boundary([&] {
     OpenKey key;
     if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, kKeyAccess, key.put()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to open key '" + RootText() + "',Section: '" + m_sSectionKey +
-                         "' for delete access");
+      RaiseRegistryError("Failed to open key '" + RootText() + "',Section: '" + m_sSectionKey + "' for delete access");
     // The key closes on the way out, also when the value cannot be deleted.
     if (RegDeleteValueA(key.get(), m_sValueKey.c_str()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" +
-                         m_sSectionKey + "',Key: '" + m_sValueKey);
+      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" + m_sSectionKey + "',Key: '" +
+                         m_sValueKey);
     *deleted = VARIANT_TRUE;
   });
 }
@@ -224,16 +217,11 @@ Variant vlRegistry::ReadValue() {
   m_eValueType = static_cast<LONG>(stored->type);
   switch (stored->type) {
     case REG_SZ:
-    case REG_MULTI_SZ:
-      return Variant(TextOf(std::move(stored->data)));
-    case REG_EXPAND_SZ:
-      return Variant(Expanded(TextOf(std::move(stored->data))));
-    case REG_DWORD:
-      return Variant(MachineOrderLong(stored->data));
-    case REG_DWORD_BIG_ENDIAN:
-      return Variant(BigEndianLong(stored->data));
-    default:
-      return ByteArray(stored->data);
+    case REG_MULTI_SZ: return Variant(TextOf(std::move(stored->data)));
+    case REG_EXPAND_SZ: return Variant(Expanded(TextOf(std::move(stored->data))));
+    case REG_DWORD: return Variant(MachineOrderLong(stored->data));
+    case REG_DWORD_BIG_ENDIAN: return Variant(BigEndianLong(stored->data));
+    default: return ByteArray(stored->data);
   }
 }
 
@@ -245,11 +233,10 @@ void vlRegistry::WriteValue(const VARIANT& given) {
   OpenKey key;
   char noClass[] = "";
   DWORD disposition = 0;
-  if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE,
-                      kKeyAccess, nullptr, key.put(), &disposition) != ERROR_SUCCESS)
-    RaiseRegistryError("Failed to set registry value Key: '" + RootText() + "',Section: '" +
-                       m_sSectionKey + "',Key: '" + m_sValueKey + "' to value: '" +
-                       TextForMessage(value) + "'");
+  if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, kKeyAccess, nullptr,
+                      key.put(), &disposition) != ERROR_SUCCESS)
+    RaiseRegistryError("Failed to set registry value Key: '" + RootText() + "',Section: '" + m_sSectionKey +
+                       "',Key: '" + m_sValueKey + "' to value: '" + TextForMessage(value) + "'");
 
   // Whether the system takes the data is not reported.
   const char* name = m_sValueKey.c_str();
@@ -259,9 +246,7 @@ void vlRegistry::WriteValue(const VARIANT& given) {
       std::string text = value.to_string();
       // Text written as a plain string stays as written; only a caller who asks for an
       // expand string gets one, and then only when the text refers to a variable.
-      DWORD type =
-          m_eValueType == vlREG_EXPAND_SZ && HoldsEnvironmentReference(text) ? REG_EXPAND_SZ
-                                                                              : REG_SZ;
+      DWORD type = m_eValueType == vlREG_EXPAND_SZ && HoldsEnvironmentReference(text) ? REG_EXPAND_SZ : REG_SZ;
       RegSetValueExA(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
                      static_cast<DWORD>(text.size() + 1));
       break;
@@ -279,40 +264,33 @@ void vlRegistry::WriteValue(const VARIANT& given) {
       // Written in machine order whichever of the two was asked for.
       if (value.vt == VT_I2 || value.vt == VT_I4) {
         LONG number = value.vt == VT_I2 ? value.iVal : value.lVal;
-        RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                       sizeof number);
+        RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   m_vValue = std::move(value);
 }
 
-HRESULT vlRegistry::EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount,
-                                    VARIANT_BOOL* result) {
+HRESULT vlRegistry::EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, VARIANT_BOOL* result) {
   if (!sKeyNames || !iKeyCount || !result) return E_POINTER;
-  return runtime::com::boundary(
-      [&] { *result = Bool(ListValueNames(sKeyNames, iKeyCount)); });
+  return runtime::com::boundary([&] { *result = Bool(ListValueNames(sKeyNames, iKeyCount)); });
 }
 
 bool vlRegistry::ListValueNames(SAFEARRAY** names, LONG* count) {
   *count = 0;
   EraseArray(names);
   OpenKey key;
-  if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
-      ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return false;
   DWORD longest = 0;
-  RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   &longest, nullptr, nullptr, nullptr);
+  RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr,
+                   nullptr);
   std::vector<char> buffer(longest + 1);
   std::vector<std::string> found;
   // The first error is the end of the list.
   for (DWORD index = 0;; ++index) {
     DWORD length = static_cast<DWORD>(buffer.size());
-    if (RegEnumValueA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                      nullptr) != ERROR_SUCCESS)
+    if (RegEnumValueA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
     found.emplace_back(buffer.data(), length);
   }
@@ -321,15 +299,13 @@ bool vlRegistry::ListValueNames(SAFEARRAY** names, LONG* count) {
   return true;
 }
 
-HRESULT vlRegistry::EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount,
-                                      VARIANT_BOOL* result) {
+HRESULT vlRegistry::EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIANT_BOOL* result) {
   if (!sSect || !iSectCount || !result) return E_POINTER;
   return runtime::com::boundary([&] {
     try {
       *result = Bool(ListSectionNames(sSect, iSectCount));
     } catch (const runtime::Error& e) {
-      runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource),
-                     e.description());
+      runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource), e.description());
     } catch (const std::bad_alloc&) {
       runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource),
                      runtime::standard_error_description(kErrOutOfMemory));
@@ -341,16 +317,12 @@ bool vlRegistry::ListSectionNames(SAFEARRAY** names, LONG* count) {
   *count = 0;
   EraseArray(names);
   OpenKey key;
-  if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, key.put()) !=
-      ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, key.put()) != ERROR_SUCCESS) return false;
   char buffer[kMaxKeyNameLength + 1];
   std::vector<std::string> found;
   for (DWORD index = 0;; ++index) {
     DWORD length = sizeof buffer;
-    if (RegEnumKeyExA(key.get(), index, buffer, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS)
-      break;
+    if (RegEnumKeyExA(key.get(), index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     found.emplace_back(buffer, length);
   }
   *names = StringArray(found);
@@ -358,8 +330,8 @@ bool vlRegistry::ListSectionNames(SAFEARRAY** names, LONG* count) {
   return true;
 }
 
-HRESULT vlRegistry::CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sClassDescription,
-                                         BSTR sAssociation, LONG lDefaultIconIndex) {
+HRESULT vlRegistry::CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sClassDescription, BSTR sAssociation,
+                                         LONG lDefaultIconIndex) {
   return runtime::com::boundary([&] {
     const std::string exePath(bstr_view(sExePath));
     const std::string className(bstr_view(sClassName));
@@ -375,8 +347,7 @@ HRESULT vlRegistry::CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sC
     write(extensionKey + "\\shell\\open\\command", command);
     write(className, bstr_view(sClassDescription));
     write(className + "\\shell\\open\\command", command);
-    if (lDefaultIconIndex >= 0)
-      write(className + "\\DefaultIcon", exePath + "," + std::to_string(lDefaultIconIndex));
+    if (lDefaultIconIndex >= 0) write(className + "\\DefaultIcon", exePath + "," + std::to_string(lDefaultIconIndex));
   });
 }
 
@@ -438,9 +409,7 @@ HRESULT vlRegistry::put_Default(VARIANT value) {
 }
 
 // The root key as the registry functions take it: its 32-bit value sign-extended.
-HKEY vlRegistry::Root() const {
-  return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(m_eClassKey));
-}
+HKEY vlRegistry::Root() const { return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(m_eClassKey)); }
 
 // The root key as error texts show it: signed decimal.
 std::string vlRegistry::RootText() const { return std::to_string(m_eClassKey); }
@@ -455,8 +424,7 @@ using runtime::com::Param;
 // Enumeration properties travel as Long.
 template <class E, HRESULT (STDMETHODCALLTYPE vlRegistry::*Get)(E*)>
 Member<vlRegistry> EnumGet(std::string_view name, DISPID dispid) {
-  return {name, dispid, MemberKind::PropertyGet, {},
-          [](vlRegistry& self, Args&, VARIANT& result) -> HRESULT {
+  return {name, dispid, MemberKind::PropertyGet, {}, [](vlRegistry& self, Args&, VARIANT& result) -> HRESULT {
             E value{};
             HRESULT hr = (self.*Get)(&value);
             if (SUCCEEDED(hr)) {
@@ -469,10 +437,11 @@ Member<vlRegistry> EnumGet(std::string_view name, DISPID dispid) {
 
 template <class E, HRESULT (STDMETHODCALLTYPE vlRegistry::*Put)(E)>
 Member<vlRegistry> EnumPut(std::string_view name, DISPID dispid) {
-  return {name, dispid, MemberKind::PropertyPut, {Param(VT_I4, name)},
-          [](vlRegistry& self, Args& args, VARIANT&) -> HRESULT {
-            return (self.*Put)(static_cast<E>(args[0].lVal));
-          }};
+  return {name,
+          dispid,
+          MemberKind::PropertyPut,
+          {Param(VT_I4, name)},
+          [](vlRegistry& self, Args& args, VARIANT&) -> HRESULT { return (self.*Put)(static_cast<E>(args[0].lVal)); }};
 }
 
 // The String array argument of a late-bound enumeration: the caller's array variable, a
@@ -518,12 +487,9 @@ class NamesArgument {
 class CountArgument {
  public:
   explicit CountArgument(VARIANT& arg) {
-    if (arg.vt == (VT_BYREF | VT_I4))
-      m_pCount = arg.plVal;
-    else if (arg.vt == (VT_BYREF | VT_VARIANT))
-      m_pVariant = arg.pvarVal;
-    else if (arg.vt & VT_BYREF)
-      m_status = DISP_E_TYPEMISMATCH;
+    if (arg.vt == (VT_BYREF | VT_I4)) m_pCount = arg.plVal;
+    else if (arg.vt == (VT_BYREF | VT_VARIANT)) m_pVariant = arg.pvarVal;
+    else if (arg.vt & VT_BYREF) m_status = DISP_E_TYPEMISMATCH;
   }
 
   HRESULT status() const { return m_status; }
@@ -544,10 +510,11 @@ class CountArgument {
 };
 
 template <HRESULT (STDMETHODCALLTYPE vlRegistry::*Enumerate)(SAFEARRAY**, LONG*, VARIANT_BOOL*)>
-Member<vlRegistry> EnumerationMember(std::string_view name, DISPID dispid,
-                                     std::string_view namesParam,
+Member<vlRegistry> EnumerationMember(std::string_view name, DISPID dispid, std::string_view namesParam,
                                      std::string_view countParam) {
-  return {name, dispid, MemberKind::Method,
+  return {name,
+          dispid,
+          MemberKind::Method,
           {Param(VT_VARIANT, namesParam), Param(VT_VARIANT, countParam)},
           [](vlRegistry& self, Args& args, VARIANT& result) -> HRESULT {
             NamesArgument names(args[0]);
@@ -576,10 +543,10 @@ const runtime::com::DispatchTable<vlRegistry>& vlRegistry::dispatch_table() {
       method<&vlRegistry::DeleteValue>("DeleteValue", dispidDeleteValue),
       property_get<&vlRegistry::get_Value>("Value", dispidValue),
       property_put<&vlRegistry::put_Value>("Value", dispidValue),
-      EnumerationMember<&vlRegistry::EnumerateValues>("EnumerateValues", dispidEnumerateValues,
-                                                      "sKeyNames", "iKeyCount"),
-      EnumerationMember<&vlRegistry::EnumerateSections>(
-          "EnumerateSections", dispidEnumerateSections, "sSect", "iSectCount"),
+      EnumerationMember<&vlRegistry::EnumerateValues>("EnumerateValues", dispidEnumerateValues, "sKeyNames",
+                                                      "iKeyCount"),
+      EnumerationMember<&vlRegistry::EnumerateSections>("EnumerateSections", dispidEnumerateSections, "sSect",
+                                                        "iSectCount"),
       method<&vlRegistry::CreateEXEAssociation>(
           "CreateEXEAssociation", dispidCreateEXEAssociation,
           {"sExePath", "sClassName", "sClassDescription", "sAssociation", "lDefaultIconIndex"}),

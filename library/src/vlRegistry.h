@@ -23,13 +23,10 @@ class vlRegistry final : public runtime::com::Object<vlRegistry, _vlRegistry> {
   HRESULT STDMETHODCALLTYPE DeleteValue(VARIANT_BOOL* deleted) override;
   HRESULT STDMETHODCALLTYPE get_Value(VARIANT* value) override;
   HRESULT STDMETHODCALLTYPE put_Value(VARIANT value) override;
-  HRESULT STDMETHODCALLTYPE EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount,
-                                            VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount,
-                                              VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE CreateEXEAssociation(BSTR sExePath, BSTR sClassName,
-                                                 BSTR sClassDescription, BSTR sAssociation,
-                                                 LONG lDefaultIconIndex) override;
+  HRESULT STDMETHODCALLTYPE EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sClassDescription,
+                                                 BSTR sAssociation, LONG lDefaultIconIndex) override;
   HRESULT STDMETHODCALLTYPE get_ValueType(ERegistryValueTypes* type) override;
   HRESULT STDMETHODCALLTYPE put_ValueType(ERegistryValueTypes type) override;
   HRESULT STDMETHODCALLTYPE get_ClassKey(ERegistryClassConstants* root) override;

@@ -45,10 +45,8 @@ HRESULT vlScrollBars::put_Visible(LONG eBar, VARIANT_BOOL visible) {
   return runtime::com::boundary([&] {
     const int bar = BarIndex(eBar);
     m_bVisible[bar] = visible != VARIANT_FALSE;
-    if (m_bNoFlatScrollBars)
-      ShowScrollBar(m_hWnd, bar, m_bVisible[bar]);
-    else
-      FlatSB_ShowScrollBar(m_hWnd, bar, m_bVisible[bar]);
+    if (m_bNoFlatScrollBars) ShowScrollBar(m_hWnd, bar, m_bVisible[bar]);
+    else FlatSB_ShowScrollBar(m_hWnd, bar, m_bVisible[bar]);
   });
 }
 
@@ -99,10 +97,8 @@ HRESULT vlScrollBars::put_Enabled(LONG eBar, VARIANT_BOOL enabled) {
   return runtime::com::boundary([&] {
     const int bar = BarIndex(eBar);
     const UINT arrows = enabled != VARIANT_FALSE ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
-    if (m_bNoFlatScrollBars)
-      EnableScrollBar(m_hWnd, static_cast<UINT>(bar), arrows);
-    else
-      FlatSB_EnableScrollBar(m_hWnd, bar, arrows);
+    if (m_bNoFlatScrollBars) EnableScrollBar(m_hWnd, static_cast<UINT>(bar), arrows);
+    else FlatSB_EnableScrollBar(m_hWnd, bar, arrows);
     m_bEnabled[bar] = enabled != VARIANT_FALSE;
   });
 }
@@ -254,19 +250,15 @@ SCROLLINFO vlScrollBars::ReadInfo(int bar, UINT mask) const {
   info.cbSize = sizeof info;
   info.fMask = mask;
   if (!mask) return info;
-  if (m_bNoFlatScrollBars)
-    GetScrollInfo(m_hWnd, bar, &info);
-  else
-    FlatSB_GetScrollInfo(m_hWnd, bar, &info);
+  if (m_bNoFlatScrollBars) GetScrollInfo(m_hWnd, bar, &info);
+  else FlatSB_GetScrollInfo(m_hWnd, bar, &info);
   return info;
 }
 
 void vlScrollBars::WriteInfo(int bar, SCROLLINFO& info) const {
   info.cbSize = sizeof info;
-  if (m_bNoFlatScrollBars)
-    SetScrollInfo(m_hWnd, bar, &info, TRUE);
-  else
-    FlatSB_SetScrollInfo(m_hWnd, bar, &info, TRUE);
+  if (m_bNoFlatScrollBars) SetScrollInfo(m_hWnd, bar, &info, TRUE);
+  else FlatSB_SetScrollInfo(m_hWnd, bar, &info, TRUE);
 }
 
 LONG vlScrollBars::Min(int bar) const { return ReadInfo(bar, SIF_RANGE).nMin; }

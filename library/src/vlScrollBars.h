@@ -15,8 +15,8 @@
 
 namespace vlcore {
 
-class vlScrollBars final : public runtime::com::Object<vlScrollBars, _vlScrollBars, _vlISubclass,
-                                                       runtime::com::ConnectionPointContainer> {
+class vlScrollBars final
+    : public runtime::com::Object<vlScrollBars, _vlScrollBars, _vlISubclass, runtime::com::ConnectionPointContainer> {
  public:
   static constexpr CLSID clsid = CLSID_vlScrollBars;
 

@@ -32,8 +32,7 @@ void PutText(std::string& out, const std::string& text) {
 }
 
 std::string VersionText() {
-  return std::to_string(kVersionInfo.major) + ":" + std::to_string(kVersionInfo.minor) +
-         std::string(kVersionTail);
+  return std::to_string(kVersionInfo.major) + ":" + std::to_string(kVersionInfo.minor) + std::string(kVersionTail);
 }
 
 // Reads from a byte range; every read checks what is left.
@@ -59,8 +58,8 @@ class Reader {
   std::optional<SHORT> Short() {
     auto part = Bytes(2);
     if (!part) return std::nullopt;
-    const auto v = static_cast<uint16_t>(static_cast<unsigned char>((*part)[0]) |
-                                         (static_cast<unsigned char>((*part)[1]) << 8));
+    const auto v =
+        static_cast<uint16_t>(static_cast<unsigned char>((*part)[0]) | (static_cast<unsigned char>((*part)[1]) << 8));
     return static_cast<SHORT>(v);
   }
   std::optional<std::string> Text() {
@@ -199,8 +198,8 @@ std::string MenuStream(const std::vector<vlStoreMenu>& stored) {
   return out;
 }
 
-bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count,
-                     size_t& consumed, std::string& error) {
+bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count, size_t& consumed,
+                     std::string& error) {
   Reader in(bytes);
   auto tag = in.Bytes(kFileTag.size());
   if (!tag || *tag != kFileTag) {

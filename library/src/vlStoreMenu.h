@@ -36,8 +36,8 @@ std::string MenuStream(const std::vector<vlStoreMenu>& stored);
 // Parses a stream from its start. On success `read` holds the copies, `count` the stream's
 // count (0 or less: no copies) and `consumed` the bytes read; on failure `error` holds the text
 // and false is returned.
-bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count,
-                     size_t& consumed, std::string& error);
+bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count, size_t& consumed,
+                     std::string& error);
 
 // The texts of a failed read.
 inline constexpr char kNotAFileStream[] = "Not a cNewMenu file stream.";

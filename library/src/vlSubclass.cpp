@@ -80,9 +80,7 @@ class WindowState {
   vlISubclass* entry(LONG msg, LONG n) const {
     return static_cast<vlISubclass*>(GetPropA(hwnd_, entryName(msg, n).c_str()));
   }
-  void setEntry(LONG msg, LONG n, vlISubclass* client) const {
-    SetPropA(hwnd_, entryName(msg, n).c_str(), client);
-  }
+  void setEntry(LONG msg, LONG n, vlISubclass* client) const { SetPropA(hwnd_, entryName(msg, n).c_str(), client); }
   void removeEntry(LONG msg, LONG n) const { RemovePropA(hwnd_, entryName(msg, n).c_str()); }
 
   // The first entry number of msg holding client, or 0.
@@ -143,11 +141,10 @@ void AttachClient(vlISubclass* client, HWND hwnd, LONG msg) {
     // A window whose last client left while another procedure was installed over ours still
     // has us in its chain, with the previous procedure stored: it needs no second install,
     // unless that procedure has since put the window's first procedure back by itself.
-    const bool chained = state.hasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) !=
-                                                    reinterpret_cast<LONG_PTR>(state.previous());
+    const bool chained =
+        state.hasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(state.previous());
     if (!chained) {
-      LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC,
-                                            reinterpret_cast<LONG_PTR>(&SubclassWindowProc));
+      LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassWindowProc));
       if (previous == 0) RaiseWindowProcError(kErrCantSubclass);
       state.setPrevious(reinterpret_cast<WNDPROC>(previous));
     }

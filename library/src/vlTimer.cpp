@@ -34,8 +34,7 @@ thread_local TimerTable t_timers;
 }  // namespace
 
 bool StartTimer(vlCTimer& timer) {
-  const UINT_PTR id =
-      SetTimer(nullptr, 0, static_cast<UINT>(timer.IntervalValue()), &TimerProc);
+  const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(timer.IntervalValue()), &TimerProc);
   timer.SetTimerId(id);
   if (id == 0) {
     timer.SetIntervalValue(0);

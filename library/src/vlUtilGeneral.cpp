@@ -15,10 +15,10 @@ namespace vlcore {
 namespace {
 
 using runtime::com::Bstr;
-using runtime::com::ComPtr;
-using runtime::com::Variant;
 using runtime::com::bstr_view;
 using runtime::com::check;
+using runtime::com::ComPtr;
+using runtime::com::Variant;
 
 // The settings of application `app` live in this key below HKEY_CURRENT_USER.
 constexpr std::string_view kSettingsKey = "Software\\Vorlane\\";
@@ -40,9 +40,8 @@ HRESULT vlUtilGeneral::extractVersion(BSTR* text) {
   *text = nullptr;
   return runtime::com::boundary([&] {
     const VersionInfo& v = kVersionInfo;
-    std::string version = std::string(v.companyName) + " - " + v.productName + " " +
-                          kRuntimePhrase + ", version " + std::to_string(v.major) + "." +
-                          std::to_string(v.minor) + "." + std::to_string(v.revision);
+    std::string version = std::string(v.companyName) + " - " + v.productName + " " + kRuntimePhrase + ", version " +
+                          std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
     *text = Bstr(version).detach();
   });
 }
@@ -58,8 +57,7 @@ HRESULT vlUtilGeneral::rGetRegistry(BSTR* rGetValueKey, BSTR* rGetApp, BSTR* tex
   });
 }
 
-HRESULT vlUtilGeneral::rSetRegistry(BSTR* rSetValueKey, BSTR* rSetValue, BSTR* rSetApp,
-                                    VARIANT* result) {
+HRESULT vlUtilGeneral::rSetRegistry(BSTR* rSetValueKey, BSTR* rSetValue, BSTR* rSetApp, VARIANT* result) {
   if (!rSetValueKey || !rSetValue || !rSetApp || !result) return E_POINTER;
   VariantInit(result);
   return runtime::com::boundary([&] {
@@ -72,8 +70,7 @@ const runtime::com::DispatchTable<vlUtilGeneral>& vlUtilGeneral::dispatch_table(
   using namespace runtime::com;
   static const DispatchTable<vlUtilGeneral> table{
       method<&vlUtilGeneral::extractVersion>("extractVersion", dispidextractVersion),
-      method<&vlUtilGeneral::rGetRegistry>("rGetRegistry", dispidrGetRegistry,
-                                           {"rGetValueKey", "rGetApp"}),
+      method<&vlUtilGeneral::rGetRegistry>("rGetRegistry", dispidrGetRegistry, {"rGetValueKey", "rGetApp"}),
       method<&vlUtilGeneral::rSetRegistry>("rSetRegistry", dispidrSetRegistry,
                                            {"rSetValueKey", "rSetValue", "rSetApp"}),
   };

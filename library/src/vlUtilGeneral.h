@@ -15,10 +15,8 @@ class vlUtilGeneral final : public runtime::com::Object<vlUtilGeneral, _vlUtilGe
   static constexpr CLSID clsid = CLSID_vlUtilGeneral;
 
   HRESULT STDMETHODCALLTYPE extractVersion(BSTR* text) override;
-  HRESULT STDMETHODCALLTYPE rGetRegistry(BSTR* rGetValueKey, BSTR* rGetApp,
-                                         BSTR* text) override;
-  HRESULT STDMETHODCALLTYPE rSetRegistry(BSTR* rSetValueKey, BSTR* rSetValue, BSTR* rSetApp,
-                                         VARIANT* result) override;
+  HRESULT STDMETHODCALLTYPE rGetRegistry(BSTR* rGetValueKey, BSTR* rGetApp, BSTR* text) override;
+  HRESULT STDMETHODCALLTYPE rSetRegistry(BSTR* rSetValueKey, BSTR* rSetValue, BSTR* rSetApp, VARIANT* result) override;
 
   static const runtime::com::DispatchTable<vlUtilGeneral>& dispatch_table();
 };

@@ -19,8 +19,7 @@ const VersionInfo kVersionInfo = {
 const char kRuntimePhrase[] = "for the Quorvel Forms Runtime";
 
 std::string TypeLibHelpText() {
-  return std::string(kVersionInfo.companyName) + " - " + kVersionInfo.productName + " " +
-         kRuntimePhrase;
+  return std::string(kVersionInfo.companyName) + " - " + kVersionInfo.productName + " " + kRuntimePhrase;
 }
 
 }  // namespace vlcore

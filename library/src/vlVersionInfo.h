@@ -12,14 +12,14 @@ struct VersionInfo {
   WORD major;
   WORD minor;
   WORD revision;
-  const char* fileVersion;     // as the resource shows it, "1.01.0019"
+  const char* fileVersion;  // as the resource shows it, "1.01.0019"
   const char* productVersion;
   const char* companyName;
   const char* fileDescription;
   const char* productName;
   const char* internalName;
   const char* originalFilename;
-  bool selfRegister;           // the file registers itself (DllRegisterServer)
+  bool selfRegister;  // the file registers itself (DllRegisterServer)
 };
 
 extern const VersionInfo kVersionInfo;

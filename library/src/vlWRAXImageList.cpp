@@ -46,9 +46,7 @@ constexpr size_t kNoImage = std::numeric_limits<size_t>::max();
 
 [[noreturn]] void RaiseSubscript() { runtime::raise(kErrSubscript, std::string(kImageListSource)); }
 
-const VARIANT& Deref(const VARIANT& v) {
-  return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v;
-}
+const VARIANT& Deref(const VARIANT& v) { return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v; }
 
 bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
 
@@ -60,11 +58,22 @@ bool IsOmitted(const VARIANT& value) {
 
 bool IsNumberType(VARTYPE vt) {
   switch (vt & ~VT_BYREF) {
-    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8:
-    case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: case VT_BOOL:
-      return true;
-    default:
-      return false;
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DECIMAL:
+    case VT_BOOL: return true;
+    default: return false;
   }
 }
 
@@ -110,8 +119,8 @@ Variant PropertyOf(IDispatch* object, const char* name) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant result;
   EXCEPINFO info{};
-  HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), &info,
-                              nullptr);
+  HRESULT hr =
+      object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), &info, nullptr);
   if (hr == DISP_E_EXCEPTION) throw runtime::com::error_from_excepinfo(info);
   runtime::com::check(hr);
   return result;
@@ -400,13 +409,13 @@ HRESULT vlWRAXImageList::AddFromResourceID(LONG lID, LONG hInst, ImageTypes iTyp
     UINT flags = 0;
     if (bMapSysColors) flags |= LR_LOADMAP3DCOLORS;
     if (hInst == 0) flags |= kSystemImageLoad;
-    *added = AddLoaded(HandleOf<HINSTANCE>(hInst), MAKEINTRESOURCEA(lID), iType, cx, cy, flags, vKey, lBackColor,
-                       vKeyAfter);
+    *added =
+        AddLoaded(HandleOf<HINSTANCE>(hInst), MAKEINTRESOURCEA(lID), iType, cx, cy, flags, vKey, lBackColor, vKeyAfter);
   });
 }
 
-HRESULT vlWRAXImageList::AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vKey, LONG lBackColor,
-                                       VARIANT vKeyAfter, VARIANT_BOOL* added) {
+HRESULT vlWRAXImageList::AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vKey, LONG lBackColor, VARIANT vKeyAfter,
+                                       VARIANT_BOOL* added) {
   if (!added) return E_POINTER;
   return runtime::com::boundary([&] {
     *added = AddImage(HandleOf<HANDLE>(hImage), iType, vKey, lBackColor, vKeyAfter) ? VARIANT_TRUE : VARIANT_FALSE;
@@ -613,11 +622,8 @@ bool vlWRAXImageList::AddImage(HANDLE hImage, LONG iType, const VARIANT& vKey, L
       break;
     }
     case vlIMAGE_ICON:
-    case vlIMAGE_CURSOR:
-      added = ImageList_AddIcon(m_hIml, static_cast<HICON>(hImage));
-      break;
-    default:
-      break;
+    case vlIMAGE_CURSOR: added = ImageList_AddIcon(m_hIml, static_cast<HICON>(hImage)); break;
+    default: break;
   }
   SyncKeys();
   if (added < 0) return false;
@@ -725,16 +731,17 @@ const runtime::com::DispatchTable<vlWRAXImageList>& vlWRAXImageList::dispatch_ta
       method<&Self::DispAddFromResourceID>("AddFromResourceID", dispidAddFromResourceID,
                                            {"lID", "hInst", "iType", opt("vKey"), opt("bMapSysColors", Variant(false)),
                                             opt("lBackColor", Variant(kNoColour)), opt("vKeyAfter")}),
-      method<&Self::DispAddFromHandle>("AddFromHandle", dispidAddFromHandle,
-                                       {"hImage", "iType", opt("vKey"), opt("lBackColor", Variant(kNoColour)),
-                                        opt("vKeyAfter")}),
+      method<&Self::DispAddFromHandle>(
+          "AddFromHandle", dispidAddFromHandle,
+          {"hImage", "iType", opt("vKey"), opt("lBackColor", Variant(kNoColour)), opt("vKeyAfter")}),
       method<&Self::AddFromPictureBox>("AddFromPictureBox", dispidAddFromPictureBox,
                                        {"hdc", "pic", opt("vKey"), opt("LeftPixels", Variant(LONG{0})),
                                         opt("TopPixels", Variant(LONG{0})), opt("lBackColor", Variant(kNoColour))}),
       property_get<&Self::get_hIml>("hIml", dispidhIml),
       property_get<&Self::get_ImagePictureStrip>(
           "ImagePictureStrip", dispidImagePictureStrip,
-          {opt("vStartKey"), opt("vEndKey"), opt("oBackColor", Variant(static_cast<LONG>(runtime::forms::rtButtonFace)))}),
+          {opt("vStartKey"), opt("vEndKey"),
+           opt("oBackColor", Variant(static_cast<LONG>(runtime::forms::rtButtonFace)))}),
       method<&Self::IconToPicture>("IconToPicture", dispidIconToPicture, {"hIcon"}),
       method<&Self::BitmapToPicture>("BitmapToPicture", dispidBitmapToPicture, {"hBmp"}),
       method<&Self::TranslateColor>("TranslateColor", dispidTranslateColor, {"clr", opt("hPal", Variant(LONG{0}))}),

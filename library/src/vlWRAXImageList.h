@@ -52,8 +52,8 @@ class vlWRAXImageList final : public runtime::com::Object<vlWRAXImageList, _vlWR
                                               LONG* added) override;
   HRESULT STDMETHODCALLTYPE AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vKey, LONG lBackColor,
                                           VARIANT vKeyAfter, VARIANT_BOOL* added) override;
-  HRESULT STDMETHODCALLTYPE AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKey, LONG LeftPixels,
-                                              LONG TopPixels, LONG lBackColor, LONG* added) override;
+  HRESULT STDMETHODCALLTYPE AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKey, LONG LeftPixels, LONG TopPixels,
+                                              LONG lBackColor, LONG* added) override;
   HRESULT STDMETHODCALLTYPE get_hIml(LONG* himl) override;
   HRESULT STDMETHODCALLTYPE get_ImagePictureStrip(VARIANT vStartKey, VARIANT vEndKey, LONG oBackColor,
                                                   IPictureDisp** picture) override;
@@ -74,8 +74,8 @@ class vlWRAXImageList final : public runtime::com::Object<vlWRAXImageList, _vlWR
   HRESULT STDMETHODCALLTYPE DispAddFromResourceID(LONG lID, LONG hInst, LONG iType, VARIANT vKey,
                                                   VARIANT_BOOL bMapSysColors, LONG lBackColor, VARIANT vKeyAfter,
                                                   LONG* added);
-  HRESULT STDMETHODCALLTYPE DispAddFromHandle(LONG hImage, LONG iType, VARIANT vKey, LONG lBackColor,
-                                              VARIANT vKeyAfter, VARIANT_BOOL* added);
+  HRESULT STDMETHODCALLTYPE DispAddFromHandle(LONG hImage, LONG iType, VARIANT vKey, LONG lBackColor, VARIANT vKeyAfter,
+                                              VARIANT_BOOL* added);
 
   int Count() const;
   // The 0-based index a number or key names; raises error 9 when it names no image.

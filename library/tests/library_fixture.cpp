@@ -42,8 +42,8 @@ std::optional<Stored> StoredValue(const std::string& section, const std::string&
   std::optional<Stored> result;
   if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type, nullptr, &size) == ERROR_SUCCESS) {
     stored.bytes.assign(size, '\0');
-    if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type,
-                         reinterpret_cast<BYTE*>(stored.bytes.data()), &size) == ERROR_SUCCESS)
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &stored.type, reinterpret_cast<BYTE*>(stored.bytes.data()),
+                         &size) == ERROR_SUCCESS)
       result = stored;
   }
   return result;
@@ -65,8 +65,8 @@ HRESULT CallByName(IDispatch* object, const char* name, WORD kind, std::vector<r
   if (FAILED(hr)) return hr;
   std::vector<runtime::com::Variant> reversed(args.rbegin(), args.rend());
   DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
-                    static_cast<UINT>(reversed.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr, static_cast<UINT>(reversed.size()),
+                    kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
   return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, info, nullptr);
 }
 

@@ -49,8 +49,7 @@ struct Stored {
   DWORD type = REG_NONE;
   std::string bytes;
 };
-std::optional<Stored> StoredValue(const std::string& section, const std::string& name,
-                                  HKEY root = HKEY_CURRENT_USER);
+std::optional<Stored> StoredValue(const std::string& section, const std::string& name, HKEY root = HKEY_CURRENT_USER);
 // Writes a value under HKEY_CURRENT_USER\<section>, creating the key; fails the test otherwise.
 void Store(const std::string& section, const std::string& name, DWORD type, const std::string& bytes);
 

@@ -96,9 +96,7 @@ TEST_F(VlcoreServer, CreatesEveryCreatableClassByItsIdentifier) {
   for (const ClassCase& c : kCreatable) {
     SCOPED_TRACE(c.name);
     ComPtr<IUnknown> object;
-    ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, c.defaultInterface,
-                               object.put_void()),
-              S_OK);
+    ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, c.defaultInterface, object.put_void()), S_OK);
     ComPtr<IDispatch> dispatch = object.as<IDispatch>();
     EXPECT_TRUE(dispatch);
     ComPtr<IUnknown> identity = object.as<IUnknown>();
@@ -114,14 +112,12 @@ TEST_F(VlcoreServer, CreatesEveryCreatableClassByItsIdentifier) {
 
 TEST_F(VlcoreServer, RefusesTheClassThatOnlyDefinesTheClientInterface) {
   ComPtr<IUnknown> object;
-  EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             object.put_void()),
+  EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.put_void()),
             REGDB_E_CLASSNOTREG);
   // Even with a class key pointing at the library, the library offers no class object for it.
   const std::string key = "CLSID\\" + GuidText(CLSID_vlISubclass) + "\\InprocServer32";
   ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, key, nullptr, LibraryPath()), ERROR_SUCCESS);
-  EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             object.put_void()),
+  EXPECT_EQ(CoCreateInstance(CLSID_vlISubclass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.put_void()),
             CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_FALSE(object);
 }
@@ -145,8 +141,7 @@ TEST_F(VlcoreServer, LateBindingFindsMembersByNameWithoutRegardToCase) {
   }
   LPOLESTR unknown = const_cast<LPOLESTR>("NoSuchMember");
   DISPID id = 0;
-  EXPECT_EQ(timer->GetIDsOfNames(IID_NULL, &unknown, 1, LOCALE_USER_DEFAULT, &id),
-            DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(timer->GetIDsOfNames(IID_NULL, &unknown, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
 }
 
 TEST_F(VlcoreServer, UnregistrationRemovesExactlyWhatRegistrationWrote) {
@@ -160,9 +155,7 @@ TEST_F(VlcoreServer, UnregistrationRemovesExactlyWhatRegistrationWrote) {
     EXPECT_FALSE(ClassesRootKeyExists("CLSID\\" + GuidText(c.clsid)));
     EXPECT_FALSE(ClassesRootKeyExists(std::string("vlcore.") + c.name));
     EXPECT_FALSE(ClassesRootKeyExists("Interface\\" + GuidText(c.defaultInterface)));
-    if (c.eventInterface) {
-      EXPECT_FALSE(ClassesRootKeyExists("Interface\\" + GuidText(*c.eventInterface)));
-    }
+    if (c.eventInterface) { EXPECT_FALSE(ClassesRootKeyExists("Interface\\" + GuidText(*c.eventInterface))); }
   }
   EXPECT_FALSE(ClassesRootKeyExists("Interface\\" + GuidText(IID__vlISubclass)));
   EXPECT_FALSE(ClassesRootKeyExists(TypeLibVersionKey()));
@@ -170,8 +163,7 @@ TEST_F(VlcoreServer, UnregistrationRemovesExactlyWhatRegistrationWrote) {
   EXPECT_TRUE(ClassesRootKeyExists("CLSID"));
 
   ComPtr<IUnknown> object;
-  EXPECT_EQ(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             object.put_void()),
+  EXPECT_EQ(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.put_void()),
             REGDB_E_CLASSNOTREG);
 
   // With the other version gone too, nothing of the library's type library is left.

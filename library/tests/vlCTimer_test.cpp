@@ -27,7 +27,10 @@ class TimerSink final : public runtime::com::Object<TimerSink, __vlCTimer> {
   static const runtime::com::DispatchTable<TimerSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<TimerSink> table{
-        Member<TimerSink>{"ThatTime", __vlCTimer::dispidThatTime, MemberKind::Method, {},
+        Member<TimerSink>{"ThatTime",
+                          __vlCTimer::dispidThatTime,
+                          MemberKind::Method,
+                          {},
                           [](TimerSink& self, Args&, VARIANT&) -> HRESULT {
                             ++self.ticks;
                             if (self.onTick) self.onTick();
@@ -44,7 +47,10 @@ class Valued final : public runtime::com::Object<Valued, IDispatch> {
   static const runtime::com::DispatchTable<Valued>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<Valued> table{
-        Member<Valued>{"Value", DISPID_VALUE, MemberKind::PropertyGet, {},
+        Member<Valued>{"Value",
+                       DISPID_VALUE,
+                       MemberKind::PropertyGet,
+                       {},
                        [](Valued&, Args&, VARIANT& result) -> HRESULT {
                          result.vt = VT_I4;
                          result.lVal = 42;
@@ -59,8 +65,7 @@ class Valued final : public runtime::com::Object<Valued, IDispatch> {
 class Plain final : public runtime::com::Object<Plain, IDispatch> {
  public:
   static const runtime::com::DispatchTable<Plain>& dispatch_table() {
-    static const runtime::com::DispatchTable<Plain> table(
-        std::initializer_list<runtime::com::Member<Plain>>{});
+    static const runtime::com::DispatchTable<Plain> table(std::initializer_list<runtime::com::Member<Plain>>{});
     return table;
   }
 };
@@ -166,9 +171,7 @@ TEST_F(VlCTimer, ZeroOrLessStopsARunningTimerAndDoesNothingToAStoppedOne) {
     SCOPED_TRACE(std::to_string(c.start) + " then " + std::to_string(c.stop));
     auto timer = NewTimer();
     auto sink = Connect(timer);
-    if (c.start) {
-      ASSERT_EQ(timer->put_Interval(c.start), S_OK);
-    }
+    if (c.start) { ASSERT_EQ(timer->put_Interval(c.start), S_OK); }
     EXPECT_EQ(timer->put_Interval(c.stop), S_OK);
     EXPECT_EQ(IntervalOf(timer), 0);
     EXPECT_EQ(Tick(1000), 0);
@@ -306,8 +309,7 @@ TEST_F(VlCTimer, EachThreadHasItsOwnTable) {
     if (FAILED(CoInitialize(nullptr))) return;
     {
       ComPtr<vlCTimer> timer;
-      if (SUCCEEDED(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_PPV_ARGS(timer.put())))) {
+      if (SUCCEEDED(CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(timer.put())))) {
         auto sink = Connect(timer);
         started = timer->put_Interval(50);
         ticks = Tick(50) > 0 ? sink->ticks : 0;
@@ -361,8 +363,7 @@ TEST_F(VlCTimer, ItemHoldsAValueOrAnObject) {
   auto plain = runtime::com::make<Plain>();
   const Refusal refusals[] = {
       {"Set with a number", Variant(LONG{5}), true, 424},
-      {"Let with an object without a default member",
-       Variant(static_cast<IDispatch*>(plain.get())), false, 438},
+      {"Let with an object without a default member", Variant(static_cast<IDispatch*>(plain.get())), false, 438},
       {"Let with Nothing", Variant(static_cast<IDispatch*>(nullptr)), false, 91},
   };
   for (const Refusal& r : refusals) {
@@ -389,19 +390,19 @@ TEST_F(VlCTimer, LateBoundMembersWorkByName) {
   DISPID put = DISPID_PROPERTYPUT;
   Variant value(LONG{40});
   DISPPARAMS putParams{&value, &put, 1, 1};
-  ASSERT_EQ(dispatch->Invoke(id("Interval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
-                             &putParams, nullptr, nullptr, nullptr),
+  ASSERT_EQ(dispatch->Invoke(id("Interval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &putParams, nullptr,
+                             nullptr, nullptr),
             S_OK);
   Variant interval;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  ASSERT_EQ(dispatch->Invoke(id("Interval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
-                             &none, interval.put(), nullptr, nullptr),
+  ASSERT_EQ(dispatch->Invoke(id("Interval"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, interval.put(),
+                             nullptr, nullptr),
             S_OK);
   EXPECT_EQ(interval.to_long(), 40);
   Tick(40);
   EXPECT_EQ(sink->ticks, 1);
-  ASSERT_EQ(dispatch->Invoke(id("PulseTimer"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                             &none, nullptr, nullptr, nullptr),
+  ASSERT_EQ(dispatch->Invoke(id("PulseTimer"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr,
+                             nullptr),
             S_OK);
   EXPECT_EQ(sink->ticks, 2);
   ASSERT_EQ(timer->put_Interval(0), S_OK);

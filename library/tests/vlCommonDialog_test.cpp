@@ -68,8 +68,8 @@ class CommonDialogTest : public RegisteredLibrary {
   bool Open(FileArgs& a) {
     VARIANT_BOOL result = VARIANT_FALSE;
     EXPECT_EQ(dialog->VBGetOpenFileName(&a.filename, &a.fileTitle, &a.mustExist, &a.multiSelect, &a.readOnly,
-                                        &a.hideReadOnly, &a.filter, &a.filterIndex, &a.initDir, &a.title,
-                                        &a.defaultExt, &a.owner, &a.flags, &result),
+                                        &a.hideReadOnly, &a.filter, &a.filterIndex, &a.initDir, &a.title, &a.defaultExt,
+                                        &a.owner, &a.flags, &result),
               S_OK);
     return result != VARIANT_FALSE;
   }
@@ -107,8 +107,10 @@ class CommonDialogTest : public RegisteredLibrary {
 };
 
 ComPtr<IDispatch> MakeFont(const char* name, LONGLONG sizeTimes10000, bool bold = false) {
-  FONTDESC fd{sizeof fd, const_cast<LPOLESTR>(name), {}, static_cast<SHORT>(bold ? FW_BOLD : FW_NORMAL),
-              ANSI_CHARSET, FALSE, FALSE, FALSE};
+  FONTDESC fd{sizeof fd,    const_cast<LPOLESTR>(name),
+              {},           static_cast<SHORT>(bold ? FW_BOLD : FW_NORMAL),
+              ANSI_CHARSET, FALSE,
+              FALSE,        FALSE};
   fd.cySize.int64 = sizeTimes10000;
   ComPtr<IDispatch> font;
   EXPECT_EQ(OleCreateFontIndirect(&fd, IID_IDispatch, reinterpret_cast<void**>(font.put())), S_OK);
@@ -121,9 +123,9 @@ Variant Property(IDispatch* object, const char* name) {
   EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant result;
-  EXPECT_EQ(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), nullptr,
-                           nullptr),
-            S_OK);
+  EXPECT_EQ(
+      object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), nullptr, nullptr),
+      S_OK);
   return result;
 }
 
@@ -139,8 +141,7 @@ TEST_F(CommonDialogTest, DefaultFilterKeepsItsLeadingSpaceThroughDispatch) {
   ASSERT_EQ(dialog->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
   DISPPARAMS params{byRef.get(), nullptr, 1, 0};
   Variant result;
-  ASSERT_EQ(dialog->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.put(), nullptr,
-                           nullptr),
+  ASSERT_EQ(dialog->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.put(), nullptr, nullptr),
             S_OK);
   EXPECT_EQ(result.vt, VT_BOOL);
   EXPECT_EQ(result.boolVal, VARIANT_TRUE);
@@ -235,8 +236,8 @@ TEST_F(CommonDialogTest, NameOfTheFullLengthKeepsItsTerminatorAndALongerOneIsRef
   a.filename = Bstr(std::string(261, 'n')).detach();
   VARIANT_BOOL result = VARIANT_TRUE;
   EXPECT_EQ(dialog->VBGetOpenFileName(&a.filename, &a.fileTitle, &a.mustExist, &a.multiSelect, &a.readOnly,
-                                      &a.hideReadOnly, &a.filter, &a.filterIndex, &a.initDir, &a.title,
-                                      &a.defaultExt, &a.owner, &a.flags, &result),
+                                      &a.hideReadOnly, &a.filter, &a.filterIndex, &a.initDir, &a.title, &a.defaultExt,
+                                      &a.owner, &a.flags, &result),
             kInvalidProcedureCall);
   ErrorOf(kInvalidProcedureCall);
   EXPECT_EQ(ptest_pending_dialog_answers(), 0);
@@ -346,8 +347,7 @@ TEST_F(CommonDialogTest, FontHeightRoundsHalvesToEven) {
     LONG printerDC = -1, owner = -1, color = 0, minSize = 0, maxSize = 0, flags = 0;
     VARIANT_BOOL result = VARIANT_TRUE;
     ptest_script_dialog_cancel();
-    ASSERT_EQ(dialog->VBChooseFont(font.get(), &printerDC, &owner, &color, &minSize, &maxSize, &flags, &result),
-              S_OK);
+    ASSERT_EQ(dialog->VBChooseFont(font.get(), &printerDC, &owner, &color, &minSize, &maxSize, &flags, &result), S_OK);
     PTEST_COMMON_DIALOG info{};
     ASSERT_TRUE(ptest_last_common_dialog(&info));
     EXPECT_EQ(info.initial_height, c.height) << c.size;
@@ -385,10 +385,10 @@ TEST_F(CommonDialogTest, PrintAndPageSetupFailuresAreToldFromCancels) {
   // The page-setup dialog records its failure too.
   LONG left = 1, units = epsuMillimeters;
   result = VARIANT_TRUE;
-  ASSERT_EQ(dialog->VBPageSetupDlg(nullptr, nullptr, nullptr, nullptr, nullptr, &left, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &units, nullptr,
-                                   nullptr, &result),
-            S_OK);
+  ASSERT_EQ(
+      dialog->VBPageSetupDlg(nullptr, nullptr, nullptr, nullptr, nullptr, &left, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &units, nullptr, nullptr, &result),
+      S_OK);
   EXPECT_EQ(result, VARIANT_FALSE);
   EXPECT_EQ(ExtendedError(), static_cast<LONG>(PDERR_NODEFAULTPRN));
   EXPECT_EQ(left, 1);

@@ -70,7 +70,9 @@ class Client final : public runtime::com::Object<Client, _vlISubclass> {
   static const runtime::com::DispatchTable<Client>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<Client> table{
-        Member<Client>{"MsgResponse", _vlISubclass::dispidMsgResponse, MemberKind::PropertyGet,
+        Member<Client>{"MsgResponse",
+                       _vlISubclass::dispidMsgResponse,
+                       MemberKind::PropertyGet,
                        {},
                        [](Client& self, Args&, VARIANT& result) -> HRESULT {
                          EMsgResponse response = emrConsume;
@@ -97,8 +99,7 @@ class Client final : public runtime::com::Object<Client, _vlISubclass> {
   LONG_PTR result_;
 };
 
-ComPtr<Client> MakeClient(std::string name, EMsgResponse response = emrConsume,
-                          LONG_PTR result = 0) {
+ComPtr<Client> MakeClient(std::string name, EMsgResponse response = emrConsume, LONG_PTR result = 0) {
   return runtime::com::make<Client>(std::move(name), response, result);
 }
 
@@ -111,8 +112,7 @@ std::map<std::string, HANDLE> Properties(HWND hwnd) {
   EnumPropsExA(
       hwnd,
       [](HWND, LPSTR name, HANDLE data, ULONG_PTR param) -> BOOL {
-        if (!IS_INTRESOURCE(name))
-          (*reinterpret_cast<std::map<std::string, HANDLE>*>(param))[name] = data;
+        if (!IS_INTRESOURCE(name)) (*reinterpret_cast<std::map<std::string, HANDLE>*>(param))[name] = data;
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&result));
@@ -147,8 +147,7 @@ class VlGSubclass : public RegisteredLibrary {
     RegisterClassA(&wc);
   }
   static HWND MakeWindow(const char* className) {
-    HWND hwnd = CreateWindowExA(0, className, "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd = CreateWindowExA(0, className, "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(IsWindow(hwnd));
     return hwnd;
   }
@@ -179,12 +178,8 @@ class VlGSubclass : public RegisteredLibrary {
     log.clear();
     return SendMessageA(hwnd, msg, 0, 0);
   }
-  WNDPROC Procedure(HWND hwnd) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
-  }
-  std::string MessageCountName(HWND hwnd, UINT msg) {
-    return HandleText(hwnd) + "#" + std::to_string(msg) + "C";
-  }
+  WNDPROC Procedure(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)); }
+  std::string MessageCountName(HWND hwnd, UINT msg) { return HandleText(hwnd) + "#" + std::to_string(msg) + "C"; }
   std::string EntryName(HWND hwnd, UINT msg, int n) {
     return HandleText(hwnd) + "#" + std::to_string(msg) + "#" + std::to_string(n);
   }
@@ -217,8 +212,7 @@ TEST_F(VlGSubclass, ResponsesPlaceThePreviousProcedure) {
       {"consume then post", {emrConsume, emrPostProcess}, {"c1", "c2", "prev"}, kPreviousResult},
       {"consume then pre", {emrConsume, emrPreprocess}, {"c1", "c2"}, 2},
       {"pre then pre", {emrPreprocess, emrPreprocess}, {"prev", "c1", "c2"}, 2},
-      {"three, last posts", {emrPreprocess, emrConsume, emrPostProcess},
-       {"prev", "c1", "c2", "c3"}, 3},
+      {"three, last posts", {emrPreprocess, emrConsume, emrPostProcess}, {"prev", "c1", "c2", "c3"}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -474,12 +468,9 @@ TEST_F(VlGSubclass, PositionWhoseClientWentCallsThePreviousProcedureInItsPlace) 
     LRESULT result;
   };
   const Case cases[] = {
-      {"last gone", 2, {emrConsume, emrConsume, emrPostProcess}, {"c1", "c2", "prev"},
-       kPreviousResult},
-      {"middle gone, last posts", 1, {emrConsume, emrConsume, emrPostProcess},
-       {"c1", "prev", "c3"}, 3},
-      {"middle gone after pre-processing", 1, {emrPreprocess, emrConsume, emrConsume},
-       {"prev", "c1", "c3"}, 3},
+      {"last gone", 2, {emrConsume, emrConsume, emrPostProcess}, {"c1", "c2", "prev"}, kPreviousResult},
+      {"middle gone, last posts", 1, {emrConsume, emrConsume, emrPostProcess}, {"c1", "prev", "c3"}, 3},
+      {"middle gone after pre-processing", 1, {emrPreprocess, emrConsume, emrConsume}, {"prev", "c1", "c3"}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -541,8 +532,8 @@ TEST_F(VlGSubclass, LastDetachLeavesAProcedureInstalledLaterInPlace) {
   auto a = MakeClient("a", emrPostProcess, 1);
   ASSERT_EQ(Attach(a, window), S_OK);
   const WNDPROC shared = Procedure(window);
-  t_foreignPrevious = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProcedure)));
+  t_foreignPrevious =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProcedure)));
   ASSERT_EQ(t_foreignPrevious, shared);
 
   EXPECT_EQ(Send(window), kPreviousResult);
@@ -604,8 +595,8 @@ TEST_F(VlGSubclass, LateBoundMembersWorkByName) {
   a->onMessage = [&] {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     runtime::com::Variant current;
-    EXPECT_EQ(dispatch->Invoke(id("CurrentMessage"), IID_NULL, LOCALE_USER_DEFAULT,
-                               DISPATCH_PROPERTYGET, &none, current.put(), nullptr, nullptr),
+    EXPECT_EQ(dispatch->Invoke(id("CurrentMessage"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                               current.put(), nullptr, nullptr),
               S_OK);
     seen = current.to_long();
   };
@@ -615,8 +606,8 @@ TEST_F(VlGSubclass, LateBoundMembersWorkByName) {
                                     runtime::com::Variant(Handle(window)),
                                     runtime::com::Variant(static_cast<IDispatch*>(a.get()))};
     DISPPARAMS params{args, nullptr, 3, 0};
-    return dispatch->Invoke(id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
-                            nullptr, nullptr, nullptr);
+    return dispatch->Invoke(id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
+                            nullptr);
   };
   ASSERT_EQ(call("AttachMessage"), S_OK);
   EXPECT_EQ(Send(window), 9);
@@ -637,8 +628,8 @@ TEST_F(VlGSubclass, LateBoundErrorCarriesNumberSourceAndDescription) {
                                   runtime::com::Variant(static_cast<IDispatch*>(a.get()))};
   DISPPARAMS params{args, nullptr, 3, 0};
   EXCEPINFO info{};
-  EXPECT_EQ(dispatch->Invoke(_vlGSubclass::dispidAttachMessage, IID_NULL, LOCALE_USER_DEFAULT,
-                             DISPATCH_METHOD, &params, nullptr, &info, nullptr),
+  EXPECT_EQ(dispatch->Invoke(_vlGSubclass::dispidAttachMessage, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                             nullptr, &info, nullptr),
             DISP_E_EXCEPTION);
   runtime::Error error = runtime::com::error_from_excepinfo(info);
   EXPECT_EQ(error.number(), ObjectError(13083));

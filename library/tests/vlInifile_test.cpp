@@ -21,9 +21,9 @@ namespace vltest {
 namespace {
 
 using runtime::com::Bstr;
+using runtime::com::bstr_view;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
-using runtime::com::bstr_view;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -236,8 +236,8 @@ TEST_F(vlInifileTest, CLngDefaultGivesTheDefaultForTextThatIsNoLong) {
     LONG expected;
   };
   const Case cases[] = {
-      {"42", 0, 42}, {" -7 ", 0, -7}, {"&H10", 0, 16}, {"2.5", 0, 2}, {"", 9, 9},
-      {"abc", 9, 9}, {"12abc", 9, 9}, {"99999999999", 3, 3},
+      {"42", 0, 42}, {" -7 ", 0, -7}, {"&H10", 0, 16}, {"2.5", 0, 2},
+      {"", 9, 9},    {"abc", 9, 9},   {"12abc", 9, 9}, {"99999999999", 3, 3},
   };
   for (const Case& c : cases) {
     LONG result = 0;
@@ -328,16 +328,15 @@ TEST_F(vlInifileFormTest, StoredPlacesAreBroughtBackOntoTheScreen) {
   const double sw = m_dSW, sh = m_dSH;
   const Case cases[] = {
       {"off the right and bottom edges (a larger screen before)", runtime::CStr(sw + X(200)),
-       runtime::CStr(sh + Y(100)), runtime::CStr(X(300)), runtime::CStr(Y(200)), sw - X(4) - X(300),
-       sh - Y(4) - Y(200), X(300), Y(200)},
+       runtime::CStr(sh + Y(100)), runtime::CStr(X(300)), runtime::CStr(Y(200)), sw - X(4) - X(300), sh - Y(4) - Y(200),
+       X(300), Y(200)},
       {"off the left and top", runtime::CStr(-X(500)), runtime::CStr(-Y(500)), runtime::CStr(X(300)),
        runtime::CStr(Y(200)), X(4), Y(4), X(300), Y(200)},
-      {"larger than the screen", "0", "0", runtime::CStr(sw * 2), runtime::CStr(sh * 2), X(4), Y(4),
-       sw - X(8), sh - Y(8)},
-      {"near the limits of a Long", "2147483000", "2147483000", "2147483000", "2147483000", X(4), Y(4),
-       sw - X(8), sh - Y(8)},
-      {"corrupt entries keep the form's own", "left!", "", "wide", "99999999999", X(30), Y(40), X(300),
-       Y(250)},
+      {"larger than the screen", "0", "0", runtime::CStr(sw * 2), runtime::CStr(sh * 2), X(4), Y(4), sw - X(8),
+       sh - Y(8)},
+      {"near the limits of a Long", "2147483000", "2147483000", "2147483000", "2147483000", X(4), Y(4), sw - X(8),
+       sh - Y(8)},
+      {"corrupt entries keep the form's own", "left!", "", "wide", "99999999999", X(30), Y(40), X(300), Y(250)},
   };
   for (const Case& c : cases) {
     m_frm->Move(X(30), Y(40), X(300), Y(250));

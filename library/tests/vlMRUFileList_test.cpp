@@ -32,9 +32,7 @@ void Store(const std::string& name, DWORD type, const std::string& bytes) {
   vltest::Store(kSettingsKey, name, type, bytes);
 }
 
-void StoreText(const std::string& name, const std::string& text) {
-  Store(name, REG_SZ, text + '\0');
-}
+void StoreText(const std::string& name, const std::string& text) { Store(name, REG_SZ, text + '\0'); }
 
 void StoreNumber(const std::string& name, LONG number) {
   Store(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number));
@@ -44,9 +42,7 @@ class VlMRUFileList : public RegisteredLibrary {
  protected:
   ComPtr<vlMRUFileList> NewList(LONG maxFileCount) {
     ComPtr<vlMRUFileList> list = Create<vlMRUFileList>(CLSID_vlMRUFileList);
-    if (list && maxFileCount) {
-      EXPECT_EQ(list->put_MaxFileCount(maxFileCount), S_OK);
-    }
+    if (list && maxFileCount) { EXPECT_EQ(list->put_MaxFileCount(maxFileCount), S_OK); }
     return list;
   }
 
@@ -59,9 +55,7 @@ class VlMRUFileList : public RegisteredLibrary {
     return r;
   }
 
-  static void Add(vlMRUFileList* list, const std::string& path) {
-    EXPECT_EQ(list->AddFile(Bstr(path).get()), S_OK);
-  }
+  static void Add(vlMRUFileList* list, const std::string& path) { EXPECT_EQ(list->AddFile(Bstr(path).get()), S_OK); }
 
   static LONG Max(vlMRUFileList* list) {
     LONG n = -1;
@@ -222,13 +216,12 @@ TEST_F(VlMRUFileList, MenuCaptionShortensLongPathsAtASlash) {
       {"short path", "/home/ada/index.htm", 1, "&1)  /home/ada/index.htm"},
       {"32 characters", thirtyTwo, 1, "&1)  " + thirtyTwo},
       {"the tail from the leftmost slash within the last 33 characters",
-       "/mnt/Program Files/Some Application/Pages/index.htm", 2,
-       "&2)  .../Some Application/Pages/index.htm"},
+       "/mnt/Program Files/Some Application/Pages/index.htm", 2, "&2)  .../Some Application/Pages/index.htm"},
       // A bare name is kept whole from the process's folder, whose slashes are all far from
       // the end.
       {"a bare name", std::string(40, 'n'), 1, "&1)  ..." + folder + "/" + std::string(40, 'n')},
-      {"backslashes are no separators", "/C:\\Program Files\\Some Application\\Pages\\index.htm",
-       1, "&1)  .../C:\\Program Files\\Some Application\\Pages\\index.htm"},
+      {"backslashes are no separators", "/C:\\Program Files\\Some Application\\Pages\\index.htm", 1,
+       "&1)  .../C:\\Program Files\\Some Application\\Pages\\index.htm"},
       {"no slash near the end: from the leftmost slash", "/a/" + std::string(40, 'f'), 3,
        "&3)  .../a/" + std::string(40, 'f')},
       {"every slash near the end: whole", "/0123456789abcde/ghijklmnopqrstuv", 1,
@@ -252,8 +245,7 @@ TEST_F(VlMRUFileList, SavedListIsStoredAndLoadsBack) {
   ASSERT_TRUE(list);
   // An earlier, longer list left a value behind.
   StoreText("File5", "/old/five.htm");
-  for (const char* path : {"/pages/A.htm", "/pages/100% done.htm", "/pages/%HOME%/c.htm"})
-    Add(list.get(), path);
+  for (const char* path : {"/pages/A.htm", "/pages/100% done.htm", "/pages/%HOME%/c.htm"}) Add(list.get(), path);
   ComPtr<vlRegistry> r = SettingsRegistry();
   ASSERT_TRUE(r);
   EXPECT_TRUE(Save(list.get(), r.get()));
@@ -263,12 +255,10 @@ TEST_F(VlMRUFileList, SavedListIsStoredAndLoadsBack) {
     DWORD type;
     std::string bytes;
   };
-  for (const Expected& e : {Expected{"MaxCount", REG_DWORD, "\x03\x00\x00\x00"s},
-                            Expected{"Count", REG_DWORD, "\x03\x00\x00\x00"s},
-                            Expected{"File1", REG_SZ, "/pages/%HOME%/c.htm\0"s},
-                            Expected{"File2", REG_SZ, "/pages/100% done.htm\0"s},
-                            Expected{"File3", REG_SZ, "/pages/A.htm\0"s},
-                            Expected{"File5", REG_SZ, "/old/five.htm\0"s}}) {
+  for (const Expected& e :
+       {Expected{"MaxCount", REG_DWORD, "\x03\x00\x00\x00"s}, Expected{"Count", REG_DWORD, "\x03\x00\x00\x00"s},
+        Expected{"File1", REG_SZ, "/pages/%HOME%/c.htm\0"s}, Expected{"File2", REG_SZ, "/pages/100% done.htm\0"s},
+        Expected{"File3", REG_SZ, "/pages/A.htm\0"s}, Expected{"File5", REG_SZ, "/old/five.htm\0"s}}) {
     SCOPED_TRACE(e.name);
     std::optional<Stored> stored = StoredValue(e.name);
     ASSERT_TRUE(stored);
@@ -338,8 +328,7 @@ TEST_F(VlMRUFileList, BareNamesAreDroppedOnLoadAndRelativeNamesAreAddedWhole) {
   const std::string folder = std::filesystem::current_path().string();
   Add(list.get(), "./new.htm");
   Add(list.get(), "sub/rel.htm");
-  EXPECT_EQ(Files(list.get()), (Paths{folder + "/sub/rel.htm", folder + "/new.htm", "/pages/b.htm",
-                                      "/pages/d.htm"}));
+  EXPECT_EQ(Files(list.get()), (Paths{folder + "/sub/rel.htm", folder + "/new.htm", "/pages/b.htm", "/pages/d.htm"}));
   // What is saved loads back whole, from any folder.
   EXPECT_TRUE(Save(list.get(), SettingsRegistry().get()));
   EXPECT_EQ(StoredValue("Count")->bytes, "\x04\x00\x00\x00"s);
@@ -427,28 +416,21 @@ TEST_F(VlMRUFileList, MembersWorkLateBoundByName) {
   Variant value;
   ASSERT_EQ(CallByName(d.get(), "FileCount", DISPATCH_PROPERTYGET, {}, value.put()), S_OK);
   EXPECT_EQ(value.to_long(), 1);
-  ASSERT_EQ(CallByName(d.get(), "File", DISPATCH_PROPERTYGET, {Variant(LONG{1})}, value.put()),
-            S_OK);
+  ASSERT_EQ(CallByName(d.get(), "File", DISPATCH_PROPERTYGET, {Variant(LONG{1})}, value.put()), S_OK);
   EXPECT_EQ(value.to_string(), "/pages/late.htm");
-  ASSERT_EQ(CallByName(d.get(), "MenuCaption", DISPATCH_PROPERTYGET, {Variant("1")},
-                       value.put()),
-            S_OK);
+  ASSERT_EQ(CallByName(d.get(), "MenuCaption", DISPATCH_PROPERTYGET, {Variant("1")}, value.put()), S_OK);
   EXPECT_EQ(value.to_string(), "&1)  /pages/late.htm");
-  ASSERT_EQ(CallByName(d.get(), "FileExists", DISPATCH_PROPERTYGET, {Variant(LONG{2})},
-                       value.put()),
-            S_OK);
+  ASSERT_EQ(CallByName(d.get(), "FileExists", DISPATCH_PROPERTYGET, {Variant(LONG{2})}, value.put()), S_OK);
   EXPECT_EQ(value.vt, VT_BOOL);
   EXPECT_FALSE(value.to_bool());
 
   ComPtr<vlRegistry> r = SettingsRegistry();
   ASSERT_TRUE(r);
-  ASSERT_EQ(CallByName(d.get(), "Save", DISPATCH_METHOD,
-                       {Variant(static_cast<IDispatch*>(r.get()))}, value.put()),
+  ASSERT_EQ(CallByName(d.get(), "Save", DISPATCH_METHOD, {Variant(static_cast<IDispatch*>(r.get()))}, value.put()),
             S_OK);
   EXPECT_TRUE(value.to_bool());
   EXPECT_EQ(StoredValue("File1")->bytes, "/pages/late.htm\0"s);
-  ASSERT_EQ(CallByName(d.get(), "Load", DISPATCH_METHOD,
-                       {Variant(static_cast<IDispatch*>(r.get()))}, value.put()),
+  ASSERT_EQ(CallByName(d.get(), "Load", DISPATCH_METHOD, {Variant(static_cast<IDispatch*>(r.get()))}, value.put()),
             S_OK);
   EXPECT_TRUE(value.to_bool());
 }

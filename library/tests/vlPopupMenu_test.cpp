@@ -54,25 +54,35 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
   static const runtime::com::DispatchTable<MenuSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<MenuSink> table{
-        Member<MenuSink>{"Click", __vlPopupMenu::dispidClick, MemberKind::Method, {VT_VARIANT},
+        Member<MenuSink>{"Click",
+                         __vlPopupMenu::dispidClick,
+                         MemberKind::Method,
+                         {VT_VARIANT},
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            const LONG item = ArgLong(args[0]);
                            self.clicks.push_back(item);
                            if (self.onClick) self.onClick(item);
                            return S_OK;
                          }},
-        Member<MenuSink>{"ItemHighlight", __vlPopupMenu::dispidItemHighlight, MemberKind::Method,
+        Member<MenuSink>{"ItemHighlight",
+                         __vlPopupMenu::dispidItemHighlight,
+                         MemberKind::Method,
                          {VT_VARIANT, VT_VARIANT, VT_VARIANT},
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            self.highlights.push_back(ArgLong(args[0]));
                            return S_OK;
                          }},
-        Member<MenuSink>{"MenuExit", __vlPopupMenu::dispidMenuExit, MemberKind::Method, {},
+        Member<MenuSink>{"MenuExit",
+                         __vlPopupMenu::dispidMenuExit,
+                         MemberKind::Method,
+                         {},
                          [](MenuSink& self, Args&, VARIANT&) -> HRESULT {
                            ++self.exits;
                            return S_OK;
                          }},
-        Member<MenuSink>{"InitPopupMenu", __vlPopupMenu::dispidInitPopupMenu, MemberKind::Method,
+        Member<MenuSink>{"InitPopupMenu",
+                         __vlPopupMenu::dispidInitPopupMenu,
+                         MemberKind::Method,
                          {VT_VARIANT},
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            self.popups.push_back(ArgLong(args[0]));
@@ -86,7 +96,9 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
                              *args[9].pboolVal = self.drawDefault ? VARIANT_TRUE : VARIANT_FALSE;
                            return S_OK;
                          }},
-        Member<MenuSink>{"MeasureItem", __vlPopupMenu::dispidMeasureItem, MemberKind::Method,
+        Member<MenuSink>{"MeasureItem",
+                         __vlPopupMenu::dispidMeasureItem,
+                         MemberKind::Method,
                          {VT_VARIANT, VT_VARIANT, VT_VARIANT},
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            if (self.measuredWidth && args[1].vt == (VT_I4 | VT_BYREF))
@@ -122,8 +134,8 @@ HWND MakeOwner(const char* title = "owner") {
   wc.lpszClassName = "vlPopupMenuTestOwner";
   wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                              400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                              nullptr, nullptr, nullptr);
   SetActiveWindow(hwnd);
   ptest_pump_messages();
   return hwnd;
@@ -160,19 +172,19 @@ class VlPopupMenu : public RegisteredLibrary {
     RegisteredLibrary::TearDown();
   }
 
-  LONG Add(const std::string& caption, LONG parent = 0, const std::string& key = "",
-           LONG icon = -1, bool checked = false, bool enabled = true) {
+  LONG Add(const std::string& caption, LONG parent = 0, const std::string& key = "", LONG icon = -1,
+           bool checked = false, bool enabled = true) {
     LONG index = 0;
-    EXPECT_EQ(menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon,
-                            checked ? VARIANT_TRUE : VARIANT_FALSE,
-                            enabled ? VARIANT_TRUE : VARIANT_FALSE, Bstr(key).get(), &index),
-              S_OK);
+    EXPECT_EQ(
+        menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon, checked ? VARIANT_TRUE : VARIANT_FALSE,
+                      enabled ? VARIANT_TRUE : VARIANT_FALSE, Bstr(key).get(), &index),
+        S_OK);
     return index;
   }
   LONG Insert(const std::string& caption, const Variant& before, const std::string& key = "") {
     LONG index = 0;
-    EXPECT_EQ(menu->InsertItem(Bstr(caption).get(), before, Bstr("").get(), 0, -1, VARIANT_FALSE,
-                               VARIANT_TRUE, Bstr(key).get(), &index),
+    EXPECT_EQ(menu->InsertItem(Bstr(caption).get(), before, Bstr("").get(), 0, -1, VARIANT_FALSE, VARIANT_TRUE,
+                               Bstr(key).get(), &index),
               S_OK);
     return index;
   }
@@ -230,8 +242,7 @@ class VlPopupMenu : public RegisteredLibrary {
   }
   LONG Show(bool keepLeft = true) {
     LONG index = -1;
-    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, keepLeft ? VARIANT_TRUE : VARIANT_FALSE, &index),
-              S_OK);
+    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, keepLeft ? VARIANT_TRUE : VARIANT_FALSE, &index), S_OK);
     return index;
   }
 
@@ -280,8 +291,8 @@ TEST_F(VlPopupMenu, HeightsFollowTheKindOfItem) {
 TEST_F(VlPopupMenu, AddWithAMissingParentRaisesNineAndAddsNothing) {
   Add("&File");
   LONG index = 0;
-  const HRESULT hr = menu->AddItem(Bstr("Orphan").get(), Bstr("").get(), 0, 7, -1, VARIANT_FALSE,
-                                   VARIANT_TRUE, Bstr("").get(), &index);
+  const HRESULT hr = menu->AddItem(Bstr("Orphan").get(), Bstr("").get(), 0, 7, -1, VARIANT_FALSE, VARIANT_TRUE,
+                                   Bstr("").get(), &index);
   EXPECT_EQ(ErrorOf(hr).number(), 9);
   EXPECT_EQ(Count(), 1);
   EXPECT_EQ(Add("Next", 1), 2);
@@ -311,14 +322,14 @@ TEST_F(VlPopupMenu, InsertPlacesTheItemBeforeItsTargetAndAppendsTheRecord) {
 }
 
 TEST_F(VlPopupMenu, RemovingAParentRemovesItsDescendantsAndLaterItemsMoveDown) {
-  Add("&File", 0, "file");      // 1
-  Add("&Help", 0, "help");      // 2
-  Add("&Sites", 2, "sites");    // 3
-  Add("Home", 3, "home");       // 4
-  Add("Board", 3, "board");     // 5
-  Add("&About", 2, "about");    // 6
-  Add("&Edit", 0, "edit");      // 7
-  Add("Undo", 7, "undo");       // 8
+  Add("&File", 0, "file");    // 1
+  Add("&Help", 0, "help");    // 2
+  Add("&Sites", 2, "sites");  // 3
+  Add("Home", 3, "home");     // 4
+  Add("Board", 3, "board");   // 5
+  Add("&About", 2, "about");  // 6
+  Add("&Edit", 0, "edit");    // 7
+  Add("Undo", 7, "undo");     // 8
   HMENU sites = H_<HMENU>(Id(3));
   ASSERT_TRUE(IsMenu(sites));
   ASSERT_EQ(menu->RemoveItem(Variant("sites")), S_OK);
@@ -369,9 +380,8 @@ TEST_F(VlPopupMenu, ItemPropertiesReachTheRealMenu) {
   EXPECT_EQ(runtime::com::bstr_view(caption), "Q&uit\tplain");
   SysFreeString(caption);
   LONG result = -1;
-  EXPECT_EQ(menu->ReplaceItem(Variant(LONG{2}), Variant("&Fresh"), Variant::missing(),
-                              Variant::missing(), Variant::missing(), Variant::missing(),
-                              Variant::missing(), &result),
+  EXPECT_EQ(menu->ReplaceItem(Variant(LONG{2}), Variant("&Fresh"), Variant::missing(), Variant::missing(),
+                              Variant::missing(), Variant::missing(), Variant::missing(), &result),
             S_OK);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Ids(Holder(2))[0], Id(2));
@@ -416,15 +426,14 @@ TEST_F(VlPopupMenu, LateBoundByName) {
   Variant caption("&Top\tCtrl+T");
   DISPPARAMS params{caption.get(), nullptr, 1, 0};
   Variant result;
-  ASSERT_EQ(dispatch->Invoke(id("additem"), IID_NULL, 0, DISPATCH_METHOD, &params, result.put(),
-                             nullptr, nullptr),
+  ASSERT_EQ(dispatch->Invoke(id("additem"), IID_NULL, 0, DISPATCH_METHOD, &params, result.put(), nullptr, nullptr),
             S_OK);
   EXPECT_EQ(result.to_long(), 1);
   Variant index(LONG{1});
   DISPPARAMS get{index.get(), nullptr, 1, 0};
-  ASSERT_EQ(dispatch->Invoke(id("MenuItemHeight"), IID_NULL, 0, DISPATCH_PROPERTYGET, &get,
-                             result.put(), nullptr, nullptr),
-            S_OK);
+  ASSERT_EQ(
+      dispatch->Invoke(id("MenuItemHeight"), IID_NULL, 0, DISPATCH_PROPERTYGET, &get, result.put(), nullptr, nullptr),
+      S_OK);
   EXPECT_EQ(result.to_long(), 22);
 }
 
@@ -459,8 +468,7 @@ TEST_F(VlPopupMenu, TwipsArePlacedInTheOwnersClientArea) {
   ClientToScreen(owner, &origin);
   t_recordPopup = true;
   LONG index = -1;
-  ASSERT_EQ(menu->ShowPopupMenuAtIndex(40 * twipsPerPixel, 30 * twipsPerPixel, 0, 0, 0, 0,
-                                       VARIANT_TRUE, 2, &index),
+  ASSERT_EQ(menu->ShowPopupMenuAtIndex(40 * twipsPerPixel, 30 * twipsPerPixel, 0, 0, 0, 0, VARIANT_TRUE, 2, &index),
             S_OK);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(t_popupRect.left, origin.x + 40);
@@ -590,8 +598,8 @@ TEST_F(VlPopupMenuKeys, TheLaterMenuWinsASharedShortcut) {
   ComPtr<vlPopupMenu> later = Create<vlPopupMenu>(CLSID_vlPopupMenu);
   later->put_hWndOwner(L(owner));
   LONG index = 0;
-  later->AddItem(Bstr("Other\tCtrl+O").get(), Bstr("").get(), 0, 0, -1, VARIANT_FALSE, VARIANT_TRUE,
-                 Bstr("").get(), &index);
+  later->AddItem(Bstr("Other\tCtrl+O").get(), Bstr("").get(), 0, 0, -1, VARIANT_FALSE, VARIANT_TRUE, Bstr("").get(),
+                 &index);
   Press(VK_CONTROL, 'O');
   EXPECT_TRUE(sink->clicks.empty());
   later = {};
@@ -674,9 +682,7 @@ TEST_F(VlPopupMenuPaint, HeaderStyles) {
   // An etched line across the middle, interrupted by the title.
   EXPECT_EQ(canvas.At(1, 7), Sys(COLOR_BTNSHADOW));
   EXPECT_EQ(canvas.At(1, 8), Sys(COLOR_BTNHILIGHT));
-  EXPECT_EQ(canvas.Count(Sys(COLOR_INACTIVECAPTION)) == 0 ||
-                Sys(COLOR_INACTIVECAPTION) == Sys(COLOR_BTNSHADOW),
-            true);
+  EXPECT_EQ(canvas.Count(Sys(COLOR_INACTIVECAPTION)) == 0 || Sys(COLOR_INACTIVECAPTION) == Sys(COLOR_BTNSHADOW), true);
 }
 
 TEST_F(VlPopupMenuPaint, CheckedItemShowsTheSystemMarkInASunkenBox) {
@@ -805,9 +811,8 @@ class VlPopupMenuStream : public VlPopupMenu {
  protected:
   void SetUp() override {
     VlPopupMenu::SetUp();
-    folder = std::filesystem::temp_directory_path() /
-             ("vlmenu-" + std::to_string(GetCurrentProcessId()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = std::filesystem::temp_directory_path() / ("vlmenu-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {
@@ -1009,7 +1014,7 @@ TEST_F(VlPopupMenuStream, CorruptStreamsAreRefusedWithTheMenuUnchanged) {
   // Offsets: 11 tag, 4 count, then "cStoreMenu" at 15, version length at 25.
   const size_t versionLength = 25;
   const size_t version = versionLength + 4;
-  const size_t keyLength = version + 7;  // "1:1,100"
+  const size_t keyLength = version + 7;        // "1:1,100"
   const size_t itemCount = keyLength + 4 + 4;  // key "good"
   const size_t firstItem = itemCount + 4;
   auto with = [&](size_t at, std::string bytes) {

@@ -77,8 +77,7 @@ bool KeyThere(const std::string& section, HKEY root = HKEY_CURRENT_USER) {
 uintptr_t NextKeySlot() {
   constexpr uintptr_t kSlotBits = (uintptr_t{1} << 19) - 1;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return 0;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 0;
   uintptr_t slot = reinterpret_cast<uintptr_t>(key) & kSlotBits;
   RegCloseKey(key);
   return slot;
@@ -92,8 +91,7 @@ std::vector<std::string> Names(SAFEARRAY* array) {
   SafeArrayGetLBound(array, 1, &lower);
   EXPECT_EQ(lower, 1);
   const BSTR* slots = static_cast<const BSTR*>(array->pvData);
-  for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i)
-    names.emplace_back(runtime::com::bstr_view(slots[i]));
+  for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i) names.emplace_back(runtime::com::bstr_view(slots[i]));
   return names;
 }
 
@@ -120,8 +118,7 @@ class VlRegistry : public RegisteredLibrary {
     ASSERT_TRUE(SetEnvironmentVariableA("VLTEST_DIR", "/srv/pages"));
   }
 
-  ComPtr<vlRegistry> NewRegistry(const std::string& section = kSection,
-                                 const std::string& value = "",
+  ComPtr<vlRegistry> NewRegistry(const std::string& section = kSection, const std::string& value = "",
                                  ERegistryClassConstants root = vlHKEY_CURRENT_USER) {
     ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
     if (!r) return r;
@@ -184,36 +181,29 @@ struct WriteCase {
 
 TEST_F(VlRegistry, ValueWriteChoosesTheTypeAndBytesAndReadsBack) {
   const std::vector<WriteCase> cases = {
-      {"plain text", vlREG_SZ, Variant("C:\\Temp"), Stored{REG_SZ, "C:\\Temp\0"s},
-       "BSTR C:\\Temp", vlREG_SZ},
-      {"text written plain stays unexpanded", vlREG_SZ, Variant("%VLTEST_DIR%/x"),
-       Stored{REG_SZ, "%VLTEST_DIR%/x\0"s}, "BSTR %VLTEST_DIR%/x", vlREG_SZ},
+      {"plain text", vlREG_SZ, Variant("C:\\Temp"), Stored{REG_SZ, "C:\\Temp\0"s}, "BSTR C:\\Temp", vlREG_SZ},
+      {"text written plain stays unexpanded", vlREG_SZ, Variant("%VLTEST_DIR%/x"), Stored{REG_SZ, "%VLTEST_DIR%/x\0"s},
+       "BSTR %VLTEST_DIR%/x", vlREG_SZ},
       {"expand string with a reference", vlREG_EXPAND_SZ, Variant("%VLTEST_DIR%/x"),
        Stored{REG_EXPAND_SZ, "%VLTEST_DIR%/x\0"s}, "BSTR /srv/pages/x", vlREG_EXPAND_SZ},
-      {"adjacent percent signs make no reference", vlREG_EXPAND_SZ, Variant("100%%"),
-       Stored{REG_SZ, "100%%\0"s}, "BSTR 100%%", vlREG_SZ},
-      {"expand type without a reference", vlREG_EXPAND_SZ, Variant("plain"),
-       Stored{REG_SZ, "plain\0"s}, "BSTR plain", vlREG_SZ},
-      {"empty text", vlREG_SZ, Variant(""), Stored{REG_SZ, "\0"s}, "BSTR ", vlREG_SZ},
-      {"number as text", vlREG_SZ, Variant(LONG{42}), Stored{REG_SZ, "42\0"s}, "BSTR 42",
+      {"adjacent percent signs make no reference", vlREG_EXPAND_SZ, Variant("100%%"), Stored{REG_SZ, "100%%\0"s},
+       "BSTR 100%%", vlREG_SZ},
+      {"expand type without a reference", vlREG_EXPAND_SZ, Variant("plain"), Stored{REG_SZ, "plain\0"s}, "BSTR plain",
        vlREG_SZ},
-      {"three bytes", vlREG_BINARY, Bytes({1, 2, 0xFF}), Stored{REG_BINARY, "\x01\x02\xFF"s},
-       "UI1[] 01 02 FF", vlREG_BINARY},
+      {"empty text", vlREG_SZ, Variant(""), Stored{REG_SZ, "\0"s}, "BSTR ", vlREG_SZ},
+      {"number as text", vlREG_SZ, Variant(LONG{42}), Stored{REG_SZ, "42\0"s}, "BSTR 42", vlREG_SZ},
+      {"three bytes", vlREG_BINARY, Bytes({1, 2, 0xFF}), Stored{REG_BINARY, "\x01\x02\xFF"s}, "UI1[] 01 02 FF",
+       vlREG_BINARY},
       {"no bytes", vlREG_BINARY, Bytes({}), Stored{REG_BINARY, ""}, "UI1[]", vlREG_BINARY},
-      {"Long", vlREG_DWORD, Variant(LONG{0x01020304}), Stored{REG_DWORD, "\x04\x03\x02\x01"s},
-       "I4 16909060", vlREG_DWORD},
-      {"Integer", vlREG_DWORD, Variant(SHORT{-2}), Stored{REG_DWORD, "\xFE\xFF\xFF\xFF"s},
-       "I4 -2", vlREG_DWORD},
+      {"Long", vlREG_DWORD, Variant(LONG{0x01020304}), Stored{REG_DWORD, "\x04\x03\x02\x01"s}, "I4 16909060",
+       vlREG_DWORD},
+      {"Integer", vlREG_DWORD, Variant(SHORT{-2}), Stored{REG_DWORD, "\xFE\xFF\xFF\xFF"s}, "I4 -2", vlREG_DWORD},
       {"big-endian is written in machine order", vlREG_DWORD_BIG_ENDIAN, Variant(LONG{0x102}),
        Stored{REG_DWORD, "\x02\x01\x00\x00"s}, "I4 258", vlREG_DWORD},
-      {"text as DWORD writes nothing", vlREG_DWORD, Variant("5"), std::nullopt, "BSTR unread",
-       vlREG_DWORD},
-      {"Double as DWORD writes nothing", vlREG_DWORD, Variant(1.5), std::nullopt, "BSTR unread",
-       vlREG_DWORD},
-      {"no type writes nothing", vlREG_NONE, Variant("x"), std::nullopt, "BSTR unread",
-       vlREG_NONE},
-      {"multi-string writes nothing", vlREG_MULTI_SZ, Variant("x"), std::nullopt,
-       "BSTR unread", vlREG_MULTI_SZ},
+      {"text as DWORD writes nothing", vlREG_DWORD, Variant("5"), std::nullopt, "BSTR unread", vlREG_DWORD},
+      {"Double as DWORD writes nothing", vlREG_DWORD, Variant(1.5), std::nullopt, "BSTR unread", vlREG_DWORD},
+      {"no type writes nothing", vlREG_NONE, Variant("x"), std::nullopt, "BSTR unread", vlREG_NONE},
+      {"multi-string writes nothing", vlREG_MULTI_SZ, Variant("x"), std::nullopt, "BSTR unread", vlREG_MULTI_SZ},
   };
   int row = 0;
   for (const WriteCase& c : cases) {
@@ -250,8 +240,7 @@ TEST_F(VlRegistry, ValueReadReturnsEachStoredTypeAndSetsValueType) {
       {"text without terminator", REG_SZ, "abc", "BSTR abc"},
       {"multi-string", REG_MULTI_SZ, "a\0b\0\0"s, "BSTR a\0b\0"s},
       {"expand string", REG_EXPAND_SZ, "%VLTEST_DIR%/x\0"s, "BSTR /srv/pages/x"},
-      {"unknown variable stays", REG_EXPAND_SZ, "%VLTEST_NOT_SET%/x\0"s,
-       "BSTR %VLTEST_NOT_SET%/x"},
+      {"unknown variable stays", REG_EXPAND_SZ, "%VLTEST_NOT_SET%/x\0"s, "BSTR %VLTEST_NOT_SET%/x"},
       {"empty expand string", REG_EXPAND_SZ, "", "BSTR "},
       {"DWORD", REG_DWORD, "\x04\x03\x02\x01"s, "I4 16909060"},
       {"negative DWORD", REG_DWORD, "\xFF\xFF\xFF\xFF"s, "I4 -1"},
@@ -262,8 +251,7 @@ TEST_F(VlRegistry, ValueReadReturnsEachStoredTypeAndSetsValueType) {
       {"no type", REG_NONE, "xy", "UI1[] 78 79"},
       {"link", REG_LINK, "\x01"s, "UI1[] 01"},
       {"resource list", REG_RESOURCE_LIST, "\x02\x03"s, "UI1[] 02 03"},
-      {"quad word", REG_QWORD, "\x01\x00\x00\x00\x00\x00\x00\x00"s,
-       "UI1[] 01 00 00 00 00 00 00 00"},
+      {"quad word", REG_QWORD, "\x01\x00\x00\x00\x00\x00\x00\x00"s, "UI1[] 01 00 00 00 00 00 00 00"},
   };
   int row = 0;
   for (const ReadCase& c : cases) {
@@ -366,19 +354,17 @@ TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
   ReadOnlyKey readOnly(HKEY_CURRENT_USER, locked);
   const std::string parent = std::string(kSection) + "\\Parent";
   const std::vector<ErrorCase> cases = {
-      {"creating below a read-only key", locked + "\\New", "", vlHKEY_CURRENT_USER,
-       RunCreateKey, "Failed to create registry Key: 'Software\\Vorlane\\Locked\\New"},
+      {"creating below a read-only key", locked + "\\New", "", vlHKEY_CURRENT_USER, RunCreateKey,
+       "Failed to create registry Key: 'Software\\Vorlane\\Locked\\New"},
       {"creating without a root key", kSection, "", ERegistryClassConstants{0}, RunCreateKey,
        "Failed to create registry Key: 'Software\\Vorlane\\RegistryTest"},
       {"deleting a key with sub-keys", parent, "", vlHKEY_CURRENT_USER, RunDeleteKey,
        "Failed to delete registry Key: '-2147483647',Section: '" + parent},
-      {"deleting a missing key", "Software\\Vorlane\\Never", "", vlHKEY_CURRENT_USER,
-       RunDeleteKey, "Failed to delete registry Key: '-2147483647',Section: 'Software\\Vorlane\\Never"},
-      {"deleting a value of a missing key", "Software\\Vorlane\\Never", "Present",
-       vlHKEY_CURRENT_USER, RunDeleteValue,
+      {"deleting a missing key", "Software\\Vorlane\\Never", "", vlHKEY_CURRENT_USER, RunDeleteKey,
+       "Failed to delete registry Key: '-2147483647',Section: 'Software\\Vorlane\\Never"},
+      {"deleting a value of a missing key", "Software\\Vorlane\\Never", "Present", vlHKEY_CURRENT_USER, RunDeleteValue,
        "Failed to open key '-2147483647',Section: 'Software\\Vorlane\\Never' for delete access"},
-      {"deleting a value of a read-only key", locked, "Present", vlHKEY_CURRENT_USER,
-       RunDeleteValue,
+      {"deleting a value of a read-only key", locked, "Present", vlHKEY_CURRENT_USER, RunDeleteValue,
        "Failed to open key '-2147483647',Section: 'Software\\Vorlane\\Locked' for delete access"},
       {"deleting a missing value", kSection, "Absent", vlHKEY_CURRENT_USER, RunDeleteValue,
        "Failed to delete registry Key: '-2147483647',Section: 'Software\\Vorlane\\RegistryTest'"
@@ -453,9 +439,21 @@ TEST_F(VlRegistry, EveryMemberClosesTheKeysItOpensAlsoOnFailure) {
     std::function<void(vlRegistry*)> run;
   };
   const std::vector<Step> steps = {
-      {"KeyExists", "", [](vlRegistry* r) { VARIANT_BOOL b; r->get_KeyExists(&b); }},
-      {"CreateKey", "", [](vlRegistry* r) { VARIANT_BOOL b; r->CreateKey(&b); }},
-      {"Value read", "Present", [](vlRegistry* r) { Variant v; r->get_Value(v.put()); }},
+      {"KeyExists", "",
+       [](vlRegistry* r) {
+         VARIANT_BOOL b;
+         r->get_KeyExists(&b);
+       }},
+      {"CreateKey", "",
+       [](vlRegistry* r) {
+         VARIANT_BOOL b;
+         r->CreateKey(&b);
+       }},
+      {"Value read", "Present",
+       [](vlRegistry* r) {
+         Variant v;
+         r->get_Value(v.put());
+       }},
       {"Value write", "Written",
        [](vlRegistry* r) {
          r->put_ValueType(vlREG_SZ);
@@ -467,8 +465,15 @@ TEST_F(VlRegistry, EveryMemberClosesTheKeysItOpensAlsoOnFailure) {
          r->put_Value(Variant("w"));
        }},
       {"DeleteValue of a missing value", "Absent",
-       [](vlRegistry* r) { VARIANT_BOOL b; r->DeleteValue(&b); }},
-      {"DeleteValue", "Present", [](vlRegistry* r) { VARIANT_BOOL b; r->DeleteValue(&b); }},
+       [](vlRegistry* r) {
+         VARIANT_BOOL b;
+         r->DeleteValue(&b);
+       }},
+      {"DeleteValue", "Present",
+       [](vlRegistry* r) {
+         VARIANT_BOOL b;
+         r->DeleteValue(&b);
+       }},
       {"EnumerateValues", "",
        [](vlRegistry* r) {
          ArrayVariable names;
@@ -507,8 +512,7 @@ TEST_F(VlRegistry, EnumerateValuesListsNamesFromOneInCreationOrder) {
   ASSERT_EQ(r->EnumerateValues(&names.array, &count, &result), S_OK);
   EXPECT_EQ(result, VARIANT_TRUE);
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(Names(names.array),
-            (std::vector<std::string>{"Zeta", "alpha", "Mittelwert \xC3\xA4"}));
+  EXPECT_EQ(Names(names.array), (std::vector<std::string>{"Zeta", "alpha", "Mittelwert \xC3\xA4"}));
 }
 
 TEST_F(VlRegistry, EnumerateSectionsListsDirectSubKeysIncludingLongestNames) {
@@ -579,9 +583,8 @@ TEST_F(VlRegistry, CreateEXEAssociationRegistersTheFileType) {
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_SZ), S_OK);
-  ASSERT_EQ(r->CreateEXEAssociation(Bstr("/opt/quorvel/quortesh").get(),
-                                    Bstr("Quorvel.Page").get(), Bstr("Web page").get(),
-                                    Bstr("htm").get(), 2),
+  ASSERT_EQ(r->CreateEXEAssociation(Bstr("/opt/quorvel/quortesh").get(), Bstr("Quorvel.Page").get(),
+                                    Bstr("Web page").get(), Bstr("htm").get(), 2),
             S_OK);
   const std::string command = "/opt/quorvel/quortesh \"%1\"";
   EXPECT_EQ(ReadClassesRoot(".htm").text, "Quorvel.Page");
@@ -604,9 +607,9 @@ TEST_F(VlRegistry, CreateEXEAssociationWithoutIconOrWithoutTextType) {
   ComPtr<vlRegistry> r = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->put_ValueType(vlREG_SZ), S_OK);
-  ASSERT_EQ(r->CreateEXEAssociation(Bstr("/bin/ed").get(), Bstr("Ed.Text").get(),
-                                    Bstr("Text").get(), Bstr("txt").get(), -1),
-            S_OK);
+  ASSERT_EQ(
+      r->CreateEXEAssociation(Bstr("/bin/ed").get(), Bstr("Ed.Text").get(), Bstr("Text").get(), Bstr("txt").get(), -1),
+      S_OK);
   EXPECT_EQ(ReadClassesRoot("Ed.Text").text, "Text");
   EXPECT_FALSE(ClassesRootKeyExists("Ed.Text\\DefaultIcon"));
   Bstr section;
@@ -616,11 +619,11 @@ TEST_F(VlRegistry, CreateEXEAssociationWithoutIconOrWithoutTextType) {
   // With a value type that writes no text only the keys come into being.
   ComPtr<vlRegistry> keysOnly = Create<vlRegistry>(CLSID_vlRegistry);
   ASSERT_TRUE(keysOnly);
-  ASSERT_EQ(keysOnly->CreateEXEAssociation(Bstr("/bin/vi").get(), Bstr("Vi.Text").get(),
-                                           Bstr("Text").get(), Bstr("vtx").get(), 0),
+  ASSERT_EQ(keysOnly->CreateEXEAssociation(Bstr("/bin/vi").get(), Bstr("Vi.Text").get(), Bstr("Text").get(),
+                                           Bstr("vtx").get(), 0),
             S_OK);
-  for (const char* key : {".vtx", ".vtx\\shell\\open\\command", "Vi.Text",
-                          "Vi.Text\\shell\\open\\command", "Vi.Text\\DefaultIcon"}) {
+  for (const char* key :
+       {".vtx", ".vtx\\shell\\open\\command", "Vi.Text", "Vi.Text\\shell\\open\\command", "Vi.Text\\DefaultIcon"}) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(ClassesRootKeyExists(key));
     EXPECT_FALSE(ReadClassesRoot(key).found);
@@ -659,9 +662,7 @@ TEST_F(VlRegistry, MembersWorkLateBoundByName) {
   countRef.vt = VT_BYREF | VT_I4;
   countRef.plVal = &count;
   Variant result;
-  ASSERT_EQ(CallByName(d.get(), "EnumerateValues", DISPATCH_METHOD, {namesRef, countRef},
-                       result.put()),
-            S_OK);
+  ASSERT_EQ(CallByName(d.get(), "EnumerateValues", DISPATCH_METHOD, {namesRef, countRef}, result.put()), S_OK);
   EXPECT_EQ(Describe(result), "BOOL True");
   EXPECT_EQ(count, 3);
   EXPECT_EQ(Names(names.array), (std::vector<std::string>{"First", "Second", "Third"}));
@@ -674,8 +675,7 @@ TEST_F(VlRegistry, MembersWorkLateBoundByName) {
   Variant countInVariant;
   countInVariant.vt = VT_BYREF | VT_VARIANT;
   countInVariant.pvarVal = &countVariable;
-  ASSERT_EQ(CallByName(d.get(), "EnumerateSections", DISPATCH_METHOD,
-                       {namesInVariant, countInVariant}, result.put()),
+  ASSERT_EQ(CallByName(d.get(), "EnumerateSections", DISPATCH_METHOD, {namesInVariant, countInVariant}, result.put()),
             S_OK);
   EXPECT_EQ(Describe(countVariable), "I4 1");
   ASSERT_EQ(namesVariable.vt, VT_ARRAY | VT_BSTR);
@@ -684,8 +684,7 @@ TEST_F(VlRegistry, MembersWorkLateBoundByName) {
   // A raised error arrives as an exception with number, source and description.
   ASSERT_EQ(CallByName(d.get(), "SectionKey", DISPATCH_PROPERTYPUT, {Variant("Software\\Vorlane\\Never")}), S_OK);
   EXCEPINFO info{};
-  ASSERT_EQ(CallByName(d.get(), "DeleteKey", DISPATCH_METHOD, {}, result.put(), &info),
-            DISP_E_EXCEPTION);
+  ASSERT_EQ(CallByName(d.get(), "DeleteKey", DISPATCH_METHOD, {}, result.put(), &info), DISP_E_EXCEPTION);
   EXPECT_EQ(info.scode, kRegistryError);
   EXPECT_EQ(std::string(runtime::com::bstr_view(info.bstrSource)), kSource);
   EXPECT_EQ(std::string(runtime::com::bstr_view(info.bstrDescription)),

@@ -30,9 +30,7 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Event& e) {
-  return out << e.name << "(" << e.bar << ")=" << e.value;
-}
+std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.name << "(" << e.bar << ")=" << e.value; }
 
 class ScrollSink final : public runtime::com::Object<ScrollSink, __vlScrollBars> {
  public:
@@ -42,9 +40,15 @@ class ScrollSink final : public runtime::com::Object<ScrollSink, __vlScrollBars>
   static const runtime::com::DispatchTable<ScrollSink>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<ScrollSink> table{
-        Member<ScrollSink>{"Scroll", __vlScrollBars::dispidScroll, MemberKind::Method, {VT_VARIANT},
+        Member<ScrollSink>{"Scroll",
+                           __vlScrollBars::dispidScroll,
+                           MemberKind::Method,
+                           {VT_VARIANT},
                            [](ScrollSink& self, Args& args, VARIANT&) { return self.Record("Scroll", args); }},
-        Member<ScrollSink>{"Change", __vlScrollBars::dispidChange, MemberKind::Method, {VT_VARIANT},
+        Member<ScrollSink>{"Change",
+                           __vlScrollBars::dispidChange,
+                           MemberKind::Method,
+                           {VT_VARIANT},
                            [](ScrollSink& self, Args& args, VARIANT&) { return self.Record("Change", args); }},
     };
     return table;
@@ -87,8 +91,8 @@ class vlScrollBarsTest : public RegisteredLibrary {
     wc.lpfnWndProc = BarsWindowProc;
     wc.lpszClassName = kClass;
     RegisterClassA(&wc);
-    m_hWnd = CreateWindowExA(0, kClass, "bars", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_VISIBLE, 100,
-                             100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    m_hWnd = CreateWindowExA(0, kClass, "bars", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_VISIBLE, 100, 100,
+                             300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(m_hWnd);
     m_cBars = Create<_vlScrollBars>(CLSID_vlScrollBars);
     ASSERT_TRUE(m_cBars);
@@ -129,9 +133,7 @@ class vlScrollBarsTest : public RegisteredLibrary {
     EXPECT_TRUE(GetScrollInfo(m_hWnd, bar, &si));
     return si;
   }
-  void Request(UINT msg, int request, LPARAM lParam = 0) {
-    SendMessageA(m_hWnd, msg, MAKEWPARAM(request, 0), lParam);
-  }
+  void Request(UINT msg, int request, LPARAM lParam = 0) { SendMessageA(m_hWnd, msg, MAKEWPARAM(request, 0), lParam); }
   std::vector<Event>& Events() { return m_cSink->events; }
 
   HWND m_hWnd{};
@@ -266,8 +268,8 @@ TEST_F(vlScrollBarsTest, DraggingTheThumbRaisesOneChangePerPositionAndNoScroll) 
 
 TEST_F(vlScrollBarsTest, AScrollBarControlAmongTheChildrenIsLeftAlone) {
   Bind();
-  HWND child = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 100, m_hWnd,
-                               nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 100, m_hWnd, nullptr,
+                               nullptr, nullptr);
   ASSERT_TRUE(child);
   ASSERT_EQ(m_cBars->put_Value(efsVertical, 20), S_OK);
   Events().clear();
@@ -295,7 +297,8 @@ TEST_F(vlScrollBarsTest, EachStyleGoesToTheBarsTheOrientationShows) {
     LONG style;
     int mode;
   };
-  for (const Case& c : {Case{efsEncarta, FSB_ENCARTA_MODE}, Case{efsRegular, FSB_REGULAR_MODE}, Case{efsFlat, FSB_FLAT_MODE}}) {
+  for (const Case& c :
+       {Case{efsEncarta, FSB_ENCARTA_MODE}, Case{efsRegular, FSB_REGULAR_MODE}, Case{efsFlat, FSB_FLAT_MODE}}) {
     ASSERT_EQ(m_cBars->put_Style(c.style), S_OK);
     LONG style = -1;
     EXPECT_EQ(m_cBars->get_Style(&style), S_OK);
@@ -323,8 +326,8 @@ TEST_F(vlScrollBarsTest, VisibleAndEnabledReachTheBars) {
 }
 
 TEST_F(vlScrollBarsTest, CreateRefreshesTheFrameWithoutMakingAnOwnedWindowAChild) {
-  HWND owned = CreateWindowExA(0, kClass, "owned", WS_OVERLAPPED | WS_VSCROLL | WS_VISIBLE, 50, 50, 200, 150,
-                               m_hWnd, nullptr, nullptr, nullptr);
+  HWND owned = CreateWindowExA(0, kClass, "owned", WS_OVERLAPPED | WS_VSCROLL | WS_VISIBLE, 50, 50, 200, 150, m_hWnd,
+                               nullptr, nullptr, nullptr);
   ASSERT_TRUE(owned);
   t_frameRecalcs = 0;
   ASSERT_EQ(m_cBars->Create(LongOf(owned)), S_OK);

@@ -22,9 +22,7 @@ using namespace std::string_literals;
 
 bool KeyThere(const std::string& section) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_QUERY_VALUE, &key) !=
-      ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
@@ -149,24 +147,21 @@ TEST_F(VlUtilGeneral, FailedKeyCreationRaises26001) {
 }
 
 // Calls a member by name through IDispatch; arguments in natural order.
-HRESULT CallByName(IDispatch* object, const char* name, std::vector<Variant> args,
-                   VARIANT* result) {
+HRESULT CallByName(IDispatch* object, const char* name, std::vector<Variant> args, VARIANT* result) {
   LPOLESTR text = const_cast<LPOLESTR>(name);
   DISPID dispid = DISPID_UNKNOWN;
   HRESULT hr = object->GetIDsOfNames(IID_NULL, &text, 1, LOCALE_USER_DEFAULT, &dispid);
   if (FAILED(hr)) return hr;
   std::vector<Variant> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result,
-                        nullptr, nullptr);
+  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
 }
 
 TEST_F(VlUtilGeneral, MembersWorkLateBoundByName) {
   ComPtr<IDispatch> d = util.as<IDispatch>();
   ASSERT_TRUE(d);
   Variant result;
-  ASSERT_EQ(CallByName(d.get(), "rSetRegistry",
-                       {Variant("Backup"), Variant("True"), Variant(kApp)}, result.put()),
+  ASSERT_EQ(CallByName(d.get(), "rSetRegistry", {Variant("Backup"), Variant("True"), Variant(kApp)}, result.put()),
             S_OK);
   EXPECT_TRUE(result.is_empty());
   // A String variable passed by reference, as a late-bound caller passes one.

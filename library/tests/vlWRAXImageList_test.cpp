@@ -71,8 +71,8 @@ HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const COLORREF c = colour(x, y);
-      pixels[y * width + x] = static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 |
-                              GetBValue(c);
+      pixels[y * width + x] =
+          static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);
     }
   return bitmap;
 }
@@ -268,9 +268,9 @@ TEST_F(ImageLists, NumbersAndKeysNameImages) {
     LONG index;
   };
   const Case found[] = {
-      {Key("a"), 0}, {Key("b"), 1}, {Key("c"), 2}, {Number(1), 0}, {Number(3), 2},
-      {Key("2"), 1},  // a text that reads as a number is a number
-      {Variant(2.5), 1},  // whole numbers round halves to even
+      {Key("a"), 0},          {Key("b"), 1},  {Key("c"), 2},
+      {Number(1), 0},         {Number(3), 2}, {Key("2"), 1},  // a text that reads as a number is a number
+      {Variant(2.5), 1},                                      // whole numbers round halves to even
       {Variant(SHORT{3}), 2},
   };
   for (const Case& c : found) EXPECT_EQ(Index(c.key), c.index) << Variant(c.key).to_string();
@@ -502,14 +502,14 @@ TEST_F(ImageLists, AddFromResourceIDLoadsAModulesBitmapAndASystemIcon) {
   // A bitmap resource is the file without its file header.
   ASSERT_TRUE(ptest_register_resource(module, RT_BITMAP, MAKEINTRESOURCEA(7), file.data() + 14, file.size() - 14));
   LONG added = 0;
-  ASSERT_EQ(list->AddFromResourceID(7, LongOf(module), vlIMAGE_BMP, Key("res"), VARIANT_FALSE, kNoColour, Missing(),
-                                    &added),
-            S_OK);
+  ASSERT_EQ(
+      list->AddFromResourceID(7, LongOf(module), vlIMAGE_BMP, Key("res"), VARIANT_FALSE, kNoColour, Missing(), &added),
+      S_OK);
   EXPECT_EQ(added, -1);
   EXPECT_EQ(ColourOf(Key("res")), kRed);
-  ASSERT_EQ(list->AddFromResourceID(8, LongOf(module), vlIMAGE_BMP, Key("none"), VARIANT_FALSE, kNoColour,
-                                    Missing(), &added),
-            S_OK);
+  ASSERT_EQ(
+      list->AddFromResourceID(8, LongOf(module), vlIMAGE_BMP, Key("none"), VARIANT_FALSE, kNoColour, Missing(), &added),
+      S_OK);
   EXPECT_EQ(added, 0);
   // Module 0: the system's own images, at the list's icon size.
   ASSERT_EQ(list->AddFromResourceID(32512, 0, vlIMAGE_ICON, Key("app"), VARIANT_FALSE, kNoColour, Missing(), &added),
@@ -527,13 +527,19 @@ class PictureBox final : public runtime::com::Object<PictureBox, IDispatch> {
   static const runtime::com::DispatchTable<PictureBox>& dispatch_table() {
     using namespace runtime::com;
     static const DispatchTable<PictureBox> table{
-        Member<PictureBox>{"hDC", 1, MemberKind::PropertyGet, {},
+        Member<PictureBox>{"hDC",
+                           1,
+                           MemberKind::PropertyGet,
+                           {},
                            [](PictureBox& self, Args&, VARIANT& result) -> HRESULT {
                              result.vt = VT_I4;
                              result.lVal = LongOf(self.dc_);
                              return S_OK;
                            }},
-        Member<PictureBox>{"Picture", 2, MemberKind::PropertyGet, {},
+        Member<PictureBox>{"Picture",
+                           2,
+                           MemberKind::PropertyGet,
+                           {},
                            [](PictureBox& self, Args&, VARIANT& result) -> HRESULT {
                              result.vt = VT_DISPATCH;
                              result.pdispVal = self.picture_.get();
@@ -577,9 +583,9 @@ TEST_F(ImageLists, AddFromPictureBoxCopiesABlockOverItsBackground) {
   EXPECT_EQ(drawn.Count(kYellow), 256 - 100);
 
   // A given background is filled in and masked; the copied cyan stays.
-  ASSERT_EQ(list->AddFromPictureBox(LongOf(box.dc), pictureBox.get(), Key("green"), 8, 0, static_cast<LONG>(kGreen),
-                                    &added),
-            S_OK);
+  ASSERT_EQ(
+      list->AddFromPictureBox(LongOf(box.dc), pictureBox.get(), Key("green"), 8, 0, static_cast<LONG>(kGreen), &added),
+      S_OK);
   EXPECT_EQ(added, -1);
   drawn.Fill(kYellow);
   list->DrawImage(Key("green"), LongOf(drawn.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour, 0);
@@ -734,9 +740,9 @@ TEST_F(ImageLists, AnExternalListIsDrawnFromWithThisListsNumbers) {
   LONG external = 0;
   other->get_hIml(&external);
   Canvas canvas(16, 16, kWhite);
-  ASSERT_EQ(list->DrawImage(Key("b"), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour,
-                            external),
-            S_OK);
+  ASSERT_EQ(
+      list->DrawImage(Key("b"), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour, external),
+      S_OK);
   EXPECT_EQ(canvas.At(8, 8), kBlue);
   // The disabled look always comes from this list: the shape of "b" here, not a blue one.
   canvas.Fill(kWhite);
@@ -744,9 +750,9 @@ TEST_F(ImageLists, AnExternalListIsDrawnFromWithThisListsNumbers) {
   EXPECT_EQ(canvas.Count(kBlue), 0);
   EXPECT_EQ(canvas.At(8, 8), GetSysColor(COLOR_3DSHADOW));
   // A key this list does not have raises 9 even though the other list has an image there.
-  ExpectError(list->DrawImage(Number(3), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour,
-                              external),
-              kError9, "DrawImage");
+  ExpectError(
+      list->DrawImage(Number(3), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour, external),
+      kError9, "DrawImage");
 }
 
 // ---- Pictures and colours ----------------------------------------------------------------------
@@ -949,8 +955,7 @@ TEST_F(ImageLists, EveryMemberIsReachedByName) {
   ASSERT_EQ(late.Call("ItemCopyOfIcon", DISPATCH_PROPERTYGET, {Number(1)}, &result), S_OK);
   EXPECT_TRUE(DestroyIcon(HandleOf<HICON>(result.lVal)));
   ASSERT_EQ(late.Call("RemoveImage", DISPATCH_METHOD, {Key("g")}), S_OK);
-  ASSERT_EQ(late.Call("AddFromFile", DISPATCH_METHOD, {Variant(Fixture("blue_16.ico")), Number(vlIMAGE_ICON)},
-                      &result),
+  ASSERT_EQ(late.Call("AddFromFile", DISPATCH_METHOD, {Variant(Fixture("blue_16.ico")), Number(vlIMAGE_ICON)}, &result),
             S_OK);
   EXPECT_EQ(result.lVal, -1);
   ASSERT_EQ(late.Call("AddFromResourceID", DISPATCH_METHOD, {Number(32512), Number(0), Number(vlIMAGE_ICON)}, &result),

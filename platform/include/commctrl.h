@@ -198,9 +198,9 @@ typedef PBRANGE* PPBRANGE;
 #define SB_ISSIMPLE (WM_USER + 14)
 #define SB_SETICON (WM_USER + 15)
 #define SB_SETTIPTEXTA (WM_USER + 16)
-#define SB_GETTIPTEXTA (WM_USER + 18)    // wParam MAKEWPARAM(part, buffer size)
+#define SB_GETTIPTEXTA (WM_USER + 18)  // wParam MAKEWPARAM(part, buffer size)
 #define SB_GETICON (WM_USER + 20)
-#define SB_SETBKCOLOR CCM_SETBKCOLOR     // returns the previous colour, CLR_DEFAULT for none
+#define SB_SETBKCOLOR CCM_SETBKCOLOR  // returns the previous colour, CLR_DEFAULT for none
 #define SB_SETUNICODEFORMAT CCM_SETUNICODEFORMAT
 #define SB_GETUNICODEFORMAT CCM_GETUNICODEFORMAT
 #define SB_SETTEXT SB_SETTEXTA
@@ -282,18 +282,18 @@ typedef TCHITTESTINFO* LPTCHITTESTINFO;
 
 #define TCM_FIRST 0x1300
 #define TCM_GETIMAGELIST (TCM_FIRST + 2)
-#define TCM_SETIMAGELIST (TCM_FIRST + 3)   // lParam HIMAGELIST; returns the previous one
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)  // lParam HIMAGELIST; returns the previous one
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
-#define TCM_GETITEMA (TCM_FIRST + 5)       // wParam index, lParam TCITEMA*
+#define TCM_GETITEMA (TCM_FIRST + 5)  // wParam index, lParam TCITEMA*
 #define TCM_SETITEMA (TCM_FIRST + 6)
-#define TCM_INSERTITEMA (TCM_FIRST + 7)    // returns the new index, -1 when refused
+#define TCM_INSERTITEMA (TCM_FIRST + 7)  // returns the new index, -1 when refused
 #define TCM_DELETEITEM (TCM_FIRST + 8)
 #define TCM_DELETEALLITEMS (TCM_FIRST + 9)
-#define TCM_GETITEMRECT (TCM_FIRST + 10)   // lParam RECT*, client coordinates
-#define TCM_GETCURSEL (TCM_FIRST + 11)     // -1 when no tab is selected
-#define TCM_SETCURSEL (TCM_FIRST + 12)     // no notifications; returns the previous selection
-#define TCM_HITTEST (TCM_FIRST + 13)       // lParam TCHITTESTINFO*
-#define TCM_ADJUSTRECT (TCM_FIRST + 40)    // wParam TRUE: display area -> window rectangle
+#define TCM_GETITEMRECT (TCM_FIRST + 10)  // lParam RECT*, client coordinates
+#define TCM_GETCURSEL (TCM_FIRST + 11)    // -1 when no tab is selected
+#define TCM_SETCURSEL (TCM_FIRST + 12)    // no notifications; returns the previous selection
+#define TCM_HITTEST (TCM_FIRST + 13)      // lParam TCHITTESTINFO*
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)   // wParam TRUE: display area -> window rectangle
 #define TCM_GETROWCOUNT (TCM_FIRST + 44)
 #define TCM_GETCURFOCUS (TCM_FIRST + 47)
 #define TCM_SETCURFOCUS (TCM_FIRST + 48)

@@ -25,10 +25,10 @@
 struct TOOLINFOA {
   UINT cbSize;
   UINT uFlags;
-  HWND hwnd;       // the window the tool belongs to, which answers TTN_NEEDTEXTA
-  UINT_PTR uId;    // the tool's id, or its window under TTF_IDISHWND
-  RECT rect;       // in hwnd's client coordinates; not used under TTF_IDISHWND
-  HINSTANCE hinst; // with a numeric lpszText: the module of the string resource
+  HWND hwnd;        // the window the tool belongs to, which answers TTN_NEEDTEXTA
+  UINT_PTR uId;     // the tool's id, or its window under TTF_IDISHWND
+  RECT rect;        // in hwnd's client coordinates; not used under TTF_IDISHWND
+  HINSTANCE hinst;  // with a numeric lpszText: the module of the string resource
   LPSTR lpszText;
   LPARAM lParam;
 };

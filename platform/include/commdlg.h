@@ -21,19 +21,19 @@ struct OPENFILENAMEA {
   DWORD lStructSize;
   HWND hwndOwner;
   HINSTANCE hInstance;
-  LPCSTR lpstrFilter;        // pairs of description and pattern list, each NUL-ended; NUL NUL ends
+  LPCSTR lpstrFilter;  // pairs of description and pattern list, each NUL-ended; NUL NUL ends
   LPSTR lpstrCustomFilter;
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;        // 1-based pair chosen; 0 takes the custom filter
-  LPSTR lpstrFile;           // in: initial name; out: the full path chosen
+  DWORD nFilterIndex;  // 1-based pair chosen; 0 takes the custom filter
+  LPSTR lpstrFile;     // in: initial name; out: the full path chosen
   DWORD nMaxFile;
-  LPSTR lpstrFileTitle;      // out: the name without its folder
+  LPSTR lpstrFileTitle;  // out: the name without its folder
   DWORD nMaxFileTitle;
   LPCSTR lpstrInitialDir;
   LPCSTR lpstrTitle;
   DWORD Flags;
-  WORD nFileOffset;          // byte offset of the name within lpstrFile
-  WORD nFileExtension;       // byte offset of the extension (after the "."); 0 when none
+  WORD nFileOffset;     // byte offset of the name within lpstrFile
+  WORD nFileExtension;  // byte offset of the extension (after the "."); 0 when none
   LPCSTR lpstrDefExt;
   LPARAM lCustData;
   LPOFNHOOKPROC lpfnHook;
@@ -120,7 +120,7 @@ struct CHOOSEFONTA {
   HWND hwndOwner;
   HDC hDC;
   LPLOGFONTA lpLogFont;
-  INT iPointSize;        // tenths of a point
+  INT iPointSize;  // tenths of a point
   DWORD Flags;
   COLORREF rgbColors;
   LPARAM lCustData;
@@ -130,7 +130,7 @@ struct CHOOSEFONTA {
   LPSTR lpszStyle;
   WORD nFontType;
   WORD ___MISSING_ALIGNMENT__;
-  INT nSizeMin;          // points, with CF_LIMITSIZE
+  INT nSizeMin;  // points, with CF_LIMITSIZE
   INT nSizeMax;
 };
 typedef CHOOSEFONTA* LPCHOOSEFONTA;

@@ -105,15 +105,15 @@ constexpr const IID& uuidof() {
   return InterfaceIid<Interface>::value;
 }
 
-#define DECLARE_INTERFACE_IID(Interface, text)                    \
-  template <>                                                     \
-  struct InterfaceIid<Interface> {                                \
-    static constexpr IID value = MakeGuid(text);                  \
-  };                                                              \
+#define DECLARE_INTERFACE_IID(Interface, text)   \
+  template <>                                    \
+  struct InterfaceIid<Interface> {               \
+    static constexpr IID value = MakeGuid(text); \
+  };                                             \
   inline constexpr IID IID_##Interface = InterfaceIid<Interface>::value
 
-#define IID_PPV_ARGS(pp) uuidof<std::remove_pointer_t<std::remove_reference_t<decltype(*(pp))>>>(), \
-                         reinterpret_cast<void**>(pp)
+#define IID_PPV_ARGS(pp) \
+  uuidof<std::remove_pointer_t<std::remove_reference_t<decltype(*(pp))>>>(), reinterpret_cast<void**>(pp)
 
 // ---- Core interfaces --------------------------------------------------------------------------
 
@@ -124,7 +124,9 @@ struct IUnknown {
   virtual ULONG STDMETHODCALLTYPE Release() = 0;
 
   template <class Q>
-  HRESULT QueryInterface(Q** pp) { return QueryInterface(uuidof<Q>(), reinterpret_cast<void**>(pp)); }
+  HRESULT QueryInterface(Q** pp) {
+    return QueryInterface(uuidof<Q>(), reinterpret_cast<void**>(pp));
+  }
 
  protected:
   ~IUnknown() = default;
@@ -168,10 +170,10 @@ PLATFORM_API void CoUninitialize(void);
 
 // Finds HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 (default value = path of the server),
 // loads it once per process and asks its DllGetClassObject. Needs CoInitialize on the thread.
-PLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, COSERVERINFO* pServerInfo,
-                                      REFIID riid, LPVOID* ppv);
-PLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
-                                      REFIID riid, LPVOID* ppv);
+PLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, COSERVERINFO* pServerInfo, REFIID riid,
+                                      LPVOID* ppv);
+PLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid,
+                                      LPVOID* ppv);
 // Unloads every loaded server whose DllCanUnloadNow answers S_OK.
 PLATFORM_API void CoFreeUnusedLibraries(void);
 
@@ -201,4 +203,3 @@ PLATFORM_API HRESULT IIDFromString(LPCOLESTR lpsz, LPIID lpiid);
 PLATFORM_API LPVOID CoTaskMemAlloc(SIZE_T cb);
 PLATFORM_API LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb);
 PLATFORM_API void CoTaskMemFree(LPVOID pv);
-

@@ -153,7 +153,7 @@ typedef VARIANT* LPVARIANTARG;
 #define VARIANT_NOVALUEPROP 0x01  // an object is not asked for its default value
 #define VARIANT_ALPHABOOL 0x02    // VT_BOOL becomes "True"/"False" instead of "-1"/"0"
 #define VARIANT_NOUSEROVERRIDE 0x04
-#define VARIANT_LOCALBOOL 0x10    // same as VARIANT_ALPHABOOL here: the C locale's names
+#define VARIANT_LOCALBOOL 0x10  // same as VARIANT_ALPHABOOL here: the C locale's names
 
 PLATFORM_API void VariantInit(VARIANTARG* pvarg);
 // Frees what the variant owns (string, reference, array) and leaves VT_EMPTY; a by-reference
@@ -166,10 +166,9 @@ PLATFORM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSr
 // Converts with the automation rules in the C locale: banker's rounding from floating types to
 // integers, DISP_E_OVERFLOW out of range, DISP_E_TYPEMISMATCH for a conversion that has no
 // meaning. Dest may be the source; on failure dest is left unchanged.
-PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
-                                       VARTYPE vt);
-PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid,
-                                         USHORT wFlags, VARTYPE vt);
+PLATFORM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
+PLATFORM_API HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags,
+                                         VARTYPE vt);
 
 // ---- SAFEARRAY --------------------------------------------------------------------------------
 
@@ -269,8 +268,8 @@ struct IDispatch : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
                                                   DISPID* rgDispId) = 0;
   virtual HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                                           DISPPARAMS* pDispParams, VARIANT* pVarResult,
-                                           EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
+                                           DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                           UINT* puArgErr) = 0;
 
  protected:
   ~IDispatch() = default;

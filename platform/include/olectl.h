@@ -167,8 +167,8 @@ struct IPicture : IUnknown {
   // (x, y, cx, cy): the target in the DC's logical units; (xSrc, ySrc, cxSrc, cySrc): the part
   // of the picture, HIMETRIC, y upwards from the bottom edge. pRcWBounds is for metafiles only.
   virtual HRESULT STDMETHODCALLTYPE Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
-                                           OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
-                                           OLE_YSIZE_HIMETRIC cySrc, LPCRECT pRcWBounds) = 0;
+                                           OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
+                                           LPCRECT pRcWBounds) = 0;
   virtual HRESULT STDMETHODCALLTYPE set_hPal(OLE_HANDLE hPal) = 0;
   // The DC the picture's bitmap is selected into through SelectPicture (null when none).
   virtual HRESULT STDMETHODCALLTYPE get_CurDC(HDC* phDC) = 0;

@@ -35,8 +35,7 @@ struct IOleInPlaceUIWindow : IOleWindow {
   virtual HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS pborderwidths) = 0;
   // The object the window's keyboard translation asks first; null clears it. The window holds
   // a reference to it while it is set.
-  virtual HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* pActiveObject,
-                                                    LPCSTR pszObjName) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* pActiveObject, LPCSTR pszObjName) = 0;
 
  protected:
   ~IOleInPlaceUIWindow() = default;

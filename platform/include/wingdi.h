@@ -544,10 +544,9 @@ PLATFORM_API HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
 PLATFORM_API HBRUSH CreatePatternBrush(HBITMAP hbm);
 PLATFORM_API HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
 PLATFORM_API HFONT CreateFontIndirectA(const LOGFONTA* lplf);
-PLATFORM_API HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-                               DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                               DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                               DWORD iPitchAndFamily, LPCSTR pszFaceName);
+PLATFORM_API HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+                               DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
+                               DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
 #define CreateFontIndirect CreateFontIndirectA
 #define CreateFont CreateFontA
 
@@ -555,14 +554,14 @@ PLATFORM_API HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOr
 PLATFORM_API HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 PLATFORM_API HBITMAP CreateBitmapIndirect(const BITMAP* pbm);
 PLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
-PLATFORM_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
-                                      HANDLE hSection, DWORD offset);
+PLATFORM_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                                      DWORD offset);
 PLATFORM_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
                                     const BITMAPINFO* pbmi, UINT iUsage);
 PLATFORM_API int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
                            UINT usage);
-PLATFORM_API int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits,
-                           const BITMAPINFO* lpbmi, UINT ColorUse);
+PLATFORM_API int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
+                           UINT ColorUse);
 PLATFORM_API LONG GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);
 PLATFORM_API LONG SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits);
 PLATFORM_API BOOL GetBitmapDimensionEx(HBITMAP hbit, LPSIZE lpsize);
@@ -583,16 +582,15 @@ PLATFORM_API BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 PLATFORM_API COLORREF GetPixel(HDC hdc, int x, int y);
 PLATFORM_API BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 PLATFORM_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-PLATFORM_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                             int ySrc, int wSrc, int hSrc, DWORD rop);
-PLATFORM_API BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc,
-                          int ySrc, HBITMAP hbmMask, int xMask, int yMask, DWORD rop);
+PLATFORM_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                             int wSrc, int hSrc, DWORD rop);
+PLATFORM_API BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+                          HBITMAP hbmMask, int xMask, int yMask, DWORD rop);
 PLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
-                               int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
-                               UINT iUsage, DWORD rop);
-PLATFORM_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
-                                   UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
-                                   UINT ColorUse);
+                               int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
+                               DWORD rop);
+PLATFORM_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
+                                   UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse);
 PLATFORM_API BOOL GradientFill(HDC hdc, TRIVERTEX* pVertex, ULONG nVertex, void* pMesh, ULONG nMesh, ULONG ulMode);
 PLATFORM_API BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
                              int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, BLENDFUNCTION ftn);

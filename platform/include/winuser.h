@@ -266,8 +266,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
-  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
@@ -895,9 +894,8 @@ PLATFORM_API WORD GetClassWord(HWND hWnd, int nIndex);
 
 // ---- Window creation, procedures and data ----------------------------------------------------
 
-PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                                  DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                                  HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                   LPVOID lpParam);
 #define CreateWindowA(cls, name, style, x, y, w, h, parent, menu, inst, param) \
   CreateWindowExA(0L, cls, name, style, x, y, w, h, parent, menu, inst, param)
@@ -905,8 +903,7 @@ PLATFORM_API BOOL DestroyWindow(HWND hWnd);
 PLATFORM_API BOOL IsWindow(HWND hWnd);
 PLATFORM_API BOOL IsWindowUnicode(HWND hWnd);
 PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-PLATFORM_API LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                                     LPARAM lParam);
+PLATFORM_API LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API LONG GetWindowLongA(HWND hWnd, int nIndex);
 PLATFORM_API LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 PLATFORM_API LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
@@ -944,8 +941,7 @@ PLATFORM_API HWND GetTopWindow(HWND hWnd);
 PLATFORM_API BOOL BringWindowToTop(HWND hWnd);
 PLATFORM_API BOOL IsChild(HWND hWndParent, HWND hWnd);
 PLATFORM_API HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
-PLATFORM_API HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
-                                LPCSTR lpszWindow);
+PLATFORM_API HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR lpszWindow);
 PLATFORM_API BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 PLATFORM_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 PLATFORM_API BOOL EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam);
@@ -953,8 +949,7 @@ PLATFORM_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 
 // ---- Geometry and show state -----------------------------------------------------------------
 
-PLATFORM_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
-                               UINT uFlags);
+PLATFORM_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 PLATFORM_API BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 PLATFORM_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 PLATFORM_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
@@ -977,7 +972,6 @@ PLATFORM_API BOOL IsWindowEnabled(HWND hWnd);
 
 PLATFORM_API UINT GetDoubleClickTime(void);
 PLATFORM_API BOOL SetDoubleClickTime(UINT uInterval);
-
 
 // ---- Painting: update areas, window DCs -------------------------------------------------------
 
@@ -1040,8 +1034,8 @@ PLATFORM_API HDC GetWindowDC(HWND hWnd);
 PLATFORM_API int ReleaseDC(HWND hWnd, HDC hDC);
 PLATFORM_API HWND WindowFromDC(HDC hDC);
 PLATFORM_API int ExcludeUpdateRgn(HDC hDC, HWND hWnd);
-PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
-                                HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
+PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                                LPRECT prcUpdate, UINT flags);
 PLATFORM_API BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
 PLATFORM_API BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate,
                            LPRECT lprcUpdate);
@@ -1058,15 +1052,14 @@ PLATFORM_API HWND GetForegroundWindow(void);
 // ---- Messages --------------------------------------------------------------------------------
 
 PLATFORM_API LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-PLATFORM_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam,
-                                         UINT fuFlags, UINT uTimeout, DWORD_PTR* lpdwResult);
+PLATFORM_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
+                                         DWORD_PTR* lpdwResult);
 PLATFORM_API BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API VOID PostQuitMessage(int nExitCode);
 PLATFORM_API BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-PLATFORM_API BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                               UINT wRemoveMsg);
+PLATFORM_API BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 PLATFORM_API BOOL WaitMessage(void);
 PLATFORM_API BOOL TranslateMessage(const MSG* lpMsg);
 PLATFORM_API LRESULT DispatchMessageA(const MSG* lpMsg);

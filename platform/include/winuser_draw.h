@@ -368,8 +368,8 @@ PLATFORM_API BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState
 
 typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int cx, int cy);
 
-PLATFORM_API BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData,
-                             int x, int y, int cx, int cy, UINT uFlags);
+PLATFORM_API BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x,
+                             int y, int cx, int cy, UINT uFlags);
 #define DrawState DrawStateA
 
 // ---- Captions ----
@@ -489,8 +489,8 @@ PLATFORM_API HICON CreateIconFromResourceEx(BYTE* presbits, DWORD dwResSize, BOO
                                             int cyDesired, UINT Flags);
 PLATFORM_API HICON CreateIconFromResource(BYTE* presbits, DWORD dwResSize, BOOL fIcon, DWORD dwVer);
 PLATFORM_API int LookupIconIdFromDirectoryEx(BYTE* presbits, BOOL fIcon, int cxDesired, int cyDesired, UINT Flags);
-PLATFORM_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
-                             UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+PLATFORM_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                             HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 PLATFORM_API BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 PLATFORM_API HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 PLATFORM_API HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);

@@ -39,8 +39,8 @@ typedef MDICREATESTRUCTA MDICREATESTRUCT;
 PLATFORM_API LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);
-PLATFORM_API HWND CreateMDIWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                                   int nWidth, int nHeight, HWND hWndParent, HINSTANCE hInstance, LPARAM lParam);
+PLATFORM_API HWND CreateMDIWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                                   int nHeight, HWND hWndParent, HINSTANCE hInstance, LPARAM lParam);
 // Places the minimised children of a window in rows along its bottom edge; the height of the rows.
 PLATFORM_API UINT ArrangeIconicWindows(HWND hWnd);
 #define DefFrameProc DefFrameProcA

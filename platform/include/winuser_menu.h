@@ -189,8 +189,7 @@ PLATFORM_API BOOL HiliteMenuItem(HWND hWnd, HMENU hMenu, UINT uIDHiliteItem, UIN
 
 // ---- The menu loop -----------------------------------------------------------------------------
 
-PLATFORM_API BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
-                                 const RECT* prcRect);
+PLATFORM_API BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 PLATFORM_API BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
 // Ends the menu loop of the calling thread, if one runs.
 PLATFORM_API BOOL EndMenu(void);

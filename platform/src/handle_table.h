@@ -11,7 +11,19 @@
 namespace platform {
 
 enum class HandleKind : uint32_t {
-  Window = 1, Menu, Hook, Timer, Key, Dc, GdiObject, Icon, ImageList, Module, Kernel, Cursor, RemoteWindow,
+  Window = 1,
+  Menu,
+  Hook,
+  Timer,
+  Key,
+  Dc,
+  GdiObject,
+  Icon,
+  ImageList,
+  Module,
+  Kernel,
+  Cursor,
+  RemoteWindow,
   GlobalMemory,
 };
 
@@ -101,8 +113,12 @@ class HandleTable {
 };
 
 template <class H>
-inline uintptr_t handle_value(H h) { return reinterpret_cast<uintptr_t>(h); }
+inline uintptr_t handle_value(H h) {
+  return reinterpret_cast<uintptr_t>(h);
+}
 template <class H>
-inline H to_handle(uintptr_t v) { return reinterpret_cast<H>(v); }
+inline H to_handle(uintptr_t v) {
+  return reinterpret_cast<H>(v);
+}
 
 }  // namespace platform

@@ -16,8 +16,8 @@ class ButtonTest : public ::testing::Test {
     clear_notices();
   }
   void TearDown() override { DestroyWindow(parent); }
-  HWND button(DWORD type, const char* text = "Button", int id = 100, int x = 10, int y = 10, int cx = 100,
-              int cy = 24, DWORD extra = 0) {
+  HWND button(DWORD type, const char* text = "Button", int id = 100, int x = 10, int y = 10, int cx = 100, int cy = 24,
+              DWORD extra = 0) {
     HWND b = make_control("BUTTON", text, WS_CHILD | WS_VISIBLE | type | extra, x, y, cx, cy, parent, id);
     ptest_pump_messages();
     return b;
@@ -49,9 +49,9 @@ TEST_F(ButtonTest, CheckStatesFollowTheType) {
     LRESULT want;
   };
   const Case cases[] = {
-      {BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED},          // push buttons have no check
+      {BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED},  // push buttons have no check
       {BS_CHECKBOX, BST_CHECKED, BST_CHECKED},
-      {BS_AUTOCHECKBOX, BST_INDETERMINATE, BST_CHECKED},    // two states only
+      {BS_AUTOCHECKBOX, BST_INDETERMINATE, BST_CHECKED},  // two states only
       {BS_3STATE, BST_INDETERMINATE, BST_INDETERMINATE},
       {BS_AUTO3STATE, BST_CHECKED, BST_CHECKED},
       {BS_RADIOBUTTON, BST_CHECKED, BST_CHECKED},
@@ -247,7 +247,8 @@ TEST_F(ButtonTest, OwnerDrawnButtonGetsDrawItemWithItsState) {
   draws.clear();
   press(b, 5, 5);
   bool selected = false;
-  for (auto& d : draws) selected |= d.itemAction == ODA_SELECT && (d.itemState & ODS_SELECTED) && (d.itemState & ODS_FOCUS);
+  for (auto& d : draws)
+    selected |= d.itemAction == ODA_SELECT && (d.itemState & ODS_SELECTED) && (d.itemState & ODS_FOCUS);
   EXPECT_TRUE(selected);
   release(b, 5, 5);
   EXPECT_EQ(commands_from(400), (std::vector<int>{BN_CLICKED}));

@@ -105,8 +105,8 @@ TEST(CaptionButton, ThePressShowsTheButtonPressedAndOnlyAReleaseOverItActs) {
 TEST(CaptionButton, APressOnAWindowDisabledUnderAModalOneBringsTheModalOneForward) {
   HWND owner = make_top_level("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
   HWND other = make_top_level("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 200, 200);
-  HWND modal = CreateWindowExA(WS_EX_DLGMODALFRAME, recording_class(), "modal", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                               150, 150, 200, 120, owner, nullptr, nullptr, nullptr);
+  HWND modal = CreateWindowExA(WS_EX_DLGMODALFRAME, recording_class(), "modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150,
+                               150, 200, 120, owner, nullptr, nullptr, nullptr);
   ASSERT_NE(modal, nullptr);
   EnableWindow(owner, FALSE);
   SetActiveWindow(other);

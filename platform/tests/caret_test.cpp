@@ -30,8 +30,8 @@ class CaretTest : public ::testing::Test {
     wc.lpfnWndProc = white_proc;
     wc.lpszClassName = "CaretTestWindow";
     RegisterClassA(&wc);
-    window = CreateWindowExA(0, "CaretTestWindow", "caret", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150,
-                             nullptr, nullptr, nullptr, nullptr);
+    window = CreateWindowExA(0, "CaretTestWindow", "caret", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150, nullptr,
+                             nullptr, nullptr, nullptr);
     SetFocus(window);
     ptest_pump_messages();
   }
@@ -139,8 +139,8 @@ TEST_F(CaretTest, FailsWithoutACaretAndForAnotherWindow) {
 }
 
 TEST_F(CaretTest, GoesWithItsWindowAndWithTheFocus) {
-  HWND child = CreateWindowExA(0, "CaretTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, window, nullptr,
-                               nullptr, nullptr);
+  HWND child =
+      CreateWindowExA(0, "CaretTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, window, nullptr, nullptr, nullptr);
   SetFocus(child);
   CreateCaret(child, nullptr, 1, 5);
   ShowCaret(child);

@@ -172,8 +172,8 @@ TEST(ClipboardTest, DelayedFormatIsRenderedByItsOwnerOnDemand) {
   wc.lpfnWndProc = render_proc;
   wc.lpszClassName = "ClipboardRenderer";
   RegisterClassA(&wc);
-  HWND owner = CreateWindowExA(0, "ClipboardRenderer", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND owner = CreateWindowExA(0, "ClipboardRenderer", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
   EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);

@@ -52,7 +52,7 @@ TEST(ComGuid, BadTextsAreRefused) {
       "{67E3064F06FAE-11D3-9F15-0080AD2E8A32}",   // dash missing
       "{67E3064F-6FAE-11D3-9F15-0080AD2E8A32}x",  // trailing text
       "{ 7E3064F-6FAE-11D3-9F15-0080AD2E8A32}",
-      "{67E3064F-6FAE-11D3-9F15-0080AD2E8A3}",    // one digit short
+      "{67E3064F-6FAE-11D3-9F15-0080AD2E8A3}",  // one digit short
   };
   for (const char* text : bad) {
     GUID g = kSample;

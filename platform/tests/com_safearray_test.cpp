@@ -29,9 +29,7 @@ TEST(ComSafeArray, BoundsWithAnyLowerBound) {
     EXPECT_EQ(SafeArrayPutElement(psa, &c.index, &value), c.hr) << c.index;
     LONG back = 0;
     EXPECT_EQ(SafeArrayGetElement(psa, &c.index, &back), c.hr) << c.index;
-    if (c.hr == S_OK) {
-      EXPECT_EQ(back, value);
-    }
+    if (c.hr == S_OK) { EXPECT_EQ(back, value); }
   }
   EXPECT_EQ(SafeArrayDestroy(psa), S_OK);
 }

@@ -147,12 +147,8 @@ TEST(ComVariant, ChangeTypeFollowsTheAutomationRules) {
     VariantInit(&dest);
     HRESULT hr = VariantChangeType(&dest, &src, c.flags, c.to);
     EXPECT_EQ(hr, c.hr) << what;
-    if (hr == S_OK && c.hr == S_OK) {
-      EXPECT_EQ(show(dest), c.expected) << what;
-    }
-    if (FAILED(hr)) {
-      EXPECT_EQ(dest.vt, VT_EMPTY) << what << ": dest changed on failure";
-    }
+    if (hr == S_OK && c.hr == S_OK) { EXPECT_EQ(show(dest), c.expected) << what; }
+    if (FAILED(hr)) { EXPECT_EQ(dest.vt, VT_EMPTY) << what << ": dest changed on failure"; }
     VariantClear(&dest);
     VariantClear(&src);
   }

@@ -99,7 +99,7 @@ TEST_F(ComboBoxTest, ClickDropsAndAClickOnAnItemChoosesIt) {
   char cls[16];
   GetClassNameA(list, cls, sizeof cls);
   EXPECT_STREQ(cls, "ComboLBox");
-  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_CHILD);  // a popup above everything
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_CHILD);     // a popup above everything
   EXPECT_FALSE(GetWindowLongA(combo, GWL_STYLE) & WS_VSCROLL);  // the bar's style went to the list
   RECT lr, cr;
   GetWindowRect(list, &lr);

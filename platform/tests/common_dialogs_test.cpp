@@ -75,8 +75,7 @@ TEST(CommonDialogs, ArgumentChecksGiveTheirExtendedErrors) {
       {"struct size", [](FileRequest& r) { r.ofn.lStructSize = 12; }, CDERR_STRUCTSIZE},
       {"no buffer", [](FileRequest& r) { r.ofn.lpstrFile = nullptr; }, CDERR_INITIALIZATION},
       {"zero buffer", [](FileRequest& r) { r.ofn.nMaxFile = 0; }, CDERR_INITIALIZATION},
-      {"unterminated", [](FileRequest& r) { std::memset(r.file, 'a', 8), r.ofn.nMaxFile = 8; },
-       FNERR_INVALIDFILENAME},
+      {"unterminated", [](FileRequest& r) { std::memset(r.file, 'a', 8), r.ofn.nMaxFile = 8; }, FNERR_INVALIDFILENAME},
       {"control character", [](FileRequest& r) { std::strcpy(r.file, "a\tb"); }, FNERR_INVALIDFILENAME},
       {"hook without procedure", [](FileRequest& r) { r.ofn.Flags |= OFN_ENABLEHOOK; }, CDERR_NOHOOK},
       {"template without instance", [](FileRequest& r) { r.ofn.Flags |= OFN_ENABLETEMPLATE; }, CDERR_NOHINSTANCE},
@@ -494,8 +493,7 @@ TEST(CommonDialogs, TypedPatternRefiltersTheListWindow) {
             after = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
             ptest_inject_key_press(VK_ESCAPE);
             return true;
-          default:
-            return false;
+          default: return false;
         }
       },
       [&] { return GetOpenFileNameA(&request.ofn); });
@@ -526,8 +524,7 @@ TEST(CommonDialogs, EnterInTheListEntersAFolderAndUpReturns) {
             ptest_inject_key_press(VK_ESCAPE);
             return true;
           }
-          default:
-            return false;
+          default: return false;
         }
       },
       [&] { return GetOpenFileNameA(&request.ofn); });
@@ -559,8 +556,7 @@ TEST(CommonDialogs, DefineCustomColoursPartAddsTheTypedColour) {
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;
           }
-          default:
-            return false;
+          default: return false;
         }
       },
       [&] { return ChooseColorA(&cc); });
@@ -671,9 +667,7 @@ TEST(CommonDialogs, LettersInTheNameBoxAreTextAndAltLettersAreAccessKeys) {
   TurnsTaken taken = with_turns(
       [&](HWND dialog, int step) {
         switch (step) {
-          case 0:
-            type_text("sub/");
-            return true;
+          case 0: type_text("sub/"); return true;
           case 1: {
             char text[64] = {};
             GetWindowTextA(GetDlgItem(dialog, kFileName), text, sizeof text);
@@ -684,8 +678,7 @@ TEST(CommonDialogs, LettersInTheNameBoxAreTextAndAltLettersAreAccessKeys) {
             ptest_inject_key(VK_MENU, FALSE);
             return true;
           }
-          default:
-            return false;
+          default: return false;
         }
       },
       [&] { return GetOpenFileNameA(&request.ofn); });

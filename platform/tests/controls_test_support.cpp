@@ -12,10 +12,16 @@ std::map<HWND, Handler>& handlers() {
 
 bool recorded(UINT m) {
   switch (m) {
-    case WM_COMMAND: case WM_HSCROLL: case WM_VSCROLL: case WM_DRAWITEM: case WM_MEASUREITEM:
-    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSCROLLBAR:
-    case WM_ENTERIDLE:
-      return true;
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_ENTERIDLE: return true;
   }
   return false;
 }
@@ -99,8 +105,8 @@ HWND make_parent(DWORD style, int x, int y, int cx, int cy) {
 }
 
 HWND make_control(const char* cls, const char* text, DWORD style, int x, int y, int cx, int cy, HWND parent, int id) {
-  return CreateWindowExA(0, cls, text, style, x, y, cx, cy, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  return CreateWindowExA(0, cls, text, style, x, y, cx, cy, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         nullptr, nullptr);
 }
 
 POINT screen_point(HWND hwnd, int x, int y) {

@@ -33,8 +33,7 @@ using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)>;
 void set_handler(HWND hwnd, Handler h);
 
 // A top-level recording window (client area at screen x + frame, y + caption).
-HWND make_parent(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 100, int y = 100, int cx = 400,
-                 int cy = 300);
+HWND make_parent(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 100, int y = 100, int cx = 400, int cy = 300);
 HWND make_control(const char* cls, const char* text, DWORD style, int x, int y, int cx, int cy, HWND parent, int id);
 
 // The screen point of client point (x, y) of a window.

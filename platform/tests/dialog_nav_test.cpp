@@ -57,13 +57,17 @@ class DialogNavTest : public ::testing::Test {
     ASSERT_NE(dlg, nullptr);
     SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&recording_dialog));
     name = make_control("STATIC", "&Name:", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 60, 16, dlg, kStatic);
-    check = make_control("BUTTON", "&Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 10, 30, 100, 20, dlg, kCheck);
-    r1 = make_control("BUTTON", "One", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 10, 60, 100, 20, dlg, kRadio1);
+    check = make_control("BUTTON", "&Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 10, 30,
+                         100, 20, dlg, kCheck);
+    r1 = make_control("BUTTON", "One", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 10, 60, 100,
+                      20, dlg, kRadio1);
     r2 = make_control("BUTTON", "Two", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 80, 100, 20, dlg, kRadio2);
     r3 = make_control("BUTTON", "Three", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 100, 100, 20, dlg, kRadio3);
-    ok = make_control("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 180, 75, 23, dlg, IDOK);
-    cancel = make_control("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 100, 180, 75, 23, dlg, IDCANCEL);
-        SendMessageA(r1, BM_SETCHECK, BST_CHECKED, 0);
+    ok = make_control("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 180, 75, 23,
+                      dlg, IDOK);
+    cancel = make_control("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 100, 180, 75, 23, dlg,
+                          IDCANCEL);
+    SendMessageA(r1, BM_SETCHECK, BST_CHECKED, 0);
     ShowWindow(dlg, SW_SHOW);
     SetFocus(check);
     pump();
@@ -131,8 +135,8 @@ TEST_F(DialogNavTest, ArrowsMoveInsideTheGroupAndChooseAutoRadioButtons) {
   EXPECT_EQ(GetNextDlgGroupItem(dlg, r1, TRUE), r3);
   EXPECT_EQ(GetNextDlgGroupItem(dlg, ok, FALSE), cancel);
   // Each move clicked the radio button it reached.
-  std::vector<std::pair<int, int>> want = {{kRadio2, BN_CLICKED}, {kRadio3, BN_CLICKED}, {kRadio1, BN_CLICKED},
-                                           {kRadio3, BN_CLICKED}};
+  std::vector<std::pair<int, int>> want = {
+      {kRadio2, BN_CLICKED}, {kRadio3, BN_CLICKED}, {kRadio1, BN_CLICKED}, {kRadio3, BN_CLICKED}};
   EXPECT_EQ(commands(), want);
 }
 
@@ -209,8 +213,9 @@ TEST_F(DialogNavTest, ItemFunctionsReachControlsByIdentifier) {
     UINT want;
     BOOL ok;
   };
-  const Case cases[] = {{"42", FALSE, 42, TRUE}, {" -7 ", TRUE, static_cast<UINT>(-7), TRUE}, {"-7", FALSE, 0, FALSE},
-                        {"12x", TRUE, 0, FALSE},  {"", TRUE, 0, FALSE},   {"99999999999", TRUE, 0, FALSE}};
+  const Case cases[] = {{"42", FALSE, 42, TRUE}, {" -7 ", TRUE, static_cast<UINT>(-7), TRUE},
+                        {"-7", FALSE, 0, FALSE}, {"12x", TRUE, 0, FALSE},
+                        {"", TRUE, 0, FALSE},    {"99999999999", TRUE, 0, FALSE}};
   for (const Case& c : cases) {
     SetDlgItemTextA(dlg, kStatic, c.text);
     BOOL translated = -1;

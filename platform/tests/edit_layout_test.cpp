@@ -112,9 +112,12 @@ std::vector<Case> cases() {
   std::string mixed = varied.substr(0, 3000) + repeated.substr(0, 14000) + varied.substr(3000, 3000);
   const DWORD wrapped = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
   const DWORD unwrapped = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL;
-  return {{"repeated wrapped", wrapped, repeated},     {"varied wrapped", wrapped, varied},
-          {"mixed wrapped", wrapped, mixed},           {"lines wrapped", wrapped, lines},
-          {"repeated unwrapped", unwrapped, repeated}, {"lines unwrapped", unwrapped, lines},
+  return {{"repeated wrapped", wrapped, repeated},
+          {"varied wrapped", wrapped, varied},
+          {"mixed wrapped", wrapped, mixed},
+          {"lines wrapped", wrapped, lines},
+          {"repeated unwrapped", unwrapped, repeated},
+          {"lines unwrapped", unwrapped, lines},
           // Here a shifted word's lines take long to meet the old ones again.
           {"varied wide", wrapped, varied, 600}};
 }
@@ -125,8 +128,8 @@ TEST(EditLayoutTest, EachEditOfATableLeavesTheLinesOfAFreshLayout) {
   for (const Case& c : cases()) {
     // A low window: a change lays few lines in sight, and leaves the rest behind.
     EditWindow w(c.style, "", c.width, 60);
-    HWND fresh = CreateWindowExA(0, "EDIT", "", WS_CHILD | c.style, 0, 0, c.width, 60, w.parent, nullptr, nullptr,
-                                 nullptr);
+    HWND fresh =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | c.style, 0, 0, c.width, 60, w.parent, nullptr, nullptr, nullptr);
     send_text(w.edit, WM_SETTEXT, 0, c.text.c_str());
     for (size_t i = 0; i < edits().size(); ++i) {
       apply(w.edit, edits()[i]);
@@ -141,13 +144,12 @@ TEST(EditLayoutTest, EditsOneAfterAnotherBeforeAnyLineIsAskedLeaveTheLinesOfAFre
   // goes on at the caret between them, as a user does.
   for (const Case& c : cases()) {
     EditWindow w(c.style, "", c.width, 60);
-    HWND fresh = CreateWindowExA(0, "EDIT", "", WS_CHILD | c.style, 0, 0, c.width, 60, w.parent, nullptr, nullptr,
-                                 nullptr);
+    HWND fresh =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | c.style, 0, 0, c.width, 60, w.parent, nullptr, nullptr, nullptr);
     send_text(w.edit, WM_SETTEXT, 0, c.text.c_str());
     for (const Edit& e : edits()) {
       apply(w.edit, e);
-      for (char ch : std::string("ab \b\b"))
-        send(w.edit, WM_CHAR, WPARAM(ch), 1);
+      for (char ch : std::string("ab \b\b")) send(w.edit, WM_CHAR, WPARAM(ch), 1);
     }
     expect_fresh_lines(w.edit, fresh, c.name);
   }

@@ -15,8 +15,8 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
 // A second edit in the same parent, below the first (the parent grows to hold more).
 HWND second_edit(const EditWindow& w, const char* text, DWORD style = 0) {
   SetWindowPos(w.parent, nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | style, 10, 80, 200,
-                         22, w.parent, reinterpret_cast<HMENU>(INT_PTR{8}), nullptr, nullptr);
+  return CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | style, 10, 80, 200, 22,
+                         w.parent, reinterpret_cast<HMENU>(INT_PTR{8}), nullptr, nullptr);
 }
 
 void middle_click(HWND edit, POINT client) {

@@ -217,8 +217,8 @@ LRESULT CALLBACK watch_menu(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 TEST(EditSelectionTest, ContextMenuGreysWhatCannotBeDoneAndCarriesOutTheChoice) {
   EditWindow w(ES_AUTOHSCROLL, "one two");
   g_menu = MenuSeen{};
-  g_edit_proc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(w.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch_menu)));
+  g_edit_proc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch_menu)));
   put_clipboard_text("paste me");
   send(w.edit, EM_SETSEL, 0, 3);
   POINT p = point_of(w.edit, 5);
@@ -226,7 +226,7 @@ TEST(EditSelectionTest, ContextMenuGreysWhatCannotBeDoneAndCarriesOutTheChoice) 
   ptest_inject_click(PTEST_BUTTON_RIGHT, p.x, p.y + 2);
   ptest_pump_messages();
   ASSERT_TRUE(g_menu.shown);
-  std::vector<std::pair<UINT, bool>> want{{WM_UNDO, false}, {WM_CUT, true},  {WM_COPY, true},
+  std::vector<std::pair<UINT, bool>> want{{WM_UNDO, false}, {WM_CUT, true},   {WM_COPY, true},
                                           {WM_PASTE, true}, {WM_CLEAR, true}, {EM_SETSEL, true}};
   EXPECT_EQ(g_menu.enabled, want);
   EXPECT_EQ(selection_of(w.edit), Sel(0, 7));

@@ -103,10 +103,10 @@ TEST(EditTest, SetSelRules) {
     DWORD want_start, want_end;
   };
   const Case cases[] = {
-      {0, -1, 0, 5},  // all
-      {2, 4, 2, 4},   {4, 2, 2, 4},  // reversed: the caret goes to the end named second
-      {3, 99, 3, 5},  // clamped
-      {-1, 0, 2, 2},  // -1 drops the selection, the caret stays at the last end (2)
+      {0, -1, 0, 5},                // all
+      {2, 4, 2, 4},  {4, 2, 2, 4},  // reversed: the caret goes to the end named second
+      {3, 99, 3, 5},                // clamped
+      {-1, 0, 2, 2},                // -1 drops the selection, the caret stays at the last end (2)
   };
   EditWindow w(ES_AUTOHSCROLL, "hello");
   for (const Case& c : cases) {
@@ -123,8 +123,12 @@ TEST(EditTest, SetSelRules) {
 TEST(EditTest, Utf8TypedBytesFormOneCharacter) {
   EditWindow w(ES_AUTOHSCROLL);
   // As the X11 back end delivers a non-ASCII character: its UTF-8 bytes, one WM_CHAR each.
-  type("a\xE2\x82\xAC" "b");
-  EXPECT_EQ(text_of(w.edit), "a\xE2\x82\xAC" "b");
+  type(
+      "a\xE2\x82\xAC"
+      "b");
+  EXPECT_EQ(text_of(w.edit),
+            "a\xE2\x82\xAC"
+            "b");
   EXPECT_EQ(notifications().size(), 6u);  // three insertions: a, the euro sign, b
   press(VK_LEFT);
   press(VK_LEFT);
@@ -134,7 +138,9 @@ TEST(EditTest, Utf8TypedBytesFormOneCharacter) {
   // A character above 255 in one message is taken as a code point.
   ptest_inject_char(0x4E2D);
   ptest_pump_messages();
-  EXPECT_EQ(text_of(w.edit), "a\xE4\xB8\xAD" "b");
+  EXPECT_EQ(text_of(w.edit),
+            "a\xE4\xB8\xAD"
+            "b");
 }
 
 TEST(EditTest, InvalidBytesAreKeptAndSteppedOneByOne) {
@@ -156,7 +162,10 @@ TEST(EditTest, InvalidBytesAreKeptAndSteppedOneByOne) {
   }
   // A byte typed that starts no character, and a lead byte cut short by an ASCII one, stay.
   send(w.edit, EM_SETSEL, 0, -1);
-  type("\xFE" "\xC3" "x");
+  type(
+      "\xFE"
+      "\xC3"
+      "x");
   EXPECT_EQ(text_of(w.edit), "\xFE\xC3x");
 }
 
@@ -223,8 +232,8 @@ TEST(EditTest, IncrementalLinesMatchAFreshLayout) {
   // those of a control given the same text from scratch.
   for (DWORD style : {DWORD(ES_MULTILINE | ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
     EditWindow w(style, "", 120, 200);
-    HWND fresh = CreateWindowExA(0, "EDIT", "", WS_CHILD | style, 10, 10, 120, 200, w.parent, nullptr, nullptr,
-                                 nullptr);
+    HWND fresh =
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | style, 10, 10, 120, 200, w.parent, nullptr, nullptr, nullptr);
     const char* pieces[] = {"a", " ", "\r\n", "\n", "word ", "\r", "longerword", "\xC3\xA9", "x y z "};
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -249,8 +258,8 @@ TEST(EditTest, EditsInALongWrappedParagraphMatchAFreshLayout) {
   // with words, runs of spaces and an unbreakable word: a change re-lays only the lines it
   // touches, and what it leaves must be what a fresh layout gives.
   EditWindow w(ES_MULTILINE, "", 300, 200);
-  HWND fresh = CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 10, 10, 300, 200, w.parent, nullptr, nullptr,
-                               nullptr);
+  HWND fresh =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_MULTILINE, 10, 10, 300, 200, w.parent, nullptr, nullptr, nullptr);
   std::string paragraph;
   for (int i = 0; paragraph.size() < 6000; ++i)
     paragraph += i % 37 == 0 ? std::string(400, 'x') + " " : (i % 11 == 0 ? "word    " : "w" + std::to_string(i) + " ");
@@ -384,8 +393,8 @@ TEST(EditTest, ANewFontKeepsTheTextClearOfTheBorder) {
 
 TEST(EditTest, FocusNotificationsAndCaret) {
   EditWindow w(ES_AUTOHSCROLL, "abc");
-  HWND other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, w.parent, nullptr, nullptr,
-                               nullptr);
+  HWND other =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, w.parent, nullptr, nullptr, nullptr);
   SetFocus(other);
   ptest_pump_messages();
   EXPECT_EQ(notifications(), std::vector<WORD>{EN_KILLFOCUS});

@@ -1,7 +1,6 @@
 // Helpers of the edit control's tests.
 #include "edit_test_support.h"
 
-
 namespace edit_test {
 namespace {
 

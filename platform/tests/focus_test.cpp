@@ -22,9 +22,12 @@ TEST(Focus, SwitchingBetweenTopLevelWindows) {
   ASSERT_EQ(GetActiveWindow(), b);
   clear_log();
   EXPECT_EQ(SetActiveWindow(a), b);
-  EXPECT_EQ(activation_messages(),
-            (Pairs{{b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_KILLFOCUS},
-                   {a, WM_SETFOCUS}}));
+  EXPECT_EQ(activation_messages(), (Pairs{{b, WM_NCACTIVATE},
+                                          {b, WM_ACTIVATE},
+                                          {a, WM_NCACTIVATE},
+                                          {a, WM_ACTIVATE},
+                                          {b, WM_KILLFOCUS},
+                                          {a, WM_SETFOCUS}}));
   // The deactivated window hears who comes next, the activated one who was before.
   for (auto& m : message_log()) {
     if (m.message == WM_ACTIVATE && m.hwnd == b) {
@@ -48,9 +51,14 @@ TEST(Focus, SetFocusOnAChildOfAnInactiveWindowActivatesIt) {
   EXPECT_EQ(SetFocus(child), b);
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(GetFocus(), child);
-  EXPECT_EQ(activation_messages(),
-            (Pairs{{b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_KILLFOCUS},
-                   {a, WM_SETFOCUS}, {a, WM_KILLFOCUS}, {child, WM_SETFOCUS}}));
+  EXPECT_EQ(activation_messages(), (Pairs{{b, WM_NCACTIVATE},
+                                          {b, WM_ACTIVATE},
+                                          {a, WM_NCACTIVATE},
+                                          {a, WM_ACTIVATE},
+                                          {b, WM_KILLFOCUS},
+                                          {a, WM_SETFOCUS},
+                                          {a, WM_KILLFOCUS},
+                                          {child, WM_SETFOCUS}}));
   auto& last = message_log().back();
   EXPECT_EQ(last.wParam, reinterpret_cast<WPARAM>(a));  // WM_SETFOCUS names the window that lost it
 }
@@ -85,9 +93,9 @@ TEST(Focus, LastWindowGoingSendsActivateAppFalse) {
   HWND hidden = make_top_level("hidden");
   clear_log();
   ShowWindow(a, SW_HIDE);
-  EXPECT_EQ(activation_messages(),
-            (Pairs{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {hidden, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP},
-                   {a, WM_KILLFOCUS}}));
+  EXPECT_EQ(
+      activation_messages(),
+      (Pairs{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {hidden, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP}, {a, WM_KILLFOCUS}}));
   EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
@@ -127,9 +135,7 @@ TEST(Focus, MinimizedWindowIsActivatedWithoutFocus) {
   EXPECT_EQ(GetActiveWindow(), b);
   EXPECT_EQ(GetFocus(), nullptr);
   for (auto& m : message_log()) {
-    if (m.message == WM_ACTIVATE && m.hwnd == b) {
-      EXPECT_NE(HIWORD(m.wParam), 0);
-    }
+    if (m.message == WM_ACTIVATE && m.hwnd == b) { EXPECT_NE(HIWORD(m.wParam), 0); }
   }
   ShowWindow(b, SW_MINIMIZE);
   EXPECT_EQ(GetActiveWindow(), a);

@@ -66,8 +66,8 @@ TEST(GdiDrawState, DisabledIconUsesItsNonWhitePixels) {
   HICON icon = CreateIconIndirect(&ii);
   ASSERT_NE(icon, nullptr);
   GdiCanvas canvas(12, 12, kFace);
-  ASSERT_TRUE(DrawStateA(canvas.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 8, 8,
-                         DST_ICON | DSS_DISABLED));
+  ASSERT_TRUE(
+      DrawStateA(canvas.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 8, 8, DST_ICON | DSS_DISABLED));
   EXPECT_EQ(canvas.at(3, 3), GetSysColor(COLOR_3DSHADOW));
   EXPECT_EQ(canvas.at(6, 6), GetSysColor(COLOR_3DHILIGHT));
   EXPECT_EQ(canvas.at(0, 0), kFace);

@@ -89,7 +89,7 @@ TEST(GdiDrawText, HorizontalAndVerticalAlignment) {
 
 TEST(GdiDrawText, EndEllipsisFitsTheWidth) {
   TextCanvas c(300, 20);
-  const int width = c.width_of("A fairly long") ;
+  const int width = c.width_of("A fairly long");
   char text[64] = "A fairly long caption that does not fit";
   RECT r{0, 0, width, 20};
   DrawTextA(c.dc, text, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING);
@@ -135,12 +135,8 @@ TEST(GdiDrawText, MegabyteLineIsCutToTheLongestStartThatFits) {
       const std::string longer = text.substr(0, dots + 1) + "...";
       EXPECT_GT(c.width_of(longer.c_str()), 200) << k.unit;
     }
-    if (k.format == DT_PATH_ELLIPSIS) {
-      EXPECT_EQ(shown.substr(dots), ".../end") << k.unit;
-    }
-    if (k.format == DT_WORD_ELLIPSIS) {
-      EXPECT_EQ(shown.substr(dots - 5, 5), "wordy") << k.unit;
-    }
+    if (k.format == DT_PATH_ELLIPSIS) { EXPECT_EQ(shown.substr(dots), ".../end") << k.unit; }
+    if (k.format == DT_WORD_ELLIPSIS) { EXPECT_EQ(shown.substr(dots - 5, 5), "wordy") << k.unit; }
   }
 }
 

@@ -55,11 +55,11 @@ TEST(GdiIcon, MaskAndImagePartsAndTheFlickerFreeBrush) {
   HICON icon = make_icon();
   GdiCanvas canvas(4, 4, kBack);
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_MASK);
-  EXPECT_EQ(canvas.at(0, 0), kBack);           // AND with white keeps the background
-  EXPECT_EQ(canvas.at(2, 0), RGB(0, 0, 0));    // AND with black clears it
+  EXPECT_EQ(canvas.at(0, 0), kBack);         // AND with white keeps the background
+  EXPECT_EQ(canvas.at(2, 0), RGB(0, 0, 0));  // AND with black clears it
   canvas.clear(kBack);
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_IMAGE);
-  EXPECT_EQ(canvas.at(0, 0), RGB(0, 0, 0));    // the image alone, copied
+  EXPECT_EQ(canvas.at(0, 0), RGB(0, 0, 0));  // the image alone, copied
   EXPECT_EQ(canvas.at(2, 0), RGB(255, 0, 0));
   canvas.clear(kBack);
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), DI_NORMAL);
@@ -122,9 +122,9 @@ TEST(GdiIcon, MonochromeIconHasTheMaskAboveTheImage) {
   ASSERT_NE(icon, nullptr);
   GdiCanvas canvas(2, 2, RGB(10, 20, 30));
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
-  EXPECT_EQ(canvas.at(0, 0), RGB(10, 20, 30));      // AND 1, XOR 0: unchanged
-  EXPECT_EQ(canvas.at(1, 0), RGB(0, 0, 0));         // AND 0, XOR 0: black
-  EXPECT_EQ(canvas.at(1, 1), RGB(255, 255, 255));   // AND 0, XOR 1: white
+  EXPECT_EQ(canvas.at(0, 0), RGB(10, 20, 30));     // AND 1, XOR 0: unchanged
+  EXPECT_EQ(canvas.at(1, 0), RGB(0, 0, 0));        // AND 0, XOR 0: black
+  EXPECT_EQ(canvas.at(1, 1), RGB(255, 255, 255));  // AND 0, XOR 1: white
   DestroyIcon(icon);
   DeleteObject(mask);
 }

@@ -16,11 +16,11 @@ TEST(GdiLines, LineToDrawsUpToButNotIncludingTheEndPoint) {
     POINT last_drawn;
   };
   const Case cases[] = {
-      {{2, 5}, {12, 5}, 10, {11, 5}},   // rightwards
-      {{12, 5}, {2, 5}, 10, {3, 5}},    // leftwards
-      {{4, 1}, {4, 9}, 8, {4, 8}},      // downwards
-      {{1, 1}, {8, 8}, 7, {7, 7}},      // diagonal
-      {{5, 5}, {5, 5}, 0, {-1, -1}},    // a point: nothing
+      {{2, 5}, {12, 5}, 10, {11, 5}},  // rightwards
+      {{12, 5}, {2, 5}, 10, {3, 5}},   // leftwards
+      {{4, 1}, {4, 9}, 8, {4, 8}},     // downwards
+      {{1, 1}, {8, 8}, 7, {7, 7}},     // diagonal
+      {{5, 5}, {5, 5}, 0, {-1, -1}},   // a point: nothing
   };
   for (const Case& c : cases) {
     GdiCanvas canvas(16, 16);

@@ -21,7 +21,7 @@ TEST(GdiRegion, CombineModes) {
   };
   // a = 0..10 x 0..10, b = 5..15 x 5..15: overlap 25.
   const Case cases[] = {
-      {RGN_AND, 25, SIMPLEREGION},   {RGN_OR, 175, COMPLEXREGION}, {RGN_XOR, 150, COMPLEXREGION},
+      {RGN_AND, 25, SIMPLEREGION},   {RGN_OR, 175, COMPLEXREGION},  {RGN_XOR, 150, COMPLEXREGION},
       {RGN_DIFF, 75, COMPLEXREGION}, {RGN_COPY, 100, SIMPLEREGION},
   };
   for (const Case& c : cases) {

@@ -223,7 +223,9 @@ TEST(GdiTextExtent, InvalidBytesAreMeasuredOneByOneAndPositionsAreBytes) {
   GdiCanvas canvas(10, 10);
   SelectedFont f(canvas.dc, make_font("Tahoma", -11));
   // "a", an invalid byte, "é" (two bytes), "b".
-  const char text[] = "a\xFF\xC3\xA9" "b";
+  const char text[] =
+      "a\xFF\xC3\xA9"
+      "b";
   int dx[5] = {};
   int fit = -1;
   SIZE size;

@@ -14,8 +14,8 @@ using Messages = std::vector<UINT>;
 Messages position_messages(HWND h) {
   Messages out;
   for (UINT m : logged_messages(h))
-    if (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED || m == WM_NCCALCSIZE || m == WM_SIZE ||
-        m == WM_MOVE || m == WM_GETMINMAXINFO)
+    if (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED || m == WM_NCCALCSIZE || m == WM_SIZE || m == WM_MOVE ||
+        m == WM_GETMINMAXINFO)
       out.push_back(m);
   return out;
 }
@@ -31,15 +31,23 @@ TEST(Geometry, ChangeMessagesOnlyForRealChanges) {
     Messages expected;
   };
   Case cases[] = {
-      {"move", 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER,
-       {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
-      {"size", 0, 0, 60, 70, SWP_NOMOVE | SWP_NOZORDER,
+      {"move", 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
+      {"size",
+       0,
+       0,
+       60,
+       70,
+       SWP_NOMOVE | SWP_NOZORDER,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
       {"same place", 5, 6, 60, 70, SWP_NOZORDER, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
-      {"frame changed", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
+      {"frame changed",
+       0,
+       0,
+       0,
+       0,
+       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}},
-      {"no changing", 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING,
-       {WM_WINDOWPOSCHANGED, WM_MOVE}},
+      {"no changing", 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING, {WM_WINDOWPOSCHANGED, WM_MOVE}},
   };
   for (auto& c : cases) {
     clear_log();
@@ -89,8 +97,8 @@ TEST(Geometry, FrameStylesGiveTheClientArea) {
       {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 184, 84}},
   };
   for (auto& c : cases) {
-    HWND h = CreateWindowExA(c.ex_style, recording_class(), "", c.style, 10, 20, 200, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND h = CreateWindowExA(c.ex_style, recording_class(), "", c.style, 10, 20, 200, 100, nullptr, nullptr, nullptr,
+                             nullptr);
     RECT window, client;
     GetWindowRect(h, &window);
     GetClientRect(h, &client);
@@ -135,8 +143,8 @@ TEST(Geometry, CreationKeepsTopLevelWindowsAboveTheirMinimumSize) {
   GetWindowRect(h, &r);
   EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
   EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINTRACK));
-  HWND d = CreateWindowExA(0, recording_class(), "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                           nullptr, nullptr, nullptr, nullptr);
+  HWND d = CreateWindowExA(0, recording_class(), "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
+                           nullptr, nullptr, nullptr);
   GetWindowRect(d, &r);
   EXPECT_GT(r.right - r.left, 300);
   EXPECT_GT(r.bottom - r.top, 200);

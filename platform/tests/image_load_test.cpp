@@ -21,7 +21,8 @@ std::vector<char> bytes_of(const char* name) {
 }
 
 HBITMAP load_bitmap(const char* name, UINT flags = 0, int cx = 0, int cy = 0) {
-  return static_cast<HBITMAP>(LoadImageA(nullptr, fixture(name).c_str(), IMAGE_BITMAP, cx, cy, LR_LOADFROMFILE | flags));
+  return static_cast<HBITMAP>(
+      LoadImageA(nullptr, fixture(name).c_str(), IMAGE_BITMAP, cx, cy, LR_LOADFROMFILE | flags));
 }
 
 TEST(ImageLoadBitmap, TwentyFourBitsBottomUp) {
@@ -127,13 +128,20 @@ TEST(ImageLoadHostile, EveryHostileFileFailsCleanly) {
     UINT type;
   };
   const Case cases[] = {
-      {"hostile_truncated_header.bmp", IMAGE_BITMAP}, {"hostile_huge_dimensions.bmp", IMAGE_BITMAP},
-      {"hostile_offset_past_end.bmp", IMAGE_BITMAP},  {"hostile_palette_overrun.bmp", IMAGE_BITMAP},
-      {"hostile_pixels_truncated.bmp", IMAGE_BITMAP}, {"hostile_huge.png", IMAGE_BITMAP},
-      {"hostile_truncated.png", IMAGE_BITMAP},        {"hostile_icon_offset_past_end.ico", IMAGE_ICON},
-      {"hostile_icon_entry_truncated.ico", IMAGE_ICON}, {"hostile_icon_no_entries.ico", IMAGE_ICON},
-      {"hostile_icon_count_overrun.ico", IMAGE_ICON}, {"hostile_huge.png", IMAGE_ICON},
-      {"hostile_truncated_header.bmp", IMAGE_ICON},   {"icon_16_and_32.ico", IMAGE_CURSOR},
+      {"hostile_truncated_header.bmp", IMAGE_BITMAP},
+      {"hostile_huge_dimensions.bmp", IMAGE_BITMAP},
+      {"hostile_offset_past_end.bmp", IMAGE_BITMAP},
+      {"hostile_palette_overrun.bmp", IMAGE_BITMAP},
+      {"hostile_pixels_truncated.bmp", IMAGE_BITMAP},
+      {"hostile_huge.png", IMAGE_BITMAP},
+      {"hostile_truncated.png", IMAGE_BITMAP},
+      {"hostile_icon_offset_past_end.ico", IMAGE_ICON},
+      {"hostile_icon_entry_truncated.ico", IMAGE_ICON},
+      {"hostile_icon_no_entries.ico", IMAGE_ICON},
+      {"hostile_icon_count_overrun.ico", IMAGE_ICON},
+      {"hostile_huge.png", IMAGE_ICON},
+      {"hostile_truncated_header.bmp", IMAGE_ICON},
+      {"icon_16_and_32.ico", IMAGE_CURSOR},
       {"no_such_file.bmp", IMAGE_BITMAP},
   };
   size_t objects = ptest_gdi_object_count(), icons = ptest_icon_count();
@@ -151,10 +159,8 @@ TEST(ImageLoadIcon, ChoosesTheBestSize) {
     COLORREF colour;
   };
   const Case cases[] = {
-      {16, 16, 0, 16, RGB(255, 0, 0)},
-      {32, 32, 0, 32, RGB(0, 0, 255)},
-      {0, 0, LR_DEFAULTSIZE, 32, RGB(0, 0, 255)},
-      {0, 0, 0, 16, RGB(255, 0, 0)},  // no size asked: the first image as it is
+      {16, 16, 0, 16, RGB(255, 0, 0)}, {32, 32, 0, 32, RGB(0, 0, 255)}, {0, 0, LR_DEFAULTSIZE, 32, RGB(0, 0, 255)},
+      {0, 0, 0, 16, RGB(255, 0, 0)},    // no size asked: the first image as it is
       {24, 24, 0, 24, RGB(0, 0, 255)},  // shrunk from the larger one
   };
   for (const Case& c : cases) {
@@ -188,8 +194,8 @@ TEST(ImageLoadIcon, DrawsWithItsTransparentCorner) {
 }
 
 TEST(ImageLoadIcon, PngEntryAndCursorHotspot) {
-  HICON icon = static_cast<HICON>(
-      LoadImageA(nullptr, fixture("icon_png_entry.ico").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  HICON icon =
+      static_cast<HICON>(LoadImageA(nullptr, fixture("icon_png_entry.ico").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(icon, nullptr);
   GdiCanvas canvas(16, 16, RGB(255, 255, 255));
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
@@ -222,8 +228,10 @@ TEST(ImageLoadResource, ModuleResourcesThroughTheLookup) {
 
   // An icon group naming two icon images.
   std::vector<char> ico = bytes_of("icon_16_and_32.ico");
-  auto u32 = [&](size_t at) { return uint32_t(uint8_t(ico[at])) | uint32_t(uint8_t(ico[at + 1])) << 8 |
-                                     uint32_t(uint8_t(ico[at + 2])) << 16 | uint32_t(uint8_t(ico[at + 3])) << 24; };
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(ico[at])) | uint32_t(uint8_t(ico[at + 1])) << 8 | uint32_t(uint8_t(ico[at + 2])) << 16 |
+           uint32_t(uint8_t(ico[at + 3])) << 24;
+  };
   std::vector<char> group(ico.begin(), ico.begin() + 6);
   for (int i = 0; i < 2; ++i) {
     size_t e = 6 + size_t(i) * 16;
@@ -283,7 +291,8 @@ TEST(ImageLoadResource, CompiledBitmapOfTheProgram) {
   EXPECT_EQ(ptest_bitmap_pixel(plain, 0, 0), RGB(255, 255, 255));
   EXPECT_EQ(ptest_bitmap_pixel(plain, 1, 0), RGB(192, 192, 192));
   DeleteObject(plain);
-  HBITMAP mapped = static_cast<HBITMAP>(LoadImageA(program, MAKEINTRESOURCEA(49), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  HBITMAP mapped =
+      static_cast<HBITMAP>(LoadImageA(program, MAKEINTRESOURCEA(49), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
   ASSERT_NE(mapped, nullptr);
   EXPECT_EQ(ptest_bitmap_pixel(mapped, 1, 0), GetSysColor(COLOR_3DFACE));
   EXPECT_EQ(ptest_bitmap_pixel(mapped, 0, 0), RGB(255, 255, 255));

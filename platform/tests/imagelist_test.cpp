@@ -92,8 +92,7 @@ TEST(ImageList, BlendedDrawingMixesWithTheHighlightOrTheGivenColour) {
             RGB(mix(200, GetRValue(hl), 50), mix(200, GetGValue(hl), 50), mix(200, GetBValue(hl), 50)));
   EXPECT_EQ(drawn(list.h, 0, ILD_TRANSPARENT | ILD_BLEND25),
             RGB(mix(200, GetRValue(hl), 25), mix(200, GetGValue(hl), 25), mix(200, GetBValue(hl), 25)));
-  EXPECT_EQ(drawn(list.h, 0, ILD_TRANSPARENT | ILD_BLEND50, 8, 8, kBack, RGB(255, 255, 255)),
-            RGB(228, 228, 228));
+  EXPECT_EQ(drawn(list.h, 0, ILD_TRANSPARENT | ILD_BLEND50, 8, 8, kBack, RGB(255, 255, 255)), RGB(228, 228, 228));
   EXPECT_EQ(drawn(list.h, 0, ILD_TRANSPARENT | ILD_BLEND50, 0, 0), kBack);  // masked pixels stay
 }
 

@@ -98,8 +98,8 @@ TEST_F(InputTest, ExtendedKeysAndScanCodes) {
     DWORD scan;
     bool extended;
   };
-  Case cases[] = {{VK_LEFT, 0x4B, true}, {VK_NUMPAD4, 0x4B, false}, {VK_DELETE, 0x53, true},
-                  {VK_RCONTROL, 0x1D, true}, {'Q', 0x10, false}, {VK_F10, 0x44, false}};
+  Case cases[] = {{VK_LEFT, 0x4B, true},     {VK_NUMPAD4, 0x4B, false}, {VK_DELETE, 0x53, true},
+                  {VK_RCONTROL, 0x1D, true}, {'Q', 0x10, false},        {VK_F10, 0x44, false}};
   for (auto& c : cases) {
     clear_log();
     ptest_inject_key(c.vk, TRUE);
@@ -203,9 +203,9 @@ TEST_F(InputTest, ClickOnAnInactiveWindowActivatesIt) {
   ptest_pump_messages();
   EXPECT_EQ(GetActiveWindow(), window);
   auto order = logged_among({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETCURSOR, WM_LBUTTONDOWN});
-  std::vector<std::pair<HWND, UINT>> expected{
-      {window, WM_MOUSEACTIVATE}, {other, WM_ACTIVATE}, {window, WM_ACTIVATE},
-      {window, WM_SETCURSOR}, {window, WM_LBUTTONDOWN}, {window, WM_SETCURSOR}};
+  std::vector<std::pair<HWND, UINT>> expected{{window, WM_MOUSEACTIVATE}, {other, WM_ACTIVATE},
+                                              {window, WM_ACTIVATE},      {window, WM_SETCURSOR},
+                                              {window, WM_LBUTTONDOWN},   {window, WM_SETCURSOR}};
   EXPECT_EQ(order, expected);
   for (auto& m : messages_of(window, {WM_ACTIVATE})) EXPECT_EQ(LOWORD(m.wParam), WA_CLICKACTIVE);
 }
@@ -223,16 +223,15 @@ TEST_F(InputTest, MouseActivateAnswersDecide) {
   wc.lpfnWndProc = Local::proc;
   wc.lpszClassName = "MouseActivateAnswer";
   RegisterClassA(&wc);
-  HWND target = CreateWindowExA(0, "MouseActivateAnswer", "", WS_POPUP | WS_VISIBLE, 700, 700, 100, 100,
-                                nullptr, nullptr, nullptr, nullptr);
+  HWND target = CreateWindowExA(0, "MouseActivateAnswer", "", WS_POPUP | WS_VISIBLE, 700, 700, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
   SetActiveWindow(window);
   struct Case {
     LRESULT answer;
     bool activated;
     bool delivered;
   };
-  Case cases[] = {{MA_NOACTIVATE, false, true}, {MA_NOACTIVATEANDEAT, false, false},
-                  {MA_ACTIVATEANDEAT, true, false}};
+  Case cases[] = {{MA_NOACTIVATE, false, true}, {MA_NOACTIVATEANDEAT, false, false}, {MA_ACTIVATEANDEAT, true, false}};
   for (auto& c : cases) {
     SetActiveWindow(window);
     answer = c.answer;
@@ -269,8 +268,8 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyleAndTheClock) {
   };
   wc.lpszClassName = "NoDoubleClicks";
   RegisterClassA(&wc);
-  HWND plain = CreateWindowExA(0, "NoDoubleClicks", "", WS_POPUP | WS_VISIBLE, 800, 800, 50, 50, nullptr,
-                               nullptr, nullptr, nullptr);
+  HWND plain = CreateWindowExA(0, "NoDoubleClicks", "", WS_POPUP | WS_VISIBLE, 800, 800, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
   clear_log();
   ptest_inject_click(PTEST_BUTTON_LEFT, 810, 810);
   ptest_inject_click(PTEST_BUTTON_LEFT, 810, 810);

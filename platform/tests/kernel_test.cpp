@@ -172,8 +172,7 @@ TEST(ModuleFileName, TruncatesToTheBufferAsWindowsDoes) {
 
 TEST(ModuleHandle, FindsTheLibraryOfAnAddress) {
   HMODULE platform = nullptr;
-  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                     GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                  reinterpret_cast<LPCSTR>(&GetTickCount), &platform));
   ASSERT_NE(platform, nullptr);
   EXPECT_NE(platform, GetModuleHandleA(nullptr));
@@ -182,16 +181,15 @@ TEST(ModuleHandle, FindsTheLibraryOfAnAddress) {
 
   static int in_program = 0;
   HMODULE program = nullptr;
-  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                     GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                  reinterpret_cast<LPCSTR>(&in_program), &program));
   EXPECT_EQ(program, GetModuleHandleA(nullptr));
 }
 
 TEST(ModuleHandle, RefusesBadArgumentsAndUnknownModules) {
   HMODULE module = reinterpret_cast<HMODULE>(1);
-  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                  nullptr, &module));
+  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr,
+                                  &module));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(module, nullptr);
   EXPECT_FALSE(GetModuleHandleExA(0, nullptr, nullptr));
@@ -290,8 +288,7 @@ TEST(UserName, IsTheLoginNameWithWindowsSizes) {
 
 TEST(CloseHandle, RefusesHandlesThatNameNoKernelObject) {
   HMODULE module = GetModuleHandleA(nullptr);
-  HANDLE cases[] = {nullptr, INVALID_HANDLE_VALUE, reinterpret_cast<HANDLE>(0x1234),
-                    reinterpret_cast<HANDLE>(module)};
+  HANDLE cases[] = {nullptr, INVALID_HANDLE_VALUE, reinterpret_cast<HANDLE>(0x1234), reinterpret_cast<HANDLE>(module)};
   for (HANDLE h : cases) {
     SetLastError(0);
     EXPECT_FALSE(CloseHandle(h)) << h;

@@ -77,13 +77,11 @@ TEST_F(ListBoxTest, SortedListAndSearchesIgnoreCase) {
     LRESULT want;
   };
   const Case cases[] = {
-      {LB_FINDSTRING, -1, "AP", 0},        // a prefix, from the top
-      {LB_FINDSTRING, 0, "ap", 1},         // starts after the given item
-      {LB_FINDSTRING, 1, "ap", 0},         // and wraps round
-      {LB_FINDSTRING, -1, "kiwi", LB_ERR},
-      {LB_FINDSTRINGEXACT, -1, "BANANA", 2},
-      {LB_FINDSTRINGEXACT, 2, "banana", 3},
-      {LB_FINDSTRINGEXACT, -1, "ban", LB_ERR},
+      {LB_FINDSTRING, -1, "AP", 0},  // a prefix, from the top
+      {LB_FINDSTRING, 0, "ap", 1},   // starts after the given item
+      {LB_FINDSTRING, 1, "ap", 0},   // and wraps round
+      {LB_FINDSTRING, -1, "kiwi", LB_ERR},  {LB_FINDSTRINGEXACT, -1, "BANANA", 2},
+      {LB_FINDSTRINGEXACT, 2, "banana", 3}, {LB_FINDSTRINGEXACT, -1, "ban", LB_ERR},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SendMessageA(h, c.message, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)), c.want)

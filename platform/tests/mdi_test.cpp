@@ -35,9 +35,13 @@ World& world() {
 
 bool logged_kind(UINT m) {
   switch (m) {
-    case WM_NCACTIVATE: case WM_MDIACTIVATE: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_CHILDACTIVATE:
-    case WM_SIZE: case WM_DESTROY:
-      return true;
+    case WM_NCACTIVATE:
+    case WM_MDIACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_CHILDACTIVATE:
+    case WM_SIZE:
+    case WM_DESTROY: return true;
   }
   return false;
 }
@@ -55,16 +59,16 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CREATE) {
     CLIENTCREATESTRUCT ccs{nullptr, 100};
     world().client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
-                                     WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | world().client_style, 0, 0, 0, 0,
-                                     hwnd, nullptr, nullptr, &ccs);
+                                     WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | world().client_style, 0, 0, 0, 0, hwnd,
+                                     nullptr, nullptr, &ccs);
     return world().client ? 0 : -1;
   }
   if (logged_kind(msg)) world().log.push_back(Logged{hwnd, msg, wParam, lParam});
   if (msg == WM_NCCALCSIZE && wParam && world().client) {
     LRESULT r = DefFrameProcA(hwnd, world().client, msg, wParam, lParam);
     BOOL maximized = FALSE;
-    HWND active = reinterpret_cast<HWND>(
-        SendMessageA(world().client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+    HWND active =
+        reinterpret_cast<HWND>(SendMessageA(world().client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     world().frame_calcs.emplace_back(active, maximized);
     return r;
   }
@@ -110,8 +114,8 @@ class Mdi : public ::testing::Test {
     ptest_pump_messages();
   }
 
-  HWND create(const char* title, DWORD style = 0, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT,
-              int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT) {
+  HWND create(const char* title, DWORD style = 0, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
+              int cy = CW_USEDEFAULT) {
     MDICREATESTRUCTA cs{"MdiTestDocument", title, nullptr, x, y, cx, cy, style, 77};
     return reinterpret_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&cs)));
   }
@@ -229,8 +233,8 @@ TEST_F(Mdi, ActivationTellsBothDocumentsInWindowsOrder) {
 TEST_F(Mdi, TheFramesActivationShowsOnTheActiveDocument) {
   HWND a = create("A");
   world().log.clear();
-  HWND other = CreateWindowExA(0, "MdiTestOther", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 50, 200, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "MdiTestOther", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 50, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
   ASSERT_EQ(GetActiveWindow(), other);
   bool told = false;
   for (const Logged& l : world().log)
@@ -418,17 +422,15 @@ TEST_F(Mdi, TileMakesColumnsOrRows) {
   struct Case {
     HWND hwnd;
     RECT want;
-  } columns[] = {{c, {0, 0, s.cx / 3, s.cy}},
-                 {b, {s.cx / 3, 0, 2 * s.cx / 3, s.cy}},
-                 {a, {2 * s.cx / 3, 0, s.cx, s.cy}}};
+  } columns[] = {
+      {c, {0, 0, s.cx / 3, s.cy}}, {b, {s.cx / 3, 0, 2 * s.cx / 3, s.cy}}, {a, {2 * s.cx / 3, 0, s.cx, s.cy}}};
   for (const Case& k : columns) {
     RECT r = in_client(k.hwnd);
     EXPECT_TRUE(EqualRect(&r, &k.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
   }
   SendMessageA(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-  Case rows[] = {{c, {0, 0, s.cx, s.cy / 3}},
-                 {b, {0, s.cy / 3, s.cx, 2 * s.cy / 3}},
-                 {a, {0, 2 * s.cy / 3, s.cx, s.cy}}};
+  Case rows[] = {
+      {c, {0, 0, s.cx, s.cy / 3}}, {b, {0, s.cy / 3, s.cx, 2 * s.cy / 3}}, {a, {0, 2 * s.cy / 3, s.cx, s.cy}}};
   for (const Case& k : rows) {
     RECT r = in_client(k.hwnd);
     EXPECT_TRUE(EqualRect(&r, &k.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
@@ -493,8 +495,8 @@ TEST_F(Mdi, ControlF4AndControlF6ReachTheActiveDocument) {
 TEST_F(Mdi, PressingAnInactiveDocumentActivatesIt) {
   HWND a = create("A", 0, 10, 10, 200, 150), b = create("B", 0, 300, 10, 200, 150);
   // A control inside the document passes the press on too.
-  HWND inner = CreateWindowExA(0, "MdiTestOther", "", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, a, nullptr, nullptr,
-                               nullptr);
+  HWND inner =
+      CreateWindowExA(0, "MdiTestOther", "", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, a, nullptr, nullptr, nullptr);
   ASSERT_EQ(active(), b);
   ptest_pump_messages();
   POINT p{10, 10};
@@ -524,8 +526,8 @@ TEST_F(Mdi, PressingAnInactiveDocumentActivatesIt) {
 }
 
 TEST_F(Mdi, FrameSizesTheClientAroundItsDockedBarsAndRoutesWindowCommands) {
-  HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, nullptr, nullptr,
-                             nullptr);
+  HWND bar =
+      CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, nullptr, nullptr, nullptr);
   ASSERT_TRUE(bar);
   SetWindowPos(frame, nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
   SendMessageA(bar, WM_SIZE, 0, 0);
@@ -634,8 +636,8 @@ TEST(MdiAllChildStyles, DocumentsKeepTheirStylesAndAHiddenOneWaitsToBeShown) {
   register_classes();
   world() = World{};
   world().client_style = MDIS_ALLCHILDSTYLES;
-  HWND frame = CreateWindowExA(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 640, 480,
-                               nullptr, nullptr, nullptr, nullptr);
+  HWND frame = CreateWindowExA(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 640, 480, nullptr,
+                               nullptr, nullptr, nullptr);
   HWND client = world().client;
   ASSERT_TRUE(client);
   world().frame = frame;

@@ -152,9 +152,7 @@ TEST(MenuApi, DestroyIsRecursiveAndHandlesAreChecked) {
       {"GetMenuState", GetMenuState(s.edit, 0, MF_BYPOSITION) == kNotFound},
       {"SetMenuDefaultItem", !SetMenuDefaultItem(s.file, 0, TRUE)},
   };
-  for (const Call& c : calls) {
-    EXPECT_TRUE(c.failed) << c.name;
-  }
+  for (const Call& c : calls) { EXPECT_TRUE(c.failed) << c.name; }
   SetLastError(0);
   EXPECT_EQ(GetMenuItemCount(s.edit), -1);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
@@ -309,8 +307,8 @@ TEST(MenuApi, SetMenuGivesTheWindowABarAndTheMenuGoesWithIt) {
 
 TEST(MenuApi, TopLevelWindowCreatedWithAMenuShowsItAsItsBar) {
   Sample s;
-  HWND w = CreateWindowExA(0, recording_class(), "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, s.bar, nullptr,
-                           nullptr);
+  HWND w =
+      CreateWindowExA(0, recording_class(), "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, s.bar, nullptr, nullptr);
   ASSERT_TRUE(w);
   EXPECT_EQ(GetMenu(w), s.bar);
   DestroyWindow(w);

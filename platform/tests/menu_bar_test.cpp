@@ -145,9 +145,9 @@ TEST_F(MenuBar, AltOrF10EntersTheBarAndTheArrowsMoveAcross) {
     UINT expected;
   } cases[] = {
       {VK_MENU, {VK_DOWN, VK_DOWN, VK_RETURN}, kOpen},
-      {VK_F10, {VK_RIGHT, VK_DOWN, VK_RETURN}, kCut},        // Right on the bar moves to Edit
-      {VK_MENU, {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, kCopy},  // Right from a popup opens the next
-      {VK_MENU, {VK_DOWN, VK_LEFT, VK_LEFT, VK_RETURN}, kHelp},  // Left wraps past the window menu
+      {VK_F10, {VK_RIGHT, VK_DOWN, VK_RETURN}, kCut},                           // Right on the bar moves to Edit
+      {VK_MENU, {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, kCopy},                // Right from a popup opens the next
+      {VK_MENU, {VK_DOWN, VK_LEFT, VK_LEFT, VK_RETURN}, kHelp},                 // Left wraps past the window menu
       {VK_MENU, {VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_RETURN, VK_RETURN}, kCut},  // Escape closes the popup only
   };
   for (const Case& c : cases) {
@@ -223,7 +223,8 @@ TEST_F(MenuBar, HiliteMenuItemMarksABarItem) {
   RECT wr{};
   GetWindowRect(owner, &wr);
   RECT item = bar_item(1);
-  EXPECT_EQ(ptest_window_frame_pixel(owner, item.left - wr.left + 1, item.top - wr.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ptest_window_frame_pixel(owner, item.left - wr.left + 1, item.top - wr.top + 1),
+            GetSysColor(COLOR_HIGHLIGHT));
   ASSERT_TRUE(HiliteMenuItem(owner, bar, 1, MF_BYPOSITION | MF_UNHILITE));
   EXPECT_EQ(ptest_window_frame_pixel(owner, item.left - wr.left + 1, item.top - wr.top + 1), GetSysColor(COLOR_MENU));
 }

@@ -52,7 +52,8 @@ TEST_F(MenuLoop, NotificationsComeInOrderAndTheCommandIsPostedAfterwards) {
   HMENU menu = make_simple_menu();
   keys({VK_DOWN, VK_RETURN});
   EXPECT_TRUE(track(menu, 0));
-  auto n = notes_of({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND});
+  auto n =
+      notes_of({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND});
   ASSERT_EQ(n.size(), 6u);
   EXPECT_EQ(n[0].message, static_cast<UINT>(WM_ENTERMENULOOP));
   EXPECT_EQ(n[0].wParam, static_cast<WPARAM>(TRUE));
@@ -92,9 +93,9 @@ TEST_F(MenuLoop, UpAndDownWrapAndStepOverSeparators) {
     std::vector<UINT> keys;
     UINT expected;
   } cases[] = {
-      {{VK_UP, VK_RETURN}, 4},                          // up from nothing: the last item
-      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}, 2},  // the separator is skipped both ways
-      {{VK_UP, VK_DOWN, VK_RETURN}, 1},                  // down from the last wraps to the first
+      {{VK_UP, VK_RETURN}, 4},                                 // up from nothing: the last item
+      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}, 2},      // the separator is skipped both ways
+      {{VK_UP, VK_DOWN, VK_RETURN}, 1},                        // down from the last wraps to the first
       {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE}, 0},  // a grayed item is not chosen
   };
   for (const Case& c : cases) {
@@ -304,8 +305,8 @@ TEST_F(MenuLoop, CancelModeToTheOwnerEndsTheLoop) {
 
 TEST_F(MenuLoop, LosingActivationEndsTheLoop) {
   HMENU menu = make_simple_menu();
-  HWND other = CreateWindowExA(0, "MenuOwner", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 100, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "MenuOwner", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
   SetActiveWindow(owner);
   script().on_idle = [&](int) { SetActiveWindow(other); };
   EXPECT_EQ(track(menu), 0u);

@@ -9,11 +9,23 @@ OwnerScript g_script;
 
 bool noted(UINT m) {
   switch (m) {
-    case WM_ENTERMENULOOP: case WM_EXITMENULOOP: case WM_INITMENU: case WM_INITMENUPOPUP:
-    case WM_UNINITMENUPOPUP: case WM_MENUSELECT: case WM_MENUCHAR: case WM_COMMAND: case WM_SYSCOMMAND:
-    case WM_ENTERIDLE: case WM_MEASUREITEM: case WM_DRAWITEM: case WM_LBUTTONDOWN: case WM_LBUTTONUP:
-    case WM_KEYDOWN: case WM_CHAR: case WM_CANCELMODE:
-      return true;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_UNINITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_ENTERIDLE:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_CANCELMODE: return true;
   }
   return false;
 }

@@ -94,7 +94,8 @@ TEST_F(MessageBoxTest, RealBoxAnswersTheKeys) {
       {"default second", MB_YESNOCANCEL | MB_DEFBUTTON2, {key(VK_RETURN)}, IDNO},
       {"default past the end", MB_YESNO | MB_DEFBUTTON3, {key(VK_RETURN)}, IDYES},
       {"tab twice", MB_YESNOCANCEL, {key(VK_TAB), key(VK_TAB), key(VK_RETURN)}, IDCANCEL},
-      {"shift tab", MB_OKCANCEL,
+      {"shift tab",
+       MB_OKCANCEL,
        {[] {
           ptest_inject_key(VK_SHIFT, TRUE);
           ptest_inject_key_press(VK_TAB);
@@ -119,37 +120,36 @@ TEST_F(MessageBoxTest, BoxIsCentredOnItsDisabledOwnerWithWrappedTextAndIcon) {
   std::string long_text(600, 'x');
   for (size_t i = 7; i < long_text.size(); i += 8) long_text[i] = ' ';
   bool checked = false;
-  run_when_idle({[&] {
-                   HWND box = ptest_current_message_box();
-                   ASSERT_NE(box, nullptr);
-                   checked = true;
-                   EXPECT_FALSE(IsWindowEnabled(owner));
-                   EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
-                   char cls[16];
-                   GetClassNameA(box, cls, sizeof cls);
-                   EXPECT_STREQ(cls, "#32770");
-                   RECT b, o;
-                   GetWindowRect(box, &b);
-                   GetWindowRect(owner, &o);
-                   EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
-                   EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
-                   // The text wraps to several lines inside a box narrower than the screen.
-                   HWND text = GetDlgItem(box, 0xFFFF);
-                   ASSERT_NE(text, nullptr);
-                   RECT tr;
-                   GetClientRect(text, &tr);
-                   EXPECT_GT(tr.bottom, 3 * 13);
-                   EXPECT_LT(b.right - b.left, GetSystemMetrics(SM_CXSCREEN));
-                   // The icon of the type, from the system's icons; the focus on the default.
-                   HWND icon = GetDlgItem(box, 20);
-                   ASSERT_NE(icon, nullptr);
-                   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)),
-                             LoadIconA(nullptr, IDI_HAND));
-                   EXPECT_EQ(GetFocus(), box_button(IDOK));
-                   EXPECT_EQ(SendMessageA(box_button(IDOK), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,
-                             DLGC_DEFPUSHBUTTON);
-                 },
-                 key(VK_RETURN)});
+  run_when_idle(
+      {[&] {
+         HWND box = ptest_current_message_box();
+         ASSERT_NE(box, nullptr);
+         checked = true;
+         EXPECT_FALSE(IsWindowEnabled(owner));
+         EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+         char cls[16];
+         GetClassNameA(box, cls, sizeof cls);
+         EXPECT_STREQ(cls, "#32770");
+         RECT b, o;
+         GetWindowRect(box, &b);
+         GetWindowRect(owner, &o);
+         EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
+         EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
+         // The text wraps to several lines inside a box narrower than the screen.
+         HWND text = GetDlgItem(box, 0xFFFF);
+         ASSERT_NE(text, nullptr);
+         RECT tr;
+         GetClientRect(text, &tr);
+         EXPECT_GT(tr.bottom, 3 * 13);
+         EXPECT_LT(b.right - b.left, GetSystemMetrics(SM_CXSCREEN));
+         // The icon of the type, from the system's icons; the focus on the default.
+         HWND icon = GetDlgItem(box, 20);
+         ASSERT_NE(icon, nullptr);
+         EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)), LoadIconA(nullptr, IDI_HAND));
+         EXPECT_EQ(GetFocus(), box_button(IDOK));
+         EXPECT_EQ(SendMessageA(box_button(IDOK), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, DLGC_DEFPUSHBUTTON);
+       },
+       key(VK_RETURN)});
   int beeps = ptest_message_beep_count();
   EXPECT_EQ(MessageBoxA(owner, long_text.c_str(), "Wrapped", MB_OKCANCEL | MB_ICONSTOP), IDOK);
   EXPECT_TRUE(checked);
@@ -193,8 +193,7 @@ TEST_F(MessageBoxTest, ButtonsShowOnTheFirstPaint) {
                    RECT r{};
                    GetClientRect(ok, &r);
                    COLORREF face = GetSysColor(COLOR_BTNFACE);
-                   for (int x = 0; x < r.right; ++x)
-                     edge_drawn |= ptest_window_pixel(ok, x, r.bottom - 1) != face;
+                   for (int x = 0; x < r.right; ++x) edge_drawn |= ptest_window_pixel(ok, x, r.bottom - 1) != face;
                  },
                  key(VK_RETURN)});
   EXPECT_EQ(MessageBoxA(owner, "Hello", "Box", MB_OK | MB_ICONINFORMATION), IDOK);

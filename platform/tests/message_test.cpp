@@ -167,8 +167,8 @@ TEST(MessageLoop, ModalLoopsNest) {
   HWND h = make_window("ModalLoops", modal::proc);
   PostMessageA(h, WM_USER + 2, 2, 0);
   SendMessageA(h, WM_USER, 0, 0);
-  EXPECT_EQ(modal::trace, (std::vector<std::string>{"enter 0", "enter 1", "enter 2", "leave 2", "posted 0",
-                                                    "posted 1", "leave 1", "leave 0"}));
+  EXPECT_EQ(modal::trace, (std::vector<std::string>{"enter 0", "enter 1", "enter 2", "leave 2", "posted 0", "posted 1",
+                                                    "leave 1", "leave 0"}));
 }
 
 TEST(MessageLoop, DispatchIgnoresForgedTimerProcedures) {

@@ -82,9 +82,8 @@ TEST(MoveSize, CaptionAndBordersMoveAndSizeTheWindow) {
     auto loop = logged_among({WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_EXITSIZEMOVE});
     ASSERT_GE(loop.size(), 3u);
     EXPECT_EQ(loop.front().second, UINT{WM_ENTERSIZEMOVE});
-    EXPECT_EQ(loop[1].second, UINT(c.change.left == c.change.right && c.change.top == c.change.bottom
-                                       ? WM_MOVING
-                                       : WM_SIZING));
+    EXPECT_EQ(loop[1].second,
+              UINT(c.change.left == c.change.right && c.change.top == c.change.bottom ? WM_MOVING : WM_SIZING));
     EXPECT_EQ(loop.back().second, UINT{WM_EXITSIZEMOVE});
     DestroyWindow(hwnd);
   }

@@ -172,9 +172,9 @@ TEST(StdFont, PropertiesKeepWhatIsSetAndRefuseValuesOutOfRange) {
   EXPECT_EQ(font->put_Name(nullptr), CTL_E_INVALIDPROPERTYVALUE);
   SysFreeString(empty);
   EXPECT_EQ(name_of(font), "Courier New");
-  for (auto [put, get] : {std::pair{&IFont::put_Italic, &IFont::get_Italic},
-                          std::pair{&IFont::put_Underline, &IFont::get_Underline},
-                          std::pair{&IFont::put_Strikethrough, &IFont::get_Strikethrough}}) {
+  for (auto [put, get] :
+       {std::pair{&IFont::put_Italic, &IFont::get_Italic}, std::pair{&IFont::put_Underline, &IFont::get_Underline},
+        std::pair{&IFont::put_Strikethrough, &IFont::get_Strikethrough}}) {
     BOOL flag = FALSE;
     EXPECT_EQ((font->*put)(5), S_OK);  // any non-zero value is true
     (font->*get)(&flag);
@@ -192,8 +192,8 @@ TEST(StdFont, BoldAndWeightStayConsistent) {
     SHORT weight;
     BOOL bold;
   };
-  const WeightCase weights[] = {{0, FALSE},   {100, FALSE}, {400, FALSE}, {500, FALSE}, {549, FALSE},
-                                {550, TRUE},  {600, TRUE},  {700, TRUE},  {900, TRUE},  {1000, TRUE}};
+  const WeightCase weights[] = {{0, FALSE},  {100, FALSE}, {400, FALSE}, {500, FALSE}, {549, FALSE},
+                                {550, TRUE}, {600, TRUE},  {700, TRUE},  {900, TRUE},  {1000, TRUE}};
   for (const WeightCase& c : weights) {
     ASSERT_EQ(font->put_Weight(c.weight), S_OK);
     BOOL bold = -1;
@@ -241,7 +241,7 @@ TEST(StdFont, TheFontHandleFollowsTheProperties) {
     LONGLONG size;
     LONG height;
   };
-  const SizeCase sizes[] = {{8 * kPoint, -11}, {9 * kPoint, -12}, {10 * kPoint, -13}, {12 * kPoint, -16},
+  const SizeCase sizes[] = {{8 * kPoint, -11},  {9 * kPoint, -12},        {10 * kPoint, -13}, {12 * kPoint, -16},
                             {24 * kPoint, -32}, {7 * kPoint + 5000, -10}, {1000, -1}};
   for (const SizeCase& c : sizes) {
     ASSERT_EQ(set_size(font, c.size), S_OK);
@@ -251,7 +251,7 @@ TEST(StdFont, TheFontHandleFollowsTheProperties) {
   HFONT large = nullptr;
   font->get_hFont(&large);
   EXPECT_GT(text_height(large), small_height * 2 - 2);  // the drawn font grew with the size
-  EXPECT_FALSE(font_alive(first));  // replaced fonts go when nobody holds them
+  EXPECT_FALSE(font_alive(first));                      // replaced fonts go when nobody holds them
   font->Release();
   EXPECT_FALSE(font_alive(large));
 }
@@ -344,12 +344,9 @@ TEST(StdFont, IsEqualComparesEveryProperty) {
   IFont* base = make_font(&fd);
   using Change = void (*)(IFont*);
   const Change changes[] = {
-      [](IFont* f) { set_name(f, "Tahoma"); },
-      [](IFont* f) { set_size(f, 9 * kPoint); },
-      [](IFont* f) { f->put_Weight(FW_MEDIUM); },
-      [](IFont* f) { f->put_Charset(SYMBOL_CHARSET); },
-      [](IFont* f) { f->put_Italic(TRUE); },
-      [](IFont* f) { f->put_Underline(TRUE); },
+      [](IFont* f) { set_name(f, "Tahoma"); },      [](IFont* f) { set_size(f, 9 * kPoint); },
+      [](IFont* f) { f->put_Weight(FW_MEDIUM); },   [](IFont* f) { f->put_Charset(SYMBOL_CHARSET); },
+      [](IFont* f) { f->put_Italic(TRUE); },        [](IFont* f) { f->put_Underline(TRUE); },
       [](IFont* f) { f->put_Strikethrough(TRUE); },
   };
   for (Change change : changes) {
@@ -454,8 +451,8 @@ TEST(StdFontEvents, ChangesReachBothKindsOfSink) {
   font->put_Italic(TRUE);
   font->put_Weight(2000);
 
-  const std::vector<DISPID> expected_ids = {DISPID_FONT_NAME,   DISPID_FONT_SIZE,  DISPID_FONT_BOLD,
-                                            DISPID_FONT_ITALIC, DISPID_FONT_UNDER, DISPID_FONT_STRIKE,
+  const std::vector<DISPID> expected_ids = {DISPID_FONT_NAME,   DISPID_FONT_SIZE,   DISPID_FONT_BOLD,
+                                            DISPID_FONT_ITALIC, DISPID_FONT_UNDER,  DISPID_FONT_STRIKE,
                                             DISPID_FONT_WEIGHT, DISPID_FONT_CHARSET};
   EXPECT_EQ(property_sink.changed, expected_ids);
   const std::vector<std::string> expected_names = {"Name",      "Size",          "Bold",   "Italic",

@@ -147,8 +147,7 @@ TEST(OlePictureLoad, LoadPictureFileTakesTheNameInAVariant) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   VARIANT type;
   VariantInit(&type);
-  ASSERT_EQ(picture->Invoke(DISPID_PICT_TYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &type, nullptr, nullptr),
-            S_OK);
+  ASSERT_EQ(picture->Invoke(DISPID_PICT_TYPE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &type, nullptr, nullptr), S_OK);
   EXPECT_EQ(type.iVal, PICTYPE_ICON);
   picture->Release();
   VariantClear(&name);

@@ -208,13 +208,10 @@ TEST(OlePictureCreate, TypesAndRefusedDescriptions) {
     PICTDESC desc{};
     desc.cbSizeofstruct = c.size;
     desc.picType = c.type;
-    if (c.type == PICTYPE_ICON)
-      desc.icon.hicon = static_cast<HICON>(c.handle);
-    else
-      desc.bmp.hbitmap = static_cast<HBITMAP>(c.handle);
+    if (c.type == PICTYPE_ICON) desc.icon.hicon = static_cast<HICON>(c.handle);
+    else desc.bmp.hbitmap = static_cast<HBITMAP>(c.handle);
     IPicture* picture = nullptr;
-    EXPECT_EQ(OleCreatePictureIndirect(&desc, IID_IPicture, FALSE, reinterpret_cast<void**>(&picture)), c.hr)
-        << c.what;
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, IID_IPicture, FALSE, reinterpret_cast<void**>(&picture)), c.hr) << c.what;
     if (FAILED(c.hr)) {
       EXPECT_EQ(picture, nullptr) << c.what;
       continue;
@@ -324,8 +321,7 @@ TEST(OlePictureRender, StretchesAndDrawsAPartOfTheBitmap) {
   Canvas stretched(8, 4);
   ASSERT_EQ(picture->Render(stretched.dc, 0, 0, 8, 4, 0, h, w, -h, nullptr), S_OK);
   for (int x = 0; x < 8; ++x)
-    for (int y = 0; y < 4; ++y)
-      EXPECT_EQ(stretched.at(x, y), (y < 2 ? kTopRow : kBottomRow)[x / 2]) << x << "," << y;
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(stretched.at(x, y), (y < 2 ? kTopRow : kBottomRow)[x / 2]) << x << "," << y;
 
   // The right half of the top row: source x from w / 2, y from h (top) down half the height.
   Canvas part(2, 1);
@@ -476,7 +472,8 @@ TEST(OlePictureDisp, HandleIsReadOnlyAndHPalIsWritable) {
   DISPPARAMS params{&value, &put, 1, 1};
   EXPECT_EQ(disp->Invoke(DISPID_PICT_HANDLE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(disp->Invoke(DISPID_PICT_HPAL, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(disp->Invoke(DISPID_PICT_HPAL, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr),
+            S_OK);
   VARIANT got;
   ASSERT_EQ(get_property(disp, DISPID_PICT_HPAL, got), S_OK);
   EXPECT_EQ(got.lVal, value.lVal);

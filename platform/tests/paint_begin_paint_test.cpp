@@ -54,9 +54,9 @@ TEST(PaintBeginPaint, EraseFlagFollowsTheClassBrush) {
     BOOL f_erase;
   };
   const Case cases[] = {
-      {white(), TRUE, true, FALSE},   // the default erase filled it
-      {nullptr, TRUE, true, TRUE},    // no brush: the window must erase itself
-      {white(), FALSE, false, FALSE}, // nothing asked
+      {white(), TRUE, true, FALSE},    // the default erase filled it
+      {nullptr, TRUE, true, TRUE},     // no brush: the window must erase itself
+      {white(), FALSE, false, FALSE},  // nothing asked
   };
   for (const Case& c : cases) {
     HWND h = make_window(c.brush, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
@@ -69,9 +69,7 @@ TEST(PaintBeginPaint, EraseFlagFollowsTheClassBrush) {
     if (c.erase_sent) want.push_back(WM_ERASEBKGND);
     EXPECT_EQ(logged(h), want);
     EXPECT_EQ(last_paint(h).fErase, c.f_erase);
-    if (c.erase_sent) {
-      EXPECT_EQ(reinterpret_cast<HDC>(paint_log().back().wParam), last_paint(h).hdc);
-    }
+    if (c.erase_sent) { EXPECT_EQ(reinterpret_cast<HDC>(paint_log().back().wParam), last_paint(h).hdc); }
     DestroyWindow(h);
   }
 }

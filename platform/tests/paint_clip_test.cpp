@@ -117,8 +117,8 @@ TEST(PaintClip, HiddenAndMessageOnlyWindowsDrawNothing) {
   RECT clip;
   EXPECT_EQ(GetClipBox(hdc, &clip), NULLREGION);
   ReleaseDC(h, hdc);
-  HWND message_only = CreateWindowExA(0, paint_class(nullptr), "m", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr,
-                                      nullptr);
+  HWND message_only =
+      CreateWindowExA(0, paint_class(nullptr), "m", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
   hdc = GetDC(message_only);
   ASSERT_NE(hdc, nullptr);
   EXPECT_EQ(GetClipBox(hdc, &clip), NULLREGION);

@@ -52,8 +52,8 @@ TEST(PaintFrame, CaptionedWindowDrawsFrameCaptionAndButtons) {
   EXPECT_EQ(ptest_window_pixel(h, -1, -1), GetSysColor(COLOR_3DFACE));
 
   // Another window takes the activation: this caption turns inactive at once.
-  HWND other = CreateWindowExA(0, paint_class(client_brush()), "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100,
-                               200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, paint_class(client_brush()), "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 200,
+                               100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_EQ(GetActiveWindow(), other);
   EXPECT_EQ(ptest_window_frame_pixel(h, b, b + 1), GetSysColor(COLOR_INACTIVECAPTION));
   // A new text is drawn straight away.
@@ -66,7 +66,7 @@ TEST(PaintFrame, CaptionedWindowDrawsFrameCaptionAndButtons) {
 
 TEST(PaintFrame, BordersAndClientEdges) {
   struct Probe {
-    int x, y;  // window coordinates; negative counts from the right or bottom
+    int x, y;    // window coordinates; negative counts from the right or bottom
     int colour;  // a system colour, or -1 for the client brush
   };
   struct Case {
@@ -76,11 +76,21 @@ TEST(PaintFrame, BordersAndClientEdges) {
   };
   const Case cases[] = {
       {"thin border", WS_POPUP | WS_BORDER, 0, {{0, 0, COLOR_WINDOWFRAME}, {-1, -1, COLOR_WINDOWFRAME}, {1, 1, -1}}},
-      {"dialog frame", WS_POPUP | WS_DLGFRAME, 0,
+      {"dialog frame",
+       WS_POPUP | WS_DLGFRAME,
+       0,
        {{0, 0, COLOR_3DLIGHT}, {1, 1, COLOR_3DHIGHLIGHT}, {2, 2, COLOR_3DFACE}, {-2, -2, COLOR_3DSHADOW}, {3, 3, -1}}},
-      {"client edge", WS_POPUP, WS_EX_CLIENTEDGE,
-       {{0, 0, COLOR_3DSHADOW}, {1, 1, COLOR_3DDKSHADOW}, {-1, -1, COLOR_3DHIGHLIGHT}, {-2, -2, COLOR_3DLIGHT}, {2, 2, -1}}},
-      {"border and client edge", WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE,
+      {"client edge",
+       WS_POPUP,
+       WS_EX_CLIENTEDGE,
+       {{0, 0, COLOR_3DSHADOW},
+        {1, 1, COLOR_3DDKSHADOW},
+        {-1, -1, COLOR_3DHIGHLIGHT},
+        {-2, -2, COLOR_3DLIGHT},
+        {2, 2, -1}}},
+      {"border and client edge",
+       WS_POPUP | WS_BORDER,
+       WS_EX_CLIENTEDGE,
        {{0, 0, COLOR_WINDOWFRAME}, {1, 1, COLOR_3DSHADOW}, {2, 2, COLOR_3DDKSHADOW}, {3, 3, -1}}},
       {"static edge", WS_POPUP, WS_EX_STATICEDGE, {{0, 0, COLOR_3DSHADOW}, {-1, -1, COLOR_3DHIGHLIGHT}, {1, 1, -1}}},
   };
@@ -123,8 +133,11 @@ TEST(PaintFrame, BordersShowTheSizingCursors) {
     int hit;
     LPCSTR cursor;
   };
-  const Case cases[] = {{HTLEFT, IDC_SIZEWE},       {HTBOTTOM, IDC_SIZENS},      {HTTOPLEFT, IDC_SIZENWSE},
-                        {HTBOTTOMLEFT, IDC_SIZENESW}, {HTCAPTION, IDC_ARROW}};
+  const Case cases[] = {{HTLEFT, IDC_SIZEWE},
+                        {HTBOTTOM, IDC_SIZENS},
+                        {HTTOPLEFT, IDC_SIZENWSE},
+                        {HTBOTTOMLEFT, IDC_SIZENESW},
+                        {HTCAPTION, IDC_ARROW}};
   HWND h = make_window(client_brush(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80);
   for (const Case& c : cases) {
     SetCursor(nullptr);

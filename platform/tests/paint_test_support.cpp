@@ -20,9 +20,9 @@ std::map<HWND, PAINTSTRUCT>& paints() {
 
 LRESULT CALLBACK paint_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT: case WM_NCPAINT: case WM_ERASEBKGND:
-      paint_log().push_back(Logged{hwnd, msg, wParam});
-      break;
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND: paint_log().push_back(Logged{hwnd, msg, wParam}); break;
   }
   if (msg == WM_PAINT) {
     auto it = handlers().find(hwnd);
@@ -69,8 +69,7 @@ const char* paint_class(HBRUSH brush) {
 }
 
 HWND make_window(HBRUSH brush, DWORD style, int x, int y, int cx, int cy, HWND parent, DWORD ex_style) {
-  return CreateWindowExA(ex_style, paint_class(brush), "Paint", style, x, y, cx, cy, parent, nullptr, nullptr,
-                         nullptr);
+  return CreateWindowExA(ex_style, paint_class(brush), "Paint", style, x, y, cx, cy, parent, nullptr, nullptr, nullptr);
 }
 
 void pump() { ptest_pump_messages(); }

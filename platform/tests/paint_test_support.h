@@ -27,8 +27,7 @@ void set_paint_handler(HWND hwnd, PaintHandler handler);
 const PAINTSTRUCT& last_paint(HWND hwnd);
 // A class (registered once per brush) whose background is `brush`.
 const char* paint_class(HBRUSH brush);
-HWND make_window(HBRUSH brush, DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr,
-                 DWORD ex_style = 0);
+HWND make_window(HBRUSH brush, DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr, DWORD ex_style = 0);
 // Paints every window that waits for it.
 void pump();
 // Fills a client rectangle through a DC from GetDC.

@@ -28,10 +28,17 @@ std::vector<Logged> g_log;
 
 LRESULT CALLBACK logging_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSCHAR: case WM_SYSCOMMAND:
-    case WM_CLOSE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_MOUSEWHEEL:
-      g_log.push_back(Logged{msg, wParam});
-      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL: g_log.push_back(Logged{msg, wParam}); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -133,8 +140,8 @@ TEST_F(PaintX11, WindowAppearsAndKeysReachItsProcedure) {
   std::vector<std::pair<UINT, WPARAM>> got;
   for (auto& l : g_log) got.emplace_back(l.message, l.wParam);
   std::vector<std::pair<UINT, WPARAM>> want = {
-      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'a'},    {WM_KEYUP, 'A'},    {WM_KEYDOWN, VK_SHIFT},
-      {WM_KEYDOWN, 'A'},       {WM_CHAR, 'A'},    {WM_KEYUP, 'A'},    {WM_KEYUP, VK_SHIFT},
+      {WM_KEYDOWN, 'A'},        {WM_CHAR, 'a'},       {WM_KEYUP, 'A'},   {WM_KEYDOWN, VK_SHIFT},
+      {WM_KEYDOWN, 'A'},        {WM_CHAR, 'A'},       {WM_KEYUP, 'A'},   {WM_KEYUP, VK_SHIFT},
       {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}, {WM_SYSCOMMAND, SC_KEYMENU}};
   EXPECT_EQ(got, want);
 
@@ -318,10 +325,12 @@ TEST_F(PaintX11, BringingTheActiveWindowForwardTakesTheKeyboardBack) {
   SetForegroundWindow(h);  // nothing pumped yet: the window still counts as active here
   Window focus = 0;
   int revert = 0;
-  EXPECT_TRUE(settle(dpy_, [&] {
-    XGetInputFocus(dpy_, &focus, &revert);
-    return focus == xwin && GetActiveWindow() == h;
-  })) << "the X focus is on " << focus;
+  EXPECT_TRUE(settle(dpy_,
+                     [&] {
+                       XGetInputFocus(dpy_, &focus, &revert);
+                       return focus == xwin && GetActiveWindow() == h;
+                     }))
+      << "the X focus is on " << focus;
   g_log.clear();
   send_key(dpy_, xwin, XK_b, true, 0);
   send_key(dpy_, xwin, XK_b, false, 0);
@@ -374,8 +383,8 @@ TEST_F(PaintX11, ThePointerLeavingForTheDesktopEndsATrackedWindowsHover) {
   wc.hbrBackground = brush;
   wc.lpszClassName = "X11TrackingWindow";
   RegisterClassA(&wc);
-  HWND h = CreateWindowExA(0, "X11TrackingWindow", "X11 leave test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50,
-                           240, 160, nullptr, nullptr, nullptr, nullptr);
+  HWND h = CreateWindowExA(0, "X11TrackingWindow", "X11 leave test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 50, 240, 160,
+                           nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(h, nullptr);
   RECT client;
   GetClientRect(h, &client);
@@ -407,9 +416,9 @@ TEST_F(PaintX11, TheKeyboardOfAHiddenWindowGoesToTheProgramsNewActiveWindow) {
   ASSERT_EQ(GetActiveWindow(), second);
   ShowWindow(first, SW_HIDE);
   Window xwin = 0;
-  EXPECT_TRUE(settle(dpy_, [&] {
-    return (xwin = x_focus_on(dpy_, "X11 second window")) != 0 && GetActiveWindow() == second;
-  })) << "active window " << GetActiveWindow();
+  EXPECT_TRUE(
+      settle(dpy_, [&] { return (xwin = x_focus_on(dpy_, "X11 second window")) != 0 && GetActiveWindow() == second; }))
+      << "active window " << GetActiveWindow();
   ASSERT_NE(xwin, 0u);
   g_log.clear();
   send_key(dpy_, xwin, XK_b, true, 0);

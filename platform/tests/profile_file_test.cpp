@@ -84,8 +84,7 @@ int run_bounded(const std::function<int()>& calls) {
     _exit(calls());
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -194,8 +193,8 @@ TEST_F(ProfileFileTest, AWriteRemovesStaleCopiesAndKeepsALiveWritersCopy) {
   const std::string live = folder_ + "/.settings.ini.new-L1vE00";
   const std::vector<std::string> kept = {
       live,
-      folder_ + "/.other.ini.new-a1B2c3",        // another file's
-      folder_ + "/.settings.ini.new-toolong1",   // not a name this platform makes
+      folder_ + "/.other.ini.new-a1B2c3",       // another file's
+      folder_ + "/.settings.ini.new-toolong1",  // not a name this platform makes
       folder_ + "/settings.ini.new-a1B2c3",
   };
   for (const std::string& p : {stale1, stale2}) spit(p, "[A]\nx=half a wri");

@@ -19,7 +19,7 @@ using file_test::slurp;
 using file_test::spit;
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
 
@@ -61,7 +61,7 @@ TEST_F(ProfileTest, ReadsValuesAsTheTableSays) {
       {"Window", "Bare", "d", 64, "", 0},            // a key without "="
       {"Window", "Top", "77  ", 64, "77", 2},        // the default loses its trailing blanks
       {"Nowhere", "Left", "none", 64, "none", 4},
-      {"Main", "Name", "", 5, "Quor", 4},            // cut: nSize - 1
+      {"Main", "Name", "", 5, "Quor", 4},  // cut: nSize - 1
       {"Main", "Name", nullptr, 1, "", 0},
   };
   for (const Case& c : cases) {
@@ -94,8 +94,7 @@ TEST_F(ProfileTest, WritesEditOnlyTheirLines) {
   };
   const Case cases[] = {
       {"new file", "", "S", "K", "v", "[S]\nK=v\n"},
-      {"replace keeps the key's spelling", "[s]\nKey = old ; not a comment\n", "S", "KEY", "new",
-       "[s]\nKey=new\n"},
+      {"replace keeps the key's spelling", "[s]\nKey = old ; not a comment\n", "S", "KEY", "new", "[s]\nKey=new\n"},
       {"new key after the last entry", "[A]\nx=1\n\n[B]\ny=2\n", "a", "z", "3", "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
       {"new section after a blank line", "[A]\nx=1", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n"},
       {"delete key", "[A]\n;keep\nx=1\ny=2\n", "A", "X", nullptr, "[A]\n;keep\ny=2\n"},
@@ -118,8 +117,7 @@ TEST_F(ProfileTest, ACrLfFileKeepsEveryByteOutsideTheChangedLine) {
       "; made elsewhere\r\n[Main]\r\n  Spaced Key  =  a  \r\nLatin=\xE9t\xE9\r\n\r\n[Other]\r\nz=1";
   spit(path_, before);
   ASSERT_TRUE(WritePrivateProfileStringA("main", "latin", "new", path_.c_str()));
-  EXPECT_EQ(slurp(path_),
-            "; made elsewhere\r\n[Main]\r\n  Spaced Key  =  a  \r\nLatin=new\r\n\r\n[Other]\r\nz=1");
+  EXPECT_EQ(slurp(path_), "; made elsewhere\r\n[Main]\r\n  Spaced Key  =  a  \r\nLatin=new\r\n\r\n[Other]\r\nz=1");
 }
 
 TEST_F(ProfileTest, ListsHaveADoubleTerminatorAndAreCutToTheBuffer) {
@@ -184,10 +182,10 @@ TEST_F(ProfileTest, ABareFileNameLivesInTheConfigurationFolder) {
 TEST_F(ProfileTest, AWriteKeepsTheFileModeAndReplacesTheFile) {
   spit(path_, "[A]\nx=1\n");
   chmod(path_.c_str(), 0640);
-  struct stat before{};
+  struct stat before {};
   stat(path_.c_str(), &before);
   ASSERT_TRUE(WritePrivateProfileStringA("A", "x", "2", path_.c_str()));
-  struct stat after{};
+  struct stat after {};
   stat(path_.c_str(), &after);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_NE(after.st_ino, before.st_ino);  // a new file renamed into place, never rewritten in place
@@ -209,8 +207,7 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     for (int k = 0; k < kKeysEach; ++k) {
       const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
       char buffer[4];
-      EXPECT_EQ(GetPrivateProfileStringA("Shared", key.c_str(), "", buffer, sizeof buffer, path_.c_str()), 1u)
-          << key;
+      EXPECT_EQ(GetPrivateProfileStringA("Shared", key.c_str(), "", buffer, sizeof buffer, path_.c_str()), 1u) << key;
     }
 }
 

@@ -43,12 +43,10 @@ TEST(Progress, PositionsAreClampedAndAnswerThePreviousOne) {
     LRESULT answer;
     int after;
   } cases[] = {
-      {PBM_SETPOS, 20, 10, 20},     // the range moved the position up to its low end
-      {PBM_SETPOS, 70, 20, 50},     // above the range: the high end
-      {PBM_SETPOS, -5, 50, 10},     // below: the low end
-      {PBM_DELTAPOS, 15, 10, 25},
-      {PBM_DELTAPOS, 100, 25, 50},
-      {PBM_DELTAPOS, -100, 50, 10},
+      {PBM_SETPOS, 20, 10, 20},  // the range moved the position up to its low end
+      {PBM_SETPOS, 70, 20, 50},  // above the range: the high end
+      {PBM_SETPOS, -5, 50, 10},  // below: the low end
+      {PBM_DELTAPOS, 15, 10, 25}, {PBM_DELTAPOS, 100, 25, 50}, {PBM_DELTAPOS, -100, 50, 10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(send(bar, c.msg, static_cast<WPARAM>(c.arg)), c.answer) << c.msg << " " << c.arg;
@@ -130,7 +128,7 @@ TEST(Progress, SmoothBarFillsItsShareOfTheWidth) {
   const COLORREF hi = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_3DFACE);
   EXPECT_EQ(row[0], face);  // one pixel of ground inside the edge
   EXPECT_EQ(row[1], hi);
-  EXPECT_EQ(row[99], hi);   // half of the 198 inner pixels
+  EXPECT_EQ(row[99], hi);  // half of the 198 inner pixels
   EXPECT_EQ(row[100], face);
   EXPECT_EQ(ptest_window_frame_pixel(bar, 0, 0), GetSysColor(COLOR_3DSHADOW));
   // A colour of its own for the bar and the ground.
@@ -165,7 +163,7 @@ TEST(Progress, VerticalBarFillsFromTheBottom) {
   ASSERT_EQ(c.bottom, 100);
   const COLORREF hi = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_3DFACE);
   EXPECT_EQ(ptest_window_pixel(bar, 9, 98), hi);
-  EXPECT_EQ(ptest_window_pixel(bar, 9, 75), hi);   // a quarter of 98 inner rows, from row 98 up
+  EXPECT_EQ(ptest_window_pixel(bar, 9, 75), hi);  // a quarter of 98 inner rows, from row 98 up
   EXPECT_EQ(ptest_window_pixel(bar, 9, 70), face);
   EXPECT_EQ(ptest_window_pixel(bar, 9, 10), face);
 }

@@ -41,7 +41,10 @@ LRESULT CALLBACK parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     Heard h{hdr->code};
     LRESULT answer = 0;
     switch (hdr->code) {
-      case RBN_BEGINDRAG: case RBN_ENDDRAG: case RBN_DELETINGBAND: case RBN_DELETEDBAND: {
+      case RBN_BEGINDRAG:
+      case RBN_ENDDRAG:
+      case RBN_DELETINGBAND:
+      case RBN_DELETEDBAND: {
         auto* nm = reinterpret_cast<NMREBAR*>(lParam);
         h.band = nm->uBand;
         h.id = nm->wID;
@@ -134,11 +137,7 @@ TEST(Rebar, BandsShareTheirRowAndBreaksStartNewRows) {
   };
   std::vector<Case> cases = {
       {"one row", {{0, 50, 20, 100, 1}, {0, 50, 20, 0, 2}}, {{0, 0, 100, 20}, {102, 0, 400, 20}}, 20, 1},
-      {"a break",
-       {{0, 50, 20, 100, 1}, {RBBS_BREAK, 50, 30, 0, 2}},
-       {{0, 0, 400, 30}, {0, 32, 400, 62}},
-       62,
-       2},
+      {"a break", {{0, 50, 20, 100, 1}, {RBBS_BREAK, 50, 30, 0, 2}}, {{0, 0, 400, 30}, {0, 32, 400, 62}}, 62, 2},
       {"fixed size, no grippers",
        {{RBBS_FIXEDSIZE, 80, 20, 0, 1}, {RBBS_FIXEDSIZE | RBBS_BREAK, 60, 20, 0, 2}},
        {{0, 0, 400, 20}, {0, 22, 400, 42}},

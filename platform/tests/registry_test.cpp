@@ -26,10 +26,8 @@ namespace {
 
 using Key = platform::RegKey;
 
-LSTATUS create_key(HKEY root, const char* path, Key& key, REGSAM sam = KEY_ALL_ACCESS,
-                   DWORD* disposition = nullptr) {
-  return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, key.put(),
-                         disposition);
+LSTATUS create_key(HKEY root, const char* path, Key& key, REGSAM sam = KEY_ALL_ACCESS, DWORD* disposition = nullptr) {
+  return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, key.put(), disposition);
 }
 
 LSTATUS set_bytes(HKEY key, const char* name, DWORD type, std::string_view bytes) {
@@ -107,7 +105,7 @@ void use_registry_file(const std::string& path) {
 }
 
 mode_t mode_of(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
@@ -192,8 +190,7 @@ TEST(RegistryValues, DefaultValueIsNamedByNullOrEmptyName) {
   EXPECT_EQ(text_of(read_value(key.get(), nullptr)), "by empty");
   EXPECT_EQ(value_names(key.get()), std::vector<std::string>{""});
 
-  ASSERT_EQ(RegSetValueA(HKEY_CURRENT_USER, "Software\\Quorvel\\Default\\Sub", REG_SZ, "older form", 0),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueA(HKEY_CURRENT_USER, "Software\\Quorvel\\Default\\Sub", REG_SZ, "older form", 0), ERROR_SUCCESS);
   size = sizeof text;
   EXPECT_EQ(RegQueryValueA(key.get(), "Sub", text, &size), ERROR_SUCCESS);
   EXPECT_STREQ(text, "older form");
@@ -245,7 +242,7 @@ TEST(RegistryNames, BackslashesSeparateNames) {
   };
   const Case cases[] = {
       {"Software\\Quorvel\\Paths\\A", ERROR_SUCCESS},
-      {"Software\\Quorvel\\Paths\\A\\", ERROR_SUCCESS},   // a trailing backslash is ignored
+      {"Software\\Quorvel\\Paths\\A\\", ERROR_SUCCESS},  // a trailing backslash is ignored
       {"Software\\Quorvel\\Paths\\A\\\\", ERROR_SUCCESS},
       {"\\Software\\Quorvel\\Paths\\A", ERROR_BAD_PATHNAME},
       {"Software\\\\Quorvel", ERROR_BAD_PATHNAME},
@@ -256,9 +253,7 @@ TEST(RegistryNames, BackslashesSeparateNames) {
     EXPECT_EQ(create_key(HKEY_CURRENT_USER, c.path, created), c.status) << c.path;
     Key opened;
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, c.path, 0, KEY_READ, opened.put()), c.status) << c.path;
-    if (c.status != ERROR_SUCCESS) {
-      EXPECT_EQ(opened.get(), nullptr);
-    }
+    if (c.status != ERROR_SUCCESS) { EXPECT_EQ(opened.get(), nullptr); }
   }
   Key paths;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Paths", 0, KEY_READ, paths.put()), ERROR_SUCCESS);
@@ -406,8 +401,7 @@ TEST(RegistryKeys, DeleteTreeTakesEverythingBelow) {
   ASSERT_EQ(create_key(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree\\A\\B", leaf), ERROR_SUCCESS);
   ASSERT_EQ(set_text(leaf.get(), "v", "1"), ERROR_SUCCESS);
   Key tree;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree", 0, KEY_ALL_ACCESS, tree.put()),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvel\\Tree", 0, KEY_ALL_ACCESS, tree.put()), ERROR_SUCCESS);
   ASSERT_EQ(set_text(tree.get(), "top", "1"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteTreeA(tree.get(), nullptr), ERROR_SUCCESS);
   EXPECT_TRUE(subkey_names(tree.get()).empty());
@@ -430,13 +424,13 @@ TEST(RegistryHandles, StaleAndForeignHandlesGiveInvalidHandle) {
   Key sub;
   EXPECT_EQ(RegOpenKeyExA(stale, "x", 0, KEY_READ, sub.put()), ERROR_INVALID_HANDLE);
   HKEY foreign = reinterpret_cast<HKEY>(0x1234);
-  EXPECT_EQ(RegQueryInfoKeyA(foreign, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr),
+  EXPECT_EQ(RegQueryInfoKeyA(foreign, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr),
             ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);  // the root keys stay usable
-  EXPECT_EQ(RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr),
             ERROR_SUCCESS);
 }
 
@@ -530,8 +524,7 @@ TEST(RegistryStorage, ValuesPersistAcrossReopening) {
   EXPECT_EQ(RegCloseKey(held.release()), ERROR_INVALID_HANDLE);
 
   Key key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\vorlane\\quorvel tesh", 0, KEY_READ, key.put()),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\vorlane\\quorvel tesh", 0, KEY_READ, key.put()), ERROR_SUCCESS);
   EXPECT_EQ(text_of(read_value(key.get(), "Author")), "Grace Hopper");
   Stored count = read_value(key.get(), "Count");
   EXPECT_EQ(count.type, REG_DWORD);
@@ -539,8 +532,8 @@ TEST(RegistryStorage, ValuesPersistAcrossReopening) {
 }
 
 TEST(RegistryStorage, DatabaseFileIsPrivateToTheUser) {
-  ASSERT_EQ(RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(mode_of(std::getenv("QUORVEL_REGISTRY")), 0600u);
 
@@ -554,9 +547,7 @@ TEST(RegistryStorage, DatabaseFileIsPrivateToTheUser) {
   EXPECT_EQ(mode_of(folder + "/registry.sqlite3"), 0600u);
   for (const char* side : {"-wal", "-shm"}) {
     std::string file = folder + "/registry.sqlite3" + side;
-    if (std::filesystem::exists(file)) {
-      EXPECT_EQ(mode_of(file), 0600u) << side;
-    }
+    if (std::filesystem::exists(file)) { EXPECT_EQ(mode_of(file), 0600u) << side; }
   }
 }
 
@@ -635,8 +626,8 @@ TEST(RegistryStorage, TwoProcessesWritingAtOnceLoseNothing) {
   Key key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
   DWORD values = 0;
-  ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                             nullptr, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(values, 2u * kValuesEach);
   for (const char* prefix : {"parent", "child"}) {
@@ -683,8 +674,8 @@ TEST(RegistryStorage, ChildOfAProcessWithTheDatabaseOpenLosesNothing) {
   Key key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSharedKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
   DWORD values = 0;
-  ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                             nullptr, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(values, 1u + kValuesEach);
 }
@@ -765,9 +756,7 @@ TEST(RegistryDefaultText, ReadsTextDefaultsOnly) {
     ASSERT_EQ(set_bytes(key.get(), nullptr, c.type, c.bytes), ERROR_SUCCESS);
     DWORD type = 0;
     EXPECT_EQ(platform::default_value_text(HKEY_CURRENT_USER, c.path, c.give_type ? &type : nullptr), c.expected);
-    if (c.give_type && !c.expected.empty()) {
-      EXPECT_EQ(type, c.type);
-    }
+    if (c.give_type && !c.expected.empty()) { EXPECT_EQ(type, c.type); }
   }
   EXPECT_EQ(platform::default_value_text(HKEY_CURRENT_USER, "Software\\DefaultText\\Missing"), "");
 }
@@ -799,14 +788,14 @@ int run_as_ordinary_user(const std::vector<std::function<bool(const std::string&
 
 LSTATUS create_in(const char* subkey) {
   HKEY key = nullptr;
-  LSTATUS status =
-      RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr);
+  LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                                   &key, nullptr);
   if (key) RegCloseKey(key);
   return status;
 }
 
 bool mode_is(const std::string& path, mode_t mode) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && (st.st_mode & 07777) == mode;
 }
 

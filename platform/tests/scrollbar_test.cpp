@@ -41,7 +41,8 @@ HWND make_scrolling_window(int max, UINT page) {
       case SB_LINEDOWN: pos += 1; break;
       case SB_PAGEUP: pos -= static_cast<int>(now.nPage); break;
       case SB_PAGEDOWN: pos += static_cast<int>(now.nPage); break;
-      case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = now.nTrackPos; break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: pos = now.nTrackPos; break;
     }
     SCROLLINFO set = info(SIF_POS, 0, 0, 0, pos);
     SetScrollInfo(hwnd, SB_VERT, &set, TRUE);
@@ -71,14 +72,14 @@ TEST_F(ScrollBarTest, SetScrollInfoClampsPageAndPosition) {
     int want_pos;
   };
   const Case cases[] = {
-      {0, 100, 10, 50, 10, 50},    // inside the range
-      {0, 100, 10, 200, 10, 91},   // past the end: max - page + 1
-      {0, 100, 0, 200, 0, 100},    // without a page the end is max
-      {0, 100, 10, -5, 10, 0},     // before the start
-      {0, 100, 500, 50, 101, 0},   // the page is cut to the range's size, max + 1 - min
-      {10, 20, 5, 0, 5, 10},       // a range that does not start at 0
-      {-50, 50, 20, 40, 20, 31},   // negative minimum
-      {5, 5, 3, 9, 1, 5},          // a range of one position
+      {0, 100, 10, 50, 10, 50},   // inside the range
+      {0, 100, 10, 200, 10, 91},  // past the end: max - page + 1
+      {0, 100, 0, 200, 0, 100},   // without a page the end is max
+      {0, 100, 10, -5, 10, 0},    // before the start
+      {0, 100, 500, 50, 101, 0},  // the page is cut to the range's size, max + 1 - min
+      {10, 20, 5, 0, 5, 10},      // a range that does not start at 0
+      {-50, 50, 20, 40, 20, 31},  // negative minimum
+      {5, 5, 3, 9, 1, 5},         // a range of one position
   };
   HWND h = make_parent();
   for (const Case& c : cases) {
@@ -211,9 +212,7 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsOnTheClockAndEndsWithEndScroll) {
   EXPECT_EQ(GetCapture(), nullptr);
   // Window bars send with lParam 0.
   for (auto& n : notices()) {
-    if (n.message == WM_VSCROLL) {
-      EXPECT_EQ(n.lParam, 0);
-    }
+    if (n.message == WM_VSCROLL) { EXPECT_EQ(n.lParam, 0); }
   }
   DestroyWindow(h);
 }

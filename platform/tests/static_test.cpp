@@ -45,8 +45,8 @@ TEST_F(StaticTest, AlignmentStylesPlaceTheText) {
     DWORD style;
     int min_left, max_left;
   };
-  const Case cases[] = {{SS_LEFT, 0, 3}, {SS_CENTER, 60, 110}, {SS_RIGHT, 150, 199}, {SS_SIMPLE, 0, 3},
-                        {SS_LEFTNOWORDWRAP, 0, 3}};
+  const Case cases[] = {
+      {SS_LEFT, 0, 3}, {SS_CENTER, 60, 110}, {SS_RIGHT, 150, 199}, {SS_SIMPLE, 0, 3}, {SS_LEFTNOWORDWRAP, 0, 3}};
   for (const Case& c : cases) {
     HWND h = label(c.style, "Text");
     auto cols = text_columns(h, 200, 20);

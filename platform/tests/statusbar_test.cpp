@@ -273,10 +273,10 @@ TEST(StatusBar, PartsDrawBordersTextAndBackground) {
   RECT p0, p2;
   send(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&p0));
   send(bar, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&p2));
-  EXPECT_EQ(ptest_window_pixel(bar, 60, 0), RGB(0, 128, 0));             // the ground above the parts
-  EXPECT_EQ(ptest_window_pixel(bar, 60, p0.top), GetSysColor(COLOR_3DSHADOW));   // sunken: dark on top
+  EXPECT_EQ(ptest_window_pixel(bar, 60, 0), RGB(0, 128, 0));                    // the ground above the parts
+  EXPECT_EQ(ptest_window_pixel(bar, 60, p0.top), GetSysColor(COLOR_3DSHADOW));  // sunken: dark on top
   EXPECT_EQ(ptest_window_pixel(bar, 60, p0.bottom - 1), GetSysColor(COLOR_3DHIGHLIGHT));
-  EXPECT_EQ(ptest_window_pixel(bar, 180, p0.top), RGB(0, 128, 0));       // no border at all
+  EXPECT_EQ(ptest_window_pixel(bar, 180, p0.top), RGB(0, 128, 0));                  // no border at all
   EXPECT_EQ(ptest_window_pixel(bar, 300, p2.top), GetSysColor(COLOR_3DHIGHLIGHT));  // raised: light on top
   RECT text{p0.left + 1, p0.top + 1, p0.right - 1, p0.bottom - 1};
   EXPECT_GT(ptest_count_window_pixels(bar, &text, GetSysColor(COLOR_BTNTEXT)), 10);
@@ -330,8 +330,8 @@ TEST(StatusBar, ClicksNotifyTheParentWithThePart) {
   struct Want {
     UINT code;
     DWORD_PTR item;
-  } want[] = {{NM_CLICK, 1}, {NM_RCLICK, 2}, {NM_CLICK, 0}, {NM_DBLCLK, 0}, {NM_CLICK, 0},
-              {NM_RCLICK, 1}, {NM_RDBLCLK, 1}, {NM_RCLICK, 1}};
+  } want[] = {{NM_CLICK, 1}, {NM_RCLICK, 2}, {NM_CLICK, 0},   {NM_DBLCLK, 0},
+              {NM_CLICK, 0}, {NM_RCLICK, 1}, {NM_RDBLCLK, 1}, {NM_RCLICK, 1}};
   ASSERT_EQ(log().notices.size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
     EXPECT_EQ(log().notices[i].code, want[i].code) << i;

@@ -14,7 +14,7 @@ constexpr int kTabId = 7;
 
 struct TabNotices {
   std::vector<UINT> codes;
-  LRESULT refuse_changing = 0;  // the parent's answer to TCN_SELCHANGING
+  LRESULT refuse_changing = 0;      // the parent's answer to TCN_SELCHANGING
   std::vector<int> selection_seen;  // TCM_GETCURSEL at each notification
 };
 
@@ -260,9 +260,15 @@ TEST(TabControl, EachSideLaysTheTabsAlongItAndTheDisplayAreaBesideThem) {
     send(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     switch (c.style) {
       case 0: EXPECT_GT(display.top, first.bottom) << c.name; break;
-      case TCS_BOTTOM: EXPECT_LT(display.bottom, first.top) << c.name; EXPECT_GT(first.top, 150) << c.name; break;
+      case TCS_BOTTOM:
+        EXPECT_LT(display.bottom, first.top) << c.name;
+        EXPECT_GT(first.top, 150) << c.name;
+        break;
       case TCS_VERTICAL: EXPECT_GT(display.left, first.right) << c.name; break;
-      default: EXPECT_LT(display.right, first.left) << c.name; EXPECT_GT(first.left, 200) << c.name; break;
+      default:
+        EXPECT_LT(display.right, first.left) << c.name;
+        EXPECT_GT(first.left, 200) << c.name;
+        break;
     }
     // A click reaches the tab wherever it stands.
     POINT p = centre(second);

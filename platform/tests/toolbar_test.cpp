@@ -21,9 +21,9 @@ struct Heard {
 
 struct ParentLog {
   std::vector<Heard> heard;
-  LRESULT hot_answer = 0;       // what TBN_HOTITEMCHANGE is answered
+  LRESULT hot_answer = 0;  // what TBN_HOTITEMCHANGE is answered
   LRESULT dropdown_answer = TBDDRET_DEFAULT;
-  std::string tip = "tip";      // what TTN_NEEDTEXTA is answered
+  std::string tip = "tip";  // what TTN_NEEDTEXTA is answered
 };
 
 ParentLog& log() {
@@ -210,8 +210,7 @@ TEST(Toolbar, TextWidensEveryButtonButAutosizeButtonsKeepTheirOwn) {
 
 TEST(Toolbar, WrapableToolbarBreaksIntoRowsAtItsWidth) {
   HWND tb = make_toolbar(make_frame(), TBSTYLE_FLAT | TBSTYLE_WRAPABLE, 60);
-  add(tb, {button(1), button(2), button(3), button(4, BTNS_BUTTON, 0, -1, TBSTATE_ENABLED | TBSTATE_WRAP),
-           button(5)});
+  add(tb, {button(1), button(2), button(3), button(4, BTNS_BUTTON, 0, -1, TBSTATE_ENABLED | TBSTATE_WRAP), button(5)});
   EXPECT_EQ(send(tb, TB_GETROWS), 3);
   EXPECT_EQ(item_rect(tb, 1).top, 0);
   EXPECT_EQ(item_rect(tb, 2).left, 0);

@@ -11,8 +11,8 @@
 namespace {
 
 struct Owner {
-  std::vector<UINT_PTR> asked;   // the ids TTN_NEEDTEXTA came for
-  std::vector<UINT> codes;       // every tooltip notification, in order
+  std::vector<UINT_PTR> asked;  // the ids TTN_NEEDTEXTA came for
+  std::vector<UINT> codes;      // every tooltip notification, in order
   UINT flags_seen = 0;
   std::string answer = "Save the page";
 };

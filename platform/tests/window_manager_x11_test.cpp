@@ -34,8 +34,8 @@ HWND make_window(const char* title, DWORD style, DWORD ex_style, HWND owner, REC
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = "X11WmTestWindow";
   RegisterClassA(&wc);
-  return CreateWindowExA(ex_style, "X11WmTestWindow", title, style, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, owner, nullptr, nullptr, nullptr);
+  return CreateWindowExA(ex_style, "X11WmTestWindow", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         owner, nullptr, nullptr, nullptr);
 }
 
 std::vector<unsigned long> property(Display* dpy, Window win, const char* name) {
@@ -44,8 +44,8 @@ std::vector<unsigned long> property(Display* dpy, Window win, const char* name) 
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(dpy, win, XInternAtom(dpy, name, False), 0, 64, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(dpy, win, XInternAtom(dpy, name, False), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
       data && format == 32) {
     auto* longs = reinterpret_cast<unsigned long*>(data);
     values.assign(longs, longs + count);
@@ -78,7 +78,6 @@ Geometry geometry_of(Display* dpy, Window win) {
 
 class WindowManagerX11 : public xvfb::X11Test {
  protected:
-
   // The test's window manager takes the screen, before the program's first window.
   void become_window_manager() {
     Window root = DefaultRootWindow(dpy_);
@@ -217,7 +216,8 @@ TEST_F(WindowManagerX11, ActivatingTheOwnerOfAModalWindowBringsTheModalWindowFor
     bool dialog_on_top = count && children[count - 1] == xdialog;
     if (children) XFree(children);
     return focus == xdialog && dialog_on_top;
-  })) << "the X focus is on " << focus;
+  })) << "the X focus is on "
+      << focus;
   EXPECT_EQ(GetActiveWindow(), dialog);
   EnableWindow(main, TRUE);
   DestroyWindow(main);
@@ -233,7 +233,8 @@ TEST_F(WindowManagerX11, WithoutAWindowManagerAMinimisedWindowIsACaptionStripAtT
   ASSERT_TRUE(settle([&] {
     g = geometry_of(dpy_, xwin);
     return g.x == 0 && g.y == 600 - cy;
-  })) << g.x << "," << g.y;
+  })) << g.x
+      << "," << g.y;
   EXPECT_EQ(g.width, unsigned(cx));
   EXPECT_EQ(g.height, unsigned(cy));
   EXPECT_TRUE(g.viewable);
@@ -242,7 +243,8 @@ TEST_F(WindowManagerX11, WithoutAWindowManagerAMinimisedWindowIsACaptionStripAtT
   EXPECT_TRUE(settle([&] {
     g = geometry_of(dpy_, xwin);
     return g.x == 60 && g.y == 50 && g.width == 240 && g.height == 160;
-  })) << g.x << "," << g.y;
+  })) << g.x
+      << "," << g.y;
   DestroyWindow(h);
 }
 
@@ -259,7 +261,8 @@ TEST_F(WindowManagerX11, NoticesOfTheStripReadAfterTheRestoreLeaveTheWindowWhole
   EXPECT_TRUE(settle([&] {
     g = geometry_of(dpy_, xwin);
     return g.x == 60 && g.y == 50 && g.width == 240 && g.height == 160;
-  })) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+  })) << g.x
+      << "," << g.y << " " << g.width << "x" << g.height;
   for (int i = 0; i < 5; ++i) {
     XSync(dpy_, False);
     ptest_sync_display();
@@ -281,7 +284,8 @@ TEST_F(WindowManagerX11, WithAWindowManagerMinimisingIconifiesAndFollowsItsState
   become_window_manager();
   HWND h = make_window("X11 wm iconic", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
   Window xwin = 0;
-  ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm iconic")) && geometry_of(dpy_, xwin).viewable; }));
+  ASSERT_TRUE(
+      settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm iconic")) && geometry_of(dpy_, xwin).viewable; }));
   g_sizes.clear();
   SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(settle([&] { return iconify_requests_ == 1; }));

@@ -92,8 +92,7 @@ TEST(WindowCreate, TopLevelMessageOrder) {
   clear_log();
   HWND h = make_top_level("Title", WS_OVERLAPPEDWINDOW);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(logged_messages(h),
-            (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(logged_messages(h), (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
   char text[32];
   EXPECT_EQ(GetWindowTextA(h, text, sizeof text), 5);
   EXPECT_STREQ(text, "Title");
@@ -103,11 +102,11 @@ TEST(WindowCreate, VisibleTopLevelIsShownAndActivated) {
   clear_log();
   HWND h = make_top_level("Shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   ASSERT_NE(h, nullptr);
-  auto order = logged_among({WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE,
-                             WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED});
-  std::vector<std::pair<HWND, UINT>> expected{{h, WM_CREATE},        {h, WM_SHOWWINDOW}, {h, WM_WINDOWPOSCHANGING},
-                                              {h, WM_ACTIVATEAPP},   {h, WM_NCACTIVATE}, {h, WM_ACTIVATE},
-                                              {h, WM_SETFOCUS},      {h, WM_WINDOWPOSCHANGED}};
+  auto order = logged_among({WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
+                             WM_SETFOCUS, WM_WINDOWPOSCHANGED});
+  std::vector<std::pair<HWND, UINT>> expected{{h, WM_CREATE},      {h, WM_SHOWWINDOW},      {h, WM_WINDOWPOSCHANGING},
+                                              {h, WM_ACTIVATEAPP}, {h, WM_NCACTIVATE},      {h, WM_ACTIVATE},
+                                              {h, WM_SETFOCUS},    {h, WM_WINDOWPOSCHANGED}};
   EXPECT_EQ(order, expected);
   EXPECT_TRUE(IsWindowVisible(h));
   EXPECT_EQ(GetActiveWindow(), h);
@@ -126,8 +125,8 @@ TEST(WindowCreate, CreateStructCarriesTheArguments) {
   register_class("CreateStructClass", Local::proc);
   int param = 5;
   HWND owner = make_top_level();
-  HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "CreateStructClass", "cs", WS_POPUP, 1, 2, 30, 40, owner, nullptr,
-                           nullptr, &param);
+  HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "CreateStructClass", "cs", WS_POPUP, 1, 2, 30, 40, owner, nullptr, nullptr,
+                           &param);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(seen.lpCreateParams, &param);
   EXPECT_EQ(seen.x, 1);
@@ -186,8 +185,8 @@ TEST(WindowCreate, ChildNeedsAParentAndNotifiesIt) {
   EXPECT_EQ(last.lParam, reinterpret_cast<LPARAM>(child));
 
   clear_log();
-  HWND quiet = CreateWindowExA(WS_EX_NOPARENTNOTIFY, recording_class(), "", WS_CHILD, 0, 0, 5, 5, top, nullptr,
-                               nullptr, nullptr);
+  HWND quiet = CreateWindowExA(WS_EX_NOPARENTNOTIFY, recording_class(), "", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr,
+                               nullptr);
   ASSERT_NE(quiet, nullptr);
   EXPECT_TRUE(logged_among({WM_PARENTNOTIFY}).empty());
 }
@@ -200,9 +199,9 @@ TEST(WindowDestroy, MessageOrderThroughTheTree) {
   clear_log();
   ASSERT_TRUE(DestroyWindow(top));
   auto order = logged_among({WM_DESTROY, WM_NCDESTROY});
-  std::vector<std::pair<HWND, UINT>> expected{
-      {top, WM_DESTROY},  {a, WM_DESTROY},    {a1, WM_DESTROY},    {b, WM_DESTROY},
-      {a1, WM_NCDESTROY}, {a, WM_NCDESTROY},  {b, WM_NCDESTROY},   {top, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> expected{{top, WM_DESTROY}, {a, WM_DESTROY},    {a1, WM_DESTROY},
+                                              {b, WM_DESTROY},   {a1, WM_NCDESTROY}, {a, WM_NCDESTROY},
+                                              {b, WM_NCDESTROY}, {top, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND h : {top, a, a1, b}) EXPECT_FALSE(IsWindow(h));
 }
@@ -220,8 +219,7 @@ TEST(WindowDestroy, ChildNotifiesParentFirst) {
 
 TEST(WindowDestroy, OwnedWindowsGoFirst) {
   HWND owner = make_top_level("owner");
-  HWND owned = CreateWindowExA(0, recording_class(), "owned", WS_POPUP, 0, 0, 10, 10, owner, nullptr, nullptr,
-                               nullptr);
+  HWND owned = CreateWindowExA(0, recording_class(), "owned", WS_POPUP, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
   clear_log();
   DestroyWindow(owner);
   auto order = logged_among({WM_DESTROY, WM_NCDESTROY});
@@ -542,8 +540,9 @@ TEST(WindowLifetime, ThreadThatEndsTakesItsWindowsAndHooks) {
   HWND made = nullptr;
   std::thread worker([&] {
     made = make_top_level("worker");
-    SetWindowsHookExA(WH_KEYBOARD, [](int c, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, c, w, l); },
-                      nullptr, GetCurrentThreadId());
+    SetWindowsHookExA(
+        WH_KEYBOARD, [](int c, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, c, w, l); }, nullptr,
+        GetCurrentThreadId());
   });
   worker.join();
   ASSERT_NE(made, nullptr);

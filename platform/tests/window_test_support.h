@@ -28,7 +28,7 @@ void clear_log();
 const char* recording_class();
 HWND make_top_level(const char* title = "top", DWORD style = WS_OVERLAPPEDWINDOW, int x = 100, int y = 100,
                     int cx = 300, int cy = 200);
-HWND make_child(HWND parent, int id = 1, DWORD style = WS_CHILD | WS_VISIBLE, int x = 10, int y = 10,
-                int cx = 50, int cy = 30);
+HWND make_child(HWND parent, int id = 1, DWORD style = WS_CHILD | WS_VISIBLE, int x = 10, int y = 10, int cx = 50,
+                int cy = 30);
 
 }  // namespace window_test

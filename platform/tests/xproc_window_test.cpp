@@ -100,8 +100,8 @@ HWND make_local_window() {
     return RegisterClassA(&wc);
   }();
   EXPECT_NE(cls, 0);
-  return CreateWindowExA(0, "XprocLocal", "local", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
-                         nullptr, nullptr);
+  return CreateWindowExA(0, "XprocLocal", "local", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                         nullptr);
 }
 
 HWND find_tagged_window() {
@@ -149,10 +149,12 @@ TEST_F(XprocWindowTest, LocalWindowsComeFirstAndOwnSocketIsNotListedTwice) {
   HWND remote = start(peer);
   ASSERT_TRUE(remote);
   std::vector<HWND> seen;
-  EnumWindows([](HWND h, LPARAM p) -> BOOL {
-    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&seen));
+  EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], local);
   EXPECT_EQ(seen[1], remote);
@@ -231,8 +233,7 @@ TEST_F(XprocWindowTest, IntegerMessagesCrossAndAddressesAreRefused) {
   };
   for (const Case& c : {Case{WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)},
                         Case{WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)},
-                        Case{WM_USER + 5, 0, reinterpret_cast<LPARAM>(text)},
-                        Case{WM_SYSCOMMAND, SC_KEYMENU, 0}}) {
+                        Case{WM_USER + 5, 0, reinterpret_cast<LPARAM>(text)}, Case{WM_SYSCOMMAND, SC_KEYMENU, 0}}) {
     SetLastError(0);
     EXPECT_EQ(SendMessageA(h, c.msg, c.wParam, c.lParam), 0) << c.msg;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << c.msg;

@@ -34,8 +34,7 @@ template <class T>
 T round_to(double value) {
   if (std::isnan(value)) detail::raise_conversion_overflow();
   double r = std::nearbyint(value);  // the default rounding mode rounds halves to even
-  if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
-      r > static_cast<double>(std::numeric_limits<T>::max()))
+  if (r < static_cast<double>(std::numeric_limits<T>::min()) || r > static_cast<double>(std::numeric_limits<T>::max()))
     detail::raise_conversion_overflow();
   return static_cast<T>(r);
 }

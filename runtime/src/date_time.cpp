@@ -21,7 +21,7 @@ constexpr int kMaxYear = 9999;
 struct PinnedClock {
   std::mutex lock;
   bool pinned = false;
-  double serial = 0;  // the pinned local time
+  double serial = 0;   // the pinned local time
   ULONGLONG tick = 0;  // the platform clock when it was pinned
 };
 

@@ -85,9 +85,7 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string TemporaryPrefix(const std::string& target) {
-  return "." + NamePart(target) + std::string(kTemporaryInfix);
-}
+std::string TemporaryPrefix(const std::string& target) { return "." + NamePart(target) + std::string(kTemporaryInfix); }
 
 // The rename is on the disk once the folder is.
 void SyncFolderOf(const std::string& path) {
@@ -99,8 +97,8 @@ void SyncFolderOf(const std::string& path) {
 
 // True when `path` still names the file open as `fd`.
 bool NamesOpenFile(const std::string& path, int fd) {
-  struct stat named{};
-  struct stat open{};
+  struct stat named {};
+  struct stat open {};
   return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
          named.st_ino == open.st_ino;
 }
@@ -109,7 +107,7 @@ bool NamesOpenFile(const std::string& path, int fd) {
 // of a failure, or 0.
 int WriteAll(int fd, std::span<const std::string_view> pieces) {
   std::vector<iovec> vectors;
-  size_t piece = 0;  // the first piece not yet written whole
+  size_t piece = 0;   // the first piece not yet written whole
   size_t offset = 0;  // how much of it is written
   for (;;) {
     vectors.clear();
@@ -140,7 +138,7 @@ int WriteAll(int fd, std::span<const std::string_view> pieces) {
 
 // Copies the whole file open as `from` into `to` at its position; the error number, or 0.
 int CopyFileBytes(int from, int to) {
-  struct stat st{};
+  struct stat st {};
   if (::fstat(from, &st) != 0) return errno;
   off_t in = 0;
   while (in < st.st_size) {
@@ -232,7 +230,7 @@ class TemporaryFile {
 
 // The file a write replaces: the one a symbolic link names, so that the link stays a link.
 std::string ResolvedTarget(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char resolved[PATH_MAX];
   if (!::realpath(path.c_str(), resolved)) return path;
@@ -262,7 +260,7 @@ void RemoveStaleTemporariesOf(const std::string& target) {
     const std::string candidate = folder + std::string(name);
     Fd fd(::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     // A running save holds its file locked.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
@@ -274,7 +272,7 @@ void RemoveStaleTemporariesOf(const std::string& target) {
 void CopyFileInOneStep(const std::string& from, const std::string& to, const std::string& source) {
   Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) raise(ErrorNumberOf(errno), source);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(in.get(), &st) != 0) raise(ErrorNumberOf(errno), source);
   if (!S_ISREG(st.st_mode)) raise(kErrPathFileAccess, source);
   TemporaryFile temporary(to, source);
@@ -287,7 +285,7 @@ void CopyFileInOneStep(const std::string& from, const std::string& to, const std
 // A second name for the file at `from`, made under `to` in one step; false where the file
 // system makes no hard links here (or `to` is a file that must keep its own inode).
 bool LinkInOneStep(const std::string& from, const std::string& to) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(to.c_str(), &st) == 0 && (st.st_nlink > 1 || !S_ISREG(st.st_mode))) return false;
   // The backup is on the disk as a copy would be (nothing to do for a file that is already).
   {
@@ -326,15 +324,15 @@ void MakeBackup(const ReplaceOptions& options, const std::string& link_from, con
 
 void CheckUnchanged(const ReplaceOptions& options, const std::string& target, const std::string& source) {
   if (!options.unchanged_since) return;
-  struct stat st{};
+  struct stat st {};
   if (::stat(target.c_str(), &st) != 0 || !(IdentityOf(st) == *options.unchanged_since))
     raise(kErrPathFileAccess, source, std::string(kChangedMeanwhile));
 }
 
 bool BacksUpTheTarget(const ReplaceOptions& options, const std::string& target) {
   if (options.backup_path.empty()) return false;
-  struct stat a{};
-  struct stat b{};
+  struct stat a {};
+  struct stat b {};
   return ::stat(options.backup_of.c_str(), &a) == 0 && ::stat(target.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
@@ -354,7 +352,7 @@ void UnmarkRecoveryCopy(int fd) { ::fremovexattr(fd, kRecoveryAttribute); }
 // The recovery copy that the inode of `target` names, when that copy is there and is the copy
 // of a name of this very file (a copied file may carry the attribute of another).
 std::optional<std::string> RecoveryCopyOfInode(const std::string& target) {
-  struct stat page{};
+  struct stat page {};
   if (::stat(target.c_str(), &page) != 0 || !S_ISREG(page.st_mode)) return std::nullopt;
   char value[PATH_MAX];
   const ssize_t n = ::getxattr(target.c_str(), kRecoveryAttribute, value, sizeof value);
@@ -364,8 +362,8 @@ std::optional<std::string> RecoveryCopyOfInode(const std::string& target) {
   if (name.size() <= 1 + kRecoverySuffix.size() || name[0] != '.' || !name.ends_with(kRecoverySuffix))
     return std::nullopt;
   const std::string saved = FolderPart(recovery) + name.substr(1, name.size() - 1 - kRecoverySuffix.size());
-  struct stat named{};
-  struct stat copy{};
+  struct stat named {};
+  struct stat copy {};
   if (::stat(saved.c_str(), &named) != 0 || named.st_dev != page.st_dev || named.st_ino != page.st_ino)
     return std::nullopt;
   if (::lstat(recovery.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return std::nullopt;
@@ -376,8 +374,8 @@ std::optional<std::string> RecoveryCopyOfInode(const std::string& target) {
 // from its other names or from its owner. A whole copy of the old file is flushed beside it
 // first; the room is taken before the first byte changes, so a full disk leaves the file as it
 // was.
-void RewriteInPlace(const std::string& target, std::span<const std::string_view> pieces,
-                    const ReplaceOptions& options, const std::string& source) {
+void RewriteInPlace(const std::string& target, std::span<const std::string_view> pieces, const ReplaceOptions& options,
+                    const std::string& source) {
   const std::string recovery = RecoveryCopyPath(target);
   const bool backs_up_target = BacksUpTheTarget(options, target);
   CheckUnchanged(options, target, source);
@@ -386,7 +384,8 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
     CopyFileInOneStep(target, recovery, source);
   } catch (const Error& e) {
     // Without the copy the file is not touched: say why the save stopped.
-    raise(e.number(), source, e.description() + " (no copy of the file could be made beside it, so it was left as it was)");
+    raise(e.number(), source,
+          e.description() + " (no copy of the file could be made beside it, so it was left as it was)");
   }
   // Until the first byte changes a failure takes the copy away again; after that it puts the
   // old bytes back, and a copy that cannot be put back stays for the next open to offer.
@@ -401,8 +400,7 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
       if (writing) {
         try {
           RestoreRecoveryCopy(target, std::string());
-        } catch (...) {
-        }
+        } catch (...) {}
         return;
       }
       ::unlink(path.c_str());
@@ -445,19 +443,17 @@ void RewriteInPlace(const std::string& target, std::span<const std::string_view>
 
 }  // namespace
 
-FileIdentity IdentityOf(const struct stat& st) {
-  return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
+FileIdentity IdentityOf(const struct stat& st) { return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
 
 std::optional<FileIdentity> IdentityOf(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
   return IdentityOf(st);
 }
 
 bool IsReadOnlyFile(std::string_view path) {
   const std::string target(path);
-  struct stat st{};
+  struct stat st {};
   return ::stat(target.c_str(), &st) == 0 && IsReadOnly(target, st);
 }
 
@@ -468,7 +464,7 @@ std::string RecoveryCopyPath(std::string_view path) {
 
 std::optional<std::string> FindRecoveryCopy(std::string_view path) {
   const std::string own = RecoveryCopyPath(path);
-  struct stat st{};
+  struct stat st {};
   if (::lstat(own.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return own;
   return RecoveryCopyOfInode(ResolvedTarget(std::string(path)));
 }
@@ -487,7 +483,7 @@ void RestoreRecoveryCopy(std::string_view path, const std::string& source) {
     SyncFolderOf(target);
     return;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(in.get(), &st) != 0) raise(ErrorNumberOf(errno), source);
   // The copy stays until the page holds all of it again.
   if (const int error = CopyFileBytes(in.get(), out.get()); error != 0) raise(ErrorNumberOf(error), source);
@@ -505,14 +501,13 @@ void RemoveStaleTemporaryFiles(std::string_view path) {
   RemoveStaleTemporariesOf(RecoveryCopyPath(target));
 }
 
-
 void SetReplaceStepHook(ReplaceStepHook hook) { g_stepHook = hook; }
 
 void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces, const ReplaceOptions& options,
                  const std::string& source) {
   if (path.empty()) raise(kErrBadFileNameOrNumber, source);
   const std::string target = ResolvedTarget(std::string(path));
-  struct stat st{};
+  struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   std::optional<mode_t> mode = options.mode;
   if (exists) {

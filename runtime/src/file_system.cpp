@@ -90,7 +90,7 @@ DirState& dir_state() {
 }
 
 bool wanted(const std::string& folder, const std::string& name, int attributes) {
-  struct stat st{};
+  struct stat st {};
   if (stat((folder + name).c_str(), &st) != 0 && lstat((folder + name).c_str(), &st) != 0) return false;
   bool directory = S_ISDIR(st.st_mode);
   if (directory && !(attributes & rtDirectory)) return false;
@@ -108,11 +108,12 @@ void Kill(std::string_view pattern) {
     for (const std::string& name : names_in(parts.folder)) {
       if (name == "." || name == ".." || !matches(parts.name, name)) continue;
       if (is_hidden(name) && !is_hidden(parts.name)) continue;
-      struct stat st{};
-      if (lstat((parts.folder + name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) targets.push_back(parts.folder + name);
+      struct stat st {};
+      if (lstat((parts.folder + name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        targets.push_back(parts.folder + name);
     }
   } else {
-    struct stat st{};
+    struct stat st {};
     std::string path(pattern);
     if (lstat(path.c_str(), &st) != 0) internal::raise_file_error(errno, internal::missing_file_or_path(path));
     if (S_ISDIR(st.st_mode)) raise_error(kErrFileNotFound);
@@ -128,7 +129,7 @@ void Kill(std::string_view pattern) {
 long long FileLen(std::string_view path_text) {
   std::string path(path_text);
   if (path.empty()) raise_error(kErrBadFileNameOrNumber);
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) internal::raise_file_error(errno, internal::missing_file_or_path(path));
   return S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size);
 }
@@ -139,10 +140,10 @@ void FileCopy(std::string_view source_text, std::string_view destination_text) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) internal::raise_file_error(errno, internal::missing_file_or_path(source));
   auto close_in = std::unique_ptr<int, void (*)(int*)>(&in, [](int* fd) { ::close(*fd); });
-  struct stat st{};
+  struct stat st {};
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) raise_error(kErrPathFileAccess);
   if (refuse_open_file(source) || refuse_open_file(destination)) raise_error(kErrPathFileAccess);
-  struct stat target{};
+  struct stat target {};
   if (stat(destination.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) raise_error(kErrPathFileAccess);
 
   std::string temporary = destination + ".copy-XXXXXX";
@@ -226,7 +227,7 @@ void RmDir(std::string_view path_text) {
 void Name(std::string_view old_text, std::string_view new_text) {
   std::string old_path(old_text), new_path(new_text);
   if (old_path.empty() || new_path.empty()) raise_error(kErrBadFileNameOrNumber);
-  struct stat st{};
+  struct stat st {};
   if (lstat(old_path.c_str(), &st) != 0) internal::raise_file_error(errno, internal::missing_file_or_path(old_path));
   if (refuse_open_file(old_path)) raise_error(kErrPathFileAccess);
   if (::renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) return;

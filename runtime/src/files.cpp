@@ -26,10 +26,9 @@ int write_out(OpenFile& f) {
   int error = 0;
   size_t done = 0;
   while (done < f.out.size()) {
-    ssize_t n = f.mode == OpenMode::Append
-                    ? ::write(f.fd, f.out.data() + done, f.out.size() - done)
-                    : ::pwrite(f.fd, f.out.data() + done, f.out.size() - done,
-                               static_cast<off_t>(f.out_start + static_cast<long long>(done)));
+    ssize_t n = f.mode == OpenMode::Append ? ::write(f.fd, f.out.data() + done, f.out.size() - done)
+                                           : ::pwrite(f.fd, f.out.data() + done, f.out.size() - done,
+                                                      static_cast<off_t>(f.out_start + static_cast<long long>(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : ENOSPC;
@@ -61,7 +60,7 @@ bool is_open(const FileTable& table, dev_t device, ino_t inode, bool only_output
 }
 
 bool is_path_open(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) return false;
   FileTable& table = file_table();
   std::lock_guard guard(table.lock);
@@ -325,7 +324,7 @@ void Open(std::string_view path_text, OpenMode mode, LONG file_number, OpenOptio
   std::lock_guard guard(table.lock);
   if (table.files[static_cast<size_t>(file_number)]) raise_error(kErrFileAlreadyOpen);
   // Decided before opening: opening for Output empties the file.
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) raise_error(kErrPathFileAccess);
     if (internal::is_open(table, st.st_dev, st.st_ino, !sequential_write)) raise_error(kErrFileAlreadyOpen);
@@ -412,9 +411,7 @@ void Get(LONG n, BYTE& value) { get_number(n, 0, value); }
 void Get(LONG n, SHORT& value) { get_number(n, 0, value); }
 void Get(LONG n, LONG& value) { get_number(n, 0, value); }
 void Get(LONG n, double& value) { get_number(n, 0, value); }
-void Get(LONG n, std::vector<BYTE>& value) {
-  get_plain(n, 0, reinterpret_cast<char*>(value.data()), value.size());
-}
+void Get(LONG n, std::vector<BYTE>& value) { get_plain(n, 0, reinterpret_cast<char*>(value.data()), value.size()); }
 void Get(LONG n, long long position, std::string& value) {
   if (position < 1) raise_error(kErrBadRecordNumber);
   get_string(n, position, value);
@@ -499,7 +496,7 @@ long long LOF(LONG file_number) {
   std::lock_guard guard(table.lock);
   OpenFile& f = file_of(table, file_number);
   flush(f);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(f.fd, &st) != 0) internal::raise_file_error(errno, kErrPathFileAccess);
   return st.st_size;
 }

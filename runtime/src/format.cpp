@@ -13,7 +13,6 @@
 namespace runtime {
 namespace {
 
-
 struct NamedFormat {
   std::string_view name;
   std::string_view custom;
@@ -28,8 +27,12 @@ constexpr NamedFormat kNamedNumberFormats[] = {
 };
 
 constexpr NamedFormat kNamedDateFormats[] = {
-    {"Long Date", "dddd, mmmm d, yyyy"}, {"Medium Date", "dd-mmm-yy"}, {"Short Date", "m/d/yyyy"},
-    {"Long Time", "h:mm:ss AM/PM"},      {"Medium Time", "hh:mm AM/PM"}, {"Short Time", "hh:mm"},
+    {"Long Date", "dddd, mmmm d, yyyy"},
+    {"Medium Date", "dd-mmm-yy"},
+    {"Short Date", "m/d/yyyy"},
+    {"Long Time", "h:mm:ss AM/PM"},
+    {"Medium Time", "hh:mm AM/PM"},
+    {"Short Time", "hh:mm"},
     {"General Date", "c"},
 };
 

@@ -60,7 +60,7 @@ std::string locate(const std::string& program) {
     size_t colon = dirs.find(':');
     std::string_view dir = dirs.substr(0, colon);
     std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
-    struct stat st{};
+    struct stat st {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
       if (found_not_executable.empty()) found_not_executable = candidate;
@@ -106,7 +106,7 @@ DWORD Shell(std::string_view program, const std::vector<std::string>& arguments,
   std::string name(program);
   std::string file = locate(name);
   if (file.empty()) internal::raise_error(kErrFileNotFound);
-  struct stat st{};
+  struct stat st {};
   if (stat(file.c_str(), &st) != 0) internal::raise_error(error_of_spawn(errno));
   if (S_ISDIR(st.st_mode)) internal::raise_error(kErrPermissionDenied);
 
@@ -133,8 +133,7 @@ DWORD Shell(std::string_view program, const std::vector<std::string>& arguments,
 
   // Nobody waits for a started program, so a thread of its own reaps it when it ends.
   std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {}
   }).detach();
   return static_cast<DWORD>(pid);
 }

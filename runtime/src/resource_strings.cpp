@@ -29,7 +29,8 @@ std::string LoadResString(HMODULE module, LONG id) {
     int n = LoadStringA(module, static_cast<UINT>(id), buffer.data(), static_cast<int>(buffer.size()));
     if (n == 0 && GetLastError() == ERROR_RESOURCE_NAME_NOT_FOUND)
       internal::raise_error(kErrResourceNotFound, "Resource with identifier '" + std::to_string(id) + "' not found");
-    if (n + kLongestCharacter < static_cast<int>(buffer.size())) return std::string(buffer.data(), static_cast<size_t>(n));
+    if (n + kLongestCharacter < static_cast<int>(buffer.size()))
+      return std::string(buffer.data(), static_cast<size_t>(n));
     buffer.resize(buffer.size() * 4);
   }
 }

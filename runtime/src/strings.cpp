@@ -106,8 +106,8 @@ LONG InStrRev(std::string_view text, std::string_view find, LONG start, VbCompar
   return 0;
 }
 
-std::string Replace(std::string_view text, std::string_view find, std::string_view replacement, LONG start,
-                    LONG count, VbCompareMethod compare) {
+std::string Replace(std::string_view text, std::string_view find, std::string_view replacement, LONG start, LONG count,
+                    VbCompareMethod compare) {
   if (start < 1 || count < -1) invalid_argument();
   check_compare(compare);
   size_t from = static_cast<size_t>(start) - 1;
@@ -184,8 +184,7 @@ std::string StrConv(std::string_view text, int conversion) {
   }
 }
 
-std::vector<std::string> Split(std::string_view text, std::string_view delimiter, LONG limit,
-                               VbCompareMethod compare) {
+std::vector<std::string> Split(std::string_view text, std::string_view delimiter, LONG limit, VbCompareMethod compare) {
   if (limit < -1) invalid_argument();
   check_compare(compare);
   std::vector<std::string> parts;

@@ -117,11 +117,8 @@ TEST_F(ButtonsAndLists, TheFocusedButtonShowsTheDefaultFrame) {
     bool ok_default, cancel_default;
   };
   const Case cases[] = {
-      {&form->txtAuthor2, true, false},
-      {&form->btnCancel, false, true},
-      {&form->btnOK, true, false},
-      {&form->btnCancel, false, true},
-      {&form->chkCharset, true, false},
+      {&form->txtAuthor2, true, false}, {&form->btnCancel, false, true},  {&form->btnOK, true, false},
+      {&form->btnCancel, false, true},  {&form->chkCharset, true, false},
   };
   for (const Case& c : cases) {
     c.focus->SetFocus();

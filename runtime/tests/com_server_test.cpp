@@ -114,16 +114,18 @@ TEST_F(ComServerTest, MissingServerFileAndOtherContexts) {
   void* p = nullptr;
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
 
-  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32",
-                                         nullptr, "/nonexistent/quorvel/server.so"),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A10}\\InprocServer32",
+                                     nullptr, "/nonexistent/quorvel/server.so"),
+      ERROR_SUCCESS);
   EXPECT_EQ(CoCreateInstance(Counter::clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_DLLNOTFOUND);
 
   // A class the server does not have.
   ASSERT_EQ(run_regsvr({COM_TEST_SERVER}), 0);
-  ASSERT_EQ(testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32",
-                                         nullptr, COM_TEST_SERVER),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      testsupport::WriteRegistryText(HKEY_CLASSES_ROOT, "CLSID\\{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}\\InprocServer32",
+                                     nullptr, COM_TEST_SERVER),
+      ERROR_SUCCESS);
   EXPECT_EQ(CoCreateInstance(MakeGuid("{5B0C1F40-3D2A-4E11-9A61-7C2F0D3E4A11}"), nullptr, CLSCTX_INPROC_SERVER,
                              IID_IUnknown, &p),
             CLASS_E_CLASSNOTAVAILABLE);

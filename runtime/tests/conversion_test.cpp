@@ -58,8 +58,17 @@ TEST(Conversion, CLngAndCIntRoundHalvesToEven) {
     LONG expected;
   };
   const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},  {1.5, 2},
-      {2.4, 2},   {2.6, 3},   {-0.4, 0},  {1e9, 1000000000},     {-2147483648.0, -2147483647 - 1},
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.5, 0},
+      {1.5, 2},
+      {2.4, 2},
+      {2.6, 3},
+      {-0.4, 0},
+      {1e9, 1000000000},
+      {-2147483648.0, -2147483647 - 1},
       {2147483647.4, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(CLng(c.value), c.expected) << c.value;
@@ -84,9 +93,7 @@ TEST(Conversion, OutOfRangeRaisesOverflow) {
   EXPECT_EQ(raised_error([] { CDbl("1e400"); }), 6);
   try {
     CInt(1e6);
-  } catch (const Error& e) {
-    EXPECT_EQ(e.description(), "Overflow");
-  }
+  } catch (const Error& e) { EXPECT_EQ(e.description(), "Overflow"); }
 }
 
 TEST(Conversion, TextConversions) {
@@ -95,9 +102,8 @@ TEST(Conversion, TextConversions) {
     LONG expected;
   };
   const Case cases[] = {
-      {"12", 12},        {" 12 ", 12},           {"\t-7\t", -7},        {"2.5", 2},
-      {"3.5", 4},        {"1,234", 1234},        {"1e3", 1000},         {"+5", 5},
-      {"&HFFFF", 65535}, {"&HFFFFFFFF", -1},     {"&O777", 511},        {"-0", 0},
+      {"12", 12},    {" 12 ", 12}, {"\t-7\t", -7},    {"2.5", 2},         {"3.5", 4},     {"1,234", 1234},
+      {"1e3", 1000}, {"+5", 5},    {"&HFFFF", 65535}, {"&HFFFFFFFF", -1}, {"&O777", 511}, {"-0", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CLng(c.text), c.expected) << '"' << c.text << '"';
   EXPECT_EQ(CInt("&HFFFF"), -1);
@@ -117,9 +123,7 @@ TEST(Conversion, TextThatIsNotNumericRaisesTypeMismatch) {
   }
   try {
     CInt("x");
-  } catch (const Error& e) {
-    EXPECT_EQ(e.description(), "Type mismatch");
-  }
+  } catch (const Error& e) { EXPECT_EQ(e.description(), "Type mismatch"); }
 }
 
 TEST(Conversion, IsNumericAcceptsWhatCDblReads) {

@@ -45,6 +45,6 @@ inline void call(DispatchCall& out, IDispatch* object, DISPID id, WORD flags,
   }
   for (auto it = positional.rbegin(); it != positional.rend(); ++it) args.push_back(*it);
   DISPPARAMS params{args.data(), ids.data(), static_cast<UINT>(args.size()), static_cast<UINT>(ids.size())};
-  out.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, out.result.put(), &out.excepinfo,
-                          &out.arg_err);
+  out.hr =
+      object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, out.result.put(), &out.excepinfo, &out.arg_err);
 }

@@ -22,8 +22,8 @@ TEST_F(DispatchTest, NamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(dispid_of(object.get(), "DESCRIBE"), 3);
   EXPECT_EQ(dispid_of(object.get(), "Value"), DISPID_VALUE);
 
-  LPOLESTR names[] = {const_cast<LPOLESTR>("Describe"), const_cast<LPOLESTR>("upper"),
-                      const_cast<LPOLESTR>("nosuch"), const_cast<LPOLESTR>("PREFIX")};
+  LPOLESTR names[] = {const_cast<LPOLESTR>("Describe"), const_cast<LPOLESTR>("upper"), const_cast<LPOLESTR>("nosuch"),
+                      const_cast<LPOLESTR>("PREFIX")};
   DISPID ids[4] = {};
   EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 4, 0, ids), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(ids[0], 3);
@@ -84,7 +84,8 @@ TEST_F(DispatchTest, PutWithoutItsValueOrOfAMethodIsRefused) {
 TEST_F(DispatchTest, PutRefTakesTheObject) {
   ComPtr<Counter> child = make<Counter>();
   DispatchCall putref;
-  call(putref, object.get(), 5, DISPATCH_PROPERTYPUTREF, {}, {{DISPID_PROPERTYPUT, Variant(child.as<IDispatch>().get())}});
+  call(putref, object.get(), 5, DISPATCH_PROPERTYPUTREF, {},
+       {{DISPID_PROPERTYPUT, Variant(child.as<IDispatch>().get())}});
   ASSERT_EQ(putref.hr, S_OK);
   DispatchCall get;
   call(get, object.get(), 5, kGet, {});

@@ -31,9 +31,8 @@ TEST(RuntimeError, CommonHresultsReadAsRuntimeNumbers) {
     LONG number;
   };
   const Case cases[] = {
-      {DISP_E_TYPEMISMATCH, 13}, {DISP_E_OVERFLOW, 6},       {E_OUTOFMEMORY, 7},
-      {DISP_E_BADINDEX, 9},      {REGDB_E_CLASSNOTREG, 429}, {DISP_E_MEMBERNOTFOUND, 438},
-      {E_FAIL, E_FAIL},          {S_OK, 0},
+      {DISP_E_TYPEMISMATCH, 13},  {DISP_E_OVERFLOW, 6},         {E_OUTOFMEMORY, 7}, {DISP_E_BADINDEX, 9},
+      {REGDB_E_CLASSNOTREG, 429}, {DISP_E_MEMBERNOTFOUND, 438}, {E_FAIL, E_FAIL},   {S_OK, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(runtime::error_number_from_hresult(c.hr), c.number) << std::hex << c.hr;
 }
@@ -50,9 +49,7 @@ TEST(RuntimeError, RaiseFillsTheRuntimeText) {
   }
   try {
     runtime::raise(runtime::kObjectErrorBase + 1, "quorvel.Test");
-  } catch (const runtime::Error& e) {
-    EXPECT_EQ(e.description(), "Application-defined or object-defined error");
-  }
+  } catch (const runtime::Error& e) { EXPECT_EQ(e.description(), "Application-defined or object-defined error"); }
   try {
     runtime::raise(70000, "quorvel.Test", "ignored");
   } catch (const runtime::Error& e) {

@@ -49,7 +49,8 @@ void KillAtStep(const char*) {
 class FileReplace : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = test_folder(std::string("file-replace-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        test_folder(std::string("file-replace-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
   }
@@ -67,9 +68,7 @@ bool SaveKilledAt(int step, const std::string& page, const std::vector<std::stri
     SetReplaceStepHook(KillAtStep);
     try {
       ReplaceFile(page, pieces, options, "test");
-    } catch (...) {
-      ::_exit(2);
-    }
+    } catch (...) { ::_exit(2); }
     ::_exit(0);
   }
   int status = 0;
@@ -115,9 +114,7 @@ TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOr
       std::filesystem::remove_all(m_folder);
       std::filesystem::create_directory(m_folder);
       Write(page, oldPage);
-      if (c.second_name) {
-        ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
-      }
+      if (c.second_name) { ASSERT_EQ(::link(page.c_str(), other.c_str()), 0); }
       const bool finished = SaveKilledAt(step, page, pieces, options);
       const std::string now = Read(page);
       const std::string where = std::string(c.what) + ", killed at step " + std::to_string(step);
@@ -134,15 +131,9 @@ TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOr
       } else {
         EXPECT_TRUE(now == oldPage || now == newPage) << where << ": the page is torn";
       }
-      if (c.second_name) {
-        EXPECT_TRUE(Read(other) == Read(page)) << where << ": both names see one page";
-      }
-      if (There(backup)) {
-        EXPECT_TRUE(Read(backup) == oldPage) << where << ": the backup is torn";
-      }
-      if (finished && c.backup) {
-        EXPECT_TRUE(There(backup)) << where;
-      }
+      if (c.second_name) { EXPECT_TRUE(Read(other) == Read(page)) << where << ": both names see one page"; }
+      if (There(backup)) { EXPECT_TRUE(Read(backup) == oldPage) << where << ": the backup is torn"; }
+      if (finished && c.backup) { EXPECT_TRUE(There(backup)) << where; }
       // What the save left over goes at the next save or open.
       RemoveStaleTemporaryFiles(page);
       if (c.backup) RemoveStaleTemporaryFiles(backup);
@@ -186,8 +177,7 @@ TEST_F(FileReplace, ATornPageWithTwoNamesFindsItsRecoveryCopyByEitherName) {
       const std::string_view bytes = newPage;
       try {
         ReplaceFile(page, std::span(&bytes, 1), ReplaceOptions{}, "test");
-      } catch (...) {
-      }
+      } catch (...) {}
       ::_exit(0);
     }
     int status = 0;
@@ -220,14 +210,14 @@ TEST_F(FileReplace, TheBackupOfTheReplacedFileIsItsOldInode) {
   const std::string page = Path("page.html");
   Write(page, "old");
   ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(::stat(page.c_str(), &before), 0);
   ReplaceOptions options;
   options.backup_path = Path("page.bak");
   options.backup_of = page;
   const std::string_view bytes = "new";
   ReplaceFile(page, std::span(&bytes, 1), options, "test");
-  struct stat backup{};
+  struct stat backup {};
   ASSERT_EQ(::stat(Path("page.bak").c_str(), &backup), 0);
   EXPECT_EQ(backup.st_ino, before.st_ino) << "no copy was made";
   EXPECT_EQ(backup.st_nlink, 1u);
@@ -279,10 +269,8 @@ TEST_F(FileReplace, ANamedPipeIsNoFileToReplace) {
   try {
     ReplaceFileAtomically(pipe, "new", std::nullopt, "test");
     FAIL() << "the pipe was replaced";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), kErrPathFileAccess);
-  }
-  struct stat st{};
+  } catch (const Error& e) { EXPECT_EQ(e.number(), kErrPathFileAccess); }
+  struct stat st {};
   ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -119,9 +119,7 @@ TEST_F(Files, OpenErrors) {
   EXPECT_EQ(raised_error([&] { Open(path("x.txt"), OpenMode::Random, 1, {.record_length = -1}); }), 59);
   try {
     Open(path("missing.txt"), OpenMode::Input, 1);
-  } catch (const Error& e) {
-    EXPECT_EQ(e.description(), "File not found");
-  }
+  } catch (const Error& e) { EXPECT_EQ(e.description(), "File not found"); }
 }
 
 TEST_F(Files, AFileThatMayNotBeReadRaises75) {

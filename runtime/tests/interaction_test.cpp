@@ -51,8 +51,8 @@ TEST(Shell, StartsTheProgramWithItsArgumentsUntouched) {
   // waits until the child has opened it for writing, so nothing sleeps.
   std::string fifo = test_folder("shell") + "/out";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  DWORD pid = Shell("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", fifo, "a b", "$HOME", "*", "\"q\""},
-                    rtNormalFocus);
+  DWORD pid =
+      Shell("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", fifo, "a b", "$HOME", "*", "\"q\""}, rtNormalFocus);
   EXPECT_GT(pid, 0u);
   std::ifstream in(fifo);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -21,15 +21,18 @@ class frmDocument : public Form {
     lblFile.SetCaption("NONE");
     lblPart.add(0).SetCaption("zero");
     lblPart.add(1).SetCaption("one");
-    publish("m_sTitle", [this] { return Variant(m_sTitle); },
-            [this](const VARIANT& v) { m_sTitle = static_cast<const Variant&>(v).to_string(); });
+    publish(
+        "m_sTitle", [this] { return Variant(m_sTitle); },
+        [this](const VARIANT& v) { m_sTitle = static_cast<const Variant&>(v).to_string(); });
     publish("m_cInner", [this] { return Variant(picContents.dispatch()); });
     // A public Sub that changes its arguments, as a ByRef parameter may.
-    publish_member({"Bump", [](runtime::com::Args& a) {
+    publish_member({"Bump",
+                    [](runtime::com::Args& a) {
                       static_cast<Variant&>(a[0]) = Variant(a.i4(0) + 1);
                       static_cast<Variant&>(a[1]) = Variant(a.str(1) + "!");
                       return Variant();
-                    }, nullptr});
+                    },
+                    nullptr});
   }
   PictureBox picContents{*this, "picContents"};
   Label lblFile{picContents, "lblFile"};

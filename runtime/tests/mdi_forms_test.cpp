@@ -88,7 +88,6 @@ TEST_F(MdiForms, AChildLoadsTheFrameAndShowsInsideItsClient) {
   frame->Unload();
 }
 
-
 TEST_F(MdiForms, AChildKeepsTheBorderAndButtonsItAsksFor) {
   ComPtr<frmFrame> frame = New<frmFrame>();
   frame->Show();
@@ -130,8 +129,8 @@ TEST_F(MdiForms, ClosingTheFrameAsksEveryoneThenUnloadsTheChildrenFirst) {
   g_events.clear();
   PostMessageA(frame->hWnd(), WM_CLOSE, 0, 0);
   ptest_pump_messages();
-  std::vector<std::string> expected{"frame QueryUnload 0", "a QueryUnload 4", "b QueryUnload 4", "a Unload",
-                                    "b Unload", "frame Unload"};
+  std::vector<std::string> expected{"frame QueryUnload 0", "a QueryUnload 4", "b QueryUnload 4", "a Unload", "b Unload",
+                                    "frame Unload"};
   // Deactivate/Activate of the children as they go may come between; keep the order of the rest.
   std::vector<std::string> order;
   for (auto& e : g_events)
@@ -242,9 +241,9 @@ TEST(MdiPanes, APaneThatChangesItsHeightDocksThePanesAfterIt) {
     double height;
   };
   const Case cases[] = {
-      {"top row grows", &frmPanes::picBar, 900},   {"top row shrinks", &frmPanes::picBar, 300},
+      {"top row grows", &frmPanes::picBar, 900},      {"top row shrinks", &frmPanes::picBar, 300},
       {"second row grows", &frmPanes::picBar2, 1200}, {"second row shrinks", &frmPanes::picBar2, 150},
-      {"status grows", &frmPanes::picStatus, 900}, {"meta shrinks", &frmPanes::picMeta, 300},
+      {"status grows", &frmPanes::picStatus, 900},    {"meta shrinks", &frmPanes::picMeta, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pane);
@@ -269,9 +268,9 @@ TEST(MdiPanes, APaneThatSettlesItsHeightWhileItIsPlacedLeavesNoGap) {
   frame->settle_to = 330;
   frame->SetWidth(frame->Width() + 1500);
   ptest_pump_messages();
-  EXPECT_EQ(RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).bottom -
-                RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).top,
-            22);
+  EXPECT_EQ(
+      RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).bottom - RectInFrame(frame->picBar2.hWnd(), frame->hWnd()).top,
+      22);
   ExpectClientFlush(*frame);
   frame->Unload();
 }

@@ -11,9 +11,7 @@ template <class Body>
 LONG raised_error(Body&& body) {
   try {
     body();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
+  } catch (const runtime::Error& e) { return e.number(); }
   return 0;
 }
 

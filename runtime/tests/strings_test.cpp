@@ -15,9 +15,9 @@ TEST(Strings, MidLeftRightCountBytesFromOne) {
     std::string expected;
   };
   const Case cases[] = {
-      {"mnuEdit(3)", 9, 1, "3"},     {"mnuInsert(0)", 11, 1, "0"}, {"abc", 2, -1, "bc"},
-      {"abc", 3, 5, "c"},            {"abc", 4, 1, ""},            {"abc", 100, -1, ""},
-      {"abc", 1, 0, ""},             {"", 1, -1, ""},              {"Größe", 3, 2, "\xc3\xb6"},
+      {"mnuEdit(3)", 9, 1, "3"},   {"mnuInsert(0)", 11, 1, "0"}, {"abc", 2, -1, "bc"}, {"abc", 3, 5, "c"},
+      {"abc", 4, 1, ""},           {"abc", 100, -1, ""},         {"abc", 1, 0, ""},    {"", 1, -1, ""},
+      {"Größe", 3, 2, "\xc3\xb6"},
   };
   for (const Case& c : cases) EXPECT_EQ(Mid(c.text, c.start, c.length), c.expected) << c.text << " " << c.start;
   EXPECT_EQ(Left("abcdef", 2), "ab");
@@ -55,9 +55,9 @@ TEST(Strings, InStrEdges) {
       {1, "a.b.c", ".", rtBinaryCompare, 2},
       {3, "a.b.c", ".", rtBinaryCompare, 4},
       {5, "a.b.c", ".", rtBinaryCompare, 0},
-      {6, "a.b.c", ".", rtBinaryCompare, 0},   // start beyond the text
-      {3, "abc", "", rtBinaryCompare, 3},      // empty search gives the start
-      {4, "abc", "", rtBinaryCompare, 0},      // ... unless the start is beyond the text
+      {6, "a.b.c", ".", rtBinaryCompare, 0},  // start beyond the text
+      {3, "abc", "", rtBinaryCompare, 3},     // empty search gives the start
+      {4, "abc", "", rtBinaryCompare, 0},     // ... unless the start is beyond the text
       {1, "", "", rtBinaryCompare, 0},
       {1, "", "a", rtBinaryCompare, 0},
       {1, "<HEAD>", "<head", rtBinaryCompare, 0},
@@ -90,7 +90,10 @@ TEST(Strings, TrimRemovesSpacesOnly) {
 TEST(Strings, CaseMappingTouchesAsciiLettersOnly) {
   EXPECT_EQ(UCase("Größe <head>"), "GRößE <HEAD>");
   EXPECT_EQ(LCase("ÄBC"), "Äbc");
-  EXPECT_EQ(LCase(std::string("A\xff\xfe" "B")), std::string("a\xff\xfe" "b"));
+  EXPECT_EQ(LCase(std::string("A\xff\xfe"
+                              "B")),
+            std::string("a\xff\xfe"
+                        "b"));
 }
 
 TEST(Strings, StrConvCases) {

@@ -71,7 +71,8 @@ class Counter : public runtime::com::Object<Counter, ICounter, IResettable, runt
     });
   }
   HRESULT STDMETHODCALLTYPE Fail(LONG lNumber) override {
-    return runtime::com::boundary([&] { runtime::raise(lNumber, kCounterSource, "Failure " + std::to_string(lNumber)); });
+    return runtime::com::boundary(
+        [&] { runtime::raise(lNumber, kCounterSource, "Failure " + std::to_string(lNumber)); });
   }
   HRESULT STDMETHODCALLTYPE get_Child(IDispatch** ppChild) override {
     return runtime::com::boundary([&] { m_child.copy_to(ppChild); });
@@ -113,13 +114,19 @@ class Counter : public runtime::com::Object<Counter, ICounter, IResettable, runt
         property_putref<&Counter::putref_Child>("Child", 5),
         method<&Counter::Bump>("Bump", 6),
         method<&Counter::Swap>("Swap", 7, {"Value"}),
-        Member<Counter>{"Sum", 8, MemberKind::Method, {VT_I4, opt(VT_I4, "b")},
+        Member<Counter>{"Sum",
+                        8,
+                        MemberKind::Method,
+                        {VT_I4, opt(VT_I4, "b")},
                         [](Counter&, Args& args, VARIANT& result) -> HRESULT {
                           result.vt = VT_I4;
                           result.lVal = args.i4(0) + (args.missing(1) ? 100 : args.i4(1));
                           return S_OK;
                         }},
-        Member<Counter>{"Throw", 9, MemberKind::Method, {},
+        Member<Counter>{"Throw",
+                        9,
+                        MemberKind::Method,
+                        {},
                         [](Counter&, Args&, VARIANT&) -> HRESULT { runtime::raise(9, "quorvel.Direct", ""); }},
     };
     return table;

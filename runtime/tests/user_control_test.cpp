@@ -75,8 +75,10 @@ class ucGauge : public UserControl {
   void UserControl_Terminate() override { events.push_back("Terminate"); }
   void define_members(LateMembers& m) override {
     UserControl::define_members(m);
-    m.property<LONG>("Level", [this] { return Level(); }, [this](LONG v) { SetLevel(v); });
-    m.property<std::string>("Caption", [this] { return Caption(); }, [this](std::string v) { SetCaption(v); });
+    m.property<LONG>(
+        "Level", [this] { return Level(); }, [this](LONG v) { SetLevel(v); });
+    m.property<std::string>(
+        "Caption", [this] { return Caption(); }, [this](std::string v) { SetCaption(v); });
     m.set_default("Level");
   }
 

@@ -14,9 +14,7 @@ namespace {
 LONG error_number_of(const std::function<void()>& body) {
   try {
     body();
-  } catch (const runtime::Error& e) {
-    return e.number();
-  }
+  } catch (const runtime::Error& e) { return e.number(); }
   return 0;
 }
 

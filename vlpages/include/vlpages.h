@@ -37,8 +37,7 @@ using vlPageDocument = _vlPageDocument;
 // it on. The component only declares the interface; the text editor control implements it.
 struct vlIPAO : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(LONG hwnd, LONG iMsg, LONG* wParam, LONG* lParam,
-                                                         SHORT iKeyCode, LONG X, LONG* Y, LONG* time,
-                                                         LONG* result) = 0;
+                                                         SHORT iKeyCode, LONG X, LONG* Y, LONG* time, LONG* result) = 0;
 
   enum : DISPID { dispidTranslateAccelerator = 1 };
 

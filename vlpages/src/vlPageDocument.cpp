@@ -16,12 +16,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 std::string Quoted(std::string_view text) {
   std::string quoted;
   for (char c : text) {
-    if (c == '"')
-      quoted += "&quot;";
-    else if (c == '<')
-      quoted += "&lt;";
-    else
-      quoted += c;
+    if (c == '"') quoted += "&quot;";
+    else if (c == '<') quoted += "&lt;";
+    else quoted += c;
   }
   return quoted;
 }
@@ -30,15 +27,15 @@ std::string Quoted(std::string_view text) {
 
 std::string NewPageText(std::string_view generator) {
   std::string page;
-  for (std::string_view line : {std::string_view("<HTML>"), std::string_view("<HEAD>"),
-                                std::string_view("<TITLE></TITLE>")}) {
+  for (std::string_view line :
+       {std::string_view("<HTML>"), std::string_view("<HEAD>"), std::string_view("<TITLE></TITLE>")}) {
     page += line;
     page += kLineEnd;
   }
   page += "<META name=\"GENERATOR\" content=\"" + Quoted(generator) + "\">";
   page += kLineEnd;
-  for (std::string_view line : {std::string_view("</HEAD>"), std::string_view("<BODY>"),
-                                std::string_view("</BODY>"), std::string_view("</HTML>")}) {
+  for (std::string_view line : {std::string_view("</HEAD>"), std::string_view("<BODY>"), std::string_view("</BODY>"),
+                                std::string_view("</HTML>")}) {
     page += line;
     page += kLineEnd;
   }

@@ -51,8 +51,7 @@ TEST_F(VlpagesServer, RegistersTheTypeLibraryAndBothInterfaces) {
 
 TEST_F(VlpagesServer, CreatesTheClassAndAnswersItsInterfaces) {
   runtime::com::ComPtr<IDispatch> dispatch;
-  ASSERT_EQ(CoCreateInstance(CLSID_vlPageDocument, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dispatch.put())),
-            S_OK);
+  ASSERT_EQ(CoCreateInstance(CLSID_vlPageDocument, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dispatch.put())), S_OK);
   runtime::com::ComPtr<vlPageDocument> pages;
   EXPECT_EQ(dispatch->QueryInterface(IID_PPV_ARGS(pages.put())), S_OK);
   runtime::com::ComPtr<vlIPAO> accelerators;

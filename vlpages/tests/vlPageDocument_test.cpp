@@ -66,7 +66,7 @@ TEST_F(VlPageDocument, CreatePageReplacesAFileAndKeepsItsMode) {
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   ASSERT_EQ(CreatePage(*pages, path, "g"), S_OK);
   EXPECT_EQ(ReadFileBytes(path).rfind("<HTML>\r\n<HEAD>\r\n", 0), 0u);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   size_t files = 0;

@@ -38,8 +38,7 @@ struct _vlCommonDialog : IDispatch {
   // The font dialog for a font object (Name, Size, Bold, Italic, Underline, Strikethrough,
   // Weight), which receives the choice.
   virtual HRESULT STDMETHODCALLTYPE VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* Owner, LONG* Color,
-                                                 LONG* MinSize, LONG* MaxSize, LONG* flags,
-                                                 VARIANT_BOOL* result) = 0;
+                                                 LONG* MinSize, LONG* MaxSize, LONG* flags, VARIANT_BOOL* result) = 0;
   // The print dialog; a given Printer object receives copies, orientation, paper and quality.
   virtual HRESULT STDMETHODCALLTYPE VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* DisablePageNumbers,
                                                LONG* FromPage, LONG* ToPage, VARIANT_BOOL* DisableSelection,
@@ -50,12 +49,11 @@ struct _vlCommonDialog : IDispatch {
   // The page-setup dialog; margins in inches or millimetres as Units says.
   virtual HRESULT STDMETHODCALLTYPE VBPageSetupDlg(LONG* Owner, VARIANT_BOOL* DisableMargins,
                                                    VARIANT_BOOL* DisableOrientation, VARIANT_BOOL* DisablePaper,
-                                                   VARIANT_BOOL* DisablePrinter, LONG* LeftMargin,
-                                                   LONG* MinLeftMargin, LONG* RightMargin, LONG* MinRightMargin,
-                                                   LONG* TopMargin, LONG* MinTopMargin, LONG* BottomMargin,
-                                                   LONG* MinBottomMargin, LONG* PaperSize, LONG* Orientation,
-                                                   LONG* PrintQuality, LONG* Units, VARIANT* Printer, LONG* flags,
-                                                   VARIANT_BOOL* result) = 0;
+                                                   VARIANT_BOOL* DisablePrinter, LONG* LeftMargin, LONG* MinLeftMargin,
+                                                   LONG* RightMargin, LONG* MinRightMargin, LONG* TopMargin,
+                                                   LONG* MinTopMargin, LONG* BottomMargin, LONG* MinBottomMargin,
+                                                   LONG* PaperSize, LONG* Orientation, LONG* PrintQuality, LONG* Units,
+                                                   VARIANT* Printer, LONG* flags, VARIANT_BOOL* result) = 0;
 
   // Dispatch identifiers for late binding.
   enum : DISPID {

@@ -15,8 +15,8 @@ struct _vlGSubclass : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE get_CurrentMessage(LONG* message) = 0;
   // Calls the previous procedure of the window whose message is being dispatched on this
   // thread, with the four values unchanged.
-  virtual HRESULT STDMETHODCALLTYPE CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam,
-                                                      LONG_PTR lParam, LONG_PTR* result) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CallOldWindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
+                                                      LONG_PTR* result) = 0;
 
   // Dispatch identifiers for late binding.
   enum : DISPID {

@@ -12,8 +12,8 @@ struct _vlISubclass : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse response) = 0;
   // Receives a message; *result becomes the window procedure's result as the previous
   // procedure's placement decides. wParam, lParam and the result are pointer-sized.
-  virtual HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam,
-                                               LONG_PTR lParam, LONG_PTR* result) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WindowProc(LONG hwnd, LONG iMsg, LONG_PTR wParam, LONG_PTR lParam,
+                                               LONG_PTR* result) = 0;
 
   // Dispatch identifiers for late binding.
   enum : DISPID { dispidMsgResponse = 1, dispidWindowProc = 2 };

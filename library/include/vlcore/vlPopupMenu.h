@@ -57,21 +57,18 @@ struct _vlPopupMenu : IDispatch {
   // An image-list handle (Long), or an image-list control object (its hImageList is taken).
   virtual HRESULT STDMETHODCALLTYPE put_ImageList(VARIANT imageList) = 0;
   // Appends an item under lParentIndex (0: the top level); *index is its number.
-  virtual HRESULT STDMETHODCALLTYPE AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData,
-                                            LONG lParentIndex, LONG lIconIndex,
-                                            VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled,
-                                            BSTR sKey, LONG* index) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddItem(BSTR sCaption, BSTR sHelptext, LONG lItemData, LONG lParentIndex,
+                                            LONG lIconIndex, VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey,
+                                            LONG* index) = 0;
   // Places a new item before the item vKeyBefore, in that item's menu; *index is its number
   // (Count), or 0 when there is no such item.
-  virtual HRESULT STDMETHODCALLTYPE InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext,
-                                               LONG lItemData, LONG lIconIndex,
-                                               VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled,
-                                               BSTR sKey, LONG* index) = 0;
+  virtual HRESULT STDMETHODCALLTYPE InsertItem(BSTR sCaption, VARIANT vKeyBefore, BSTR sHelptext, LONG lItemData,
+                                               LONG lIconIndex, VARIANT_BOOL bChecked, VARIANT_BOOL bEnabled, BSTR sKey,
+                                               LONG* index) = 0;
   // Changes the given fields of an item (a missing argument, VT_ERROR, leaves its field);
   // *result is always 0.
-  virtual HRESULT STDMETHODCALLTYPE ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext,
-                                                VARIANT lItemData, VARIANT lIconIndex,
-                                                VARIANT bChecked, VARIANT bEnabled,
+  virtual HRESULT STDMETHODCALLTYPE ReplaceItem(VARIANT vKey, VARIANT sCaption, VARIANT sHelptext, VARIANT lItemData,
+                                                VARIANT lIconIndex, VARIANT bChecked, VARIANT bEnabled,
                                                 LONG* result) = 0;
   // Removes an item and everything under it; later items move down.
   virtual HRESULT STDMETHODCALLTYPE RemoveItem(VARIANT vKey) = 0;
@@ -107,16 +104,13 @@ struct _vlPopupMenu : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE Clear() = 0;
   // Shows the top menu at (lLeft, lTOp), twips in the owner's client area, avoiding the
   // exclusion rectangle when it is not empty; *index is the item chosen, 0 for none.
-  virtual HRESULT STDMETHODCALLTYPE ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft,
-                                                  LONG lExcludeTop, LONG lExcludeRight,
-                                                  LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
+  virtual HRESULT STDMETHODCALLTYPE ShowPopupMenu(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
+                                                  LONG lExcludeRight, LONG lExcludeBottom, VARIANT_BOOL bTryToKeepLeft,
                                                   LONG* index) = 0;
   // The same for the menu that holds item lIndex.
-  virtual HRESULT STDMETHODCALLTYPE ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft,
-                                                         LONG lExcludeTop, LONG lExcludeRight,
-                                                         LONG lExcludeBottom,
-                                                         VARIANT_BOOL bTryToKeepLeft, LONG lIndex,
-                                                         LONG* index) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ShowPopupMenuAtIndex(LONG lLeft, LONG lTOp, LONG lExcludeLeft, LONG lExcludeTop,
+                                                         LONG lExcludeRight, LONG lExcludeBottom,
+                                                         VARIANT_BOOL bTryToKeepLeft, LONG lIndex, LONG* index) = 0;
   // The menu that holds item lIndex at a screen position in pixels.
   virtual HRESULT STDMETHODCALLTYPE ShowPopupAbsolute(LONG lLeftPixel, LONG lTopPixel, LONG lIndex,
                                                       VARIANT_BOOL bTryToKeepLeft, LONG* index) = 0;

@@ -29,20 +29,16 @@ struct _vlRegistry : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE put_Value(VARIANT value) = 0;
   // The value names of SectionKey in *sKeyNames, a String array from 1 to *iKeyCount (erased,
   // count 0, when there are none). False when the key could not be opened.
-  virtual HRESULT STDMETHODCALLTYPE EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount,
-                                                    VARIANT_BOOL* result) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, VARIANT_BOOL* result) = 0;
   // The same for the sub-keys of SectionKey; a failure on the way raises the object-error
   // base + 27050.
-  virtual HRESULT STDMETHODCALLTYPE EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount,
-                                                      VARIANT_BOOL* result) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIANT_BOOL* result) = 0;
   // Registers a file type under HKEY_CLASSES_ROOT through Value writes with the current
   // ValueType: ".ext" -> class name, the class's description, open commands
   // (sExePath "%1") for both, and the class's default icon when lDefaultIconIndex >= 0.
   // ClassKey, SectionKey and ValueKey keep the last values used.
-  virtual HRESULT STDMETHODCALLTYPE CreateEXEAssociation(BSTR sExePath, BSTR sClassName,
-                                                         BSTR sClassDescription,
-                                                         BSTR sAssociation,
-                                                         LONG lDefaultIconIndex) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sClassDescription,
+                                                         BSTR sAssociation, LONG lDefaultIconIndex) = 0;
   // How Value writes; reading Value sets it to the type found. REG_NONE at creation.
   virtual HRESULT STDMETHODCALLTYPE get_ValueType(ERegistryValueTypes* type) = 0;
   virtual HRESULT STDMETHODCALLTYPE put_ValueType(ERegistryValueTypes type) = 0;

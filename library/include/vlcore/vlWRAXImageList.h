@@ -38,9 +38,9 @@ struct _vlWRAXImageList : IDispatch {
   // hExternalIml, when not 0, is drawn from instead of this list (the number or key is still
   // resolved in this list; the disabled look always draws from this list). Defaults: False,
   // False, False, &H80000005, 0.
-  virtual HRESULT STDMETHODCALLTYPE DrawImage(VARIANT vKey, LONG hdc, SHORT xPixels, SHORT yPixels,
-                                              VARIANT bSelected, VARIANT bCut, VARIANT bDisabled,
-                                              LONG oCutDitherColour, LONG hExternalIml) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DrawImage(VARIANT vKey, LONG hdc, SHORT xPixels, SHORT yPixels, VARIANT bSelected,
+                                              VARIANT bCut, VARIANT bDisabled, LONG oCutDitherColour,
+                                              LONG hExternalIml) = 0;
   // Image size in pixels (16 by 16 at creation) and colour depth (ILC_COLOR at creation); a
   // change takes effect at the next Create.
   virtual HRESULT STDMETHODCALLTYPE get_IconSizeX(LONG* pixels) = 0;
@@ -73,13 +73,13 @@ struct _vlWRAXImageList : IDispatch {
   // added, 0 otherwise. Pass VARIANT_FALSE and -1 for the defaults of bMapSysColors and
   // lBackColor, and a missing VARIANT (VT_ERROR, DISP_E_PARAMNOTFOUND) for an omitted key.
   virtual HRESULT STDMETHODCALLTYPE AddFromFile(BSTR sfileName, ImageTypes iType, VARIANT vKey,
-                                                VARIANT_BOOL bMapSysColors, LONG lBackColor,
-                                                VARIANT vKeyAfter, LONG* added) = 0;
+                                                VARIANT_BOOL bMapSysColors, LONG lBackColor, VARIANT vKeyAfter,
+                                                LONG* added) = 0;
   // Loads resource lID of module hInst (0: a system image) and adds it: icons and cursors at
   // IconSizeX by IconSizeY, bitmaps at their own size; -1 when added, 0 otherwise.
   virtual HRESULT STDMETHODCALLTYPE AddFromResourceID(LONG lID, LONG hInst, ImageTypes iType, VARIANT vKey,
-                                                      VARIANT_BOOL bMapSysColors, LONG lBackColor,
-                                                      VARIANT vKeyAfter, LONG* added) = 0;
+                                                      VARIANT_BOOL bMapSysColors, LONG lBackColor, VARIANT vKeyAfter,
+                                                      LONG* added) = 0;
   // Adds a copy of a bitmap (made transparent where it has the colour lBackColor, an RGB
   // value; -1 takes the colour of its top-left pixel), an icon or a cursor; the caller keeps
   // hImage. With vKeyAfter (not the number 0) the new image goes to the place of the image it

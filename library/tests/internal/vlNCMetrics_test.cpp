@@ -59,7 +59,7 @@ using Getter = HRESULT (STDMETHODCALLTYPE vlNCMetrics::*)(LONG*);
 struct ValueCase {
   const char* name;
   Getter get;
-  int NONCLIENTMETRICSA::* field;
+  int NONCLIENTMETRICSA::*field;
 };
 const ValueCase kValues[] = {
     {"CaptionHeight", &vlNCMetrics::get_CaptionHeight, &NONCLIENTMETRICSA::iCaptionHeight},
@@ -94,8 +94,8 @@ TEST_F(NCMetrics, FontsFollowTheSystemsDescriptions) {
   const NONCLIENTMETRICSA system = SystemMetrics();
   LOGFONTA iconTitle{};
   ASSERT_TRUE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0));
-  const LOGFONTA* expected[] = {&iconTitle, &system.lfCaptionFont, &system.lfSmCaptionFont,
-                                &system.lfMenuFont, &system.lfStatusFont, &system.lfMessageFont};
+  const LOGFONTA* expected[] = {&iconTitle,         &system.lfCaptionFont, &system.lfSmCaptionFont,
+                                &system.lfMenuFont, &system.lfStatusFont,  &system.lfMessageFont};
   for (LONG n = 1; n <= 6; ++n) {
     const LOGFONTA got = DescriptionOf(Font(n));
     EXPECT_EQ(got.lfHeight, expected[n - 1]->lfHeight) << n;

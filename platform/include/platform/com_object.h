@@ -80,16 +80,14 @@ class DispatchPart<Derived, true, Is...> : public Bases<Is...> {
                                           DISPID* rgDispId) override {
     if constexpr (requires { Derived::dispatch_table(); })
       return Derived::dispatch_table().get_ids_of_names(riid, rgszNames, cNames, rgDispId);
-    else
-      return E_NOTIMPL;  // the class implements IDispatch itself
+    else return E_NOTIMPL;  // the class implements IDispatch itself
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
     if constexpr (requires { Derived::dispatch_table(); })
       return Derived::dispatch_table().invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
                                               pVarResult, pExcepInfo, puArgErr);
-    else
-      return E_NOTIMPL;
+    else return E_NOTIMPL;
   }
 };
 

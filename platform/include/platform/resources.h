@@ -15,6 +15,5 @@ struct PLATFORM_RESOURCE_ENTRY {
 };
 
 // anchor: the address of any object inside the registering module.
-PLATFORM_API void platform_register_resources(const void* anchor, const PLATFORM_RESOURCE_ENTRY* entries,
-                                              size_t count);
+PLATFORM_API void platform_register_resources(const void* anchor, const PLATFORM_RESOURCE_ENTRY* entries, size_t count);
 PLATFORM_API void platform_unregister_resources(const void* anchor);

@@ -24,8 +24,8 @@ PLATFORM_API void ptest_script_dialog_cancel(void);
 PLATFORM_API void ptest_script_choose_color(COLORREF color, const COLORREF* custom);
 // Font: face, style and size as chosen (size in tenths of a point; weight 700 or more is bold),
 // underline and strike-out and the colour of the effects part.
-PLATFORM_API void ptest_script_choose_font(LPCSTR face, INT point_size, LONG weight, BOOL italic,
-                                           BOOL underline, BOOL strike_out, COLORREF color);
+PLATFORM_API void ptest_script_choose_font(LPCSTR face, INT point_size, LONG weight, BOOL italic, BOOL underline,
+                                           BOOL strike_out, COLORREF color);
 // Drops the answers not taken yet and the shown-callback.
 PLATFORM_API void ptest_clear_dialog_scripts(void);
 // Answers not taken yet.

@@ -21,10 +21,8 @@ BSTR allocate(const char* bytes, size_t len) {
   uint32_t count = static_cast<uint32_t>(len);
   std::memcpy(block, &count, kPrefix);
   BSTR b = block + kPrefix;
-  if (bytes)
-    std::memcpy(b, bytes, len);
-  else
-    std::memset(b, 0, len);
+  if (bytes) std::memcpy(b, bytes, len);
+  else std::memset(b, 0, len);
   std::memset(b + len, 0, kTerminator);
   return b;
 }

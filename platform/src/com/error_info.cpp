@@ -13,7 +13,6 @@ namespace {
 
 class ErrorInfo final : public platform::com::Object<ErrorInfo, IErrorInfo, ICreateErrorInfo> {
  public:
-
   HRESULT STDMETHODCALLTYPE GetGUID(GUID* pGUID) override {
     if (!pGUID) return E_INVALIDARG;
     *pGUID = guid_;
@@ -49,9 +48,7 @@ class ErrorInfo final : public platform::com::Object<ErrorInfo, IErrorInfo, ICre
   static HRESULT copy_in(LPOLESTR text, std::string& field) {
     try {
       field = text ? std::string(text) : std::string();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
     return S_OK;
   }
 
@@ -69,9 +66,7 @@ HRESULT CreateErrorInfo(ICreateErrorInfo** pperrinfo) {
   *pperrinfo = nullptr;
   try {
     *pperrinfo = platform::com::make<ErrorInfo>().detach();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   return S_OK;
 }
 

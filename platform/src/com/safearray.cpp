@@ -27,16 +27,11 @@ VARTYPE vartype_of(SAFEARRAY* psa) { return block_of(psa)->vt; }
 
 USHORT features_for(VARTYPE vt) {
   switch (vt) {
-    case VT_BSTR:
-      return FADF_HAVEVARTYPE | FADF_BSTR;
-    case VT_VARIANT:
-      return FADF_HAVEVARTYPE | FADF_VARIANT;
-    case VT_UNKNOWN:
-      return FADF_HAVEVARTYPE | FADF_UNKNOWN;
-    case VT_DISPATCH:
-      return FADF_HAVEVARTYPE | FADF_DISPATCH;
-    default:
-      return FADF_HAVEVARTYPE;
+    case VT_BSTR: return FADF_HAVEVARTYPE | FADF_BSTR;
+    case VT_VARIANT: return FADF_HAVEVARTYPE | FADF_VARIANT;
+    case VT_UNKNOWN: return FADF_HAVEVARTYPE | FADF_UNKNOWN;
+    case VT_DISPATCH: return FADF_HAVEVARTYPE | FADF_DISPATCH;
+    default: return FADF_HAVEVARTYPE;
   }
 }
 
@@ -44,7 +39,9 @@ ULONG element_size(VARTYPE vt) {
   return vt == VT_VARIANT ? sizeof(VARIANT) : static_cast<ULONG>(variant_types::value_size(vt));
 }
 
-void* element_at(SAFEARRAY* psa, ULONG offset) { return static_cast<char*>(psa->pvData) + size_t(offset) * psa->cbElements; }
+void* element_at(SAFEARRAY* psa, ULONG offset) {
+  return static_cast<char*>(psa->pvData) + size_t(offset) * psa->cbElements;
+}
 
 // Frees what the elements [from, to) own.
 void release_elements(SAFEARRAY* psa, ULONG from, ULONG to) {

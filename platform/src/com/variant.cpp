@@ -38,10 +38,8 @@ HRESULT copy_dereferenced(VARIANT& dest, const VARIANT& src) {
   VARIANT value;
   VariantInit(&value);
   value.vt = vt;
-  if (vt & VT_ARRAY)
-    value.parray = *src.pparray;
-  else
-    std::memcpy(&value.llVal, src.byref, variant_types::value_size(vt));
+  if (vt & VT_ARRAY) value.parray = *src.pparray;
+  else std::memcpy(&value.llVal, src.byref, variant_types::value_size(vt));
   return copy_value(dest, value);
 }
 

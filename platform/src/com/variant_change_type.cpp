@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kMaxDefaultValueDepth = 8;  // an object whose value is an object whose value ...
-constexpr double kMinDate = -657434.0;      // 1 January 100
-constexpr double kMaxDate = 2958466.0;      // 1 January 10000 (exclusive)
+constexpr double kMinDate = -657434.0;    // 1 January 100
+constexpr double kMaxDate = 2958466.0;    // 1 January 10000 (exclusive)
 
 struct Number {
   enum Kind { Int, UInt, Real } kind = Int;
@@ -154,10 +154,8 @@ HRESULT number_of(const VARIANT& v, Number& out) {
     case VT_R4: out = Number::of_real(v.fltVal); return S_OK;
     case VT_R8: out = Number::of_real(v.dblVal); return S_OK;
     case VT_DATE: out = Number::of_real(v.date); return S_OK;
-    case VT_BSTR:
-      return parse_number(bstr_text(v.bstrVal), out) ? S_OK : DISP_E_TYPEMISMATCH;
-    default:
-      return DISP_E_TYPEMISMATCH;
+    case VT_BSTR: return parse_number(bstr_text(v.bstrVal), out) ? S_OK : DISP_E_TYPEMISMATCH;
+    default: return DISP_E_TYPEMISMATCH;
   }
 }
 
@@ -274,7 +272,7 @@ HRESULT to_real(const VARIANT& v, VARTYPE vt, VARIANT& out) {
 }
 
 template <class T>
-HRESULT store_integer(const VARIANT& v, VARTYPE vt, T VARIANT::* field, VARIANT& out) {
+HRESULT store_integer(const VARIANT& v, VARTYPE vt, T VARIANT::*field, VARIANT& out) {
   Number n;
   HRESULT hr = number_of(v, n);
   if (FAILED(hr)) return hr;
@@ -292,7 +290,8 @@ HRESULT to_interface(const VARIANT& v, VARTYPE vt, VARIANT& out) {
   out.punkVal = nullptr;
   if (!v.punkVal) return S_OK;
   void* p = nullptr;
-  if (FAILED(v.punkVal->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &p))) return DISP_E_TYPEMISMATCH;
+  if (FAILED(v.punkVal->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &p)))
+    return DISP_E_TYPEMISMATCH;
   out.punkVal = static_cast<IUnknown*>(p);
   return S_OK;
 }
@@ -316,8 +315,8 @@ HRESULT convert_object_value(const VARIANT& src, LCID lcid, USHORT flags, VARTYP
   VARIANT value;
   VariantInit(&value);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  HRESULT hr = src.pdispVal->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
-                                    &value, nullptr, nullptr);
+  HRESULT hr = src.pdispVal->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none, &value,
+                                    nullptr, nullptr);
   if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
   if (value.vt & VT_BYREF) {
     VARIANT referenced;
@@ -340,8 +339,7 @@ HRESULT convert(const VARIANT& src, LCID lcid, USHORT flags, VARTYPE vt, VARIANT
   if (src.vt == VT_CY || src.vt == VT_DECIMAL) return DISP_E_BADVARTYPE;
   switch (vt) {
     case VT_NULL:
-    case VT_ERROR:
-      return DISP_E_TYPEMISMATCH;
+    case VT_ERROR: return DISP_E_TYPEMISMATCH;
     case VT_I1: return store_integer<CHAR>(src, vt, &VARIANT::cVal, out);
     case VT_I2: return store_integer<SHORT>(src, vt, &VARIANT::iVal, out);
     case VT_I4: return store_integer<LONG>(src, vt, &VARIANT::lVal, out);
@@ -353,18 +351,15 @@ HRESULT convert(const VARIANT& src, LCID lcid, USHORT flags, VARTYPE vt, VARIANT
     case VT_UINT: return store_integer<UINT>(src, vt, &VARIANT::uintVal, out);
     case VT_UI8: return store_integer<ULONGLONG>(src, vt, &VARIANT::ullVal, out);
     case VT_R4:
-    case VT_R8:
-      return to_real(src, vt, out);
+    case VT_R8: return to_real(src, vt, out);
     case VT_DATE:
       if (src.vt == VT_BSTR) return DISP_E_BADVARTYPE;
       return to_real(src, vt, out);
     case VT_BOOL: return to_bool(src, out);
     case VT_BSTR: return to_text(src, flags, out);
     case VT_DISPATCH:
-    case VT_UNKNOWN:
-      return to_interface(src, vt, out);
-    case VT_ARRAY | VT_UI1:
-      return to_byte_array(src, out);
+    case VT_UNKNOWN: return to_interface(src, vt, out);
+    case VT_ARRAY | VT_UI1: return to_byte_array(src, out);
     default:
       if (vt & VT_ARRAY) return DISP_E_TYPEMISMATCH;
       return DISP_E_BADVARTYPE;

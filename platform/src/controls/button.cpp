@@ -33,9 +33,12 @@ ControlStates<ButtonState>& states() { return control_states<ButtonState>(); }
 
 bool is_check_type(UINT type) {
   switch (type) {
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
-    case BS_3STATE: case BS_AUTO3STATE:
-      return true;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return true;
   }
   return false;
 }
@@ -130,7 +133,8 @@ void paint_push(HWND hwnd, HDC hdc, const ButtonState& s, RECT client, bool latc
   draw_image_or_text(hdc, hwnd, s, text, text_format(style, true), disabled);
   if (s.state & BST_FOCUS) {
     RECT focus = client;
-    InflateRect(&focus, -kFocusInset - (type == BS_DEFPUSHBUTTON ? 1 : 0), -kFocusInset - (type == BS_DEFPUSHBUTTON ? 1 : 0));
+    InflateRect(&focus, -kFocusInset - (type == BS_DEFPUSHBUTTON ? 1 : 0),
+                -kFocusInset - (type == BS_DEFPUSHBUTTON ? 1 : 0));
     draw_focus(hdc, focus);
   }
 }
@@ -148,10 +152,8 @@ void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, RECT client) {
   MarkKind kind = is_radio_type(type) ? MarkKind::Radio : is_three_state(type) ? MarkKind::ThreeState : MarkKind::Check;
   draw_mark(hdc, box, kind, s.state & 3, s.state & BST_PUSHED, disabled, style & BS_FLAT);
   RECT text = client;
-  if (mark_right)
-    text.right -= size + kMarkTextGap;
-  else
-    text.left += size + kMarkTextGap;
+  if (mark_right) text.right -= size + kMarkTextGap;
+  else text.left += size + kMarkTextGap;
   UINT format = text_format(style, false);
   std::string t = text_of(hwnd);
   draw_image_or_text(hdc, hwnd, s, text, format, disabled);
@@ -179,7 +181,8 @@ void paint_group(HWND hwnd, HDC hdc, RECT client) {
 void paint_owner_drawn(HWND hwnd, HDC hdc, ButtonState& s, RECT client) {
   const UINT state = ((s.state & BST_PUSHED) ? ODS_SELECTED : 0) | ((s.state & BST_FOCUS) ? ODS_FOCUS : 0) |
                      (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-  const DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, s.next_action, state, hwnd, hdc, client, 0};
+  const DRAWITEMSTRUCT dis{
+      ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, s.next_action, state, hwnd, hdc, client, 0};
   s.next_action = ODA_DRAWENTIRE;
   send_draw_item(dis);
 }
@@ -195,16 +198,12 @@ LRESULT on_paint(HWND hwnd, ButtonState& s) {
   bool push_look = is_push_type(type) || type == BS_OWNERDRAW || (is_check_type(type) && (style & BS_PUSHLIKE));
   HBRUSH ground = control_brush(hwnd, hdc, push_look ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
   FillRect(hdc, &client, ground);
-  if (type == BS_OWNERDRAW)
-    paint_owner_drawn(hwnd, hdc, s, client);
-  else if (type == BS_GROUPBOX)
-    paint_group(hwnd, hdc, client);
+  if (type == BS_OWNERDRAW) paint_owner_drawn(hwnd, hdc, s, client);
+  else if (type == BS_GROUPBOX) paint_group(hwnd, hdc, client);
   else if (is_check_type(type) && (style & BS_PUSHLIKE))
     paint_push(hwnd, hdc, s, client, (s.state & 3) != BST_UNCHECKED);
-  else if (is_check_type(type))
-    paint_check(hwnd, hdc, s, client);
-  else
-    paint_push(hwnd, hdc, s, client, false);
+  else if (is_check_type(type)) paint_check(hwnd, hdc, s, client);
+  else paint_push(hwnd, hdc, s, client, false);
   return 0;
 }
 
@@ -249,12 +248,11 @@ void uncheck_group_siblings(HWND hwnd) {
 void click(HWND hwnd, ButtonState& s) {
   UINT type = style_of(hwnd) & BS_TYPEMASK;
   switch (type) {
-    case BS_AUTOCHECKBOX:
-      SendMessageA(hwnd, BM_SETCHECK, (s.state & 3) ? BST_UNCHECKED : BST_CHECKED, 0);
-      break;
+    case BS_AUTOCHECKBOX: SendMessageA(hwnd, BM_SETCHECK, (s.state & 3) ? BST_UNCHECKED : BST_CHECKED, 0); break;
     case BS_AUTO3STATE: {
-      UINT next = (s.state & 3) == BST_UNCHECKED ? BST_CHECKED : (s.state & 3) == BST_CHECKED ? BST_INDETERMINATE
-                                                                                               : BST_UNCHECKED;
+      UINT next = (s.state & 3) == BST_UNCHECKED ? BST_CHECKED
+                  : (s.state & 3) == BST_CHECKED ? BST_INDETERMINATE
+                                                 : BST_UNCHECKED;
       SendMessageA(hwnd, BM_SETCHECK, next, 0);
       break;
     }
@@ -356,8 +354,11 @@ LRESULT on_kill_focus(HWND hwnd, ButtonState& s) {
 LRESULT on_get_dlg_code(HWND hwnd) {
   switch (style_of(hwnd) & BS_TYPEMASK) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON: case BS_USERBUTTON: case BS_PUSHBOX: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_PUSHBUTTON:
+    case BS_USERBUTTON:
+    case BS_PUSHBOX: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
     default: return DLGC_BUTTON;
   }

@@ -16,7 +16,7 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kFieldPad = 6;      // the field is one item high plus its edges and a pixel each way
+constexpr int kFieldPad = 6;               // the field is one item high plus its edges and a pixel each way
 constexpr UINT kOdsComboBoxEdit = 0x1000;  // ODS_COMBOBOXEDIT: the item drawn is the field
 
 struct ComboState {
@@ -24,8 +24,8 @@ struct ComboState {
   bool dropped = false;
   bool extended_ui = false;
   int field_height = 0;
-  int dropped_height = 0;   // the list's room, from the height the window was given
-  int dropped_width = 0;    // 0: as wide as the combo box
+  int dropped_height = 0;  // the list's room, from the height the window was given
+  int dropped_width = 0;   // 0: as wide as the combo box
   int selection_before = -1;
   bool focused = false;
   bool list_scroll = false;  // the combo box was made with WS_VSCROLL, which its list takes
@@ -121,10 +121,16 @@ void paint_field(HWND hwnd, HDC hdc, ComboState& s, RECT field) {
   DWORD style = style_of(hwnd);
   bool highlight = s.focused && !s.dropped;
   if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
-    DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(sel), ODA_DRAWENTIRE,
-                       kOdsComboBoxEdit | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) |
-                           (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
-                       hwnd, hdc, field, sel >= 0 ? static_cast<ULONG_PTR>(list_call(s, LB_GETITEMDATA, sel)) : 0};
+    DRAWITEMSTRUCT dis{
+        ODT_COMBOBOX,
+        static_cast<UINT>(GetDlgCtrlID(hwnd)),
+        static_cast<UINT>(sel),
+        ODA_DRAWENTIRE,
+        kOdsComboBoxEdit | (highlight ? ODS_SELECTED | ODS_FOCUS : 0u) | (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
+        hwnd,
+        hdc,
+        field,
+        sel >= 0 ? static_cast<ULONG_PTR>(list_call(s, LB_GETITEMDATA, sel)) : 0};
     send_draw_item(dis);
     return;
   }
@@ -175,8 +181,8 @@ LRESULT on_create(HWND hwnd, ComboState& s, LPARAM lParam) {
   if (style & CBS_HASSTRINGS) list_style |= LBS_HASSTRINGS;
   if (style & CBS_DISABLENOSCROLL) list_style |= LBS_DISABLENOSCROLL;
   list_style |= LBS_NOINTEGRALHEIGHT;
-  s.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", list_style, 0, 0,
-                           cs ? cs->cx : 100, 100, hwnd, HMENU{}, cs ? cs->hInstance : HINSTANCE{}, nullptr);
+  s.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", list_style, 0, 0, cs ? cs->cx : 100, 100,
+                           hwnd, HMENU{}, cs ? cs->hInstance : HINSTANCE{}, nullptr);
   if (!s.list) return -1;
   set_list_combo(s.list, hwnd);
   int item = control_text_height(s.font);
@@ -184,7 +190,8 @@ LRESULT on_create(HWND hwnd, ComboState& s, LPARAM lParam) {
     // The field (itemID -1) and the items are measured by the owner.
     for (UINT id : {static_cast<UINT>(-1), 0u}) {
       MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), id, 0, static_cast<UINT>(item), 0};
-      if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+      if (HWND parent = GetParent(hwnd))
+        SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
       if (id == 0) SendMessageA(s.list, LB_SETITEMHEIGHT, 0, MAKELPARAM(mis.itemHeight, 0));
       else item = static_cast<int>(mis.itemHeight);
     }
@@ -229,7 +236,14 @@ LRESULT on_key_down(HWND hwnd, ComboState& s, WPARAM vk) {
     return 0;
   }
   switch (vk) {
-    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
       // The list moves the choice and tells the combo box.
       if (s.list) SendMessageA(s.list, WM_KEYDOWN, vk == VK_LEFT ? VK_UP : vk == VK_RIGHT ? VK_DOWN : vk, 0);
       break;
@@ -388,7 +402,8 @@ LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: return on_focus(hwnd, s, true);
     case WM_KILLFOCUS: return on_focus(hwnd, s, false);
     case WM_ENABLE: return on_enable(hwnd, s, wParam != 0);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, s);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return on_button_down(hwnd, s);
     case WM_KEYDOWN: return on_key_down(hwnd, s, wParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hwnd, s, wParam, lParam);
     case WM_CHAR: return on_char(s, wParam, lParam);

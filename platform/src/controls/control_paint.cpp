@@ -117,8 +117,7 @@ void draw_flat_frame(HDC hdc, const RECT& r, int mode, bool hot, bool pushed) {
   FrameRect(hdc, &r, GetSysColorBrush(frame));
 }
 
-void draw_bar_arrow(HDC hdc, const RECT& r, ArrowDirection direction, bool pushed, bool disabled, bool hot,
-                    int mode) {
+void draw_bar_arrow(HDC hdc, const RECT& r, ArrowDirection direction, bool pushed, bool disabled, bool hot, int mode) {
   if (empty(r)) return;
   if (mode == FSB_REGULAR_MODE) {
     draw_arrow_button(hdc, r, direction, pushed, disabled);
@@ -303,12 +302,12 @@ void draw_tab(HDC hdc, const RECT& r, TabSide side, bool selected) {
   const int l = r.left, t = r.top, rt = r.right - 1, b = r.bottom - 1;
   switch (side) {
     case TabSide::Top:
-      tab_line(hdc, l, t + 2, l, face.bottom, COLOR_3DHILIGHT);         // left
-      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);       // corner
-      tab_line(hdc, l + 2, t, rt - 1, t, COLOR_3DHILIGHT);              // top
+      tab_line(hdc, l, t + 2, l, face.bottom, COLOR_3DHILIGHT);    // left
+      tab_line(hdc, l + 1, t + 1, l + 1, t + 1, COLOR_3DHILIGHT);  // corner
+      tab_line(hdc, l + 2, t, rt - 1, t, COLOR_3DHILIGHT);         // top
       tab_line(hdc, rt - 1, t + 1, rt - 1, face.bottom, COLOR_3DSHADOW);
-      tab_line(hdc, rt, t + 2, rt, face.bottom, COLOR_3DDKSHADOW);      // right
-      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);    // corner
+      tab_line(hdc, rt, t + 2, rt, face.bottom, COLOR_3DDKSHADOW);    // right
+      tab_line(hdc, rt - 1, t + 1, rt - 1, t + 1, COLOR_3DDKSHADOW);  // corner
       break;
     case TabSide::Bottom:
       tab_line(hdc, l, face.top, l, b - 1, COLOR_3DHILIGHT);
@@ -398,8 +397,7 @@ HFONT control_font(HFONT set_font) {
 
 int control_text_height(HFONT set_font) { return std::max(1, FontDc(HWND{}, control_font(set_font)).text_height()); }
 
-void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
-                    bool disabled) {
+void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused, bool disabled) {
   constexpr int kTextIndent = 2;
   COLORREF old = GetTextColor(hdc);
   if (selected) {
@@ -414,7 +412,8 @@ void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool se
 }
 
 void send_draw_item(DRAWITEMSTRUCT dis) {
-  if (HWND parent = GetParent(dis.hwndItem)) SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  if (HWND parent = GetParent(dis.hwndItem))
+    SendMessageA(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 }  // namespace platform::controls

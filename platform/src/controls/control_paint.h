@@ -113,8 +113,7 @@ int control_text_height(HFONT set_font);
 
 // An item of a list (a list box's row, a combo box's field): the highlight when selected, the
 // text two pixels in from the left, the focus rectangle when focused.
-void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused,
-                    bool disabled);
+void draw_list_item(HDC hdc, RECT r, std::string_view text, UINT format, bool selected, bool focused, bool disabled);
 
 // Asks the parent of the item's window to draw an owner-drawn item (WM_DRAWITEM).
 void send_draw_item(DRAWITEMSTRUCT dis);

@@ -21,10 +21,18 @@ ControlStates<DialogState>& states() { return control_states<DialogState>(); }
 bool result_is_direct(UINT msg) {
   // These messages take the dialog procedure's answer itself, not DWLP_MSGRESULT.
   switch (msg) {
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_COMPAREITEM:
-    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON: case WM_INITDIALOG:
-      return true;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG: return true;
   }
   return false;
 }
@@ -42,13 +50,10 @@ LRESULT on_set_def_id(HWND dlg, DialogState& s, int id) {
   return TRUE;
 }
 
-LRESULT on_get_def_id(const DialogState& s) {
-  return s.default_id ? MAKELONG(s.default_id, DC_HASDEFID) : 0;
-}
+LRESULT on_get_def_id(const DialogState& s) { return s.default_id ? MAKELONG(s.default_id, DC_HASDEFID) : 0; }
 
 LRESULT on_next_dlg_ctl(HWND dlg, WPARAM wParam, LPARAM lParam) {
-  HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+  HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
   if (target && IsWindow(target)) set_dialog_focus(dlg, target);
   return 0;
 }
@@ -56,8 +61,8 @@ LRESULT on_next_dlg_ctl(HWND dlg, WPARAM wParam, LPARAM lParam) {
 LRESULT on_erase(HWND dlg, HDC hdc) {
   RECT r;
   GetClientRect(dlg, &r);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageA(dlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc),
-                                                     reinterpret_cast<LPARAM>(dlg)));
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(dlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(dlg)));
   FillRect(hdc, &r, brush ? brush : default_control_brush(hdc, WM_CTLCOLORDLG));
   return 1;
 }
@@ -122,7 +127,8 @@ PLATFORM_API LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lPar
     SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
     INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
     if (Msg == WM_NCDESTROY) states().erase(hDlg);
-    if (handled) return result_is_direct(Msg) ? handled : (IsWindow(hDlg) ? GetWindowLongPtrA(hDlg, DWLP_MSGRESULT) : 0);
+    if (handled)
+      return result_is_direct(Msg) ? handled : (IsWindow(hDlg) ? GetWindowLongPtrA(hDlg, DWLP_MSGRESULT) : 0);
     if (!IsWindow(hDlg)) return 0;
   } else if (Msg == WM_NCDESTROY) {
     states().erase(hDlg);

@@ -89,8 +89,7 @@ bool activate_access_key(HWND dlg, UINT key) {
     if (!usable(c)) continue;
     LRESULT code = dlg_code(c, nullptr);
     if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
-    if ((code & DLGC_STATIC) && (style_of(c) & SS_NOPREFIX) && !(code & DLGC_BUTTON) && !is_button_window(c))
-      continue;
+    if ((code & DLGC_STATIC) && (style_of(c) & SS_NOPREFIX) && !(code & DLGC_BUTTON) && !is_button_window(c)) continue;
     UINT mine = access_key_of(text_of(c));
     if (!mine || !same_key(mine, key)) continue;
     if (code & DLGC_STATIC) {
@@ -136,7 +135,10 @@ bool handle_key_down(HWND dlg, const MSG* msg, LRESULT code) {
       if (code & DLGC_WANTTAB) return false;
       if (HWND next = GetNextDlgTabItem(dlg, focus, shift)) set_dialog_focus(dlg, next);
       return true;
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
       if (code & DLGC_WANTARROWS) return false;
       bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
       HWND next = GetNextDlgGroupItem(dlg, focus, previous);
@@ -146,12 +148,8 @@ bool handle_key_down(HWND dlg, const MSG* msg, LRESULT code) {
       if (is_auto_radio_button(next)) SendMessageA(next, BM_CLICK, 0, 0);
       return true;
     }
-    case VK_RETURN:
-      press_enter(dlg, focus);
-      return true;
-    case VK_ESCAPE:
-      press_escape(dlg);
-      return true;
+    case VK_RETURN: press_enter(dlg, focus); return true;
+    case VK_ESCAPE: press_escape(dlg); return true;
   }
   return false;
 }
@@ -216,7 +214,8 @@ PLATFORM_API UINT GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int
   if (lpString && cchMax > 0) lpString[0] = 0;
   HWND c = GetDlgItem(hDlg, nIDDlgItem);
   if (!c || !lpString || cchMax <= 0) return 0;
-  return static_cast<UINT>(SendMessageA(c, WM_GETTEXT, static_cast<WPARAM>(cchMax), reinterpret_cast<LPARAM>(lpString)));
+  return static_cast<UINT>(
+      SendMessageA(c, WM_GETTEXT, static_cast<WPARAM>(cchMax), reinterpret_cast<LPARAM>(lpString)));
 }
 
 PLATFORM_API BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned) {
@@ -281,10 +280,8 @@ PLATFORM_API HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   auto at = std::find(all.begin(), all.end(), hCtl);
   size_t n = all.size();
   size_t start;
-  if (at == all.end())
-    start = bPrevious ? 0 : n - 1;  // from "before the first" or "after the last"
-  else
-    start = static_cast<size_t>(at - all.begin());
+  if (at == all.end()) start = bPrevious ? 0 : n - 1;  // from "before the first" or "after the last"
+  else start = static_cast<size_t>(at - all.begin());
   for (size_t k = 1; k <= n; ++k) {
     size_t i = bPrevious ? (start + n - k) % n : (start + k) % n;
     HWND c = all[i];

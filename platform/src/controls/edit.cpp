@@ -403,9 +403,7 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT: return reinterpret_cast<LRESULT>(st.font);
     case WM_SIZE: return on_size(st);
     case WM_STYLECHANGED: return on_style_changed(st, wParam, lParam);
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background in the colours of WM_CTLCOLOR*
     case WM_PAINT: return on_paint(st);
     case WM_GETDLGCODE: return on_get_dlg_code(st, lParam);
@@ -419,12 +417,8 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: return on_mouse_move(st, lParam);
     case WM_LBUTTONUP: return on_left_button_up(st);
     case WM_MBUTTONDOWN: return on_middle_button_down(st, lParam);
-    case WM_CAPTURECHANGED:
-      st.tracking = false;
-      return 0;
-    case WM_MOUSEWHEEL:
-      on_wheel(st, GET_WHEEL_DELTA_WPARAM(wParam));
-      return 0;
+    case WM_CAPTURECHANGED: st.tracking = false; return 0;
+    case WM_MOUSEWHEEL: on_wheel(st, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_CONTEXTMENU: return on_context_menu(st, lParam);
     case WM_HSCROLL: return on_scroll(st, SB_HORZ, wParam);
     case WM_VSCROLL: return on_scroll(st, SB_VERT, wParam);
@@ -432,15 +426,12 @@ LRESULT dispatch(EditState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COPY: return on_copy(st);
     case WM_PASTE: return on_paste(st);
     case WM_CLEAR: return on_clear(st);
-    case WM_UNDO: case EM_UNDO: return on_undo(st);
+    case WM_UNDO:
+    case EM_UNDO: return on_undo(st);
     case EM_CANUNDO: return st.buffer.can_undo();
-    case EM_EMPTYUNDOBUFFER:
-      st.buffer.empty_undo();
-      return 0;
+    case EM_EMPTYUNDOBUFFER: st.buffer.empty_undo(); return 0;
     case EM_GETMODIFY: return st.modified;
-    case EM_SETMODIFY:
-      st.modified = wParam != 0;
-      return 0;
+    case EM_SETMODIFY: st.modified = wParam != 0; return 0;
     case EM_GETSEL: return on_get_sel(st, wParam, lParam);
     case EM_SETSEL: return on_set_sel(st, wParam, lParam);
     case EM_REPLACESEL:

@@ -63,9 +63,9 @@ class EditBuffer {
 
   std::string text_;
   bool undo_valid_ = false;
-  size_t undo_pos_ = 0;          // where the step happened
-  std::string undo_removed_;     // the bytes it took away
-  size_t undo_inserted_ = 0;     // how many bytes it put at undo_pos_
+  size_t undo_pos_ = 0;       // where the step happened
+  std::string undo_removed_;  // the bytes it took away
+  size_t undo_inserted_ = 0;  // how many bytes it put at undo_pos_
   bool typing_run_ = false;
 };
 

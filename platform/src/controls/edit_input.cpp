@@ -154,9 +154,7 @@ void invalidate_change(const EditState& st, const TextChange& change, bool to_bo
   }
   size_t first = st.layout.line_of(change.pos);
   while (first > 0 && st.layout.line(first - 1).break_len == 0) --first;
-  auto row_top = [&](size_t line) {
-    return st.format.top + (long(line) - long(st.first_line)) * st.line_height;
-  };
+  auto row_top = [&](size_t line) { return st.format.top + (long(line) - long(st.first_line)) * st.line_height; };
   RECT r = client;
   r.top = std::max<long>(client.top, row_top(first));
   if (!to_bottom) {
@@ -225,10 +223,10 @@ LRESULT on_char(EditState& st, WPARAM ch) {
   flush_pending(st);
   switch (b) {
     case 0x01: set_selection(st, 0, st.text().size()); return 0;  // Ctrl+A
-    case 0x03: return on_copy(st);                                 // Ctrl+C
-    case 0x16: return on_paste(st);                                // Ctrl+V
-    case 0x18: return on_cut(st);                                  // Ctrl+X
-    case 0x1A:                                                     // Ctrl+Z
+    case 0x03: return on_copy(st);                                // Ctrl+C
+    case 0x16: return on_paste(st);                               // Ctrl+V
+    case 0x18: return on_cut(st);                                 // Ctrl+X
+    case 0x1A:                                                    // Ctrl+Z
       if (!st.read_only()) on_undo(st);
       return 0;
     case '\b': backspace(st, false); return 0;
@@ -267,9 +265,7 @@ LRESULT on_key_down(EditState& st, WPARAM vk) {
     case VK_NEXT:
       if (st.multiline()) move_lines(st, visible_line_count(st), shift, true);
       return 0;
-    case VK_HOME:
-      move_caret(st, ctrl ? 0 : st.layout.line(st.layout.line_of(st.caret)).start, shift);
-      return 0;
+    case VK_HOME: move_caret(st, ctrl ? 0 : st.layout.line(st.layout.line_of(st.caret)).start, shift); return 0;
     case VK_END:
       move_caret(st, ctrl ? text.size() : st.layout.line(st.layout.line_of(st.caret)).end(), shift);
       return 0;

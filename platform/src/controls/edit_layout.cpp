@@ -106,14 +106,13 @@ void EditLayout::relay(size_t first, size_t from, size_t search_from, ptrdiff_t 
   else gap_ = kNoGap;
   lines_.erase(lines_.begin() + ptrdiff_t(first), lines_.begin() + ptrdiff_t(resume));
   lines_.insert(lines_.begin() + ptrdiff_t(first), fresh.begin(), fresh.end());
-  if (gap_ == kNoGap && (lines_.empty() || lines_.back().break_len))
-    lines_.push_back(EditLine{text.size(), 0, 0});
+  if (gap_ == kNoGap && (lines_.empty() || lines_.back().break_len)) lines_.push_back(EditLine{text.size(), 0, 0});
 }
 
 size_t EditLayout::line_of(size_t pos) const {
   settle(0, pos);
-  auto it = std::upper_bound(lines_.begin(), lines_.end(), pos,
-                             [](size_t p, const EditLine& l) { return p < l.start; });
+  auto it =
+      std::upper_bound(lines_.begin(), lines_.end(), pos, [](size_t p, const EditLine& l) { return p < l.start; });
   return it == lines_.begin() ? 0 : size_t(it - lines_.begin()) - 1;
 }
 

@@ -85,12 +85,12 @@ class EditLayout {
              size_t need_pos, size_t old_gap_pos, size_t hint) const;
   void lay_out(std::string_view text, size_t from, size_t to, const MeasureLine& measure,
                std::vector<EditLine>& out) const;
-  void wrap_paragraph(std::string_view text, size_t start, size_t end, uint8_t break_len,
-                      const MeasureLine& measure, std::vector<EditLine>& out) const;
+  void wrap_paragraph(std::string_view text, size_t start, size_t end, uint8_t break_len, const MeasureLine& measure,
+                      std::vector<EditLine>& out) const;
   // The shown line that starts at `start` in the paragraph that ends (before its break) at `end`;
   // `hint` is how many bytes the line before took, and becomes this line's.
-  EditLine next_line(std::string_view text, size_t start, size_t end, uint8_t break_len,
-                     const MeasureLine& measure, size_t& hint) const;
+  EditLine next_line(std::string_view text, size_t start, size_t end, uint8_t break_len, const MeasureLine& measure,
+                     size_t& hint) const;
 
   bool multiline_ = false;
   int wrap_width_ = 0;

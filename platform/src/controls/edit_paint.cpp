@@ -31,8 +31,8 @@ Colors ask_parent_for_colors(const EditState& st, HDC dc) {
 int edge(const std::vector<int>& x, size_t i) { return i == 0 ? 0 : x[i - 1]; }
 
 // Draws bytes [from, to) of a line whose left end is at `left`; tabs are gaps.
-void draw_run(const EditState& st, HDC dc, std::string_view line, const std::vector<int>& x, size_t from,
-              size_t to, int left, int top) {
+void draw_run(const EditState& st, HDC dc, std::string_view line, const std::vector<int>& x, size_t from, size_t to,
+              int left, int top) {
   if (!st.password.empty()) {
     std::string shown;
     for (size_t i = from; i < to; i += char_length_at(line, i)) shown += st.password;

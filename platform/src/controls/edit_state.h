@@ -48,7 +48,7 @@ struct EditState {
   size_t limit = 0;
   bool modified = false;
   bool focused = false;
-  bool tracking = false;  // the left button selects with the mouse captured
+  bool tracking = false;     // the left button selects with the mouse captured
   std::string pending_char;  // the first bytes of a character that WM_CHAR brings byte by byte
   std::string password;      // what each character shows as; empty for none
   int goal_x = -1;           // the column Up and Down keep, in pixels
@@ -61,9 +61,9 @@ struct EditState {
   int left_margin = 0;
   int right_margin = 0;
   bool custom_rect = false;
-  RECT format{};       // where text goes, in client coordinates
+  RECT format{};  // where text goes, in client coordinates
   size_t first_line = 0;
-  int x_offset = 0;    // pixels scrolled to the left
+  int x_offset = 0;            // pixels scrolled to the left
   bool settle_posted = false;  // the layout's rest is laid when settle_message() comes
 
   mutable std::vector<MeasuredLine> measured;  // up to kMeasuredLines, the latest last

@@ -333,7 +333,6 @@ LRESULT on_scroll(EditState& st, int bar, WPARAM request) {
   return 0;
 }
 
-
 void on_wheel(EditState& st, int delta) {
   if (!st.multiline()) return;
   int lines = -delta * kWheelLines / WHEEL_DELTA;

@@ -60,9 +60,7 @@ void CALLBACK check_hot(HWND hwnd, UINT, UINT_PTR, DWORD) {
   if (part == kPartNone) KillTimer(hwnd, kHotTimerId);
 }
 
-bool valid_style(INT_PTR mode) {
-  return mode == FSB_REGULAR_MODE || mode == FSB_ENCARTA_MODE || mode == FSB_FLAT_MODE;
-}
+bool valid_style(INT_PTR mode) { return mode == FSB_REGULAR_MODE || mode == FSB_ENCARTA_MODE || mode == FSB_FLAT_MODE; }
 
 }  // namespace
 

@@ -47,7 +47,9 @@ bool owner_drawn(DWORD style) { return style & (LBS_OWNERDRAWFIXED | LBS_OWNERDR
 bool has_strings(DWORD style) { return !owner_drawn(style) || (style & LBS_HASSTRINGS); }
 bool multi(DWORD style) { return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 int count(const ListBoxState& s) { return static_cast<int>(s.items.size()); }
-bool valid(const ListBoxState& s, WPARAM i) { return static_cast<INT_PTR>(i) >= 0 && static_cast<INT_PTR>(i) < count(s); }
+bool valid(const ListBoxState& s, WPARAM i) {
+  return static_cast<INT_PTR>(i) >= 0 && static_cast<INT_PTR>(i) < count(s);
+}
 
 int compare_nocase(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
@@ -107,8 +109,13 @@ void update_scroll_bar(HWND hwnd, const ListBoxState& s) {
   // Only a list made with WS_VSCROLL has a bar, which then comes and goes with its range.
   if (!s.scroll_bar) return;
   DWORD style = style_of(hwnd);
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count(s) - 1),
-                static_cast<UINT>(visible_count(hwnd, s)), s.top, 0};
+  SCROLLINFO si{sizeof si,
+                SIF_RANGE | SIF_PAGE | SIF_POS,
+                0,
+                std::max(0, count(s) - 1),
+                static_cast<UINT>(visible_count(hwnd, s)),
+                s.top,
+                0};
   if (style & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
   SetScrollInfo(hwnd, SB_VERT, &si, s.redraw);
 }
@@ -191,8 +198,9 @@ int insert_at(HWND hwnd, ListBoxState& s, int index, LPARAM lParam) {
   }
   if (index < 0 || index > count(s)) index = count(s);
   if (style & LBS_OWNERDRAWVARIABLE) {
-    MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(index), 0,
-                          static_cast<UINT>(s.item_height), item.data ? item.data : static_cast<ULONG_PTR>(lParam)};
+    MEASUREITEMSTRUCT mis{
+        ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(index),
+        0,           static_cast<UINT>(s.item_height),      item.data ? item.data : static_cast<ULONG_PTR>(lParam)};
     if (HWND parent = GetParent(s.combo ? s.combo : hwnd))
       SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     item.height = static_cast<int>(std::min<UINT>(mis.itemHeight, kMaxItemHeight));
@@ -503,8 +511,10 @@ LRESULT on_key_down(HWND hwnd, ListBoxState& s, WPARAM vk) {
   int page = std::max(1, visible_count(hwnd, s) - 1);
   int target;
   switch (vk) {
-    case VK_UP: case VK_LEFT: target = at < 0 ? 0 : at - 1; break;
-    case VK_DOWN: case VK_RIGHT: target = at + 1; break;
+    case VK_UP:
+    case VK_LEFT: target = at < 0 ? 0 : at - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: target = at + 1; break;
     case VK_PRIOR: target = at < 0 ? 0 : at - page; break;
     case VK_NEXT: target = at < 0 ? page : at + page; break;
     case VK_HOME: target = 0; break;
@@ -543,7 +553,8 @@ LRESULT on_vscroll(HWND hwnd, ListBoxState& s, WPARAM wParam) {
     case SB_PAGEDOWN: set_top(hwnd, s, s.top + page); break;
     case SB_TOP: set_top(hwnd, s, 0); break;
     case SB_BOTTOM: set_top(hwnd, s, count(s)); break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: {
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
       SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
       GetScrollInfo(hwnd, SB_VERT, &si);
       set_top(hwnd, s, si.nTrackPos);
@@ -566,12 +577,16 @@ void paint_item(HWND hwnd, HDC hdc, const ListBoxState& s, int i, RECT r) {
   const Item& it = s.items[static_cast<size_t>(i)];
   bool focus_here = s.focused && i == s.caret;
   if (owner_drawn(style)) {
-    DRAWITEMSTRUCT dis{static_cast<UINT>(s.combo ? ODT_COMBOBOX : ODT_LISTBOX),
-                       static_cast<UINT>(GetDlgCtrlID(s.combo ? s.combo : hwnd)), static_cast<UINT>(i),
-                       ODA_DRAWENTIRE,
-                       (it.selected ? ODS_SELECTED : 0u) | (focus_here ? ODS_FOCUS : 0u) |
-                           (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
-                       s.combo ? s.combo : hwnd, hdc, r, it.data};
+    DRAWITEMSTRUCT dis{
+        static_cast<UINT>(s.combo ? ODT_COMBOBOX : ODT_LISTBOX),
+        static_cast<UINT>(GetDlgCtrlID(s.combo ? s.combo : hwnd)),
+        static_cast<UINT>(i),
+        ODA_DRAWENTIRE,
+        (it.selected ? ODS_SELECTED : 0u) | (focus_here ? ODS_FOCUS : 0u) | (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED),
+        s.combo ? s.combo : hwnd,
+        hdc,
+        r,
+        it.data};
     send_draw_item(dis);
     return;
   }
@@ -615,7 +630,8 @@ LRESULT on_create(HWND hwnd, ListBoxState& s) {
   s.item_height = control_text_height(s.font);
   if (style & LBS_NOREDRAW) s.redraw = false;
   if (style & LBS_OWNERDRAWFIXED) {
-    MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0, static_cast<UINT>(s.item_height), 0};
+    MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0,
+                          0,           static_cast<UINT>(s.item_height),      0};
     if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     s.item_height = static_cast<int>(std::clamp<UINT>(mis.itemHeight, 1, kMaxItemHeight));
   }
@@ -660,7 +676,11 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   switch (msg) {
     case WM_NCDESTROY: states().erase(hwnd); return 0;
     case WM_CREATE: return on_create(hwnd, s);
-    case WM_SIZE: fit_integral_height(hwnd, s); update_scroll_bar(hwnd, s); invalidate(hwnd, s); return 0;
+    case WM_SIZE:
+      fit_integral_height(hwnd, s);
+      update_scroll_bar(hwnd, s);
+      invalidate(hwnd, s);
+      return 0;
     case WM_PAINT: return on_paint(hwnd, s);
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT: return on_set_font(hwnd, s, wParam, lParam);
@@ -729,8 +749,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const SystemClassEntry kListBoxClass{
-    SystemClass{"LISTBOX", listbox_proc, CS_DBLCLKS, 0, IDC_ARROW, -1}};
+const SystemClassEntry kListBoxClass{SystemClass{"LISTBOX", listbox_proc, CS_DBLCLKS, 0, IDC_ARROW, -1}};
 const SystemClassEntry kComboListClass{
     SystemClass{"ComboLBox", listbox_proc, CS_DBLCLKS | CS_SAVEBITS, 0, IDC_ARROW, -1}};
 

@@ -15,13 +15,13 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kMargin = 11;          // around the contents
+constexpr int kMargin = 11;  // around the contents
 constexpr int kIconTextGap = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kTextButtonGap = 14;
-constexpr int kIconId = 20;          // identifiers of the box's statics
+constexpr int kIconId = 20;  // identifiers of the box's statics
 constexpr int kTextId = 0xFFFF;
 constexpr const char* kDefaultCaption = "Error";
 
@@ -147,8 +147,8 @@ HWND create_box(RunningBox& box, HWND owner, const std::string& text, const std:
   SIZE t = text_extent(font, text, max_text);
   int content_w = (icon ? icon_size + kIconTextGap : 0) + t.cx;
   int content_h = std::max<int>(icon_size, t.cy);
-  int buttons_w = static_cast<int>(box.buttons.size()) * kButtonWidth +
-                  (static_cast<int>(box.buttons.size()) - 1) * kButtonGap;
+  int buttons_w =
+      static_cast<int>(box.buttons.size()) * kButtonWidth + (static_cast<int>(box.buttons.size()) - 1) * kButtonGap;
   int client_w = std::max(content_w, buttons_w) + 2 * kMargin;
   int client_h = kMargin + content_h + kTextButtonGap + kButtonHeight + kMargin;
 
@@ -333,9 +333,7 @@ PLATFORM_API BOOL ptest_last_message_box(char* text, int text_size, char* captio
   return m.have_last ? TRUE : FALSE;
 }
 
-PLATFORM_API HWND ptest_current_message_box(void) {
-  return running().empty() ? HWND{} : running().back()->hwnd;
-}
+PLATFORM_API HWND ptest_current_message_box(void) { return running().empty() ? HWND{} : running().back()->hwnd; }
 
 PLATFORM_API int ptest_message_beep_count(void) { return module().beeps; }
 PLATFORM_API UINT ptest_last_message_beep(void) { return module().last_beep; }

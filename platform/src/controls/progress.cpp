@@ -33,9 +33,7 @@ LRESULT packed_range(const Progress& p) {
   return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.low), static_cast<WORD>(p.high))));
 }
 
-int clamped(const Progress& p, int pos) {
-  return std::clamp(pos, std::min(p.low, p.high), std::max(p.low, p.high));
-}
+int clamped(const Progress& p, int pos) { return std::clamp(pos, std::min(p.low, p.high), std::max(p.low, p.high)); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
@@ -124,9 +122,7 @@ LRESULT on_paint(HWND hwnd, const Progress& p, HDC given) {
     paint_bar(hwnd, given, p);
     return 0;
   }
-  if (PaintScope paint(hwnd); paint) {
-    paint_bar(hwnd, paint.dc(), p);
-  }
+  if (PaintScope paint(hwnd); paint) { paint_bar(hwnd, paint.dc(), p); }
   return 0;
 }
 
@@ -174,8 +170,8 @@ LRESULT CALLBACK progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const SystemClassEntry kProgressClass{SystemClass{PROGRESS_CLASSA, progress_proc, CS_HREDRAW | CS_VREDRAW, 0,
-                                                  IDC_ARROW, -1}};
+const SystemClassEntry kProgressClass{
+    SystemClass{PROGRESS_CLASSA, progress_proc, CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, -1}};
 
 }  // namespace
 }  // namespace platform::controls

@@ -24,13 +24,13 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kBandMargin = 2;     // before every band's header
-constexpr int kGripperRoom = 7;    // the gripper and the room after it
-constexpr int kTextGap = 4;        // after a caption
-constexpr int kChildEdge = 2;      // above and below a child with RBBS_CHILDEDGE
-constexpr int kBorder = 2;         // an etched border between bands and rows (RBS_BANDBORDERS)
+constexpr int kBandMargin = 2;   // before every band's header
+constexpr int kGripperRoom = 7;  // the gripper and the room after it
+constexpr int kTextGap = 4;      // after a caption
+constexpr int kChildEdge = 2;    // above and below a child with RBBS_CHILDEDGE
+constexpr int kBorder = 2;       // an etched border between bands and rows (RBS_BANDBORDERS)
 constexpr int kChevronWidth = 14;
-constexpr int kDragRowSlack = 4;   // how far past a row's edge a drag must go to change rows
+constexpr int kDragRowSlack = 4;  // how far past a row's edge a drag must go to change rows
 constexpr int kMaxBands = 1024;
 
 struct Band {
@@ -242,7 +242,8 @@ void layout(HWND hwnd, Rebar& rb) {
         end -= kChevronWidth;
       }
       int child_thickness = static_cast<int>(b.cy_min_child);
-      if (b.style & RBBS_VARIABLEHEIGHT) child_thickness = thickness - ((b.style & RBBS_CHILDEDGE) ? 2 * kChildEdge : 0);
+      if (b.style & RBBS_VARIABLEHEIGHT)
+        child_thickness = thickness - ((b.style & RBBS_CHILDEDGE) ? 2 * kChildEdge : 0);
       int top = across + (thickness - child_thickness) / 2;
       if (b.style & RBBS_TOPALIGN) top = across + ((b.style & RBBS_CHILDEDGE) ? kChildEdge : 0);
       b.child_rect = oriented(vertical, content, top, std::max(content, end), top + child_thickness);
@@ -479,7 +480,8 @@ LRESULT on_get_band_borders(HWND hwnd, const Rebar& rb, WPARAM index, LPARAM lPa
   if (!valid_index(rb, index) || !out) return 0;
   const Band& b = rb.bands[index];
   int top = (b.style & RBBS_CHILDEDGE) ? kChildEdge : 0;
-  *out = is_vertical(hwnd) ? RECT{top, header_length(hwnd, rb, b), top, 0} : RECT{header_length(hwnd, rb, b), top, 0, top};
+  *out =
+      is_vertical(hwnd) ? RECT{top, header_length(hwnd, rb, b), top, 0} : RECT{header_length(hwnd, rb, b), top, 0, top};
   return 0;
 }
 
@@ -674,7 +676,8 @@ void tile_bitmap(HDC hdc, HBITMAP bitmap, const RECT& area, POINT origin) {
   int saved = SaveDC(hdc);
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   for (int y = y0; y < area.bottom; y += info.bmHeight)
-    for (int x = x0; x < area.right; x += info.bmWidth) BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    for (int x = x0; x < area.right; x += info.bmWidth)
+      BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
   RestoreDC(hdc, saved);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -792,7 +795,8 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
-    case RB_GETBANDINFO_OLD: case RB_GETBANDINFOA: return on_get_band_info(hwnd, *rb, wParam, lParam);
+    case RB_GETBANDINFO_OLD:
+    case RB_GETBANDINFOA: return on_get_band_info(hwnd, *rb, wParam, lParam);
     case RB_SETBANDINFOA: return on_set_band_info(hwnd, *rb, wParam, lParam);
     case RB_SETPARENT: {
       HWND previous = rb->parent;
@@ -844,9 +848,11 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) rb->drag = Drag{};
       return 0;
-    case WM_NOTIFY: case WM_COMMAND: return forward(hwnd, *rb, msg, wParam, lParam);
+    case WM_NOTIFY:
+    case WM_COMMAND: return forward(hwnd, *rb, msg, wParam, lParam);
     case WM_ERASEBKGND: paint_background(hwnd, reinterpret_cast<HDC>(wParam), *rb); return 1;
-    case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *rb, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return on_paint(hwnd, *rb, reinterpret_cast<HDC>(wParam));
     case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -89,10 +89,8 @@ ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarDa
   offset = std::clamp(offset, 0, track - thumb);
   g.thumb_size = thumb;
   g.thumb_offset = offset;
-  if (vertical)
-    g.thumb = RECT{bar.left, g.track.top + offset, bar.right, g.track.top + offset + thumb};
-  else
-    g.thumb = RECT{g.track.left + offset, bar.top, g.track.left + offset + thumb, bar.bottom};
+  if (vertical) g.thumb = RECT{bar.left, g.track.top + offset, bar.right, g.track.top + offset + thumb};
+  else g.thumb = RECT{g.track.left + offset, bar.top, g.track.left + offset + thumb, bar.bottom};
   return g;
 }
 
@@ -116,8 +114,8 @@ int scroll_pos_from_offset(const ScrollGeometry& g, const ScrollBarData& d, int 
   return d.min + static_cast<int>((static_cast<int64_t>(offset) * span + room / 2) / room);
 }
 
-void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track,
-                      int mode, ScrollPart hot) {
+void paint_scroll_bar(HDC hdc, const ScrollGeometry& g, const ScrollBarData& d, bool enabled, HBRUSH track, int mode,
+                      ScrollPart hot) {
   ScrollBarLook look;
   look.vertical = g.vertical;
   look.first_arrow = g.first_arrow;

@@ -16,12 +16,11 @@ struct ScrollBarData {
   UINT page = 0;
   int pos = 0;
   int track_pos = 0;
-  bool tracking = false;                // the thumb is being dragged: it is drawn at track_pos
+  bool tracking = false;  // the thumb is being dragged: it is drawn at track_pos
   UINT disabled_arrows = ESB_ENABLE_BOTH;
-  bool disabled_for_range = false;      // SIF_DISABLENOSCROLL disabled it, a useful range enables it
-  int pressed_part = 0;                 // a ScrollPart while the mouse holds it
+  bool disabled_for_range = false;  // SIF_DISABLENOSCROLL disabled it, a useful range enables it
+  int pressed_part = 0;             // a ScrollPart while the mouse holds it
 };
-
 
 // The range a new window bar starts with.
 constexpr int kWindowBarDefaultMax = 100;

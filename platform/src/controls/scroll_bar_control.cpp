@@ -37,8 +37,7 @@ LRESULT on_set_scroll_info(HWND hwnd, ScrollBarData& d, WPARAM redraw, const SCR
   if (!si) return 0;
   ScrollBarData before = d;
   apply_scroll_info(d, *si);
-  if (si->fMask & SIF_DISABLENOSCROLL)
-    d.disabled_arrows = scroll_range_needed(d) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
+  if (si->fMask & SIF_DISABLENOSCROLL) d.disabled_arrows = scroll_range_needed(d) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
   bool changed = before.min != d.min || before.max != d.max || before.page != d.page || before.pos != d.pos ||
                  before.disabled_arrows != d.disabled_arrows;
   if (redraw && changed) redraw_scroll_bar(hwnd, SB_CTL);
@@ -88,10 +87,18 @@ LRESULT on_key_down(HWND hwnd, WPARAM vk) {
   bool vertical = is_vertical(hwnd);
   int request = -1;
   switch (vk) {
-    case VK_UP: if (vertical) request = SB_LINEUP; break;
-    case VK_DOWN: if (vertical) request = SB_LINEDOWN; break;
-    case VK_LEFT: if (!vertical) request = SB_LINELEFT; break;
-    case VK_RIGHT: if (!vertical) request = SB_LINERIGHT; break;
+    case VK_UP:
+      if (vertical) request = SB_LINEUP;
+      break;
+    case VK_DOWN:
+      if (vertical) request = SB_LINEDOWN;
+      break;
+    case VK_LEFT:
+      if (!vertical) request = SB_LINELEFT;
+      break;
+    case VK_RIGHT:
+      if (!vertical) request = SB_LINERIGHT;
+      break;
     case VK_PRIOR: request = SB_PAGEUP; break;
     case VK_NEXT: request = SB_PAGEDOWN; break;
     case VK_HOME: request = SB_TOP; break;
@@ -120,12 +127,14 @@ LRESULT CALLBACK scroll_bar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_NCDESTROY: states().erase(hwnd); return 0;
     case WM_PAINT: return on_paint(hwnd, d);
     case WM_ERASEBKGND: return 1;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return on_button_down(hwnd, lParam);
     case WM_KEYDOWN: return on_key_down(hwnd, wParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_ENABLE: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_SIZE:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case SBM_SETSCROLLINFO: return on_set_scroll_info(hwnd, d, wParam, reinterpret_cast<const SCROLLINFO*>(lParam));
     case SBM_GETSCROLLINFO: return on_get_scroll_info(d, reinterpret_cast<SCROLLINFO*>(lParam));
     case SBM_SETPOS: return on_set_pos(hwnd, d, static_cast<int>(wParam), static_cast<BOOL>(lParam));

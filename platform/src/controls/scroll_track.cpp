@@ -110,14 +110,11 @@ void run_loop(Tracker& t) {
     if (CallMsgFilterA(&m, MSGF_SCROLLBAR)) continue;
     switch (m.message) {
       case WM_LBUTTONUP:
-      case WM_NCLBUTTONUP:
-        return;
+      case WM_NCLBUTTONUP: return;
       case WM_MOUSEMOVE:
       case WM_NCMOUSEMOVE:
-        if (t.part == kPartThumb)
-          drag_thumb(t, m.pt);
-        else
-          set_pressed(t, still_over(t, m.pt) ? t.part : kPartNone);
+        if (t.part == kPartThumb) drag_thumb(t, m.pt);
+        else set_pressed(t, still_over(t, m.pt) ? t.part : kPartNone);
         break;
       case WM_TIMER:
         if (m.hwnd == t.hwnd && m.wParam == kRepeatTimerId) {
@@ -137,9 +134,7 @@ void run_loop(Tracker& t) {
         // Keys wait until the mouse lets go, as they do on the classic bar; Esc ends it.
         if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) return;
         break;
-      default:
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+      default: TranslateMessage(&m); DispatchMessageA(&m);
     }
   }
 }

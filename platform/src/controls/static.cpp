@@ -121,10 +121,8 @@ LRESULT on_paint(HWND hwnd, StaticState& s) {
       FillRect(hdc, &client, ground);
       RECT inside = client;
       if (style & SS_SUNKEN) draw_sunken_border(hdc, inside);
-      if (type == SS_ICON || type == SS_BITMAP)
-        paint_image(hdc, hwnd, s, inside);
-      else
-        draw_control_text(hdc, text_of(hwnd), inside, text_format(style), !IsWindowEnabled(hwnd));
+      if (type == SS_ICON || type == SS_BITMAP) paint_image(hdc, hwnd, s, inside);
+      else draw_control_text(hdc, text_of(hwnd), inside, text_format(style), !IsWindowEnabled(hwnd));
       break;
     }
   }
@@ -200,8 +198,10 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_ENABLE: return on_enable(hwnd, wParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_LBUTTONDOWN: case WM_NCLBUTTONDOWN: notify(hwnd, STN_CLICKED); return 0;
-    case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDBLCLK: notify(hwnd, STN_DBLCLK); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: notify(hwnd, STN_CLICKED); return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK: notify(hwnd, STN_DBLCLK); return 0;
     case STM_SETICON: return on_set_image(hwnd, s, IMAGE_ICON, static_cast<LPARAM>(wParam));
     case STM_GETICON: return reinterpret_cast<LRESULT>(s.icon);
     case STM_SETIMAGE: return on_set_image(hwnd, s, wParam, lParam);

@@ -207,9 +207,7 @@ LRESULT on_paint(HWND hwnd, StatusBar& bar, HDC given) {
     paint_bar(hwnd, given, bar);
     return 0;
   }
-  if (PaintScope paint(hwnd); paint) {
-    paint_bar(hwnd, paint.dc(), bar);
-  }
+  if (PaintScope paint(hwnd); paint) { paint_bar(hwnd, paint.dc(), bar); }
   return 0;
 }
 
@@ -453,7 +451,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case SB_SETTIPTEXTA: return on_set_tip_text(*bar, wParam, lParam);
     case SB_GETTIPTEXTA: return on_get_tip_text(*bar, wParam, lParam);
     case SB_SETBKCOLOR: return on_set_bk_color(hwnd, *bar, lParam);
-    case SB_SETUNICODEFORMAT: case SB_GETUNICODEFORMAT: return FALSE;
+    case SB_SETUNICODEFORMAT:
+    case SB_GETUNICODEFORMAT: return FALSE;
     case WM_SETTEXT: return on_set_text(hwnd, *bar, 0, lParam);
     case WM_GETTEXT: {
       if (!lParam || wParam == 0) return 0;
@@ -470,7 +469,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_NCHITTEST: return on_nc_hit_test(hwnd, wParam, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hwnd, *bar, wParam, lParam);
     case WM_MOUSEMOVE: return on_mouse_move(hwnd, *bar, wParam, lParam);
-    case WM_LBUTTONUP: case WM_RBUTTONUP: return on_button_up(hwnd, *bar, msg, lParam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: return on_button_up(hwnd, *bar, msg, lParam);
     case WM_LBUTTONDBLCLK: notify_mouse(hwnd, *bar, NM_DBLCLK, lParam); return 0;
     case WM_RBUTTONDBLCLK: notify_mouse(hwnd, *bar, NM_RDBLCLK, lParam); return 0;
     case WM_CAPTURECHANGED: bar->drag.active = false; return 0;
@@ -478,15 +478,16 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (bar->tip.on_timer(hwnd, wParam)) return 0;
       break;
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
-    case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *bar, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return on_paint(hwnd, *bar, reinterpret_cast<HDC>(wParam));
     case WM_DESTROY: bar->tip.close(); break;
     case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const SystemClassEntry kStatusClass{SystemClass{STATUSCLASSNAMEA, status_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-                                                0, IDC_ARROW, -1}};
+const SystemClassEntry kStatusClass{
+    SystemClass{STATUSCLASSNAMEA, status_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, -1}};
 
 }  // namespace
 }  // namespace platform::controls

@@ -74,8 +74,8 @@ void StatusTip::show(HWND bar) {
   SIZE s = text_size(bar, font, text_);
   POINT at{};
   GetCursorPos(&at);
-  popup_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTipClass, text_.c_str(), WS_POPUP | WS_BORDER,
-                           at.x, at.y + kBelowCursor, s.cx + 2 * kTipPadding + 2, s.cy + 2 * kTipPadding,
+  popup_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTipClass, text_.c_str(), WS_POPUP | WS_BORDER, at.x,
+                           at.y + kBelowCursor, s.cx + 2 * kTipPadding + 2, s.cy + 2 * kTipPadding,
                            GetAncestor(bar, GA_ROOT), nullptr, nullptr, nullptr);
   if (popup_) ShowWindow(popup_, SW_SHOWNOACTIVATE);
 }

@@ -13,10 +13,10 @@ namespace platform::controls {
 struct SystemClass {
   std::string_view name;
   WNDPROC wndproc = nullptr;
-  UINT style = 0;              // CS_GLOBALCLASS is added
+  UINT style = 0;  // CS_GLOBALCLASS is added
   int wnd_extra = 0;
-  LPCSTR cursor = nullptr;     // IDC_ value, loaded when the class is registered; null for none
-  int background_color = -1;   // COLOR_ index for the class brush; -1 for none
+  LPCSTR cursor = nullptr;    // IDC_ value, loaded when the class is registered; null for none
+  int background_color = -1;  // COLOR_ index for the class brush; -1 for none
 };
 
 // Declares a system class at load time of the library.

@@ -172,7 +172,8 @@ void layout(HWND hwnd, TabControl& t) {
       if (extra <= 0) continue;
       int shift = 0;
       for (size_t k = 0; k < list.size(); ++k) {
-        int grow = extra / static_cast<int>(list.size()) + (static_cast<int>(k) < extra % static_cast<int>(list.size()));
+        int grow =
+            extra / static_cast<int>(list.size()) + (static_cast<int>(k) < extra % static_cast<int>(list.size()));
         RECT& r = t.tabs[list[k]].rect;
         r.left += shift;
         shift += grow;
@@ -198,10 +199,22 @@ RECT drawn_rect(HWND hwnd, const TabControl& t, int i) {
   RECT r = t.tabs[static_cast<size_t>(i)].rect;
   if (i != t.selected || buttons(hwnd)) return r;
   switch (side_of(hwnd)) {
-    case TabSide::Top: InflateRect(&r, kSelectedGrow, 0); r.top -= kSelectedGrow; break;
-    case TabSide::Bottom: InflateRect(&r, kSelectedGrow, 0); r.bottom += kSelectedGrow; break;
-    case TabSide::Left: InflateRect(&r, 0, kSelectedGrow); r.left -= kSelectedGrow; break;
-    case TabSide::Right: InflateRect(&r, 0, kSelectedGrow); r.right += kSelectedGrow; break;
+    case TabSide::Top:
+      InflateRect(&r, kSelectedGrow, 0);
+      r.top -= kSelectedGrow;
+      break;
+    case TabSide::Bottom:
+      InflateRect(&r, kSelectedGrow, 0);
+      r.bottom += kSelectedGrow;
+      break;
+    case TabSide::Left:
+      InflateRect(&r, 0, kSelectedGrow);
+      r.left -= kSelectedGrow;
+      break;
+    case TabSide::Right:
+      InflateRect(&r, 0, kSelectedGrow);
+      r.right += kSelectedGrow;
+      break;
   }
   return r;
 }
@@ -545,8 +558,10 @@ LRESULT on_key_down(HWND hwnd, TabControl& t, WPARAM vk, LPARAM lParam) {
   const int count = static_cast<int>(t.tabs.size());
   const int from = t.selected >= 0 ? t.selected : 0;
   switch (vk) {
-    case VK_LEFT: case VK_UP: select_by_user(hwnd, t, std::max(from - 1, 0)); break;
-    case VK_RIGHT: case VK_DOWN: select_by_user(hwnd, t, std::min(from + 1, count - 1)); break;
+    case VK_LEFT:
+    case VK_UP: select_by_user(hwnd, t, std::max(from - 1, 0)); break;
+    case VK_RIGHT:
+    case VK_DOWN: select_by_user(hwnd, t, std::min(from + 1, count - 1)); break;
     case VK_HOME: select_by_user(hwnd, t, 0); break;
     case VK_END: select_by_user(hwnd, t, count - 1); break;
     case VK_TAB:
@@ -598,8 +613,10 @@ LRESULT CALLBACK tab_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(t->ex_style);
     case WM_SETFONT: return on_set_font(hwnd, *t, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
-    case WM_SIZE: case WM_STYLECHANGED: relayout(hwnd, *t); return 0;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *t, lParam);
+    case WM_SIZE:
+    case WM_STYLECHANGED: relayout(hwnd, *t); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *t, lParam);
     case WM_LBUTTONUP: return on_button_up(hwnd, NM_CLICK);
     case WM_RBUTTONUP: return on_button_up(hwnd, NM_RCLICK);
     case WM_MOUSEMOVE: return on_mouse_move(hwnd, *t, lParam);
@@ -610,14 +627,15 @@ LRESULT CALLBACK tab_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: return on_focus(hwnd, *t, false);
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;  // the paint covers the whole client area
-    case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *t, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return on_paint(hwnd, *t, reinterpret_cast<HDC>(wParam));
     case WM_NCDESTROY: states().erase(hwnd); break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const SystemClassEntry kTabClass{SystemClass{WC_TABCONTROLA, tab_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0,
-                                             IDC_ARROW, -1}};
+const SystemClassEntry kTabClass{
+    SystemClass{WC_TABCONTROLA, tab_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, IDC_ARROW, -1}};
 
 }  // namespace
 }  // namespace platform::controls

@@ -46,10 +46,10 @@ struct Button {
   BYTE state = TBSTATE_ENABLED;
   BYTE style = 0;
   DWORD_PTR data = 0;
-  INT_PTR string = -1;           // a string pool index, as TBBUTTON.iString gave it
+  INT_PTR string = -1;              // a string pool index, as TBBUTTON.iString gave it
   std::optional<std::string> text;  // a text of its own (a pointer in iString, or TBIF_TEXT)
-  int fixed_width = 0;           // TBIF_SIZE
-  RECT rect{};                   // from the last layout; empty while hidden
+  int fixed_width = 0;              // TBIF_SIZE
+  RECT rect{};                      // from the last layout; empty while hidden
 };
 
 struct Toolbar {
@@ -60,9 +60,9 @@ struct Toolbar {
   HIMAGELIST own_images{};  // made by TB_ADDBITMAP or TB_LOADIMAGES; destroyed with the toolbar
   int bitmap_count = 0;     // images TB_ADDBITMAP said it added
   SIZE bitmap = kDefaultBitmap;
-  SIZE button_size{};       // TB_SETBUTTONSIZE; 0 for "as the contents need"
+  SIZE button_size{};  // TB_SETBUTTONSIZE; 0 for "as the contents need"
   SIZE padding = kDefaultPadding;
-  SIZE common{};            // the width and height every ordinary button got in the last layout
+  SIZE common{};  // the width and height every ordinary button got in the last layout
   DWORD ex_style = 0;
   int max_text_rows = 1;
   int indent = 0;
@@ -110,7 +110,8 @@ LRESULT notify(HWND hwnd, const Toolbar& tb, NMHDR& hdr, UINT code) {
 
 std::string_view text_of_button(const Toolbar& tb, const Button& b) {
   if (b.text) return *b.text;
-  if (b.string >= 0 && static_cast<size_t>(b.string) < tb.strings.size()) return tb.strings[static_cast<size_t>(b.string)];
+  if (b.string >= 0 && static_cast<size_t>(b.string) < tb.strings.size())
+    return tb.strings[static_cast<size_t>(b.string)];
   return {};
 }
 
@@ -274,8 +275,12 @@ void remove_tool(HWND hwnd, const Toolbar& tb, const Button& b) {
 
 bool is_relayed_mouse_message(UINT msg) {
   switch (msg) {
-    case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return true;
     default: return false;
   }
 }
@@ -621,8 +626,8 @@ bool add_standard_images(HIMAGELIST list, int set) {
   }
   HINSTANCE module = platform_module();
   for (int i = 0; i < kStandardImageCount; ++i) {
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(module, MAKEINTRESOURCEA(first + static_cast<UINT>(i)), IMAGE_BITMAP, 0, 0, 0));
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(first + static_cast<UINT>(i)), IMAGE_BITMAP, 0, 0, 0));
     int added = bitmap ? ImageList_Add(list, bitmap, nullptr) : -1;
     if (bitmap) DeleteObject(bitmap);
     if (added < 0) return false;
@@ -665,8 +670,7 @@ LRESULT on_add_string(Toolbar& tb, WPARAM wParam, LPARAM lParam) {
 }
 
 HIMAGELIST own_list(Toolbar& tb) {
-  if (!tb.own_images)
-    tb.own_images = ImageList_Create(tb.bitmap.cx, tb.bitmap.cy, ILC_COLOR32 | ILC_MASK, 16, 16);
+  if (!tb.own_images) tb.own_images = ImageList_Create(tb.bitmap.cx, tb.bitmap.cy, ILC_COLOR32 | ILC_MASK, 16, 16);
   return tb.own_images;
 }
 
@@ -881,7 +885,8 @@ LRESULT on_right_button_up(HWND hwnd, Toolbar& tb, LPARAM lParam) {
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   int i = button_at(tb, p);
   NMMOUSE nm{};
-  nm.dwItemSpec = i < 0 ? static_cast<DWORD_PTR>(-1) : static_cast<DWORD_PTR>(tb.buttons[static_cast<size_t>(i)].command);
+  nm.dwItemSpec =
+      i < 0 ? static_cast<DWORD_PTR>(-1) : static_cast<DWORD_PTR>(tb.buttons[static_cast<size_t>(i)].command);
   nm.pt = p;
   notify(hwnd, tb, nm.hdr, NM_RCLICK);
   return 0;
@@ -930,9 +935,12 @@ int next_hot(const Toolbar& tb, int from, int step) {
 
 LRESULT on_key_down(HWND hwnd, Toolbar& tb, WPARAM key) {
   switch (key) {
-    case VK_LEFT: case VK_UP: set_hot(hwnd, tb, next_hot(tb, tb.hot, -1), HICF_ARROWKEYS); return 0;
-    case VK_RIGHT: case VK_DOWN: set_hot(hwnd, tb, next_hot(tb, tb.hot, 1), HICF_ARROWKEYS); return 0;
-    case VK_RETURN: case VK_SPACE:
+    case VK_LEFT:
+    case VK_UP: set_hot(hwnd, tb, next_hot(tb, tb.hot, -1), HICF_ARROWKEYS); return 0;
+    case VK_RIGHT:
+    case VK_DOWN: set_hot(hwnd, tb, next_hot(tb, tb.hot, 1), HICF_ARROWKEYS); return 0;
+    case VK_RETURN:
+    case VK_SPACE:
       if (can_be_hot(tb, tb.hot)) {
         const RECT& r = tb.buttons[static_cast<size_t>(tb.hot)].rect;
         click(hwnd, tb, tb.hot, POINT{r.left, r.top});
@@ -1041,7 +1049,10 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return b ? b->image : 0;
     }
     case TB_GETBUTTONTEXTA: return on_get_button_text(*tb, wParam, lParam);
-    case TB_SETINDENT: tb->indent = static_cast<int>(wParam); relayout(hwnd, *tb); return TRUE;
+    case TB_SETINDENT:
+      tb->indent = static_cast<int>(wParam);
+      relayout(hwnd, *tb);
+      return TRUE;
     case TB_SETIMAGELIST: return swap_list(hwnd, *tb, tb->images, lParam);
     case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(tb->images);
     case TB_SETHOTIMAGELIST: return swap_list(hwnd, *tb, tb->hot_images, lParam);
@@ -1060,8 +1071,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case TB_SETHOTITEM: {
       int previous = tb->hot;
       // Only a flat toolbar has a hot item.
-      if (is_flat(hwnd)) set_hot(hwnd, *tb, can_be_hot(*tb, static_cast<int>(wParam)) ? static_cast<int>(wParam) : -1,
-                                 HICF_OTHER);
+      if (is_flat(hwnd))
+        set_hot(hwnd, *tb, can_be_hot(*tb, static_cast<int>(wParam)) ? static_cast<int>(wParam) : -1, HICF_OTHER);
       return previous;
     }
     case TB_GETMAXSIZE: {
@@ -1084,7 +1095,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_STYLECHANGED: relayout(hwnd, *tb); return 0;
     case WM_MOUSEMOVE: return on_mouse_move(hwnd, *tb, lParam);
     case WM_MOUSELEAVE: return on_mouse_leave(hwnd, *tb);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *tb, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *tb, lParam);
     case WM_LBUTTONUP: return on_button_up(hwnd, *tb, lParam);
     case WM_RBUTTONDOWN: return 0;
     case WM_RBUTTONUP: return on_right_button_up(hwnd, *tb, lParam);
@@ -1094,7 +1106,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: return on_key_down(hwnd, *tb, wParam);
     case WM_NOTIFY: return on_notify(hwnd, *tb, wParam, lParam);
     case WM_ERASEBKGND: return on_erase(hwnd, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: case WM_PRINTCLIENT: return on_paint(hwnd, *tb, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return on_paint(hwnd, *tb, reinterpret_cast<HDC>(wParam));
     case WM_DESTROY: on_destroy(*tb); break;
     case WM_NCDESTROY: states().erase(hwnd); break;
   }

@@ -45,9 +45,9 @@ struct Tooltip {
   bool active = true;
   int initial = -1, reshow = -1, autopop = -1;  // -1: the default
   int max_width = -1;
-  int current = -1;   // the tool under the mouse
+  int current = -1;  // the tool under the mouse
   bool shown = false;
-  bool reshowing = false;  // a tip went a moment ago: the next shows after the reshow delay
+  bool reshowing = false;    // a tip went a moment ago: the next shows after the reshow delay
   bool after_click = false;  // a click put the tip away; it stays away until another tool
   std::string shown_text;
   HFONT font{};
@@ -201,8 +201,12 @@ LRESULT on_relay(HWND hwnd, Tooltip& tt, LPARAM lParam) {
       hover(hwnd, tt, tool);
       return 0;
     }
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
       // A click puts the tip away, and it stays away while the mouse stays on the tool.
       pop(hwnd, tt);
       KillTimer(hwnd, kShowTimer);

@@ -36,28 +36,24 @@ constexpr RECT kPreview{236, 20, 444, 120};
 constexpr int kMaxComponent = 255;
 constexpr int kComponentDigits = 3;
 
-constexpr COLORREF rgb(int r, int g, int b) {
-  return static_cast<COLORREF>(r | (g << 8) | (b << 16));
-}
+constexpr COLORREF rgb(int r, int g, int b) { return static_cast<COLORREF>(r | (g << 8) | (b << 16)); }
 
 constexpr int red_of(COLORREF c) { return static_cast<int>(c & 0xFF); }
 constexpr int green_of(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int blue_of(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // The basic colours, row by row.
-constexpr std::array<COLORREF, kColumns * kBasicRows> kBasicColours = {
-    rgb(255, 128, 128), rgb(255, 255, 128), rgb(128, 255, 128), rgb(0, 255, 128),
-    rgb(128, 255, 255), rgb(0, 128, 255),   rgb(255, 128, 192), rgb(255, 128, 255),
-    rgb(255, 0, 0),     rgb(255, 255, 0),   rgb(128, 255, 0),   rgb(0, 255, 64),
-    rgb(0, 255, 255),   rgb(0, 128, 192),   rgb(128, 128, 192), rgb(255, 0, 255),
-    rgb(128, 64, 64),   rgb(255, 128, 64),  rgb(0, 255, 0),     rgb(0, 128, 128),
-    rgb(0, 64, 128),    rgb(128, 128, 255), rgb(128, 0, 64),    rgb(255, 0, 128),
-    rgb(128, 0, 0),     rgb(255, 128, 0),   rgb(0, 128, 0),     rgb(0, 128, 64),
-    rgb(0, 0, 255),     rgb(0, 0, 160),     rgb(128, 0, 128),   rgb(128, 0, 255),
-    rgb(64, 0, 0),      rgb(128, 64, 0),    rgb(0, 64, 0),      rgb(0, 64, 64),
-    rgb(0, 0, 128),     rgb(0, 0, 64),      rgb(64, 0, 64),     rgb(64, 0, 128),
-    rgb(0, 0, 0),       rgb(128, 128, 0),   rgb(128, 128, 64),  rgb(128, 128, 128),
-    rgb(64, 128, 128),  rgb(192, 192, 192), rgb(64, 0, 64),     rgb(255, 255, 255),
+constexpr std::array<COLORREF, kColumns* kBasicRows> kBasicColours = {
+    rgb(255, 128, 128), rgb(255, 255, 128), rgb(128, 255, 128), rgb(0, 255, 128),   rgb(128, 255, 255),
+    rgb(0, 128, 255),   rgb(255, 128, 192), rgb(255, 128, 255), rgb(255, 0, 0),     rgb(255, 255, 0),
+    rgb(128, 255, 0),   rgb(0, 255, 64),    rgb(0, 255, 255),   rgb(0, 128, 192),   rgb(128, 128, 192),
+    rgb(255, 0, 255),   rgb(128, 64, 64),   rgb(255, 128, 64),  rgb(0, 255, 0),     rgb(0, 128, 128),
+    rgb(0, 64, 128),    rgb(128, 128, 255), rgb(128, 0, 64),    rgb(255, 0, 128),   rgb(128, 0, 0),
+    rgb(255, 128, 0),   rgb(0, 128, 0),     rgb(0, 128, 64),    rgb(0, 0, 255),     rgb(0, 0, 160),
+    rgb(128, 0, 128),   rgb(128, 0, 255),   rgb(64, 0, 0),      rgb(128, 64, 0),    rgb(0, 64, 0),
+    rgb(0, 64, 64),     rgb(0, 0, 128),     rgb(0, 0, 64),      rgb(64, 0, 64),     rgb(64, 0, 128),
+    rgb(0, 0, 0),       rgb(128, 128, 0),   rgb(128, 128, 64),  rgb(128, 128, 128), rgb(64, 128, 128),
+    rgb(192, 192, 192), rgb(64, 0, 64),     rgb(255, 255, 255),
 };
 
 RECT cell_rect(POINT origin, int index) {
@@ -169,7 +165,8 @@ class ColorDialog final : public ModalDialog {
   void on_ok() override { end(true); }
 
   void on_paint(HDC dc) override {
-    for (int i = 0; i < static_cast<int>(kBasicColours.size()); ++i) paint_cell(dc, cell_rect(kBasicOrigin, i), kBasicColours[static_cast<size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(kBasicColours.size()); ++i)
+      paint_cell(dc, cell_rect(kBasicOrigin, i), kBasicColours[static_cast<size_t>(i)]);
     for (int i = 0; i < kCustomCount; ++i) paint_cell(dc, cell_rect(kCustomOrigin, i), custom_[static_cast<size_t>(i)]);
     if (full_) paint_cell(dc, kPreview, color_);
   }
@@ -227,12 +224,9 @@ DWORD check_arguments(const CHOOSECOLORA* cc) {
   if (!cc) return CDERR_INITIALIZATION;
   if (cc->lStructSize != sizeof(CHOOSECOLORA)) return CDERR_STRUCTSIZE;
   if (DWORD error = owner_error(cc->hwndOwner)) return error;
-  const Customisation asked{(cc->Flags & CC_ENABLEHOOK) != 0,
-                            reinterpret_cast<const void*>(cc->lpfnHook),
-                            (cc->Flags & CC_ENABLETEMPLATE) != 0,
-                            cc->lpTemplateName,
-                            (cc->Flags & CC_ENABLETEMPLATEHANDLE) != 0,
-                            cc->hInstance};
+  const Customisation asked{(cc->Flags & CC_ENABLEHOOK) != 0,           reinterpret_cast<const void*>(cc->lpfnHook),
+                            (cc->Flags & CC_ENABLETEMPLATE) != 0,       cc->lpTemplateName,
+                            (cc->Flags & CC_ENABLETEMPLATEHANDLE) != 0, cc->hInstance};
   if (DWORD error = customisation_error(asked)) return error;
   if (!cc->lpCustColors) return CDERR_INITIALIZATION;
   return 0;

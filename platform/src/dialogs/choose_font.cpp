@@ -104,8 +104,10 @@ class FontDialog final : public ModalDialog {
     HWND ok = add_control("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{358, 24, 422, 47}, IDOK);
     add_control("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, RECT{358, 52, 422, 75}, IDCANCEL);
     if (cf_.Flags & CF_EFFECTS) {
-      strike_box_ = add_control("BUTTON", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 190, 170, 208}, kIdStrikeOut);
-      underline_box_ = add_control("BUTTON", "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 212, 170, 230}, kIdUnderline);
+      strike_box_ =
+          add_control("BUTTON", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 190, 170, 208}, kIdStrikeOut);
+      underline_box_ =
+          add_control("BUTTON", "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP, RECT{8, 212, 170, 230}, kIdUnderline);
       SendMessageA(strike_box_, BM_SETCHECK, strike_out_ ? BST_CHECKED : BST_UNCHECKED, 0);
       SendMessageA(underline_box_, BM_SETCHECK, underline_ ? BST_CHECKED : BST_UNCHECKED, 0);
     }
@@ -116,8 +118,8 @@ class FontDialog final : public ModalDialog {
 
   // The lists show the face, style and size in hand.
   void show_selection() {
-    const LRESULT face = SendMessageA(face_list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(face_.c_str()));
+    const LRESULT face =
+        SendMessageA(face_list_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face_.c_str()));
     SendMessageA(face_list_, LB_SETCURSEL, face >= 0 ? face : static_cast<WPARAM>(-1), 0);
     const int style = (weight_ >= kBoldWeight ? 2 : 0) + (italic_ ? 1 : 0);
     SendMessageA(style_list_, LB_SETCURSEL, static_cast<WPARAM>(style), 0);
@@ -212,16 +214,15 @@ class FontDialog final : public ModalDialog {
 
   bool check() {
     if (face_.empty()) return refuse("There is no font with that name.\nChoose a font from the list of fonts.");
-    if (const gdi::FontFamilyInfo* f = listed(face_))
-      face_ = f->name;
+    if (const gdi::FontFamilyInfo* f = listed(face_)) face_ = f->name;
     else if (cf_.Flags & CF_FORCEFONTEXIST)
       return refuse("There is no font with that name.\nChoose a font from the list of fonts.");
     if (point_size_ <= 0) return refuse("Size must be a number.");
     if (cf_.Flags & CF_LIMITSIZE) {
       const INT points = (point_size_ + 5) / 10;
       if (points < cf_.nSizeMin || points > cf_.nSizeMax)
-        return refuse("Size must be between " + std::to_string(cf_.nSizeMin) + " and " +
-                      std::to_string(cf_.nSizeMax) + " points.");
+        return refuse("Size must be between " + std::to_string(cf_.nSizeMin) + " and " + std::to_string(cf_.nSizeMax) +
+                      " points.");
     }
     return true;
   }
@@ -247,12 +248,9 @@ DWORD check_arguments(const CHOOSEFONTA* cf) {
   if (!cf) return CDERR_INITIALIZATION;
   if (cf->lStructSize != sizeof(CHOOSEFONTA)) return CDERR_STRUCTSIZE;
   if (DWORD error = owner_error(cf->hwndOwner)) return error;
-  const Customisation asked{(cf->Flags & CF_ENABLEHOOK) != 0,
-                            reinterpret_cast<const void*>(cf->lpfnHook),
-                            (cf->Flags & CF_ENABLETEMPLATE) != 0,
-                            cf->lpTemplateName,
-                            (cf->Flags & CF_ENABLETEMPLATEHANDLE) != 0,
-                            cf->hInstance};
+  const Customisation asked{(cf->Flags & CF_ENABLEHOOK) != 0,           reinterpret_cast<const void*>(cf->lpfnHook),
+                            (cf->Flags & CF_ENABLETEMPLATE) != 0,       cf->lpTemplateName,
+                            (cf->Flags & CF_ENABLETEMPLATEHANDLE) != 0, cf->hInstance};
   if (DWORD error = customisation_error(asked)) return error;
   if (!cf->lpLogFont) return CDERR_INITIALIZATION;
   if ((cf->Flags & CF_LIMITSIZE) && cf->nSizeMax < cf->nSizeMin) return CFERR_MAXLESSTHANMIN;

@@ -99,8 +99,8 @@ PLATFORM_API void ptest_script_choose_color(COLORREF color, const COLORREF* cust
   push(std::move(answer));
 }
 
-PLATFORM_API void ptest_script_choose_font(LPCSTR face, INT point_size, LONG weight, BOOL italic,
-                                           BOOL underline, BOOL strike_out, COLORREF color) {
+PLATFORM_API void ptest_script_choose_font(LPCSTR face, INT point_size, LONG weight, BOOL italic, BOOL underline,
+                                           BOOL strike_out, COLORREF color) {
   ScriptedAnswer answer;
   answer.kind = AnswerKind::Font;
   answer.face = face ? face : "";

@@ -76,8 +76,7 @@ class FileDialog final : public ModalDialog {
       folder_ = resolved_path(current_folder(), initial_folder);
     else if (ofn.lpstrInitialDir && is_folder(resolved_path(current_folder(), ofn.lpstrInitialDir)))
       folder_ = resolved_path(current_folder(), ofn.lpstrInitialDir);
-    else
-      folder_ = current_folder();
+    else folder_ = current_folder();
     if (is_pattern(name_)) {
       custom_pattern_ = name_;
       filter_index_ = 0;
@@ -108,13 +107,14 @@ class FileDialog final : public ModalDialog {
     list_ = add_control("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
                         RECT{8, 36, 413, 166}, kIdList);
     add_control("STATIC", "File &name:", SS_LEFT, RECT{8, 176, 90, 192}, -1);
-    name_box_ = add_control("EDIT", name_.c_str(), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{92, 173, 322, 194},
-                            kIdName);
+    name_box_ =
+        add_control("EDIT", name_.c_str(), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{92, 173, 322, 194}, kIdName);
     add_control("BUTTON", save_ ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{330, 172, 413, 195}, IDOK);
     add_control("STATIC", "Files of &type:", SS_LEFT, RECT{8, 204, 90, 220}, -1);
-    type_box_ = add_control("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, RECT{92, 201, 322, 330},
-                            kIdType);
-    for (const FileFilter& f : filters_) SendMessageA(type_box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+    type_box_ =
+        add_control("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, RECT{92, 201, 322, 330}, kIdType);
+    for (const FileFilter& f : filters_)
+      SendMessageA(type_box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
     if (filter_index_ >= 1) SendMessageA(type_box_, CB_SETCURSEL, filter_index_ - 1, 0);
     add_control("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, RECT{330, 200, 413, 223}, IDCANCEL);
     if (!(ofn_.Flags & OFN_HIDEREADONLY)) {
@@ -170,10 +170,8 @@ class FileDialog final : public ModalDialog {
     }
     if (id == kIdList && code == LBN_DBLCLK) {
       if (const FolderEntry* e = selected_entry()) {
-        if (e->folder)
-          enter_folder(resolved_path(folder_, e->name));
-        else
-          submit(e->name);
+        if (e->folder) enter_folder(resolved_path(folder_, e->name));
+        else submit(e->name);
       }
       return true;
     }
@@ -233,7 +231,8 @@ class FileDialog final : public ModalDialog {
     for (const FolderEntry& e : entries_) shown.push_back(e.folder ? kFolderMark + e.name + "]" : e.name);
     if (list_) {
       SendMessageA(list_, LB_RESETCONTENT, 0, 0);
-      for (const std::string& text : shown) SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      for (const std::string& text : shown)
+        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     if (folder_line_) SetWindowTextA(folder_line_, folder_.c_str());
     set_record_text(last_dialog().folder, folder_);
@@ -291,8 +290,7 @@ class FileDialog final : public ModalDialog {
   bool check(const std::string& path) {
     const std::string_view name = file_title_of(path);
     if (ofn_.Flags & OFN_NOVALIDATE) return true;
-    if (!valid_file_name(name))
-      return warn(std::string(name) + "\nThe file name is not valid.");
+    if (!valid_file_name(name)) return warn(std::string(name) + "\nThe file name is not valid.");
     const bool file_exists = exists(path);
     if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !is_folder(std::string(folder_of(path))))
       return warn(std::string(path) + "\nPath does not exist.\nCheck the path and try again.");
@@ -335,12 +333,9 @@ DWORD check_arguments(const OPENFILENAMEA* ofn) {
   if (ofn->lStructSize != sizeof(OPENFILENAMEA) && ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A)
     return CDERR_STRUCTSIZE;
   if (DWORD error = owner_error(ofn->hwndOwner)) return error;
-  const Customisation asked{(ofn->Flags & OFN_ENABLEHOOK) != 0,
-                            reinterpret_cast<const void*>(ofn->lpfnHook),
-                            (ofn->Flags & OFN_ENABLETEMPLATE) != 0,
-                            ofn->lpTemplateName,
-                            (ofn->Flags & OFN_ENABLETEMPLATEHANDLE) != 0,
-                            ofn->hInstance};
+  const Customisation asked{(ofn->Flags & OFN_ENABLEHOOK) != 0,           reinterpret_cast<const void*>(ofn->lpfnHook),
+                            (ofn->Flags & OFN_ENABLETEMPLATE) != 0,       ofn->lpTemplateName,
+                            (ofn->Flags & OFN_ENABLETEMPLATEHANDLE) != 0, ofn->hInstance};
   if (DWORD error = customisation_error(asked)) return error;
   if (!ofn->lpstrFile || ofn->nMaxFile == 0) return CDERR_INITIALIZATION;
   // The initial name must end inside the buffer the caller declared.
@@ -381,10 +376,8 @@ bool write_result(OPENFILENAMEA& ofn, const FileDialog& dialog) {
         ofn.nFileExtension ? std::string_view(path).substr(ofn.nFileExtension) : std::string_view{};
     if (!same_without_case(extension, ofn.lpstrDefExt)) ofn.Flags |= OFN_EXTENSIONDIFFERENT;
   }
-  if (dialog.read_only())
-    ofn.Flags |= OFN_READONLY;
-  else
-    ofn.Flags &= ~static_cast<DWORD>(OFN_READONLY);
+  if (dialog.read_only()) ofn.Flags |= OFN_READONLY;
+  else ofn.Flags &= ~static_cast<DWORD>(OFN_READONLY);
   if (!(ofn.Flags & OFN_NOCHANGEDIR)) {
     const std::string folder(folder_of(path));
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
@@ -416,10 +409,6 @@ BOOL run_file_dialog(LPOPENFILENAMEA ofn, bool save) {
 }  // namespace
 }  // namespace platform::dialogs
 
-PLATFORM_API BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
-  return platform::dialogs::run_file_dialog(lpofn, false);
-}
+PLATFORM_API BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) { return platform::dialogs::run_file_dialog(lpofn, false); }
 
-PLATFORM_API BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) {
-  return platform::dialogs::run_file_dialog(lpofn, true);
-}
+PLATFORM_API BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) { return platform::dialogs::run_file_dialog(lpofn, true); }

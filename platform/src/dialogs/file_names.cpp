@@ -34,9 +34,8 @@ std::string_view folder_of(std::string_view path) {
 
 bool valid_file_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?' || c == '/';
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?' || c == '/'; });
 }
 
 size_t extension_offset(std::string_view path) {
@@ -66,15 +65,13 @@ std::vector<FolderEntry> list_folder(const std::string& folder, std::string_view
   std::vector<FolderEntry> folders;
   std::vector<FolderEntry> files;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!show_hidden && name.starts_with('.')) continue;
     std::error_code type_ec;
-    if (it->is_directory(type_ec))
-      folders.push_back({std::move(name), true});
-    else if (matches_patterns(name, patterns))
-      files.push_back({std::move(name), false});
+    if (it->is_directory(type_ec)) folders.push_back({std::move(name), true});
+    else if (matches_patterns(name, patterns)) files.push_back({std::move(name), false});
   }
   auto by_name = [](const FolderEntry& a, const FolderEntry& b) { return less_without_case(a.name, b.name); };
   std::sort(folders.begin(), folders.end(), by_name);

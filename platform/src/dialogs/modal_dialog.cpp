@@ -6,7 +6,6 @@
 #include "controls/modal_loop.h"
 #include "platform/gdi_scope.h"
 
-
 namespace platform::dialogs {
 namespace {
 
@@ -98,10 +97,8 @@ bool ModalDialog::run() {
       controls::modal_loop_idle(hwnd_, MSGF_DIALOGBOX, owner_);
       continue;
     }
-    if (std::optional<ScriptedAnswer> answer = next_scripted_answer())
-      apply_answer(*answer);
-    else
-      end(false);  // a scripted dialog without answers left is cancelled, never left hanging
+    if (std::optional<ScriptedAnswer> answer = next_scripted_answer()) apply_answer(*answer);
+    else end(false);  // a scripted dialog without answers left is cancelled, never left hanging
   }
 
   // The owner is enabled before the dialog goes so that activation returns to it.
@@ -118,8 +115,8 @@ void ModalDialog::remember_focus() {
 }
 
 void ModalDialog::restore_focus() {
-  HWND target = saved_focus_ && IsWindow(saved_focus_) && IsChild(hwnd_, saved_focus_) && IsWindowVisible(saved_focus_) &&
-                        IsWindowEnabled(saved_focus_)
+  HWND target = saved_focus_ && IsWindow(saved_focus_) && IsChild(hwnd_, saved_focus_) &&
+                        IsWindowVisible(saved_focus_) && IsWindowEnabled(saved_focus_)
                     ? saved_focus_
                     : initial_focus_;
   if (!target || !IsWindow(target)) target = GetNextDlgTabItem(hwnd_, HWND{}, FALSE);
@@ -132,9 +129,9 @@ void ModalDialog::end(bool confirmed) {
 }
 
 HWND ModalDialog::add_control(const char* window_class, const char* text, DWORD style, RECT r, int id) {
-  HWND control = CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), HINSTANCE{}, nullptr);
+  HWND control =
+      CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                      r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), HINSTANCE{}, nullptr);
   if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   return control;
 }
@@ -166,19 +163,14 @@ LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
       on_paint(paint.dc());
       return 0;
     }
-    case WM_CLOSE:
-      end(false);
-      return 0;
+    case WM_CLOSE: end(false); return 0;
     case WM_ACTIVATE:
       // As every dialog: the focus goes back to the control that had it, never to the frame.
       if (LOWORD(wp) == WA_INACTIVE) remember_focus();
       else if (!HIWORD(wp)) restore_focus();
       return 0;
-    case WM_SETFOCUS:
-      restore_focus();
-      return 0;
-    case DM_GETDEFID:
-      return MAKELONG(IDOK, DC_HASDEFID);
+    case WM_SETFOCUS: restore_focus(); return 0;
+    case DM_GETDEFID: return MAKELONG(IDOK, DC_HASDEFID);
     case WM_KEYDOWN:
       if (on_key(static_cast<UINT>(wp))) return 0;
       if (wp == VK_ESCAPE) {
@@ -190,9 +182,7 @@ LRESULT ModalDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
-    case WM_LBUTTONDOWN:
-      on_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))});
-      return 0;
+    case WM_LBUTTONDOWN: on_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}); return 0;
     case WM_LBUTTONDBLCLK:
       on_double_click(POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))});
       return 0;

@@ -14,8 +14,7 @@ namespace platform::dialogs {
 namespace {
 
 constexpr char kNoPrinterCaption[] = "Printers";
-constexpr char kNoPrinterText[] =
-    "No printers are installed.\nPrinting and page setup need a printer.";
+constexpr char kNoPrinterText[] = "No printers are installed.\nPrinting and page setup need a printer.";
 
 BOOL no_printer(HWND owner, const char* kind, bool warn) {
   begin_dialog_record(kind);
@@ -50,13 +49,13 @@ DWORD check_page_setup(const PAGESETUPDLGA* psd) {
   if (!psd) return CDERR_INITIALIZATION;
   if (psd->lStructSize != sizeof(PAGESETUPDLGA)) return CDERR_STRUCTSIZE;
   if (DWORD error = owner_error(psd->hwndOwner)) return error;
-  const Customisation asked{(psd->Flags & PSD_ENABLEPAGESETUPHOOK) != 0,
-                            reinterpret_cast<const void*>(psd->lpfnPageSetupHook),
-                            (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATE) != 0,
-                            psd->lpPageSetupTemplateName,
-                            (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATEHANDLE) != 0,
-                            (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATEHANDLE) ? psd->hPageSetupTemplate
-                                                                              : psd->hInstance};
+  const Customisation asked{
+      (psd->Flags & PSD_ENABLEPAGESETUPHOOK) != 0,
+      reinterpret_cast<const void*>(psd->lpfnPageSetupHook),
+      (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATE) != 0,
+      psd->lpPageSetupTemplateName,
+      (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATEHANDLE) != 0,
+      (psd->Flags & PSD_ENABLEPAGESETUPTEMPLATEHANDLE) ? psd->hPageSetupTemplate : psd->hInstance};
   if (DWORD error = customisation_error(asked)) return error;
   if ((psd->Flags & PSD_ENABLEPAGEPAINTHOOK) && !psd->lpfnPagePaintHook) return CDERR_NOHOOK;
   if ((psd->Flags & PSD_RETURNDEFAULT) && (psd->hDevMode || psd->hDevNames)) return PDERR_RETDEFFAILURE;

@@ -73,7 +73,12 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
     Bitmap* b = find_bitmap(hbm);
     int bpp = mono ? 1 : int(nBitCount);
     switch (bpp) {
-      case 1: case 4: case 8: case 16: case 24: case 32: break;
+      case 1:
+      case 4:
+      case 8:
+      case 16:
+      case 24:
+      case 32: break;
       default: bpp = 32; break;
     }
     // The bits come in the device-dependent layout of the requested depth.
@@ -107,8 +112,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
   return add_bitmap(std::move(image));
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD offset) {
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD offset) {
   if (ppvBits) *ppvBits = nullptr;
   DibFormat f;
   // Only 24 and 32 bits are made, so a colour table is never read.
@@ -124,8 +128,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   return hbm;
 }
 
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
-                       const BITMAPINFO* pbmi, UINT iUsage) {
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits, const BITMAPINFO* pbmi,
+                       UINT iUsage) {
   if (!pbmih || !find_dc(hdc)) return nullptr;
   int height = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
   HBITMAP hbm = CreateCompatibleBitmap(hdc, pbmih->biWidth, height);
@@ -161,7 +165,8 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPB
     if (palette) {
       std::vector<Pixel> pal = standard_palette(f.bits_pixel);
       if (b->image->mono() && f.bits_pixel == 1) pal = {kBlack, kWhite};
-      for (size_t i = 0; i < pal.size(); ++i) palette[i] = RGBQUAD{BYTE(pal[i]), BYTE(pal[i] >> 8), BYTE(pal[i] >> 16), 0};
+      for (size_t i = 0; i < pal.size(); ++i)
+        palette[i] = RGBQUAD{BYTE(pal[i]), BYTE(pal[i] >> 8), BYTE(pal[i] >> 16), 0};
     }
     return int(std::min<UINT>(cLines, UINT(f.height)));
   }

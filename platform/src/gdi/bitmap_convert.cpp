@@ -70,8 +70,7 @@ bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usa
     uint32_t w, h, compression, used;
     uint16_t planes, bpp;
     if (!read_u32(data, size, 4, w) || !read_u32(data, size, 8, h) || !read_u16(data, size, 12, planes) ||
-        !read_u16(data, size, 14, bpp) || !read_u32(data, size, 16, compression) ||
-        !read_u32(data, size, 32, used))
+        !read_u16(data, size, 14, bpp) || !read_u32(data, size, 16, compression) || !read_u32(data, size, 32, used))
       return false;
     int32_t sw = int32_t(w), sh = int32_t(h);
     if (sw <= 0 || sh == 0 || sh == INT32_MIN) return false;
@@ -86,7 +85,12 @@ bool parse_dib_header(const uint8_t* data, size_t size, DibFormat& out, UINT usa
   }
   if (!image_size_allowed(f.width, f.height)) return false;
   switch (f.bits_pixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return false;
   }
   size_t palette_at = header;
@@ -145,7 +149,9 @@ std::unique_ptr<Image> decode_dib(const DibFormat& f, const uint8_t* bits, size_
     for (int x = 0; x < f.width; ++x) {
       Pixel p = 0;
       switch (f.bits_pixel) {
-        case 1: case 4: case 8: {
+        case 1:
+        case 4:
+        case 8: {
           int per_byte = 8 / f.bits_pixel;
           uint8_t byte = row[x / per_byte];
           int shift = 8 - f.bits_pixel * (x % per_byte + 1);
@@ -158,14 +164,11 @@ std::unique_ptr<Image> decode_dib(const DibFormat& f, const uint8_t* bits, size_
           p = (channel_value(r, word) << 16) | (channel_value(g, word) << 8) | channel_value(b, word);
           break;
         }
-        case 24:
-          p = Pixel(row[x * 3]) | (Pixel(row[x * 3 + 1]) << 8) | (Pixel(row[x * 3 + 2]) << 16);
-          break;
+        case 24: p = Pixel(row[x * 3]) | (Pixel(row[x * 3 + 1]) << 8) | (Pixel(row[x * 3 + 2]) << 16); break;
         case 32: {
           uint32_t word = uint32_t(row[x * 4]) | (uint32_t(row[x * 4 + 1]) << 8) | (uint32_t(row[x * 4 + 2]) << 16) |
                           (uint32_t(row[x * 4 + 3]) << 24);
-          p = direct32 ? word
-                       : (channel_value(r, word) << 16) | (channel_value(g, word) << 8) | channel_value(b, word);
+          p = direct32 ? word : (channel_value(r, word) << 16) | (channel_value(g, word) << 8) | channel_value(b, word);
           break;
         }
       }
@@ -183,9 +186,8 @@ std::unique_ptr<Image> image_from_dib(const BITMAPINFO* info, const void* bits, 
 
 std::vector<Pixel> standard_palette(int bits_pixel) {
   std::vector<Pixel> p;
-  static constexpr Pixel kVga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                     0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                     0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static constexpr Pixel kVga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   if (bits_pixel == 1) return {kBlack, kWhite};
   for (Pixel c : kVga) p.push_back(c);
   if (bits_pixel == 4) return p;
@@ -219,7 +221,9 @@ int encode_dib_rows(const Image& image, const DibFormat& f, int start, int lines
     for (int x = 0; x < f.width && x < image.width(); ++x) {
       Pixel p = v.get(x, y);
       switch (f.bits_pixel) {
-        case 1: case 4: case 8: {
+        case 1:
+        case 4:
+        case 8: {
           size_t index;
           nearest(pal, p & kColourBits, index);
           int per_byte = 8 / f.bits_pixel;
@@ -238,9 +242,7 @@ int encode_dib_rows(const Image& image, const DibFormat& f, int start, int lines
           row[x * 3 + 1] = uint8_t(p >> 8);
           row[x * 3 + 2] = uint8_t(p >> 16);
           break;
-        case 32:
-          std::memcpy(row + x * 4, &p, 4);
-          break;
+        case 32: std::memcpy(row + x * 4, &p, 4); break;
       }
     }
   }

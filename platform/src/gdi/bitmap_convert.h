@@ -21,10 +21,10 @@ struct DibFormat {
   DWORD compression = BI_RGB;
   uint32_t masks[3] = {0, 0, 0};  // red, green, blue for 16 and 32 bits
   std::vector<Pixel> palette;
-  size_t header_bytes = 0;   // header plus masks plus palette
-  size_t row_bytes = 0;      // padded to 4 bytes
-  size_t image_bytes = 0;    // row_bytes * height
-  bool png = false;          // BI_PNG: the bits are a PNG stream
+  size_t header_bytes = 0;  // header plus masks plus palette
+  size_t row_bytes = 0;     // padded to 4 bytes
+  size_t image_bytes = 0;   // row_bytes * height
+  bool png = false;         // BI_PNG: the bits are a PNG stream
 };
 
 // Reads a bitmap header with its masks and palette from `data` (`size` bytes available).
@@ -45,8 +45,7 @@ std::unique_ptr<Image> image_from_dib(const BITMAPINFO* info, const void* bits, 
 // layout, from the top otherwise) into `bits` laid out by `format`; 1, 4, 8, 16, 24 or 32 bits.
 // Palettes for 1, 4 and 8 bits are written to `palette` (black and white, the VGA colours, or a
 // 6x6x6 cube with greys). Returns the number of rows written.
-int encode_dib_rows(const Image& image, const DibFormat& format, int start, int lines, uint8_t* bits,
-                    RGBQUAD* palette);
+int encode_dib_rows(const Image& image, const DibFormat& format, int start, int lines, uint8_t* bits, RGBQUAD* palette);
 // The palette encode_dib_rows uses for a depth of 8 or less.
 std::vector<Pixel> standard_palette(int bits_pixel);
 

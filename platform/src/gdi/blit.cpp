@@ -104,8 +104,7 @@ bool blit(Dc& dst, int x, int y, int w, int h, const BlitSource* src, int sx, in
             any = true;
           }
         if (!any) continue;
-        if (mode == HALFTONE && n > 1)
-          acc = Pixel((sum_r / n) << 16) | Pixel((sum_g / n) << 8) | Pixel(sum_b / n);
+        if (mode == HALFTONE && n > 1) acc = Pixel((sum_r / n) << 16) | Pixel((sum_g / n) << 8) | Pixel(sum_b / n);
         if (converting) {
           if (src_mono) acc = (acc & kColourBits) ? bk : text;
           else acc = (acc & kColourBits) == src_bk ? kWhite : kBlack;
@@ -169,15 +168,16 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   return blit(*dst, xDest, yDest, wDest, hDest, &source, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
-BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
-             HBITMAP hbmMask, int xMask, int yMask, DWORD rop) {
+BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc, HBITMAP hbmMask,
+             int xMask, int yMask, DWORD rop) {
   Dc* dst = find_dc(hdcDest);
   if (!dst) return FALSE;
   Bitmap* mask = hbmMask ? find_bitmap(hbmMask) : nullptr;
   if (hbmMask && (!mask || !mask->image || !mask->image->mono())) return FALSE;
   Dc* src = hdcSrc ? find_dc(hdcSrc) : nullptr;
-  if (!src) return blit(*dst, xDest, yDest, width, height, nullptr, 0, 0, 0, 0, rop,
-                        mask ? &mask->image->view() : nullptr, xMask, yMask);
+  if (!src)
+    return blit(*dst, xDest, yDest, width, height, nullptr, 0, 0, 0, 0, rop, mask ? &mask->image->view() : nullptr,
+                xMask, yMask);
   Target st(*src);
   BlitSource source = blit_source(*src, st);
   return blit(*dst, xDest, yDest, width, height, &source, xSrc, ySrc, width, height, rop,
@@ -199,8 +199,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   return image->height();
 }
 
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                      UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan, UINT cLines,
+                      const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
   Dc* dc = find_dc(hdc);
   if (!dc || !lpvBits || !lpbmi || StartScan != 0) return 0;  // banded transfers are not supported
   std::unique_ptr<Image> image = image_from_dib(lpbmi, lpvBits, SIZE_MAX, ColorUse);
@@ -250,7 +250,8 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
           unsigned v = per_pixel ? (sc * ca / 255 + dc * (255 - a) / 255) : ((sc * ca + dc * (255 - ca)) / 255);
           return Pixel(std::min(v, 255u)) << shift;
         };
-        Pixel alpha = dv.format == PixelFormat::Xrgb32 ? (Pixel(std::min(255u, a + ((d >> 24) * (255 - a)) / 255)) << 24) : 0;
+        Pixel alpha =
+            dv.format == PixelFormat::Xrgb32 ? (Pixel(std::min(255u, a + ((d >> 24) * (255 - a)) / 255)) << 24) : 0;
         dv.put_raw(int(x), int(y), mix(16) | mix(8) | mix(0) | alpha);
       }
   }
@@ -276,7 +277,8 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
       int sx = s0.x + int(int64_t(x - d0.x) * wSrc / wDest), sy = s0.y + int(int64_t(y - d0.y) * hSrc / hDest);
       bool inside = sx >= 0 && sy >= 0 && sx < sv.width && sy < sv.height;
       Pixel p = inside ? sv.get(sx, sy) : 0;
-      if (sv.mono && !dv.mono) p = (p & kColourBits) ? pixel_from_colorref(dst->at.bk_color) : pixel_from_colorref(dst->at.text_color);
+      if (sv.mono && !dv.mono)
+        p = (p & kColourBits) ? pixel_from_colorref(dst->at.bk_color) : pixel_from_colorref(dst->at.text_color);
       samples.emplace_back(inside && (p & kColourBits) != key, p);
     }
   for (const RECT& c : dt.clip().rects()) {

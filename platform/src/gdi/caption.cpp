@@ -46,10 +46,9 @@ BOOL DrawCaptionTempA(HWND hwnd, HDC hdc, const RECT* lprect, HFONT hFont, HICON
   } else if (uFlags & DC_GRADIENT) {
     COLORREF a = sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     COLORREF b = sys_color(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    TRIVERTEX v[2] = {{r.left, r.top, COLOR16(GetRValue(a) << 8), COLOR16(GetGValue(a) << 8),
-                       COLOR16(GetBValue(a) << 8), 0},
-                      {r.right, r.bottom, COLOR16(GetRValue(b) << 8), COLOR16(GetGValue(b) << 8),
-                       COLOR16(GetBValue(b) << 8), 0}};
+    TRIVERTEX v[2] = {
+        {r.left, r.top, COLOR16(GetRValue(a) << 8), COLOR16(GetGValue(a) << 8), COLOR16(GetBValue(a) << 8), 0},
+        {r.right, r.bottom, COLOR16(GetRValue(b) << 8), COLOR16(GetGValue(b) << 8), COLOR16(GetBValue(b) << 8), 0}};
     GRADIENT_RECT g{0, 1};
     GradientFill(hdc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
     text_colour = sys_color(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
@@ -82,7 +81,8 @@ BOOL DrawCaptionTempA(HWND hwnd, HDC hdc, const RECT* lprect, HFONT hFont, HICON
     COLORREF old_colour = SetTextColor(hdc, text_colour);
     int old_mode = SetBkMode(hdc, TRANSPARENT);
     RECT tr{x, r.top, r.right - kIconGap, r.bottom};
-    DrawTextA(hdc, text.c_str(), int(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawTextA(hdc, text.c_str(), int(text.size()), &tr,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     SetBkMode(hdc, old_mode);
     SetTextColor(hdc, old_colour);
     SelectObject(hdc, old_font);

@@ -53,7 +53,8 @@ void set_screen_composer(ScreenComposer composer) { g_screen_composer = composer
 cairo_surface_t* screen_surface() {
   static cairo_surface_t* screen = nullptr;
   SIZE size = display_size();
-  if (!screen || cairo_image_surface_get_width(screen) != size.cx || cairo_image_surface_get_height(screen) != size.cy) {
+  if (!screen || cairo_image_surface_get_width(screen) != size.cx ||
+      cairo_image_surface_get_height(screen) != size.cy) {
     // DCs that still draw on the old screen keep their own reference to it.
     if (screen) cairo_surface_destroy(screen);
     screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
@@ -270,16 +271,23 @@ int GetDeviceCaps(HDC hdc, int index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
     case HORZSIZE: return (screen.cx * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
     case VERTSIZE: return (screen.cy * 254 + kScreenDpi * 5) / (kScreenDpi * 10);
-    case HORZRES: case DESKTOPHORZRES: return screen.cx;
-    case VERTRES: case DESKTOPVERTRES: return screen.cy;
+    case HORZRES:
+    case DESKTOPHORZRES: return screen.cx;
+    case VERTRES:
+    case DESKTOPVERTRES: return screen.cy;
     case BITSPIXEL: return kScreenBitsPixel;
     case PLANES: return 1;
-    case NUMBRUSHES: case NUMPENS: case NUMCOLORS: return -1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
     case NUMFONTS: return 0;
-    case ASPECTX: case ASPECTY: return 36;
+    case ASPECTX:
+    case ASPECTY: return 36;
     case ASPECTXY: return 51;
-    case LOGPIXELSX: case LOGPIXELSY: return kScreenDpi;
-    case SIZEPALETTE: case NUMRESERVED: return 0;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kScreenDpi;
+    case SIZEPALETTE:
+    case NUMRESERVED: return 0;
     case COLORRES: return 24;
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
@@ -439,9 +447,7 @@ int GetPolyFillMode(HDC hdc) { return read_attribute<int>(hdc, &DcAttributes::po
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
   return swap_attribute<COLORREF>(hdc, &DcAttributes::dc_brush_color, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetDCBrushColor(HDC hdc) {
-  return read_attribute<COLORREF>(hdc, &DcAttributes::dc_brush_color, CLR_INVALID);
-}
+COLORREF GetDCBrushColor(HDC hdc) { return read_attribute<COLORREF>(hdc, &DcAttributes::dc_brush_color, CLR_INVALID); }
 COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
   return swap_attribute<COLORREF>(hdc, &DcAttributes::dc_pen_color, color & 0xFFFFFF, CLR_INVALID);
 }

@@ -58,8 +58,7 @@ SIZE natural_size(HDC hdc, const Item& item, UINT flags) {
       if (Bitmap* b = find_bitmap(reinterpret_cast<HBITMAP>(item.data)); b && b->image)
         s = SIZE{b->image->width(), b->image->height()};
       break;
-    default:
-      break;
+    default: break;
   }
   return s;
 }
@@ -78,11 +77,11 @@ bool render(HDC hdc, const Item& item, int x, int y, int cx, int cy, UINT flags)
     case DST_PREFIXTEXT: {
       std::string_view text = item.text();
       RECT r{x, y, x + cx, y + cy};
-      DrawTextA(hdc, text.data(), int(text.size()), &r, (item.type == DST_TEXT ? DT_NOPREFIX : 0) | prefix_flags(flags));
+      DrawTextA(hdc, text.data(), int(text.size()), &r,
+                (item.type == DST_TEXT ? DT_NOPREFIX : 0) | prefix_flags(flags));
       return true;
     }
-    case DST_ICON:
-      return DrawIconEx(hdc, x, y, reinterpret_cast<HICON>(item.data), cx, cy, 0, nullptr, DI_NORMAL);
+    case DST_ICON: return DrawIconEx(hdc, x, y, reinterpret_cast<HICON>(item.data), cx, cy, 0, nullptr, DI_NORMAL);
     case DST_BITMAP: {
       Dc* dc = find_dc(hdc);
       Bitmap* b = find_bitmap(reinterpret_cast<HBITMAP>(item.data));
@@ -91,15 +90,14 @@ bool render(HDC hdc, const Item& item, int x, int y, int cx, int cy, UINT flags)
       source.view = b->image->view();
       return blit(*dc, x, y, cx, cy, &source, 0, 0, cx, cy, SRCCOPY);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
 }  // namespace
 
-BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x, int y,
-                int cx, int cy, UINT uFlags) {
+BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x, int y, int cx,
+                int cy, UINT uFlags) {
   Dc* dc = find_dc(hdc);
   if (!dc) return FALSE;
   Item item{uFlags & kTypeMask, lData, wData, qfnCallBack};

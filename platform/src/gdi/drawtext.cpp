@@ -204,8 +204,9 @@ void apply_path_ellipsis(const FontFace& face, VisualLine& line, int width, cons
 int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   Dc* dc = find_dc(hdc);
   if (!dc || !lprc || (!lpchText && cchText != 0)) return 0;
-  std::string_view text = !lpchText ? std::string_view() : cchText < 0 ? std::string_view(lpchText)
-                                                                       : std::string_view(lpchText, size_t(cchText));
+  std::string_view text = !lpchText     ? std::string_view()
+                          : cchText < 0 ? std::string_view(lpchText)
+                                        : std::string_view(lpchText, size_t(cchText));
   const FontFace& face = dc_face(*dc);
   const TEXTMETRICA& tm = face.metrics();
   Options o;

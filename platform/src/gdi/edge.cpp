@@ -35,7 +35,8 @@ RingColours inner_colours(UINT edge, UINT flags) {
 // One ring one pixel wide; the bottom-right colour owns the top-right and bottom-left corners.
 void draw_ring(const Target& t, RECT& r, RingColours c, UINT flags) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  if (flags & BF_TOP) fill_solid(t, RECT{r.left, r.top, (flags & BF_RIGHT) ? r.right - 1 : r.right, r.top + 1}, c.top_left);
+  if (flags & BF_TOP)
+    fill_solid(t, RECT{r.left, r.top, (flags & BF_RIGHT) ? r.right - 1 : r.right, r.top + 1}, c.top_left);
   if (flags & BF_LEFT)
     fill_solid(t, RECT{r.left, r.top, r.left + 1, (flags & BF_BOTTOM) ? r.bottom - 1 : r.bottom}, c.top_left);
   if (flags & BF_BOTTOM) fill_solid(t, RECT{r.left, r.bottom - 1, r.right, r.bottom}, c.bottom_right);
@@ -52,7 +53,8 @@ void draw_diagonal(const Target& t, const RECT& r, UINT edge, UINT flags) {
   COLORREF colour = (flags & (BF_BOTTOM | BF_RIGHT)) == (BF_BOTTOM | BF_RIGHT) ? c.bottom_right : c.top_left;
   int w = r.right - r.left, h = r.bottom - r.top;
   int n = std::min(w, h);
-  bool rising = (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) || (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
+  bool rising =
+      (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) || (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
   for (int i = 0; i < n; ++i) {
     int x = r.left + i, y = rising ? r.bottom - 1 - i : r.top + i;
     fill_solid(t, RECT{x, y, x + 1, y + 1}, colour);

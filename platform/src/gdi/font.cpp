@@ -126,13 +126,12 @@ bool is_mono_family(const std::string& family) { return family == kMono; }
 }  // namespace
 
 std::string mapped_family(std::string_view face) {
-  static const char* const kSansNames[] = {"", "tahoma", "ms sans serif", "microsoft sans serif", "ms shell dlg",
-                                           "ms shell dlg 2", "verdana", "segoe ui", "system",
-                                           "small fonts", "trebuchet ms", "dejavu sans", "sans", "sans-serif"};
-  static const char* const kMonoNames[] = {"courier", "courier new", "lucida console", "fixedsys", "terminal",
-                                           "consolas", "monospace", "dejavu sans mono"};
-  static const char* const kSerifNames[] = {"times new roman", "times", "ms serif", "georgia", "serif",
-                                            "dejavu serif"};
+  static const char* const kSansNames[] = {
+      "",         "tahoma", "ms sans serif", "microsoft sans serif", "ms shell dlg", "ms shell dlg 2", "verdana",
+      "segoe ui", "system", "small fonts",   "trebuchet ms",         "dejavu sans",  "sans",           "sans-serif"};
+  static const char* const kMonoNames[] = {"courier",  "courier new", "lucida console", "fixedsys",
+                                           "terminal", "consolas",    "monospace",      "dejavu sans mono"};
+  static const char* const kSerifNames[] = {"times new roman", "times", "ms serif", "georgia", "serif", "dejavu serif"};
   std::string name(face.substr(0, face.find('\0')));
   if (strcasecmp(name.c_str(), "arial") == 0 || strcasecmp(name.c_str(), "helvetica") == 0) return kArialMetric;
   for (const char* n : kSansNames)
@@ -200,9 +199,9 @@ std::shared_ptr<FontFace> FontFace::realise(const LOGFONTA& lf) {
   // A face stays for the process once realised: it never changes, measuring one costs several
   // layouts, and the same few fonts are made again and again (each control, each paint).
   static std::map<std::string, std::shared_ptr<FontFace>> cache;
-  std::string key = family + "|" + std::to_string(em) + "|" + std::to_string(weight) + "|" +
-                    std::to_string(italic) + std::to_string(lf.lfUnderline != 0) + std::to_string(lf.lfStrikeOut != 0) +
-                    "|" + std::to_string(lf.lfCharSet);
+  std::string key = family + "|" + std::to_string(em) + "|" + std::to_string(weight) + "|" + std::to_string(italic) +
+                    std::to_string(lf.lfUnderline != 0) + std::to_string(lf.lfStrikeOut != 0) + "|" +
+                    std::to_string(lf.lfCharSet);
   if (auto found = cache.find(key); found != cache.end()) return found->second;
   auto face = std::make_shared<FontFace>(Key{}, describe(em), family, lf.lfUnderline != 0, lf.lfStrikeOut != 0);
   face->measure(lf);
@@ -238,7 +237,9 @@ void FontFace::measure(const LOGFONTA& lf) {
   bool mono = is_mono_family(family_);
   // The pitch bit is set for variable-pitch fonts.
   tm.tmPitchAndFamily = BYTE((mono ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                             (mono ? FF_MODERN : family_ == kSerif ? FF_ROMAN : FF_SWISS));
+                             (mono                ? FF_MODERN
+                              : family_ == kSerif ? FF_ROMAN
+                                                  : FF_SWISS));
   tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
   if (mono) tm.tmAveCharWidth = tm.tmMaxCharWidth = wide.width;
 }

@@ -95,7 +95,8 @@ void draw_check_box(const Target& t, const RECT& r, UINT state) {
 }
 
 // A ring of pixels between radii, split along the rising diagonal into two colours.
-void radio_ring(const Target& t, const RECT& box, double outer, double inner, COLORREF top_left, COLORREF bottom_right) {
+void radio_ring(const Target& t, const RECT& box, double outer, double inner, COLORREF top_left,
+                COLORREF bottom_right) {
   double c = (box.right - box.left) / 2.0;
   for (LONG y = box.top; y < box.bottom; ++y)
     for (LONG x = box.left; x < box.right; ++x) {
@@ -170,7 +171,8 @@ BOOL draw_scroll_button(const Target& t, RECT& r, UINT state) {
   int direction;
   switch (kind) {
     case DFCS_SCROLLUP: direction = 0; break;
-    case DFCS_SCROLLDOWN: case DFCS_SCROLLCOMBOBOX: direction = 1; break;
+    case DFCS_SCROLLDOWN:
+    case DFCS_SCROLLCOMBOBOX: direction = 1; break;
     case DFCS_SCROLLLEFT: direction = 2; break;
     case DFCS_SCROLLRIGHT: direction = 3; break;
     default: return FALSE;
@@ -194,7 +196,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState) {
   BOOL ok;
   switch (uType) {
     case DFC_CAPTION: ok = draw_caption_button(t, r, uState); break;
-    case DFC_MENU: case DFC_POPUPMENU: ok = draw_menu_mark(t, r, uState); break;
+    case DFC_MENU:
+    case DFC_POPUPMENU: ok = draw_menu_mark(t, r, uState); break;
     case DFC_BUTTON: ok = draw_button(t, r, uState); break;
     case DFC_SCROLL: ok = draw_scroll_button(t, r, uState); break;
     default: return FALSE;

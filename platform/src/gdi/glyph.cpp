@@ -89,12 +89,8 @@ Glyph caption_glyph(int width, int height, UINT which) {
         g.fill(gw - 2 - x, y, gw - x, y + 1);
       }
       break;
-    case DFCS_CAPTIONMIN:
-      g.fill(1, gh - 2, std::max(3, gw * 3 / 4), gh);
-      break;
-    case DFCS_CAPTIONMAX:
-      outline(g, 0, 0, gw, gh, 2);
-      break;
+    case DFCS_CAPTIONMIN: g.fill(1, gh - 2, std::max(3, gw * 3 / 4), gh); break;
+    case DFCS_CAPTIONMAX: outline(g, 0, 0, gw, gh, 2); break;
     case DFCS_CAPTIONRESTORE: {
       int bw = std::max(4, gw * 3 / 4), bh = std::max(4, gh * 3 / 4);
       Glyph back(gw, gh);
@@ -115,8 +111,7 @@ Glyph caption_glyph(int width, int height, UINT which) {
           if (q.at(x, y)) g.set(ox + x, oy + y);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return g;
 }

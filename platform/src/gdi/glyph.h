@@ -35,9 +35,9 @@ void paint_glyph(const Target& t, const Glyph& g, int x, int y, COLORREF colour)
 void fill_solid(const Target& t, const RECT& r, COLORREF colour);
 
 // The shapes of the frame controls, sized to fit a box.
-Glyph check_mark_glyph(int box);          // the menu and check-box tick
-Glyph bullet_glyph(int box);              // the radio menu dot
-Glyph arrow_glyph(int box, int direction);  // 0 up, 1 down, 2 left, 3 right: a filled triangle
+Glyph check_mark_glyph(int box);                         // the menu and check-box tick
+Glyph bullet_glyph(int box);                             // the radio menu dot
+Glyph arrow_glyph(int box, int direction);               // 0 up, 1 down, 2 left, 3 right: a filled triangle
 Glyph caption_glyph(int width, int height, UINT which);  // DFCS_CAPTIONCLOSE ... DFCS_CAPTIONHELP
 
 }  // namespace platform::gdi

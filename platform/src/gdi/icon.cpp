@@ -182,8 +182,7 @@ HICON CreateIconIndirect(PICONINFO piconinfo) {
     return nullptr;
   }
   int w = mask_image->width(), h = colour_image ? colour_image->height() : mask_image->height() / 2;
-  POINT hotspot = piconinfo->fIcon ? POINT{w / 2, h / 2}
-                                   : POINT{LONG(piconinfo->xHotspot), LONG(piconinfo->yHotspot)};
+  POINT hotspot = piconinfo->fIcon ? POINT{w / 2, h / 2} : POINT{LONG(piconinfo->xHotspot), LONG(piconinfo->yHotspot)};
   return add_icon(make_icon(std::move(colour_image), std::move(mask_image), piconinfo->fIcon != 0, hotspot));
 }
 
@@ -241,10 +240,10 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
     set_error(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (cxWidth <= 0) cxWidth = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CXICON : SM_CXCURSOR)
-                                                         : icon->width();
-  if (cyWidth <= 0) cyWidth = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CYICON : SM_CYCURSOR)
-                                                         : icon->height();
+  if (cxWidth <= 0)
+    cxWidth = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CXICON : SM_CXCURSOR) : icon->width();
+  if (cyWidth <= 0)
+    cyWidth = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CYICON : SM_CYCURSOR) : icon->height();
   if (!(diFlags & DI_NORMAL)) diFlags |= DI_NORMAL;
   Target t(*dc);
   POINT p = t.to_surface(xLeft, yTop);

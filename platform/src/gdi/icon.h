@@ -17,8 +17,8 @@ struct IconObject {
   // Without a colour image, the mask is twice as tall: the AND mask on top, the XOR image below.
   std::unique_ptr<Image> colour;
   std::unique_ptr<Image> mask;
-  bool shared = false;   // loaded with LR_SHARED or a system image: DestroyIcon leaves it
-  int system_id = 0;     // the IDC_ or IDI_ number of a system cursor or icon
+  bool shared = false;  // loaded with LR_SHARED or a system image: DestroyIcon leaves it
+  int system_id = 0;    // the IDC_ or IDI_ number of a system cursor or icon
   // The module resource it was loaded from, so that LR_COPYFROMRESOURCE can take the resource's
   // image of another size; no module for one that did not come from a resource.
   HINSTANCE resource_module{};

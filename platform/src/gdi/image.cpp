@@ -23,9 +23,7 @@ std::unique_ptr<Image> Image::create_dib(int width, int height, int bits_pixel, 
   size_t size = row * size_t(height);
   try {
     image->storage_ = std::make_unique<uint8_t[]>(size);  // zero-filled
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  } catch (const std::bad_alloc&) { return nullptr; }
   image->size_ = size;
   image->row_bytes_ = row;
   image->bits_pixel_ = bits_pixel;

@@ -67,10 +67,10 @@ bool decode_with_flags(const uint8_t* header, size_t header_size, const uint8_t*
       }
   }
   out.bits_pixel = f.bits_pixel;
-  out.black_and_white = f.bits_pixel == 1 && f.palette.size() == 2 &&
-                        ((f.palette[0] == kBlack && f.palette[1] == kWhite) ||
-                         (f.palette[0] == kWhite && f.palette[1] == kBlack)) &&
-                        !transparent && !map3d;
+  out.black_and_white =
+      f.bits_pixel == 1 && f.palette.size() == 2 &&
+      ((f.palette[0] == kBlack && f.palette[1] == kWhite) || (f.palette[0] == kWhite && f.palette[1] == kBlack)) &&
+      !transparent && !map3d;
   out.image = std::move(image);
   return true;
 }
@@ -143,7 +143,9 @@ std::unique_ptr<Image> decode_png(const uint8_t* data, size_t size) {
         Pixel straight = 0;
         if (a) {
           // Cairo keeps colours premultiplied by alpha; icons keep them straight.
-          auto un = [&](int shift) { return Pixel(std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a)) << shift; };
+          auto un = [&](int shift) {
+            return Pixel(std::min(255u, (((p >> shift) & 0xFF) * 255 + a / 2) / a)) << shift;
+          };
           straight = un(16) | un(8) | un(0);
         }
         image->view().put_raw(x, y, straight | (Pixel(a) << 24));

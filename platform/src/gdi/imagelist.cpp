@@ -79,8 +79,7 @@ bool make_entry(const ImageList& list, const Image& picture, const Image* mask, 
       bool transparent = false;
       if (list.masked() && mask && sx < mask->width() && yy < mask->height())
         transparent = (mask->view().get(sx, yy) & kColourBits) != kBlack;
-      else if (list.masked() && !mask && list.keeps_alpha() && picture.has_alpha())
-        transparent = (p >> 24) == 0;
+      else if (list.masked() && !mask && list.keeps_alpha() && picture.has_alpha()) transparent = (p >> 24) == 0;
       out.mask->view().put_raw(xx, yy, transparent ? kWhite : kBlack);
     }
   return true;
@@ -337,8 +336,8 @@ BOOL ImageList_Copy(HIMAGELIST himlDst, int iDst, HIMAGELIST himlSrc, int iSrc, 
   return TRUE;
 }
 
-BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
-                      COLORREF rgbFg, UINT fStyle) {
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk, COLORREF rgbFg,
+                      UINT fStyle) {
   ImageList* list = find_list(himl);
   Dc* dc = find_dc(hdcDst);
   if (!list || !dc || !list->valid_index(i)) return FALSE;

@@ -211,9 +211,7 @@ HANDLE load_resource_image(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int 
       }
       return icon;
     }
-    default:
-      set_error(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: set_error(ERROR_INVALID_PARAMETER); return nullptr;
   }
   set_error(ERROR_RESOURCE_NAME_NOT_FOUND);
   return nullptr;
@@ -304,9 +302,7 @@ HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags) {
       if ((flags & LR_COPYFROMRESOURCE) && icon->resource_module && !(flags & LR_MONOCHROME)) {
         // The resource's own image nearest the size, rather than this one stretched.
         const std::string name = icon->resource_name;
-        LPCSTR id = name.size() > 1 && name[0] == '#'
-                        ? MAKEINTRESOURCEA(std::stoul(name.substr(1)))
-                        : name.c_str();
+        LPCSTR id = name.size() > 1 && name[0] == '#' ? MAKEINTRESOURCEA(std::stoul(name.substr(1))) : name.c_str();
         HANDLE fresh = load_resource_image(icon->resource_module, id, type, cx, cy, flags & ~LR_SHARED);
         if (fresh) {
           if (flags & LR_COPYDELETEORG) DestroyIcon(static_cast<HICON>(h));
@@ -330,9 +326,7 @@ HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags) {
       if (result && (flags & LR_COPYDELETEORG)) DestroyIcon(static_cast<HICON>(h));
       return result;
     }
-    default:
-      set_error(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: set_error(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
 

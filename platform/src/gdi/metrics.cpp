@@ -79,37 +79,60 @@ int GetSystemMetrics(int nIndex) {
   SIZE screen = display_size();
   RECT work = work_area();
   switch (nIndex) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXFULLSCREEN: return screen.cx;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.cy;
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+    case SM_CXFULLSCREEN: return screen.cx;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN: return screen.cy;
     case SM_CYFULLSCREEN: return work.bottom - work.top - (kCaptionButton + kBorder);
-    case SM_CXVSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: case SM_CYHSCROLL: return kScrollBar;
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return kScrollBar;
+    case SM_CXVSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYHSCROLL: return kScrollBar;
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return kScrollBar;
     case SM_CYCAPTION: return kCaptionButton + kBorder;
-    case SM_CXBORDER: case SM_CYBORDER: return kBorder;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return kFixedFrame;
-    case SM_CXFRAME: case SM_CYFRAME: return kSizeFrame;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return kIcon;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return kFixedFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kSizeFrame;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return kIcon;
     case SM_CYMENU: return kMenuButton + kBorder;
     case SM_CYKANJIWINDOW: return 0;
     case SM_MOUSEPRESENT: return 1;
     case SM_DEBUG: return 0;
     case SM_SWAPBUTTON: return 0;
-    case SM_CXMIN: case SM_CXMINTRACK: return kMinTrackWidth;
-    case SM_CYMIN: case SM_CYMINTRACK: return kMinTrackHeight;
-    case SM_CXSIZE: case SM_CYSIZE: return kCaptionButton;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return kDoubleClick;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return kIconSpacing;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return kMinTrackWidth;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return kMinTrackHeight;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return kCaptionButton;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return kDoubleClick;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return kIconSpacing;
     case SM_MENUDROPALIGNMENT: return 0;
-    case SM_PENWINDOWS: case SM_DBCSENABLED: case SM_SECURE: return 0;
+    case SM_PENWINDOWS:
+    case SM_DBCSENABLED:
+    case SM_SECURE: return 0;
     case SM_CMOUSEBUTTONS: return 3;
-    case SM_CXEDGE: case SM_CYEDGE: return kEdge;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return kEdge;
     case SM_CXMINSPACING: return kMinimizedWidth;
     case SM_CYMINSPACING: return kMinimizedHeight;
-    case SM_CXSMICON: case SM_CYSMICON: return kSmallIcon;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return kSmallIcon;
     case SM_CYSMCAPTION: return kSmallCaptionButtonHeight + kBorder;
     case SM_CXSMSIZE: return kSmallCaptionButtonWidth;
     case SM_CYSMSIZE: return kSmallCaptionButtonHeight;
-    case SM_CXMENUSIZE: case SM_CYMENUSIZE: return kMenuButton;
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE: return kMenuButton;
     case SM_ARRANGE: return 8;  // bottom-left, rightwards
     case SM_CXMINIMIZED: return kMinimizedWidth;
     case SM_CYMINIMIZED: return kMinimizedHeight;
@@ -119,16 +142,24 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYMAXIMIZED: return work.bottom - work.top + 2 * kSizeFrame;
     case SM_NETWORK: return 1;
     case SM_CLEANBOOT: return 0;
-    case SM_CXDRAG: case SM_CYDRAG: return kDrag;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return kDrag;
     case SM_SHOWSOUNDS: return 0;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return kMenuCheck;
-    case SM_SLOWMACHINE: case SM_MIDEASTENABLED: return 0;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return kMenuCheck;
+    case SM_SLOWMACHINE:
+    case SM_MIDEASTENABLED: return 0;
     case SM_MOUSEWHEELPRESENT: return 1;
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: return 0;
-    case SM_CMONITORS: case SM_SAMEDISPLAYFORMAT: return 1;
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN: return 0;
+    case SM_CMONITORS:
+    case SM_SAMEDISPLAYFORMAT: return 1;
     case SM_IMMENABLED: return 0;
-    case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER: return 1;
-    case SM_TABLETPC: case SM_MEDIACENTER: case SM_REMOTESESSION: return 0;
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER: return 1;
+    case SM_TABLETPC:
+    case SM_MEDIACENTER:
+    case SM_REMOTESESSION: return 0;
     default: return 0;
   }
 }
@@ -177,22 +208,35 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
     case SPI_GETBEEP: return put<BOOL>(pvParam, TRUE);
     case SPI_GETKEYBOARDDELAY: return put<int>(pvParam, 1);
     case SPI_GETKEYBOARDSPEED: return put<DWORD>(pvParam, 31);
-    case SPI_GETKEYBOARDPREF: case SPI_GETSCREENREADER: case SPI_GETSHOWSOUNDS: return put<BOOL>(pvParam, FALSE);
-    case SPI_GETWHEELSCROLLLINES: case SPI_GETWHEELSCROLLCHARS: return put<UINT>(pvParam, 3);
+    case SPI_GETKEYBOARDPREF:
+    case SPI_GETSCREENREADER:
+    case SPI_GETSHOWSOUNDS: return put<BOOL>(pvParam, FALSE);
+    case SPI_GETWHEELSCROLLLINES:
+    case SPI_GETWHEELSCROLLCHARS: return put<UINT>(pvParam, 3);
     case SPI_GETMENUSHOWDELAY: return put<DWORD>(pvParam, 400);
     case SPI_GETMOUSEHOVERTIME: return put<UINT>(pvParam, 400);
-    case SPI_GETMOUSEHOVERWIDTH: case SPI_GETMOUSEHOVERHEIGHT: return put<UINT>(pvParam, 4);
-    case SPI_GETMENUANIMATION: case SPI_GETCOMBOBOXANIMATION: case SPI_GETLISTBOXSMOOTHSCROLLING:
-    case SPI_GETMENUFADE: case SPI_GETSELECTIONFADE: case SPI_GETTOOLTIPANIMATION: case SPI_GETTOOLTIPFADE:
-    case SPI_GETCURSORSHADOW: case SPI_GETDROPSHADOW: case SPI_GETUIEFFECTS: case SPI_GETFONTSMOOTHING:
-    case SPI_GETACTIVEWINDOWTRACKING: case SPI_GETSCREENSAVEACTIVE: case SPI_GETSCREENSAVERRUNNING:
+    case SPI_GETMOUSEHOVERWIDTH:
+    case SPI_GETMOUSEHOVERHEIGHT: return put<UINT>(pvParam, 4);
+    case SPI_GETMENUANIMATION:
+    case SPI_GETCOMBOBOXANIMATION:
+    case SPI_GETLISTBOXSMOOTHSCROLLING:
+    case SPI_GETMENUFADE:
+    case SPI_GETSELECTIONFADE:
+    case SPI_GETTOOLTIPANIMATION:
+    case SPI_GETTOOLTIPFADE:
+    case SPI_GETCURSORSHADOW:
+    case SPI_GETDROPSHADOW:
+    case SPI_GETUIEFFECTS:
+    case SPI_GETFONTSMOOTHING:
+    case SPI_GETACTIVEWINDOWTRACKING:
+    case SPI_GETSCREENSAVEACTIVE:
+    case SPI_GETSCREENSAVERRUNNING:
       // No animations, shadows or smoothing: the classic look, and stable pixels.
       return put<BOOL>(pvParam, FALSE);
-    case SPI_GETCARETWIDTH: case SPI_GETFOCUSBORDERWIDTH: case SPI_GETFOCUSBORDERHEIGHT:
-      return put<DWORD>(pvParam, 1);
+    case SPI_GETCARETWIDTH:
+    case SPI_GETFOCUSBORDERWIDTH:
+    case SPI_GETFOCUSBORDERHEIGHT: return put<DWORD>(pvParam, 1);
     case SPI_GETFOREGROUNDLOCKTIMEOUT: return put<DWORD>(pvParam, 0);
-    default:
-      set_error(ERROR_INVALID_PARAMETER);
-      return FALSE;
+    default: set_error(ERROR_INVALID_PARAMETER); return FALSE;
   }
 }

@@ -56,8 +56,7 @@ struct Stock {
     put(DEVICE_DEFAULT_FONT, font(stock_font(16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System")));
     put(DEFAULT_PALETTE, std::make_unique<Palette>());
     put(SYSTEM_FIXED_FONT, font(stock_font(16, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys")));
-    put(DEFAULT_GUI_FONT,
-        font(stock_font(-11, FW_NORMAL, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg")));
+    put(DEFAULT_GUI_FONT, font(stock_font(-11, FW_NORMAL, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg")));
     auto dc_brush = brush(RGB(255, 255, 255));
     dc_brush->follows_dc_colour = true;
     put(DC_BRUSH, std::move(dc_brush));

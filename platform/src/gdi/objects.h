@@ -51,8 +51,8 @@ struct Bitmap : GdiObject {
   Bitmap() : GdiObject(OBJ_BITMAP) {}
   std::unique_ptr<Image> image;
   bool dib_section = false;
-  BITMAPINFOHEADER dib{};  // the header it was made from, for DIB sections
-  int bits_pixel = 32;     // as reported by GetObject
+  BITMAPINFOHEADER dib{};       // the header it was made from, for DIB sections
+  int bits_pixel = 32;          // as reported by GetObject
   uintptr_t selected_into = 0;  // the memory DC holding it, 0 when none
   SIZE dimension{};
 };

@@ -307,7 +307,9 @@ BOOL paint_logical_region(HDC hdc, HRGN hrgn, Brush* brush, bool use_brush, uint
 
 }  // namespace
 
-BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) { return paint_logical_region(hdc, hrgn, resolve_brush(hbr), true, kPatCopy); }
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
+  return paint_logical_region(hdc, hrgn, resolve_brush(hbr), true, kPatCopy);
+}
 
 BOOL PaintRgn(HDC hdc, HRGN hrgn) {
   Dc* dc = find_dc(hdc);
@@ -356,8 +358,8 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* pVertex, ULONG nVertex, void* pMesh, ULONG
       auto channel = [&](COLOR16 from, COLOR16 to) {
         return int((int64_t(from) * (span - k) + int64_t(to) * k) / span) >> 8;
       };
-      Pixel colour = Pixel(channel(a.Red, b.Red) << 16) | Pixel(channel(a.Green, b.Green) << 8) |
-                     Pixel(channel(a.Blue, b.Blue));
+      Pixel colour =
+          Pixel(channel(a.Red, b.Red) << 16) | Pixel(channel(a.Green, b.Green) << 8) | Pixel(channel(a.Blue, b.Blue));
       RECT band = vertical ? RECT{a.x, a.y + k, b.x, a.y + k + 1} : RECT{a.x + k, a.y, a.x + k + 1, b.y};
       paint_rect(t, t.to_surface(band), BrushPaint::solid(t.mono() ? mono_of(colour) : colour), kPatCopy);
     }

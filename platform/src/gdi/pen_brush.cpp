@@ -48,9 +48,8 @@ HPEN CreatePenIndirect(const LOGPEN* plpen) {
 HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle) {
   DWORD style = iPenStyle & PS_STYLE_MASK;
   bool geometric = (iPenStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
-  if (!plbrush || style > PS_ALTERNATE || (style == PS_ALTERNATE && geometric) ||
-      (!geometric && cWidth != 1) || (style == PS_USERSTYLE && (cStyle == 0 || cStyle > 16 || !pstyle)) ||
-      (style != PS_USERSTYLE && cStyle != 0)) {
+  if (!plbrush || style > PS_ALTERNATE || (style == PS_ALTERNATE && geometric) || (!geometric && cWidth != 1) ||
+      (style == PS_USERSTYLE && (cStyle == 0 || cStyle > 16 || !pstyle)) || (style != PS_USERSTYLE && cStyle != 0)) {
     set_error(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -108,8 +107,6 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
       const uint8_t* bits = reinterpret_cast<const uint8_t*>(info) + f.header_bytes;
       return pattern_brush(decode_dib(f, bits, f.image_bytes), BS_DIBPATTERNPT);
     }
-    default:
-      set_error(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: set_error(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }

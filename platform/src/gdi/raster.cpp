@@ -61,8 +61,7 @@ BrushPaint::BrushPaint(Dc& dc, const Brush* brush, const Target& target) {
       mono_zero_ = pixel_from_colorref(dc.at.text_color);
       mono_one_ = pixel_from_colorref(dc.at.bk_color);
       break;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -75,11 +74,8 @@ BrushPaint BrushPaint::solid(Pixel colour) {
 
 bool BrushPaint::at(int x, int y, Pixel& out) const {
   switch (kind_) {
-    case Kind::None:
-      return false;
-    case Kind::Solid:
-      out = colour_;
-      break;
+    case Kind::None: return false;
+    case Kind::Solid: out = colour_; break;
     case Kind::Hatch: {
       int px = positive_mod(x - org_.x, 8), py = positive_mod(y - org_.y, 8);
       bool line = (kHatches[hatch_][py] >> (7 - px)) & 1;

@@ -73,8 +73,8 @@ struct PenPaint {
   Pixel colour = 0;
   Pixel background = 0;
   bool opaque_gaps = false;
-  uint8_t rop = 0xF0;            // ternary code of the DC's binary operation
-  std::vector<int> dashes;       // on, off, on, off ... in pixels; empty = solid
+  uint8_t rop = 0xF0;       // ternary code of the DC's binary operation
+  std::vector<int> dashes;  // on, off, on, off ... in pixels; empty = solid
   UINT end_cap = PS_ENDCAP_ROUND;
   UINT join = PS_JOIN_ROUND;
   bool inside_frame = false;

@@ -68,8 +68,14 @@ Region Region::combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
   std::vector<LONG> ys;
   ys.reserve((a.rects_.size() + b.rects_.size()) * 2);
-  for (const RECT& r : a.rects_) { ys.push_back(r.top); ys.push_back(r.bottom); }
-  for (const RECT& r : b.rects_) { ys.push_back(r.top); ys.push_back(r.bottom); }
+  for (const RECT& r : a.rects_) {
+    ys.push_back(r.top);
+    ys.push_back(r.bottom);
+  }
+  for (const RECT& r : b.rects_) {
+    ys.push_back(r.top);
+    ys.push_back(r.bottom);
+  }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
@@ -83,21 +89,38 @@ Region Region::combine(const Region& a, const Region& b, int mode) {
     spans_at(a.rects_, y0, y1, sa);
     spans_at(b.rects_, y0, y1, sb);
     xs.clear();
-    for (const Span& s : sa) { xs.push_back(s.left); xs.push_back(s.right); }
-    for (const Span& s : sb) { xs.push_back(s.left); xs.push_back(s.right); }
+    for (const Span& s : sa) {
+      xs.push_back(s.left);
+      xs.push_back(s.right);
+    }
+    for (const Span& s : sb) {
+      xs.push_back(s.left);
+      xs.push_back(s.right);
+    }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     result.clear();
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
       LONG x0 = xs[k], x1 = xs[k + 1];
       bool in_a = false, in_b = false;
-      for (const Span& s : sa) if (s.left <= x0 && s.right >= x1) { in_a = true; break; }
-      for (const Span& s : sb) if (s.left <= x0 && s.right >= x1) { in_b = true; break; }
+      for (const Span& s : sa)
+        if (s.left <= x0 && s.right >= x1) {
+          in_a = true;
+          break;
+        }
+      for (const Span& s : sb)
+        if (s.left <= x0 && s.right >= x1) {
+          in_b = true;
+          break;
+        }
       if (!op_keeps(mode, in_a, in_b)) continue;
       if (!result.empty() && result.back().right == x0) result.back().right = x1;
       else result.push_back({x0, x1});
     }
-    if (result.empty()) { previous.clear(); continue; }
+    if (result.empty()) {
+      previous.clear();
+      continue;
+    }
     bool same = !previous.empty() && previous_bottom == y0 && previous.size() == result.size() &&
                 std::equal(previous.begin(), previous.end(), result.begin(),
                            [](const Span& p, const Span& q) { return p.left == q.left && p.right == q.right; });

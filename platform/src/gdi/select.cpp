@@ -34,22 +34,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   }
   switch (object->type) {
     case OBJ_PEN:
-    case OBJ_EXTPEN:
-      return std::exchange(dc->at.pen, h);
-    case OBJ_BRUSH:
-      return std::exchange(dc->at.brush, h);
-    case OBJ_FONT:
-      return std::exchange(dc->at.font, h);
-    case OBJ_PAL:
-      return std::exchange(dc->at.palette, h);
-    case OBJ_BITMAP:
-      return dc_select_bitmap(*dc, hdc, static_cast<HBITMAP>(h));
+    case OBJ_EXTPEN: return std::exchange(dc->at.pen, h);
+    case OBJ_BRUSH: return std::exchange(dc->at.brush, h);
+    case OBJ_FONT: return std::exchange(dc->at.font, h);
+    case OBJ_PAL: return std::exchange(dc->at.palette, h);
+    case OBJ_BITMAP: return dc_select_bitmap(*dc, hdc, static_cast<HBITMAP>(h));
     case OBJ_REGION: {
       int kind = select_clip(*dc, &static_cast<RegionObject*>(object)->region, RGN_COPY);
       return kind == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(kind));
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -92,8 +86,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv) {
       LOGBRUSH lb{brush->style, brush->color, brush->hatch};
       return copy_out(&lb, sizeof lb, c, pv);
     }
-    case OBJ_FONT:
-      return copy_out(&static_cast<Font*>(object)->lf, sizeof(LOGFONTA), c, pv);
+    case OBJ_FONT: return copy_out(&static_cast<Font*>(object)->lf, sizeof(LOGFONTA), c, pv);
     case OBJ_BITMAP: {
       auto* b = static_cast<Bitmap*>(object);
       if (!b->image) return 0;
@@ -125,8 +118,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv) {
       WORD entries = 20;  // the default palette's static colours
       return copy_out(&entries, sizeof entries, c, pv);
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -143,7 +135,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   Dc* dc = find_dc(hdc);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_PEN: case OBJ_EXTPEN: return dc_pen(*dc) == find_pen(dc->at.pen) ? dc->at.pen : stock_object(BLACK_PEN);
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return dc_pen(*dc) == find_pen(dc->at.pen) ? dc->at.pen : stock_object(BLACK_PEN);
     case OBJ_BRUSH: return find_brush(dc->at.brush) ? dc->at.brush : stock_object(WHITE_BRUSH);
     case OBJ_FONT: return find_font(dc->at.font) ? dc->at.font : stock_object(SYSTEM_FONT);
     case OBJ_PAL: return dc->at.palette;

@@ -105,7 +105,8 @@ HICON make_cursor(int id) {
     case 32514:  // IDC_WAIT
     case 32650:  // IDC_APPSTARTING
       return build(kCursorSize, false, POINT{8, 11}, [](HDC dc, bool m) {
-        shape(dc, m, {{1, 0}, {16, 0}, {16, 2}, {10, 11}, {16, 20}, {16, 22}, {1, 22}, {1, 20}, {7, 11}, {1, 2}}, kWhite);
+        shape(dc, m, {{1, 0}, {16, 0}, {16, 2}, {10, 11}, {16, 20}, {16, 22}, {1, 22}, {1, 20}, {7, 11}, {1, 2}},
+              kWhite);
       });
     case 32644:  // IDC_SIZEWE
       return build(kCursorSize, false, POINT{11, 5}, [](HDC dc, bool m) {
@@ -126,9 +127,9 @@ HICON make_cursor(int id) {
     case 32640:  // IDC_SIZE
     case 32646:  // IDC_SIZEALL
       return build(kCursorSize, false, POINT{10, 10}, [](HDC dc, bool m) {
-        shape(dc, m, {{10, 0}, {14, 4}, {12, 4}, {12, 8}, {16, 8}, {16, 6}, {20, 10}, {16, 14}, {16, 12}, {12, 12},
-                      {12, 16}, {14, 16}, {10, 20}, {6, 16}, {8, 16}, {8, 12}, {4, 12}, {4, 14}, {0, 10}, {4, 6},
-                      {4, 8}, {8, 8}, {8, 4}, {6, 4}},
+        shape(dc, m, {{10, 0},  {14, 4},  {12, 4},  {12, 8},  {16, 8},  {16, 6}, {20, 10}, {16, 14},
+                      {16, 12}, {12, 12}, {12, 16}, {14, 16}, {10, 20}, {6, 16}, {8, 16},  {8, 12},
+                      {4, 12},  {4, 14},  {0, 10},  {4, 6},   {4, 8},   {8, 8},  {8, 4},   {6, 4}},
               kWhite);
       });
     case 32516:  // IDC_UPARROW
@@ -203,11 +204,23 @@ HICON system_icon(int id, int size) {
 
 bool is_system_cursor_id(int id) {
   switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32516: case 32640: case 32641: case 32642: case 32643:
-    case 32644: case 32645: case 32646: case 32648: case 32649: case 32650: case 32651:
-      return true;
-    default:
-      return false;
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32516:
+    case 32640:
+    case 32641:
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645:
+    case 32646:
+    case 32648:
+    case 32649:
+    case 32650:
+    case 32651: return true;
+    default: return false;
   }
 }
 

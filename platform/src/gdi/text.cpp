@@ -47,8 +47,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   return ExtTextOutA(hdc, x, y, 0, nullptr, lpString, c < 0 ? 0 : UINT(c), nullptr);
 }
 
-BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
-                 const INT* lpDx) {
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const INT* lpDx) {
   Dc* dc = find_dc(hdc);
   if (!dc || (c > 0 && !lpString)) return FALSE;
   Target t(*dc);

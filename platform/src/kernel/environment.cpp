@@ -47,10 +47,8 @@ std::string expand(std::string_view source) {
     if (close == std::string_view::npos) break;
     out.append(source.substr(pos, open - pos));
     std::string_view name = source.substr(open + 1, close - open - 1);
-    if (auto value = lookup(name))
-      out += *value;
-    else
-      out.append(source.substr(open, close - open + 1));
+    if (auto value = lookup(name)) out += *value;
+    else out.append(source.substr(open, close - open + 1));
     pos = close + 1;
   }
   out.append(source.substr(pos));
@@ -106,9 +104,7 @@ PLATFORM_API BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue) {
   return TRUE;
 }
 
-PLATFORM_API int lstrlenA(LPCSTR lpString) {
-  return lpString ? static_cast<int>(std::strlen(lpString)) : 0;
-}
+PLATFORM_API int lstrlenA(LPCSTR lpString) { return lpString ? static_cast<int>(std::strlen(lpString)) : 0; }
 
 PLATFORM_API LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) {
   if (!lpString1 || !lpString2) return nullptr;

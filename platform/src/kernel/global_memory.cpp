@@ -26,9 +26,7 @@ std::unique_ptr<unsigned char[]> allocate(SIZE_T size, bool zero) {
   std::unique_ptr<unsigned char[]> bytes;
   try {
     bytes = std::make_unique_for_overwrite<unsigned char[]>(size ? size : 1);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  } catch (const std::bad_alloc&) { return nullptr; }
   if (zero) std::memset(bytes.get(), 0, size ? size : 1);
   return bytes;
 }
@@ -52,8 +50,8 @@ GlobalMemory& memory() {
   return m;
 }
 
-constexpr UINT kKnownFlags = GMEM_MOVEABLE | GMEM_NOCOMPACT | GMEM_NODISCARD | GMEM_ZEROINIT | GMEM_MODIFY |
-                             GMEM_DISCARDABLE | GMEM_SHARE;
+constexpr UINT kKnownFlags =
+    GMEM_MOVEABLE | GMEM_NOCOMPACT | GMEM_NODISCARD | GMEM_ZEROINIT | GMEM_MODIFY | GMEM_DISCARDABLE | GMEM_SHARE;
 
 }  // namespace
 

@@ -132,11 +132,14 @@ bool is_elf(const std::string& path) {
   char magic[4] = {};
   ssize_t n = read(fd, magic, sizeof magic);
   close(fd);
-  return n == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+  return n == 4 && std::memcmp(magic,
+                               "\x7f"
+                               "ELF",
+                               4) == 0;
 }
 
 bool is_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -182,8 +185,7 @@ HMODULE lookup_by_name(const char* name) {
 HMODULE lookup_by_address(const void* address) {
   Dl_info info{};
   link_map* map = nullptr;
-  if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
-    return nullptr;
+  if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return nullptr;
   ModuleTable& t = modules();
   {
     std::lock_guard guard(t.lock);
@@ -207,19 +209,16 @@ PLATFORM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
 }
 
 PLATFORM_API BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
-  constexpr DWORD kKnownFlags = GET_MODULE_HANDLE_EX_FLAG_PIN |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
+  constexpr DWORD kKnownFlags = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
                                 GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
-  constexpr DWORD kPinAndUnchanged =
-      GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  constexpr DWORD kPinAndUnchanged = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
   if (phModule) *phModule = nullptr;
   if (!phModule || (dwFlags & ~kKnownFlags) || (dwFlags & kPinAndUnchanged) == kPinAndUnchanged) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  HMODULE module = (dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
-                       ? lookup_by_address(lpModuleName)
-                       : lookup_by_name(lpModuleName);
+  HMODULE module = (dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? lookup_by_address(lpModuleName)
+                                                                      : lookup_by_name(lpModuleName);
   if (!module) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
@@ -231,10 +230,8 @@ PLATFORM_API BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
-  if (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN)
-    m->pinned = true;
-  else if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
-    ++m->loads;
+  if (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) m->pinned = true;
+  else if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) ++m->loads;
   *phModule = module;
   return TRUE;
 }
@@ -325,8 +322,7 @@ PLATFORM_API FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   // dlsym also searches the object's dependencies; a module exports only its own functions.
   Dl_info info{};
   link_map* owner = nullptr;
-  if (!symbol || !dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) ||
-      owner != m->map) {
+  if (!symbol || !dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || owner != m->map) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }

@@ -17,7 +17,9 @@ constexpr std::string_view kLineBreaks = "\r\n";
 
 // A name or value with a line break would write lines of its own into the file (a new key or
 // a new section), so such writes are refused.
-bool fits_one_line(const char* text) { return !text || std::string_view(text).find_first_of(kLineBreaks) == std::string_view::npos; }
+bool fits_one_line(const char* text) {
+  return !text || std::string_view(text).find_first_of(kLineBreaks) == std::string_view::npos;
+}
 
 DWORD copy_value(std::string_view value, LPSTR buffer, DWORD size) {
   const size_t n = std::min<size_t>(value.size(), size - 1);
@@ -69,8 +71,8 @@ BOOL finish_write(DWORD error) {
 }
 
 BOOL update(LPCSTR lpFileName, bool create, const std::function<bool(ProfileText&)>& edit) {
-  return finish_write(platform::kernel::update_profile_file(platform::kernel::profile_file_path(lpFileName),
-                                                            create, edit));
+  return finish_write(
+      platform::kernel::update_profile_file(platform::kernel::profile_file_path(lpFileName), create, edit));
 }
 
 std::string_view trimmed_default(LPCSTR lpDefault) {
@@ -92,16 +94,15 @@ PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, 
   });
 }
 
-PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
-                                             LPCSTR lpFileName) {
+PLATFORM_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
   if (!lpReturnedString || nSize == 0) return 0;
   if (!lpAppName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     lpReturnedString[0] = '\0';
     return 0;
   }
-  return with_text(lpFileName,
-                   [&](const ProfileText& text) { return copy_list(text.entries(lpAppName), lpReturnedString, nSize); });
+  return with_text(
+      lpFileName, [&](const ProfileText& text) { return copy_list(text.entries(lpAppName), lpReturnedString, nSize); });
 }
 
 PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
@@ -110,8 +111,7 @@ PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD 
                    [&](const ProfileText& text) { return copy_list(text.section_names(), lpszReturnBuffer, nSize); });
 }
 
-PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
-                                             LPCSTR lpFileName) {
+PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
   // All three NULL only asks to flush the cache; the cache here never holds unwritten changes
   // (every write reaches the file at once), and the call still answers FALSE, as the system does.
   if (!lpAppName) {
@@ -123,8 +123,7 @@ PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName,
     return FALSE;
   }
   const std::string section = lpAppName;
-  if (!lpKeyName)
-    return update(lpFileName, false, [&](ProfileText& t) { return t.delete_section(section); });
+  if (!lpKeyName) return update(lpFileName, false, [&](ProfileText& t) { return t.delete_section(section); });
   const std::string key = lpKeyName;
   if (!lpString) return update(lpFileName, false, [&](ProfileText& t) { return t.delete_key(section, key); });
   const std::string value = lpString;

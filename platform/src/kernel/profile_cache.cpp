@@ -31,8 +31,8 @@ std::list<CachedProfile>::iterator find_copy(const FileIdentity& identity) {
 }  // namespace
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         same_time(modified, other.modified) && same_time(changed, other.changed);
+  return device == other.device && inode == other.inode && size == other.size && same_time(modified, other.modified) &&
+         same_time(changed, other.changed);
 }
 
 FileIdentity identity_of(const struct stat& st) {

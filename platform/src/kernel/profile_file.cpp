@@ -100,14 +100,15 @@ std::string temporary_prefix(const std::string& path) { return "." + name_of(pat
 
 // Whether the path still names the file open as `fd` (another writer may have removed it).
 bool names_open_file(const std::string& path, int fd) {
-  struct stat named{}, open{};
+  struct stat named {
+  }, open{};
   return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
          named.st_ino == open.st_ino;
 }
 
 // A link keeps pointing at the file: the new copy replaces what it names.
 std::string through_links(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
@@ -134,7 +135,7 @@ void remove_stale_temporaries(const std::string& path) {
     const std::string candidate = folder + "/" + std::string(name);
     Fd fd(::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
     if (names_open_file(candidate, fd.get())) ::unlink(candidate.c_str());
@@ -169,7 +170,7 @@ int replace_file(const std::string& path, std::string_view bytes, mode_t mode, s
     return error;
   }
   // The lock on the new copy holds other writers off until its identity is known.
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.get(), &st) == 0) written = identity_of(st);
   const int descriptor = fd.get();
   fd.release();
@@ -188,7 +189,7 @@ int open_locked(const std::string& path, bool create, Fd& fd, struct stat& st) {
     if (!S_ISREG(st.st_mode)) return kNotAFile;
     while (::flock(fd.get(), LOCK_EX) != 0)
       if (errno != EINTR) return errno;
-    struct stat now{};
+    struct stat now {};
     if (::fstat(fd.get(), &st) != 0) return errno;
     if (::stat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev) return 0;
   }
@@ -209,7 +210,7 @@ DWORD read_profile_file(const std::string& path, const std::function<void(const 
     use(kEmpty);
     return error == ENOENT ? ERROR_FILE_NOT_FOUND : error_from_errno(error);
   };
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(errno);
   if (!S_ISREG(st.st_mode)) return fail(kNotAFile);
   if (const ProfileText* text = find_cached_profile(identity_of(st))) {
@@ -228,7 +229,7 @@ DWORD read_profile_file(const std::string& path, const std::function<void(const 
   // A copy read while someone wrote the file in place is used once and not kept; so is one of
   // a file changed within the clock's present tick, since a second change within that tick
   // could leave size and times as they are.
-  struct stat after{};
+  struct stat after {};
   if (::fstat(fd.get(), &after) != 0 || !(identity_of(after) == identity_of(st)) || changed_this_tick(after)) {
     use(text);
     return ERROR_SUCCESS;
@@ -240,7 +241,7 @@ DWORD read_profile_file(const std::string& path, const std::function<void(const 
 DWORD update_profile_file(const std::string& given, bool create, const std::function<bool(ProfileText&)>& edit) {
   const std::string path = through_links(given);
   Fd fd;
-  struct stat st{};
+  struct stat st {};
   int error = open_locked(path, create, fd, st);
   if (error == ENOENT && create && folder_of(path) == user_config_folder()) {
     ::mkdir(folder_of(path).c_str(), kConfigFolderMode);

@@ -47,8 +47,7 @@ std::string_view value_of(std::string_view line) {
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return {};
   std::string_view v = trim(line.substr(eq + 1));
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return v;
 }
 
@@ -118,10 +117,8 @@ std::vector<std::string> ProfileText::entries(std::string_view section) const {
     const std::string& text = lines_[i].text;
     auto key = key_of(text);
     if (!key) continue;
-    if (text.find('=') == std::string::npos)
-      out.emplace_back(*key);
-    else
-      out.push_back(std::string(*key) + "=" + std::string(trim(text.substr(text.find('=') + 1))));
+    if (text.find('=') == std::string::npos) out.emplace_back(*key);
+    else out.push_back(std::string(*key) + "=" + std::string(trim(text.substr(text.find('=') + 1))));
   }
   return out;
 }

@@ -18,9 +18,8 @@ controls::ControlStates<MdiClient>& states() { return controls::control_states<M
 
 // Documents take these styles, always visible, unless the client has MDIS_ALLCHILDSTYLES; of the
 // caller's they keep only the minimised or maximised state and the scroll bars.
-constexpr DWORD kStandardDocumentStyle =
-    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX |
-    WS_MAXIMIZEBOX | WS_VISIBLE;
+constexpr DWORD kStandardDocumentStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION |
+                                         WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
 constexpr DWORD kKeptCallerStyle = WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL | WS_VSCROLL;
 
 HWND top_of(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
@@ -74,10 +73,9 @@ LRESULT on_mdi_create(HWND client, MdiClient& c, LPARAM lParam) {
   bool minimize = (style & WS_MINIMIZE) && !maximize;
   bool visible = style & WS_VISIBLE;
   UINT id = c.first_child_id + static_cast<UINT>(c.children.size());
-  HWND document = CreateWindowExA(WS_EX_MDICHILD, cs.szClass, cs.szTitle,
-                                  style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), cs.x, cs.y, cs.cx, cs.cy,
-                                  client, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                  static_cast<HINSTANCE>(cs.hOwner), given);
+  HWND document = CreateWindowExA(
+      WS_EX_MDICHILD, cs.szClass, cs.szTitle, style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE), cs.x, cs.y, cs.cx,
+      cs.cy, client, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), static_cast<HINSTANCE>(cs.hOwner), given);
   if (!document) return 0;
   MdiClient* state = states().find(client);
   if (!state) return reinterpret_cast<LRESULT>(document);
@@ -164,8 +162,7 @@ LRESULT on_parent_notify(HWND client, MdiClient& c, WPARAM wParam, LPARAM lParam
 LRESULT on_size(HWND client, MdiClient& c) {
   if (c.active && IsZoomed(c.active)) {
     RECT r = maximized_rect(client, c.active);
-    SetWindowPos(c.active, HWND{}, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(c.active, HWND{}, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   arrange_icons(client);
   recalc_scroll(client);
@@ -347,8 +344,8 @@ RECT maximized_rect(HWND client, HWND document) {
 
 using namespace platform::mdi;
 
-PLATFORM_API HWND CreateMDIWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                                   int nWidth, int nHeight, HWND hWndParent, HINSTANCE hInstance, LPARAM lParam) {
+PLATFORM_API HWND CreateMDIWindowA(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                                   int nHeight, HWND hWndParent, HINSTANCE hInstance, LPARAM lParam) {
   if (!client_state(hWndParent)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return HWND{};

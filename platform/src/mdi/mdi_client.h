@@ -24,9 +24,9 @@ struct MdiClient {
   // non-client area (where a menu bar or the program's caption buttons show it) on a change.
   HWND shown_maximized{};
   int next_cascade = 0;
-  bool closing = false;  // the client is being destroyed with its documents
+  bool closing = false;         // the client is being destroyed with its documents
   bool list_separator = false;  // the window menu got a separator before the documents
-  DWORD scroll_bars = 0;  // WS_HSCROLL, WS_VSCROLL: the bars the client was made with
+  DWORD scroll_bars = 0;        // WS_HSCROLL, WS_VSCROLL: the bars the client was made with
 };
 
 // The client's state; nullptr when the window is not an "MDIClient".

@@ -111,9 +111,8 @@ PLATFORM_API BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg) {
   WPARAM command = 0;
   switch (lpMsg->wParam) {
     case VK_F4: command = SC_CLOSE; break;
-    case VK_F6: case VK_TAB:
-      command = (GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW;
-      break;
+    case VK_F6:
+    case VK_TAB: command = (GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
     default: return FALSE;
   }
   SendMessageA(active, WM_SYSCOMMAND, command, static_cast<LPARAM>(lpMsg->wParam));

@@ -40,8 +40,8 @@ void recalc_scroll(HWND client) {
     if (!(c = client_state(client))) break;
     RECT area;
     GetClientRect(client, &area);
-    bool maximized = std::any_of(c->children.begin(), c->children.end(),
-                                 [](HWND h) { return IsZoomed(h) && IsWindowVisible(h); });
+    bool maximized =
+        std::any_of(c->children.begin(), c->children.end(), [](HWND h) { return IsZoomed(h) && IsWindowVisible(h); });
     RECT all = maximized ? area : documents_extent(client, *c, area);
     // The range runs over everything; the position is where the visible area starts in it.
     if (c->scroll_bars & WS_HSCROLL) set_bar(client, SB_HORZ, 0, all.right - all.left - 1, area.right, -all.left);
@@ -64,7 +64,8 @@ LRESULT scroll_client(HWND client, int bar, WPARAM wParam) {
     case SB_LINEDOWN: pos += line_step(bar); break;
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
     case SB_TOP: pos = si.nMin; break;
     case SB_BOTTOM: pos = last; break;
     case SB_ENDSCROLL: recalc_scroll(client); return 0;

@@ -35,12 +35,12 @@ struct MenuItem {
 
 struct Menu {
   HMENU handle{};
-  bool popup = false;             // CreatePopupMenu (a bar made by CreateMenu otherwise)
+  bool popup = false;  // CreatePopupMenu (a bar made by CreateMenu otherwise)
   std::vector<MenuItem> items;
-  HWND bar_window{};              // the window whose menu bar this is (SetMenu)
-  HWND system_menu_of{};          // the window whose window-menu copy this is
-  SIZE size{};                    // popup layout: the size of its window; 0 until laid out
-  std::vector<int> column_breaks; // popup layout: x of the dividing lines of MF_MENUBARBREAK
+  HWND bar_window{};               // the window whose menu bar this is (SetMenu)
+  HWND system_menu_of{};           // the window whose window-menu copy this is
+  SIZE size{};                     // popup layout: the size of its window; 0 until laid out
+  std::vector<int> column_breaks;  // popup layout: x of the dividing lines of MF_MENUBARBREAK
 };
 
 // The menu behind a handle, or nullptr; get_menu sets ERROR_INVALID_MENU_HANDLE.

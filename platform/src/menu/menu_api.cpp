@@ -371,7 +371,8 @@ PLATFORM_API UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags) {
     if (!(gmdiFlags & GMDI_GOINTOPOPUPS) || !it->submenu) return answer;
     // A submenu with a default of its own answers that; one without answers the opener.
     Menu* sub = find_menu(it->submenu);
-    if (!sub || std::none_of(sub->items.begin(), sub->items.end(), [](const MenuItem& i) { return i.state & MFS_DEFAULT; }))
+    if (!sub ||
+        std::none_of(sub->items.begin(), sub->items.end(), [](const MenuItem& i) { return i.state & MFS_DEFAULT; }))
       return answer;
     m = sub;
   }

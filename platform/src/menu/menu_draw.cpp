@@ -147,10 +147,15 @@ void draw_bitmap(HDC hdc, HBITMAP b, int x, int y, const MenuItem& it, bool sele
         DrawIconEx(hdc, x + (s.cx - cx) / 2, y + (s.cy - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
         return;
       }
-      case 2: case 9: which = DFCS_CAPTIONRESTORE; break;
-      case 3: case 7: case 11: which = DFCS_CAPTIONMIN; break;
+      case 2:
+      case 9: which = DFCS_CAPTIONRESTORE; break;
+      case 3:
+      case 7:
+      case 11: which = DFCS_CAPTIONMIN; break;
       case 10: which = DFCS_CAPTIONMAX; break;
-      case 5: case 6: case 8: which = DFCS_CAPTIONCLOSE; break;
+      case 5:
+      case 6:
+      case 8: which = DFCS_CAPTIONCLOSE; break;
       default: return;
     }
     intptr_t v = reinterpret_cast<intptr_t>(b);
@@ -184,8 +189,8 @@ void draw_owner_item(const Menu& m, const MenuItem& it, HWND owner, HDC hdc, UIN
   HGDIOBJ old_font = SelectObject(hdc, menu_font(false));
   COLORREF old_text = SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
   COLORREF old_back = SetBkColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
-  DRAWITEMSTRUCT dis{ODT_MENU, 0, it.id, action, owner_draw_state(it), reinterpret_cast<HWND>(m.handle), hdc,
-                     it.rect, it.data};
+  DRAWITEMSTRUCT dis{ODT_MENU, 0,       it.id,  action, owner_draw_state(it), reinterpret_cast<HWND>(m.handle),
+                     hdc,      it.rect, it.data};
   if (owner) SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
   SetBkColor(hdc, old_back);
   SetTextColor(hdc, old_text);
@@ -230,8 +235,8 @@ void draw_popup_item(const Menu& m, const MenuItem& it, HWND owner, HDC hdc, UIN
     HBITMAP own = (it.state & MFS_CHECKED) ? it.checked_bitmap : it.unchecked_bitmap;
     if (own) {
       SIZE s = bitmap_size(own);
-      draw_bitmap(hdc, own, check.left + (check.right - check.left - s.cx) / 2, check.top + (check.bottom - check.top - s.cy) / 2,
-                  it, false);
+      draw_bitmap(hdc, own, check.left + (check.right - check.left - s.cx) / 2,
+                  check.top + (check.bottom - check.top - s.cy) / 2, it, false);
     } else if (it.state & MFS_CHECKED) {
       int w = check_width();
       RECT box{check.left + (check.right - check.left - w) / 2, check.top + (check.bottom - check.top - w) / 2, 0, 0};
@@ -262,7 +267,9 @@ void draw_popup_item(const Menu& m, const MenuItem& it, HWND owner, HDC hdc, UIN
     RECT box{r.right - arrow_column(), r.top + (r.bottom - r.top - w) / 2, r.right - kArrowColumnPad, 0};
     box.bottom = box.top + w;
     draw_mark(hdc, box, DFCS_MENUARROWRIGHT,
-              GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+              GetSysColor(disabled   ? COLOR_GRAYTEXT
+                          : selected ? COLOR_HIGHLIGHTTEXT
+                                     : COLOR_MENUTEXT));
   }
 }
 

@@ -21,8 +21,8 @@
 namespace platform::menu {
 namespace {
 
-constexpr UINT_PTR kShowTimer = 0xF00D;   // opens a submenu the mouse rests on
-constexpr int kSystemEntry = -2;          // the window-menu button among the bar's entries
+constexpr UINT_PTR kShowTimer = 0xF00D;  // opens a submenu the mouse rests on
+constexpr int kSystemEntry = -2;         // the window-menu button among the bar's entries
 constexpr int kNone = -1;
 
 struct Level {
@@ -81,8 +81,7 @@ UINT access_key_of(std::string_view text) {
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     if (extra && i + 1 + size_t(extra) < text.size()) {
       cp = c & (0x3F >> extra);
-      for (int k = 1; k <= extra; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + 1 + size_t(k)]) & 0x3F);
+      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + 1 + size_t(k)]) & 0x3F);
     }
     return cp < 0x80 ? static_cast<UINT>(std::tolower(static_cast<int>(cp))) : cp;
   }
@@ -187,7 +186,9 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
   layout_popup(*m, t.owner);
   POINT at{};
   switch (where) {
-    case Where::Popup: at = place_popup(t.request.at, t.request.flags, t.request.has_exclude ? &t.request.exclude : nullptr, m->size); break;
+    case Where::Popup:
+      at = place_popup(t.request.at, t.request.flags, t.request.has_exclude ? &t.request.exclude : nullptr, m->size);
+      break;
     case Where::Submenu: {
       RECT parent{};
       GetWindowRect(t.levels.back().window, &parent);
@@ -196,8 +197,8 @@ bool open_level(Tracker& t, HMENU menu, int index, Where where, const RECT& anch
     }
     case Where::DropDown: at = place_drop_down(anchor, m->size); break;
   }
-  HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP | WS_CLIPSIBLINGS, at.x,
-                                at.y, m->size.cx, m->size.cy, t.owner, HMENU{}, HINSTANCE{}, nullptr);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y,
+                                m->size.cx, m->size.cy, t.owner, HMENU{}, HINSTANCE{}, nullptr);
   if (!window) return false;
   SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(handle_value(menu)));
   t.levels.push_back(Level{menu, window, kNone, system, m->system_menu_of});
@@ -247,7 +248,8 @@ void select_bar(Tracker& t, int entry, bool by_mouse) {
   redraw_bar(t.bar_window);
   if (entry == kSystemEntry) {
     HMENU sys = GetSystemMenu(t.bar_window, FALSE);
-    SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE | MF_SYSMENU | (by_mouse ? MF_MOUSESELECT : 0)),
+    SendMessageA(t.owner, WM_MENUSELECT,
+                 MAKEWPARAM(0, MF_POPUP | MF_HILITE | MF_SYSMENU | (by_mouse ? MF_MOUSESELECT : 0)),
                  reinterpret_cast<LPARAM>(sys));
   } else if (entry >= 0) {
     Menu* bar = laid_out_bar(t.bar_window);
@@ -437,8 +439,10 @@ bool on_key_down(Tracker& t, const MSG& msg) {
     case VK_RIGHT: on_right(t); return true;
     case VK_RETURN: choose_selected(t, false, 0); return true;
     case VK_ESCAPE: on_escape(t); return true;
-    case VK_MENU: case VK_F10: t.ended = true; return true;
-    case VK_HOME: case VK_END:
+    case VK_MENU:
+    case VK_F10: t.ended = true; return true;
+    case VK_HOME:
+    case VK_END:
       if (Level* lv = deepest(t))
         if (Menu* m = find_menu(lv->menu))
           select_in_level(t, t.levels.size() - 1,
@@ -486,7 +490,10 @@ void on_char(Tracker& t, UINT ch) {
     if (t.ended) return;
     switch (HIWORD(answer)) {
       case MNC_CLOSE: t.ended = true; return;
-      case MNC_EXECUTE: target = LOWORD(answer); execute = true; break;
+      case MNC_EXECUTE:
+        target = LOWORD(answer);
+        execute = true;
+        break;
       case MNC_SELECT: target = LOWORD(answer); break;
       default: return;
     }
@@ -505,8 +512,8 @@ void on_char(Tracker& t, UINT ch) {
 // ---- Mouse ----------------------------------------------------------------------------------
 
 struct Hit {
-  int level = kNone;   // the level under the point, kNone outside every popup
-  int item = kNone;    // the item under it, kNone on a frame, separator gap or column line
+  int level = kNone;  // the level under the point, kNone outside every popup
+  int item = kNone;   // the item under it, kNone on a frame, separator gap or column line
 };
 
 Hit hit_levels(Tracker& t, POINT screen) {
@@ -630,9 +637,12 @@ void handle_mouse(Tracker& t, const MSG& msg) {
   if (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) m += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
   switch (m) {
     case WM_MOUSEMOVE: on_mouse_move(t, msg.pt); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: on_button_down(t, msg.pt, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: on_button_down(t, msg.pt, true); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: on_button_down(t, msg.pt, false); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: on_button_down(t, msg.pt, true); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
       if (hit_levels(t, msg.pt).level == kNone && bar_entry_at(t, msg.pt) == kNone) t.ended = true;
       break;
     case WM_LBUTTONUP: on_button_up(t, msg.pt, false); break;
@@ -798,8 +808,7 @@ UINT run_menu_loop(const TrackRequest& request, bool* ok) {
     // frame's bar closes the child, not the frame); any other to the owner.
     if (t.command_system_of && IsWindow(t.command_system_of))
       PostMessageA(t.command_system_of, WM_SYSCOMMAND, command, t.command_point);
-    else if (!t.command_system_of && IsWindow(t.owner))
-      PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    else if (!t.command_system_of && IsWindow(t.owner)) PostMessageA(t.owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   }
   return command;
 }

@@ -9,8 +9,8 @@ namespace platform::menu {
 
 // How a menu loop is started.
 struct TrackRequest {
-  HWND owner{};          // receives the notifications (and the command)
-  UINT flags = 0;        // TPM_
+  HWND owner{};             // receives the notifications (and the command)
+  UINT flags = 0;           // TPM_
   bool popup_call = false;  // TrackPopupMenu (WM_ENTERMENULOOP's wParam)
   // TrackPopupMenu: the menu, where to show it and the rectangle to keep clear.
   HMENU menu{};

@@ -21,7 +21,8 @@ void on_paint(HWND hwnd) {
 LRESULT CALLBACK popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: on_paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
     // A menu never takes the activation from the window it serves.
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case MN_GETHMENU: return static_cast<LRESULT>(handle_value(menu_of_popup_window(hwnd)));

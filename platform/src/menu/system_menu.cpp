@@ -23,21 +23,25 @@ struct StandardItem {
 };
 
 constexpr StandardItem kWindowMenu[] = {
-    {SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"},        {SC_SIZE, "&Size"}, {SC_MINIMIZE, "Mi&nimize"},
-    {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},            {SC_CLOSE, "&Close\tAlt+F4"},
+    {SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"}, {SC_SIZE, "&Size"},           {SC_MINIMIZE, "Mi&nimize"},
+    {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},       {SC_CLOSE, "&Close\tAlt+F4"},
 };
 constexpr StandardItem kChildWindowMenu[] = {
-    {SC_RESTORE, "&Restore"},  {SC_MOVE, "&Move"}, {SC_SIZE, "&Size"},          {SC_MINIMIZE, "Mi&nimize"},
-    {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},      {SC_CLOSE, "&Close\tCtrl+F4"}, {0, nullptr},
+    {SC_RESTORE, "&Restore"},
+    {SC_MOVE, "&Move"},
+    {SC_SIZE, "&Size"},
+    {SC_MINIMIZE, "Mi&nimize"},
+    {SC_MAXIMIZE, "Ma&ximize"},
+    {0, nullptr},
+    {SC_CLOSE, "&Close\tCtrl+F4"},
+    {0, nullptr},
     {SC_NEXTWINDOW, "Nex&t\tCtrl+F6"},
 };
 
 HMENU make_copy(HWND hwnd, bool mdi_child) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return HMENU{};
-  auto add = [&](const StandardItem& s) {
-    AppendMenuA(menu, s.text ? MF_STRING : MF_SEPARATOR, s.id, s.text);
-  };
+  auto add = [&](const StandardItem& s) { AppendMenuA(menu, s.text ? MF_STRING : MF_SEPARATOR, s.id, s.text); };
   if (mdi_child)
     for (const auto& s : kChildWindowMenu) add(s);
   else

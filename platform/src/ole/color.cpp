@@ -27,9 +27,7 @@ HRESULT OleTranslateColor(OLE_COLOR clr, HPALETTE hpal, COLORREF* lpcolorref) {
   COLORREF result;
   switch (clr & kFormMask) {
     case 0:
-    case kPaletteRgb:
-      result = clr;
-      break;
+    case kPaletteRgb: result = clr; break;
     case kSystemColour: {
       OLE_COLOR index = clr & kSystemIndexMask;
       if (!is_system_colour_index(index)) return E_INVALIDARG;
@@ -41,8 +39,7 @@ HRESULT OleTranslateColor(OLE_COLOR clr, HPALETTE hpal, COLORREF* lpcolorref) {
       if (!palette_has_entry(hpal, clr & kPaletteIndexMask)) return E_INVALIDARG;
       result = clr;
       break;
-    default:
-      return E_INVALIDARG;
+    default: return E_INVALIDARG;
   }
   if (lpcolorref) *lpcolorref = result;
   return S_OK;

@@ -46,18 +46,14 @@ class Enumerator final : public Object<Enumerator<Enum, Item>, Enum> {
       auto clone = make<Enumerator>(items_);
       clone->position_ = position_;
       *out = clone.detach();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
     return S_OK;
   }
 
  private:
   static IUnknown* unknown_of(const Item& item) {
-    if constexpr (std::is_same_v<Item, CONNECTDATA>)
-      return item.pUnk;
-    else
-      return item;
+    if constexpr (std::is_same_v<Item, CONNECTDATA>) return item.pUnk;
+    else return item;
   }
   static void add_ref(const Item& item) {
     if (IUnknown* p = unknown_of(item)) p->AddRef();
@@ -115,9 +111,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {
   if (FAILED(connect_sink(pUnkSink, sink)) || !sink) return CONNECT_E_CANNOTCONNECT;
   try {
     sinks_.push_back({next_cookie_, ComPtr<IUnknown>(pUnkSink), std::move(sink)});
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   *pdwCookie = next_cookie_++;
   return S_OK;
 }
@@ -139,9 +133,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** ppEnum) {
     items.reserve(sinks_.size());
     for (const Sink& s : sinks_) items.push_back({s.given.get(), s.cookie});
     *ppEnum = make<ConnectionsEnumerator>(std::move(items)).detach();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   return S_OK;
 }
 
@@ -153,9 +145,7 @@ HRESULT ConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoints** p
   try {
     std::vector<IConnectionPoint*> items(points_.begin(), points_.end());
     *ppEnum = make<PointsEnumerator>(std::move(items)).detach();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   return S_OK;
 }
 

@@ -31,8 +31,7 @@ HRESULT DispatchArgs::expect_call(UINT min, UINT max) const {
 HRESULT DispatchArgs::expect_put() const {
   if (!params_ || params_->cArgs != 1 || !params_->rgvarg) return DISP_E_BADPARAMCOUNT;
   if (params_->cNamedArgs > 1) return DISP_E_BADPARAMCOUNT;
-  if (params_->cNamedArgs == 1 &&
-      (!params_->rgdispidNamedArgs || params_->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+  if (params_->cNamedArgs == 1 && (!params_->rgdispidNamedArgs || params_->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
     return DISP_E_PARAMNOTFOUND;
   return S_OK;
 }

@@ -102,12 +102,9 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
     if (!hDC || GetObjectType(hDC) == 0) return E_INVALIDARG;
     if (cx == 0 || cy == 0) return S_OK;  // an empty target shows nothing
     switch (type_) {
-      case PICTYPE_BITMAP:
-        return render_bitmap(hDC, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
-      case PICTYPE_ICON:
-        return render_icon(hDC, x, y, cx, cy);
-      default:
-        return S_OK;  // an empty picture has nothing to draw
+      case PICTYPE_BITMAP: return render_bitmap(hDC, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
+      case PICTYPE_ICON: return render_icon(hDC, x, y, cx, cy);
+      default: return S_OK;  // an empty picture has nothing to draw
     }
   }
   HRESULT STDMETHODCALLTYPE set_hPal(OLE_HANDLE hPal) override {
@@ -171,8 +168,7 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     DispatchArgs args(pDispParams, puArgErr);
     switch (dispIdMember) {
-      case DISPID_PICT_HANDLE:
-        return invoke_get(wFlags, args, pVarResult, LONG(to_ole_handle(handle_)));
+      case DISPID_PICT_HANDLE: return invoke_get(wFlags, args, pVarResult, LONG(to_ole_handle(handle_)));
       case DISPID_PICT_HPAL:
         if (platform::ole::is_put(wFlags)) return invoke_put_hpal(args, pExcepInfo);
         return invoke_get(wFlags, args, pVarResult, LONG(to_ole_handle(hpal_)));
@@ -181,15 +177,12 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
         if (HRESULT hr = args.expect_call(0, 0); FAILED(hr)) return hr;
         platform::ole::set_result(pVarResult, type_);
         return S_OK;
-      case DISPID_PICT_WIDTH:
-        return invoke_get(wFlags, args, pVarResult, himetric_.cx);
-      case DISPID_PICT_HEIGHT:
-        return invoke_get(wFlags, args, pVarResult, himetric_.cy);
+      case DISPID_PICT_WIDTH: return invoke_get(wFlags, args, pVarResult, himetric_.cx);
+      case DISPID_PICT_HEIGHT: return invoke_get(wFlags, args, pVarResult, himetric_.cy);
       case DISPID_PICT_RENDER:
         if (!(wFlags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
         return invoke_render(args, pVarResult, pExcepInfo);
-      default:
-        return DISP_E_MEMBERNOTFOUND;
+      default: return DISP_E_MEMBERNOTFOUND;
     }
   }
 
@@ -223,8 +216,9 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
       }
       source = memory;
     }
-    BOOL ok = (cx == sw && cy == sh && sw > 0 && sh > 0) ? BitBlt(hdc, x, y, cx, cy, source, sx, sy, SRCCOPY)
-                                                         : StretchBlt(hdc, x, y, cx, cy, source, sx, sy, sw, sh, SRCCOPY);
+    BOOL ok = (cx == sw && cy == sh && sw > 0 && sh > 0)
+                  ? BitBlt(hdc, x, y, cx, cy, source, sx, sy, SRCCOPY)
+                  : StretchBlt(hdc, x, y, cx, cy, source, sx, sy, sw, sh, SRCCOPY);
     if (memory) {
       SelectObject(memory, previous);
       DeleteDC(memory);
@@ -268,7 +262,8 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
     LONG v[kRenderArgs - 1] = {};
     for (UINT i = 0; i < kRenderArgs - 1; ++i)
       if (HRESULT hr = args.get_long(i, v[i]); FAILED(hr)) return hr;
-    HRESULT hr = Render(from_ole_handle<HDC>(OLE_HANDLE(v[0])), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], nullptr);
+    HRESULT hr =
+        Render(from_ole_handle<HDC>(OLE_HANDLE(v[0])), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], nullptr);
     if (FAILED(hr)) return platform::ole::member_failed(hr, excepinfo);
     if (result) VariantInit(result);
     return S_OK;
@@ -287,12 +282,9 @@ class Picture final : public platform::com::Object<Picture, IPicture, IPictureDi
 // How many bytes of a PICTDESC a picture type needs.
 size_t needed_size(UINT type) {
   switch (type) {
-    case PICTYPE_BITMAP:
-      return offsetof(PICTDESC, bmp) + sizeof(PICTDESC::bmp);
-    case PICTYPE_ICON:
-      return offsetof(PICTDESC, icon) + sizeof(PICTDESC::icon);
-    default:
-      return offsetof(PICTDESC, bmp);
+    case PICTYPE_BITMAP: return offsetof(PICTDESC, bmp) + sizeof(PICTDESC::bmp);
+    case PICTYPE_ICON: return offsetof(PICTDESC, icon) + sizeof(PICTDESC::icon);
+    default: return offsetof(PICTDESC, bmp);
   }
 }
 
@@ -309,12 +301,9 @@ HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid, BOOL fOwn, 
     if (lpPictDesc->cbSizeofstruct < needed_size(lpPictDesc->picType)) return E_INVALIDARG;
     switch (lpPictDesc->picType) {
       case UINT(PICTYPE_UNINITIALIZED):
-      case PICTYPE_NONE:
-        type = SHORT(lpPictDesc->picType);
-        break;
+      case PICTYPE_NONE: type = SHORT(lpPictDesc->picType); break;
       case PICTYPE_BITMAP:
-        if (!bitmap_size(lpPictDesc->bmp.hbitmap, pixels) || !valid_palette(lpPictDesc->bmp.hpal))
-          return E_INVALIDARG;
+        if (!bitmap_size(lpPictDesc->bmp.hbitmap, pixels) || !valid_palette(lpPictDesc->bmp.hpal)) return E_INVALIDARG;
         type = PICTYPE_BITMAP;
         handle = lpPictDesc->bmp.hbitmap;
         hpal = lpPictDesc->bmp.hpal;
@@ -324,16 +313,13 @@ HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid, BOOL fOwn, 
         type = PICTYPE_ICON;
         handle = lpPictDesc->icon.hicon;
         break;
-      default:
-        return E_INVALIDARG;  // metafiles are not part of the platform
+      default: return E_INVALIDARG;  // metafiles are not part of the platform
     }
   }
   platform::com::ComPtr<Picture> picture;
   try {
     picture = platform::com::make<Picture>(type, handle, hpal, pixels);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   // Ownership starts only once the caller has its interface: a failed call leaves the handle
   // with the caller.
   HRESULT hr = picture->QueryInterface(riid, lplpvObj);

@@ -25,15 +25,12 @@ HRESULT file_error(int error, const std::string& path) {
       if (slash == std::string::npos || slash == 0) return CTL_E_FILENOTFOUND;
       struct stat folder {};
       return stat(path.substr(0, slash).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? CTL_E_FILENOTFOUND
-                                                                                         : CTL_E_PATHNOTFOUND;
+                                                                                          : CTL_E_PATHNOTFOUND;
     }
-    case ENOTDIR:
-      return CTL_E_PATHNOTFOUND;
+    case ENOTDIR: return CTL_E_PATHNOTFOUND;
     case EACCES:
-    case EPERM:
-      return CTL_E_PERMISSIONDENIED;
-    default:
-      return CTL_E_PATHFILEACCESSERROR;
+    case EPERM: return CTL_E_PERMISSIONDENIED;
+    default: return CTL_E_PATHFILEACCESSERROR;
   }
 }
 
@@ -78,10 +75,8 @@ HRESULT load_picture(std::string_view path_text, REFIID riid, void** out) {
   }
   HRESULT hr = OleCreatePictureIndirect(&desc, riid, TRUE, out);
   if (FAILED(hr)) {
-    if (type == IMAGE_BITMAP)
-      DeleteObject(image);
-    else
-      DestroyIcon(static_cast<HICON>(image));
+    if (type == IMAGE_BITMAP) DeleteObject(image);
+    else DestroyIcon(static_cast<HICON>(image));
   }
   return hr;
 }

@@ -71,8 +71,7 @@ HRESULT fail(HRESULT hr) {
 
 class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, ConnectionPointContainer> {
  public:
-  explicit StdFont(FontState state)
-      : state_(std::move(state)), ratio_logical_(platform::screen_dpi(LOGPIXELSY)) {
+  explicit StdFont(FontState state) : state_(std::move(state)), ratio_logical_(platform::screen_dpi(LOGPIXELSY)) {
     add_connection_point(property_sinks_);
     add_connection_point(font_events_);
   }
@@ -90,9 +89,7 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
     if (text == state_.name) return S_OK;
     try {
       state_.name.assign(text);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
     changed(DISPID_FONT_NAME);
     return S_OK;
   }
@@ -164,9 +161,7 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
       copy->ratio_logical_ = ratio_logical_;
       copy->ratio_himetric_ = ratio_himetric_;
       *ppFont = copy.detach();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE IsEqual(IFont* pFontOther) override {
@@ -176,7 +171,8 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
     SHORT weight = 0, charset = 0;
     BOOL italic = FALSE, underline = FALSE, strikethrough = FALSE;
     HRESULT hr = pFontOther->get_Name(&name);
-    bool equal = SUCCEEDED(hr) && platform::equal_ignoring_ascii_case(std::string_view(name, SysStringByteLen(name)), state_.name);
+    bool equal = SUCCEEDED(hr) &&
+                 platform::equal_ignoring_ascii_case(std::string_view(name, SysStringByteLen(name)), state_.name);
     SysFreeString(name);
     equal = equal && SUCCEEDED(pFontOther->get_Size(&size)) && size.int64 == state_.size;
     equal = equal && SUCCEEDED(pFontOther->get_Weight(&weight)) && weight == state_.weight;
@@ -245,7 +241,6 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
   ~StdFont() override { drop_font(); }
 
  private:
-
   HRESULT get_flag(bool value, BOOL* out) {
     if (!out) return E_POINTER;
     *out = value ? TRUE : FALSE;
@@ -262,15 +257,16 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
 
   LOGFONTA logfont() const {
     // points * (2540 / 72) HIMETRIC, then HIMETRIC to logical units by the ratio.
-    return platform::logfont_for_screen({.name = state_.name,
-                                         .size_cy = state_.size,
-                                         .weight = state_.weight,
-                                         .italic = state_.italic,
-                                         .underline = state_.underline,
-                                         .strikethrough = state_.strikethrough,
-                                         .charset = BYTE(state_.charset),
-                                         .pixels_per_inch_num = platform::ole::kHimetricPerInch * LONGLONG(ratio_logical_),
-                                         .pixels_per_inch_den = ratio_himetric_});
+    return platform::logfont_for_screen(
+        {.name = state_.name,
+         .size_cy = state_.size,
+         .weight = state_.weight,
+         .italic = state_.italic,
+         .underline = state_.underline,
+         .strikethrough = state_.strikethrough,
+         .charset = BYTE(state_.charset),
+         .pixels_per_inch_num = platform::ole::kHimetricPerInch * LONGLONG(ratio_logical_),
+         .pixels_per_inch_den = ratio_himetric_});
   }
 
   void drop_font() {
@@ -293,8 +289,8 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
     font_events_.notify_all([&](IUnknown* sink) {
       DISPPARAMS params{&arg, nullptr, 1, 0};
       // An event sink answers for a dispatch interface with its IDispatch.
-      static_cast<IDispatch*>(sink)->Invoke(DISPID_FONT_CHANGED, IID_NULL, LOCALE_USER_DEFAULT,
-                                                   DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+      static_cast<IDispatch*>(sink)->Invoke(DISPID_FONT_CHANGED, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                            &params, nullptr, nullptr, nullptr);
     });
     VariantClear(&arg);
   }
@@ -307,27 +303,13 @@ class StdFont final : public platform::com::Object<StdFont, IFont, IFontDisp, Co
         platform::ole::set_result(result, name);
         return S_OK;
       }
-      case DISPID_FONT_SIZE:
-        platform::ole::set_result(result, double(state_.size) / double(kCyPerPoint));
-        return S_OK;
-      case DISPID_FONT_BOLD:
-        platform::ole::set_result_bool(result, state_.weight >= kBoldFrom);
-        return S_OK;
-      case DISPID_FONT_ITALIC:
-        platform::ole::set_result_bool(result, state_.italic);
-        return S_OK;
-      case DISPID_FONT_UNDER:
-        platform::ole::set_result_bool(result, state_.underline);
-        return S_OK;
-      case DISPID_FONT_STRIKE:
-        platform::ole::set_result_bool(result, state_.strikethrough);
-        return S_OK;
-      case DISPID_FONT_WEIGHT:
-        platform::ole::set_result(result, state_.weight);
-        return S_OK;
-      default:
-        platform::ole::set_result(result, state_.charset);
-        return S_OK;
+      case DISPID_FONT_SIZE: platform::ole::set_result(result, double(state_.size) / double(kCyPerPoint)); return S_OK;
+      case DISPID_FONT_BOLD: platform::ole::set_result_bool(result, state_.weight >= kBoldFrom); return S_OK;
+      case DISPID_FONT_ITALIC: platform::ole::set_result_bool(result, state_.italic); return S_OK;
+      case DISPID_FONT_UNDER: platform::ole::set_result_bool(result, state_.underline); return S_OK;
+      case DISPID_FONT_STRIKE: platform::ole::set_result_bool(result, state_.strikethrough); return S_OK;
+      case DISPID_FONT_WEIGHT: platform::ole::set_result(result, state_.weight); return S_OK;
+      default: platform::ole::set_result(result, state_.charset); return S_OK;
     }
   }
 
@@ -394,9 +376,7 @@ HRESULT state_from(const FONTDESC* desc, FontState& state) {
     state.italic = desc->fItalic != FALSE;
     state.underline = desc->fUnderline != FALSE;
     state.strikethrough = desc->fStrikethrough != FALSE;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   return S_OK;
 }
 
@@ -410,8 +390,6 @@ HRESULT OleCreateFontIndirect(LPFONTDESC lpFontDesc, REFIID riid, LPVOID* lplpvO
   platform::com::ComPtr<StdFont> font;
   try {
     font = platform::com::make<StdFont>(std::move(state));
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
   return font->QueryInterface(riid, lplpvObj);
 }

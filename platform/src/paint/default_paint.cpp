@@ -144,7 +144,8 @@ void paint_nonclient(HWND hwnd, HRGN region) {
   if (l.vertical_scroll.right > l.vertical_scroll.left) controls::paint_window_scroll_bar(hdc, hwnd, SB_VERT);
   if (l.horizontal_scroll.right > l.horizontal_scroll.left) controls::paint_window_scroll_bar(hdc, hwnd, SB_HORZ);
   if (l.vertical_scroll.right > l.vertical_scroll.left && l.horizontal_scroll.right > l.horizontal_scroll.left)
-    fill(hdc, RECT{l.vertical_scroll.left, l.horizontal_scroll.top, l.vertical_scroll.right, l.horizontal_scroll.bottom},
+    fill(hdc,
+         RECT{l.vertical_scroll.left, l.horizontal_scroll.top, l.vertical_scroll.right, l.horizontal_scroll.bottom},
          COLOR_3DFACE);
   release_window_dc(hdc);
 }

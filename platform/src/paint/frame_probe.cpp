@@ -52,8 +52,7 @@ void report_first_frame(const user::Window& top) {
   sigaddset(&pipe_signal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
   ssize_t n;
-  while ((n = write(fd, line.data(), line.size())) < 0 && errno == EINTR) {
-  }
+  while ((n = write(fd, line.data(), line.size())) < 0 && errno == EINTR) {}
   if (n < 0 && errno == EPIPE) {
     const timespec now{0, 0};
     sigtimedwait(&pipe_signal, nullptr, &now);

@@ -45,7 +45,8 @@ bool scroll_pixels(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip
     ExtSelectClipRgn(hdc, limit, RGN_AND);
     DeleteObject(limit);
     RECT box = moved.box();
-    BitBlt(hdc, box.left, box.top, box.right - box.left, box.bottom - box.top, hdc, box.left - dx, box.top - dy, SRCCOPY);
+    BitBlt(hdc, box.left, box.top, box.right - box.left, box.bottom - box.top, hdc, box.left - dx, box.top - dy,
+           SRCCOPY);
     RestoreDC(hdc, saved);
   }
   *uncovered = (dx || dy) ? Region::combine(affected, moved, RGN_DIFF) : Region();
@@ -73,8 +74,8 @@ PLATFORM_API BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, cons
   return TRUE;
 }
 
-PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
-                                HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
+PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                                LPRECT prcUpdate, UINT flags) {
   user::Window* w = user::get_user_window(hWnd);
   if (!w) return ERROR;
   HDC hdc = make_window_dc(hWnd, WindowDcRequest(style_clip_flags(*w)));
@@ -105,7 +106,8 @@ PLATFORM_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll
     }
   }
   if ((flags & SW_INVALIDATE) && !update.empty())
-    if ((w = user::find_window(hWnd))) user::update_area(*w, &update, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0));
+    if ((w = user::find_window(hWnd)))
+      user::update_area(*w, &update, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0));
   report(update, hrgnUpdate, prcUpdate);
   return update.kind();
 }

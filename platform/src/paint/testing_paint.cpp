@@ -26,7 +26,8 @@ struct WindowPixels {
   bool ok() const { return surface != nullptr; }
   COLORREF at(int sx, int sy) const {
     if (sx < corner.x || sy < corner.y || sx >= corner.x + width || sy >= corner.y + height) return CLR_INVALID;
-    if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) || sy >= cairo_image_surface_get_height(surface))
+    if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) ||
+        sy >= cairo_image_surface_get_height(surface))
       return CLR_INVALID;
     uint32_t p;
     std::memcpy(&p, cairo_image_surface_get_data(surface) + sy * cairo_image_surface_get_stride(surface) + sx * 4, 4);

@@ -42,8 +42,7 @@ cairo_surface_t* window_surface(Window& top) {
   int width = surface_side(top.window_rect.right - top.window_rect.left);
   int height = surface_side(top.window_rect.bottom - top.window_rect.top);
   cairo_surface_t* old = top.surface.get();
-  if (old && cairo_image_surface_get_width(old) == width && cairo_image_surface_get_height(old) == height)
-    return old;
+  if (old && cairo_image_surface_get_width(old) == width && cairo_image_surface_get_height(old) == height) return old;
   std::shared_ptr<cairo_surface_t> fresh = make_surface(width, height);
   if (!fresh) return old ? old : nowhere_surface();
   if (old) {
@@ -83,8 +82,8 @@ void present(Window& top, const RECT& dirty) {
   RECT bounds{0, 0, width, height};
   RECT part;
   if (!IntersectRect(&part, &dirty, &bounds)) return;
-  user::display().present(top.display_id, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
-                          width, height, cairo_image_surface_get_stride(s), part);
+  user::display().present(top.display_id, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)), width,
+                          height, cairo_image_surface_get_stride(s), part);
   if (top.style & WS_VISIBLE) report_first_frame(top);
 }
 

@@ -32,9 +32,8 @@ void empty_class(LPSTR cls, LPDWORD length) {
 
 }  // namespace
 
-PLATFORM_API LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                                   LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                                   PFILETIME lpftLastWriteTime) {
+PLATFORM_API LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                                   LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
   if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
   return with_registry([&](Registry& r) -> LSTATUS {
     KeyRef key;
@@ -54,11 +53,9 @@ PLATFORM_API LSTATUS RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD c
   return RegEnumKeyExA(hKey, dwIndex, lpName, &length, nullptr, nullptr, nullptr, nullptr);
 }
 
-PLATFORM_API LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
-                                   LPDWORD lpcchValueName, LPDWORD lpReserved, LPDWORD lpType,
-                                   LPBYTE lpData, LPDWORD lpcbData) {
-  if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
-    return ERROR_INVALID_PARAMETER;
+PLATFORM_API LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
+                                   LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   return with_registry([&](Registry& r) -> LSTATUS {
     KeyRef key;
     if (LSTATUS status = key_for(r, hKey, KEY_QUERY_VALUE, key)) return status;
@@ -71,22 +68,18 @@ PLATFORM_API LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
     DWORD needed = static_cast<DWORD>(data.size());
     LSTATUS status = ERROR_SUCCESS;
     if (lpData) {
-      if (*lpcbData < needed)
-        status = ERROR_MORE_DATA;
-      else
-        std::memcpy(lpData, data.data(), data.size());
+      if (*lpcbData < needed) status = ERROR_MORE_DATA;
+      else std::memcpy(lpData, data.data(), data.size());
     }
     if (lpcbData) *lpcbData = needed;
     return status;
   });
 }
 
-PLATFORM_API LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass,
-                                      LPDWORD lpReserved, LPDWORD lpcSubKeys,
-                                      LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
-                                      LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen,
-                                      LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                                      PFILETIME lpftLastWriteTime) {
+PLATFORM_API LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
+                                      LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
+                                      LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                                      LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
   if (lpReserved) return ERROR_INVALID_PARAMETER;
   return with_registry([&](Registry& r) -> LSTATUS {
     KeyRef key;

@@ -10,9 +10,7 @@ using namespace platform::registry;
 
 namespace {
 
-bool is_root_key(int64_t id) {
-  return id == kCurrentUserId || id == kLocalMachineId || id == kUsersId;
-}
+bool is_root_key(int64_t id) { return id == kCurrentUserId || id == kLocalMachineId || id == kUsersId; }
 
 // Follows the names down from a key; nullopt when one of them is missing.
 std::optional<int64_t> walk(Registry& r, int64_t id, const std::vector<std::string>& parts) {
@@ -33,8 +31,7 @@ LSTATUS hand_out(Registry& r, int64_t id, REGSAM access, PHKEY result) {
 
 }  // namespace
 
-PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                                   PHKEY phkResult) {
+PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
   ParsedPath path = parse_path(lpSubKey);
@@ -51,9 +48,8 @@ PLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, 
   });
 }
 
-PLATFORM_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                                     DWORD dwOptions, REGSAM samDesired,
-                                     const LPSECURITY_ATTRIBUTES lpSecurityAttributes,
+PLATFORM_API LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                                     REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes,
                                      PHKEY phkResult, LPDWORD lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
@@ -103,14 +99,13 @@ PLATFORM_API LSTATUS RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
 
 PLATFORM_API LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   if (lpSubKey && *lpSubKey)
-    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED,
-                           nullptr, phkResult, nullptr);
+    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, phkResult,
+                           nullptr);
   return RegOpenKeyA(hKey, lpSubKey, phkResult);
 }
 
 PLATFORM_API LSTATUS RegCloseKey(HKEY hKey) {
-  if (hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE ||
-      hKey == HKEY_USERS)
+  if (hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE || hKey == HKEY_USERS)
     return ERROR_SUCCESS;
   Registry& r = registry();
   std::lock_guard guard(r.mutex());
@@ -152,8 +147,7 @@ PLATFORM_API LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey) {
     if (!id) return ERROR_FILE_NOT_FOUND;
     std::vector<int64_t> doomed = descendants_of(r.db(), *id);
     bool takes_classes = std::find(doomed.begin(), doomed.end(), r.classes_id()) != doomed.end();
-    if (takes_classes || (!contents_only && (is_root_key(*id) || *id == r.classes_id())))
-      return ERROR_ACCESS_DENIED;
+    if (takes_classes || (!contents_only && (is_root_key(*id) || *id == r.classes_id()))) return ERROR_ACCESS_DENIED;
     if (r.has_readonly_marks()) {
       KeyPath where = r.path_of(*id);
       if (r.is_readonly(where) || r.contains_readonly(where)) return ERROR_ACCESS_DENIED;

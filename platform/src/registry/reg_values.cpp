@@ -25,10 +25,8 @@ LSTATUS copy_out(const std::string& data, LPBYTE buffer, LPDWORD size) {
   DWORD needed = static_cast<DWORD>(data.size());
   LSTATUS status = ERROR_SUCCESS;
   if (buffer) {
-    if (*size < needed)
-      status = ERROR_MORE_DATA;
-    else
-      std::memcpy(buffer, data.data(), data.size());
+    if (*size < needed) status = ERROR_MORE_DATA;
+    else std::memcpy(buffer, data.data(), data.size());
   }
   if (size) *size = needed;
   return status;
@@ -36,8 +34,8 @@ LSTATUS copy_out(const std::string& data, LPBYTE buffer, LPDWORD size) {
 
 }  // namespace
 
-PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved,
-                                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                                      LPDWORD lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   return with_registry([&](Registry& r) -> LSTATUS {
     KeyRef key;
@@ -49,8 +47,8 @@ PLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpR
   });
 }
 
-PLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                                    const BYTE* lpData, DWORD cbData) {
+PLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                                    DWORD cbData) {
   if (!lpData && cbData) return ERROR_NOACCESS;
   std::string_view name = value_name(lpValueName);
   if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
@@ -85,16 +83,14 @@ PLATFORM_API LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, LP
   }
   DWORD size = lpcbData ? static_cast<DWORD>(*lpcbData) : 0;
   DWORD type = REG_NONE;
-  LSTATUS status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(lpData),
-                                    lpcbData ? &size : nullptr);
+  LSTATUS status =
+      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(lpData), lpcbData ? &size : nullptr);
   if (status == ERROR_FILE_NOT_FOUND) {
     // A key without a default value reads as the empty text.
     status = ERROR_SUCCESS;
     if (lpData) {
-      if (size < 1)
-        status = ERROR_MORE_DATA;
-      else
-        *lpData = '\0';
+      if (size < 1) status = ERROR_MORE_DATA;
+      else *lpData = '\0';
     }
     size = 1;
   }
@@ -103,13 +99,12 @@ PLATFORM_API LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, LP
   return status;
 }
 
-PLATFORM_API LSTATUS RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData,
-                                  DWORD cbData) {
+PLATFORM_API LSTATUS RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData) {
   if (dwType != REG_SZ || !lpData) return ERROR_INVALID_PARAMETER;
   HKEY key = hKey;
   if (lpSubKey && *lpSubKey) {
-    LSTATUS status = RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     KEY_SET_VALUE, nullptr, &key, nullptr);
+    LSTATUS status =
+        RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr);
     if (status) return status;
   }
   // The text is written with its terminator whatever size was given, as the system does.

@@ -23,11 +23,10 @@ constexpr mode_t kFolderMode = 0700;
 // Creates the missing folders of the path, each private to the user.
 bool make_folders(const std::string& folder) {
   if (folder.empty()) return true;
-  struct stat st{};
+  struct stat st {};
   if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   size_t slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash)))
-    return false;
+  if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return false;
   return mkdir(folder.c_str(), kFolderMode) == 0 || errno == EEXIST;
 }
 
@@ -52,11 +51,9 @@ bool create_file(const std::string& path) {
 // The name a setup program records for the user, read by programs as the default author.
 void seed(sqlite3* db) {
   std::string full_name = user_full_name();
-  int64_t user_info = create_path(db, kCurrentUserId,
-                                  {"Software", "Microsoft", "MS Setup (ACME)", "User Info"});
+  int64_t user_info = create_path(db, kCurrentUserId, {"Software", "Microsoft", "MS Setup (ACME)", "User Info"});
   std::string data = full_name + '\0';
-  store_value(db, user_info, "DefName", REG_SZ,
-              std::span(reinterpret_cast<const BYTE*>(data.data()), data.size()));
+  store_value(db, user_info, "DefName", REG_SZ, std::span(reinterpret_cast<const BYTE*>(data.data()), data.size()));
 }
 
 // A file the user may not write is refused before SQLite touches it: opened, it would be read
@@ -64,8 +61,8 @@ void seed(sqlite3* db) {
 // mode and keep the store unusable after the file is writable again.
 void check_writable(const std::string& path) {
   if (access(path.c_str(), R_OK | W_OK) == 0) return;
-  throw StoreError{static_cast<LSTATUS>(errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED
-                                                                          : ERROR_REGISTRY_IO_FAILED)};
+  throw StoreError{
+      static_cast<LSTATUS>(errno == EACCES || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
 }
 
 // Log and shared-memory files left read-only by an earlier start (of this or an older version)
@@ -73,7 +70,7 @@ void check_writable(const std::string& path) {
 void repair_side_files(const std::string& path) {
   for (const char* suffix : {"-wal", "-shm"}) {
     const std::string side = path + suffix;
-    struct stat st{};
+    struct stat st {};
     if (lstat(side.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
     if ((st.st_mode & 0600) != 0600) chmod(side.c_str(), kFileMode);
   }

@@ -29,11 +29,11 @@ void create_schema(sqlite3* db) {
     int64_t id;
     std::string_view name;
   };
-  for (const Root& root : {Root{kCurrentUserId, "HKEY_CURRENT_USER"},
-                           Root{kLocalMachineId, "HKEY_LOCAL_MACHINE"},
+  for (const Root& root : {Root{kCurrentUserId, "HKEY_CURRENT_USER"}, Root{kLocalMachineId, "HKEY_LOCAL_MACHINE"},
                            Root{kUsersId, "HKEY_USERS"}}) {
-    Statement(db, "INSERT OR IGNORE INTO keys(id, parent, name, fold, written) "
-                  "VALUES(?1, 0, ?2, ?3, ?4)")
+    Statement(db,
+              "INSERT OR IGNORE INTO keys(id, parent, name, fold, written) "
+              "VALUES(?1, 0, ?2, ?3, ?4)")
         .bind(1, root.id)
         .bind(2, root.name)
         .bind(3, fold(root.name))
@@ -113,8 +113,7 @@ std::optional<Value> find_value(sqlite3* db, int64_t key, std::string_view name)
   return Value{s.bytes(0), static_cast<DWORD>(s.int64(1)), s.bytes(2)};
 }
 
-void store_value(sqlite3* db, int64_t key, std::string_view name, DWORD type,
-                 std::span<const BYTE> data) {
+void store_value(sqlite3* db, int64_t key, std::string_view name, DWORD type, std::span<const BYTE> data) {
   Statement(db,
             "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
             "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data")

@@ -42,8 +42,7 @@ struct Value {
 
 std::optional<Value> find_value(sqlite3* db, int64_t key, std::string_view name);
 // Inside a write transaction. A value that exists keeps its place and the spelling of its name.
-void store_value(sqlite3* db, int64_t key, std::string_view name, DWORD type,
-                 std::span<const BYTE> data);
+void store_value(sqlite3* db, int64_t key, std::string_view name, DWORD type, std::span<const BYTE> data);
 bool erase_value(sqlite3* db, int64_t key, std::string_view name);
 // Deletes the keys and their values (the ids come from the caller).
 void erase_keys(sqlite3* db, std::span<const int64_t> ids);

@@ -56,8 +56,8 @@ void Registry::ensure_open() {
     // left alone for them to repair or remove.
     if (std::find(reported_.begin(), reported_.end(), path) == reported_.end()) {
       reported_.push_back(path);
-      std::fprintf(stderr, "quorvel: the registry database \"%s\" cannot be used: %s (error %d)\n",
-                   path.c_str(), describe_store_failure(error.code), static_cast<int>(error.code));
+      std::fprintf(stderr, "quorvel: the registry database \"%s\" cannot be used: %s (error %d)\n", path.c_str(),
+                   describe_store_failure(error.code), static_cast<int>(error.code));
     }
     throw;
   }
@@ -113,15 +113,13 @@ KeyPath Registry::path_of(int64_t id) {
 }
 
 bool Registry::is_readonly(const KeyPath& path) const {
-  return std::any_of(readonly_.begin(), readonly_.end(),
-                     [&](const KeyPath& mark) { return path.within(mark); });
+  return std::any_of(readonly_.begin(), readonly_.end(), [&](const KeyPath& mark) { return path.within(mark); });
 }
 
 bool Registry::is_readonly(int64_t id) { return has_readonly_marks() && is_readonly(path_of(id)); }
 
 bool Registry::contains_readonly(const KeyPath& path) const {
-  return std::any_of(readonly_.begin(), readonly_.end(),
-                     [&](const KeyPath& mark) { return mark.within(path); });
+  return std::any_of(readonly_.begin(), readonly_.end(), [&](const KeyPath& mark) { return mark.within(path); });
 }
 
 void Registry::set_readonly(const KeyPath& path, bool readonly) {
@@ -156,14 +154,14 @@ Registry& registry() {
 }
 
 bool asks_for_write(REGSAM access) {
-  return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC |
-                    WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL)) != 0;
+  return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER |
+                    GENERIC_WRITE | GENERIC_ALL)) != 0;
 }
 
 REGSAM granted_access(REGSAM desired, bool readonly, LSTATUS& status) {
   status = ERROR_SUCCESS;
-  REGSAM access = desired & ~(KEY_WOW64_RES | MAXIMUM_ALLOWED | GENERIC_READ | GENERIC_WRITE |
-                              GENERIC_EXECUTE | GENERIC_ALL);
+  REGSAM access =
+      desired & ~(KEY_WOW64_RES | MAXIMUM_ALLOWED | GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL);
   if (desired & GENERIC_READ) access |= KEY_READ;
   if (desired & GENERIC_EXECUTE) access |= KEY_EXECUTE;
   if (desired & GENERIC_WRITE) access |= KEY_WRITE;

@@ -81,7 +81,9 @@ class Registry {
   LSTATUS last_store_failure() const { return last_store_failure_; }
 
  private:
-  int current_busy_timeout() const { return held_elsewhere_ ? std::min(kHeldBusyTimeoutMs, busy_timeout_ms_) : busy_timeout_ms_; }
+  int current_busy_timeout() const {
+    return held_elsewhere_ ? std::min(kHeldBusyTimeoutMs, busy_timeout_ms_) : busy_timeout_ms_;
+  }
 
   struct OpenKey {
     int64_t id;

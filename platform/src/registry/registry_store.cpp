@@ -20,8 +20,7 @@ void copy_text(const std::string& text, LPSTR out, DWORD size) {
 
 void report(LSTATUS status, LPSTR path, DWORD path_size, LPSTR reason, DWORD reason_size) {
   copy_text(registry_file_path(), path, path_size);
-  copy_text(status == ERROR_SUCCESS ? std::string() : std::string(describe_store_failure(status)), reason,
-            reason_size);
+  copy_text(status == ERROR_SUCCESS ? std::string() : std::string(describe_store_failure(status)), reason, reason_size);
 }
 
 }  // namespace

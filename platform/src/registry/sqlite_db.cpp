@@ -10,18 +10,14 @@ LSTATUS status_from_sqlite(int rc) {
     case SQLITE_SCHEMA:
     case SQLITE_ERROR:  // a database of another shape: our statements do not fit it
     case SQLITE_MISMATCH:
-    case SQLITE_CONSTRAINT:
-      return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_CONSTRAINT: return ERROR_REGISTRY_CORRUPT;
     case SQLITE_NOMEM:
-    case SQLITE_TOOBIG:
-      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_TOOBIG: return ERROR_NOT_ENOUGH_MEMORY;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return ERROR_ACCESS_DENIED;
+    case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
     case SQLITE_BUSY:  // another connection holds the lock beyond the busy timeout
-    case SQLITE_LOCKED:
-      return ERROR_LOCK_VIOLATION;
+    case SQLITE_LOCKED: return ERROR_LOCK_VIOLATION;
     default:  // I/O errors, a full disk, a file that cannot be opened
       return ERROR_REGISTRY_IO_FAILED;
   }
@@ -46,8 +42,7 @@ Statement& Statement::bind(int index, int64_t value) {
 
 Statement& Statement::bind(int index, std::string_view bytes) {
   int rc = bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
-                         : sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(),
-                                               SQLITE_TRANSIENT);
+                         : sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) fail(rc);
   return *this;
 }
@@ -64,8 +59,7 @@ bool Statement::step() {
 }
 
 void Statement::run() {
-  while (step()) {
-  }
+  while (step()) {}
 }
 
 int64_t Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }

@@ -37,9 +37,7 @@ AtomTable::Entry* AtomTable::entry(ATOM atom) {
   return e.references || e.permanent ? &e : nullptr;
 }
 
-const AtomTable::Entry* AtomTable::entry(ATOM atom) const {
-  return const_cast<AtomTable*>(this)->entry(atom);
-}
+const AtomTable::Entry* AtomTable::entry(ATOM atom) const { return const_cast<AtomTable*>(this)->entry(atom); }
 
 ATOM AtomTable::find_string(std::string_view name) const {
   for (unsigned i = 0; i < entries_.size(); ++i) {
@@ -160,8 +158,7 @@ PLATFORM_API UINT GlobalGetAtomNameA(ATOM nAtom, LPSTR lpBuffer, int nSize) {
 }
 
 PLATFORM_API UINT RegisterWindowMessageA(LPCSTR lpString) {
-  if (!lpString || IS_INTRESOURCE(lpString) || !*lpString ||
-      std::string_view(lpString).size() > kMaxAtomName) {
+  if (!lpString || IS_INTRESOURCE(lpString) || !*lpString || std::string_view(lpString).size() > kMaxAtomName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

@@ -78,15 +78,17 @@ bool track_caption_button(HWND hwnd, int hit) {
         done = true;
         break;
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        done = m.wParam == VK_ESCAPE;
-        break;
-      case WM_KEYUP: case WM_CHAR: case WM_SYSKEYUP: case WM_SYSCHAR:
-      case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN: case WM_MBUTTONUP:
-        break;  // the button has the mouse and the keyboard until it is released
-      default:
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+      case WM_SYSKEYDOWN: done = m.wParam == VK_ESCAPE; break;
+      case WM_KEYUP:
+      case WM_CHAR:
+      case WM_SYSKEYUP:
+      case WM_SYSCHAR:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP: break;  // the button has the mouse and the keyboard until it is released
+      default: TranslateMessage(&m); DispatchMessageA(&m);
     }
     if (done) break;
   }

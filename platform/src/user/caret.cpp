@@ -25,7 +25,7 @@ struct Caret {
   bool drawn = false;  // its rectangle is inverted in the window's pixels now
   bool blink_on = true;
   UINT_PTR timer = 0;
-  int dcs_out = 0;     // DCs of the window handed out: the caret stays off meanwhile
+  int dcs_out = 0;  // DCs of the window handed out: the caret stays off meanwhile
   bool drawing = false;
 };
 

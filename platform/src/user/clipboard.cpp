@@ -21,7 +21,7 @@ namespace {
 
 struct Entry {
   UINT format = 0;
-  HANDLE data{};            // 0 until a delayed format is rendered
+  HANDLE data{};             // 0 until a delayed format is rendered
   bool synthesized = false;  // converted from another text format
 };
 
@@ -29,7 +29,7 @@ struct Clipboard {
   std::recursive_mutex mutex;
   DWORD open_thread = 0;
   HWND open_window{};
-  bool changed = false;                 // emptied or set since it was opened
+  bool changed = false;  // emptied or set since it was opened
   HWND owner{};
   std::vector<Entry> entries;
   DWORD sequence = 1;
@@ -135,7 +135,9 @@ void take_foreign_text(Clipboard& c) {
   if (HGLOBAL mem = make_text_block(CF_TEXT, *text)) c.entries.push_back(Entry{CF_TEXT, mem, false});
 }
 
-bool foreign_text_present(Clipboard& c) { return c.foreign && c.entries.empty() && display().foreign_clipboard_present(); }
+bool foreign_text_present(Clipboard& c) {
+  return c.foreign && c.entries.empty() && display().foreign_clipboard_present();
+}
 
 // The formats in the order EnumClipboardFormats gives them: those set, then those made from them.
 std::vector<UINT> listed_formats(Clipboard& c) {

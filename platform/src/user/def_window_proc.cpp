@@ -90,11 +90,17 @@ LRESULT on_set_cursor(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The frame shows which way a border sizes the window; the rest of it shows the arrow.
   LPCSTR shape = IDC_ARROW;
   switch (hit) {
-    case HTLEFT: case HTRIGHT: shape = IDC_SIZEWE; break;
-    case HTTOP: case HTBOTTOM: shape = IDC_SIZENS; break;
-    case HTTOPLEFT: case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
-    case HTTOPRIGHT: case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
-    case HTERROR: case HTNOWHERE: case HTTRANSPARENT: return FALSE;
+    case HTLEFT:
+    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    case HTERROR:
+    case HTNOWHERE:
+    case HTTRANSPARENT: return FALSE;
   }
   SetCursor(LoadCursorA(nullptr, shape));
   return FALSE;
@@ -109,7 +115,8 @@ POINT mouse_point(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPAR
 
 LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   switch (wParam & 0xFFF0) {
-    case SC_HSCROLL: case SC_VSCROLL:
+    case SC_HSCROLL:
+    case SC_VSCROLL:
       platform::controls::track_window_scroll_bar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
                                                   POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       break;
@@ -143,8 +150,7 @@ LRESULT on_sys_key_down(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   } else {
     t.menu_key_alone = false;
   }
-  if (wParam == VK_F4 && alt_in(lParam) && !repeat)
-    SendMessageA(top_level_window_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (wParam == VK_F4 && alt_in(lParam) && !repeat) SendMessageA(top_level_window_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
   return 0;
 }
 
@@ -192,9 +198,8 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
       }
       break;
     // The menu bar and the window-menu button open their menus; the hit code rides along.
-    case HTMENU: case HTSYSMENU:
-      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
-      break;
+    case HTMENU:
+    case HTSYSMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam); break;
   }
   return 0;
 }
@@ -279,7 +284,8 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_GETTEXT: return on_get_text(*w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
     case WM_PAINT: return on_paint(hWnd);
     case WM_ERASEBKGND: return platform::paint::erase_background(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_NCPAINT: platform::paint::paint_nonclient(hWnd, reinterpret_cast<HRGN>(wParam)); return 0;
@@ -293,18 +299,22 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
       return 0;
     case WM_SYSCOMMAND: return on_sys_command(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN: return on_sys_key_down(hWnd, wParam, lParam);
-    case WM_KEYDOWN:
-      thread_state().menu_key_alone = false;
-      return 0;
-    case WM_SYSKEYUP: case WM_KEYUP: return on_sys_key_up(hWnd, wParam);
+    case WM_KEYDOWN: thread_state().menu_key_alone = false; return 0;
+    case WM_SYSKEYUP:
+    case WM_KEYUP: return on_sys_key_up(hWnd, wParam);
     case WM_SYSCHAR: return on_sys_char(hWnd, wParam, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
       // A double click on a scroll bar is one more press on it.
       if (wParam == HTHSCROLL || wParam == HTVSCROLL) return on_nc_button_down(hWnd, *w, wParam, lParam);
       return on_nc_double_click(hWnd, *w, wParam);
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(platform::controls::default_control_brush(reinterpret_cast<HDC>(wParam), Msg));
     case WM_RBUTTONUP: {
       // The right button's release asks for the context menu, at the screen point.
@@ -320,21 +330,26 @@ PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM l
     case WM_SETREDRAW: return on_set_redraw(*w, wParam);
     case WM_SETICON: return on_set_icon(hWnd, *w, wParam, lParam);
     case WM_GETICON: return on_get_icon(*w, wParam);
-    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP:
-      return pass_to_parent(*w, Msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_CONTEXTMENU:
+    case WM_HELP: return pass_to_parent(*w, Msg, wParam, lParam);
     case WM_NOTIFYFORMAT: return lParam == NF_QUERY ? NFR_ANSI : 0;
     case WM_NCMOUSEMOVE:
       platform::controls::hot_track_window_scroll_bar(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_SHOWWINDOW: case WM_CHILDACTIVATE: case WM_ENABLE: case WM_PARENTNOTIFY:
-    case WM_NCDESTROY: case WM_DESTROY: case WM_CREATE:
-      return 0;
+    case WM_SHOWWINDOW:
+    case WM_CHILDACTIVATE:
+    case WM_ENABLE:
+    case WM_PARENTNOTIFY:
+    case WM_NCDESTROY:
+    case WM_DESTROY:
+    case WM_CREATE: return 0;
   }
   return 0;
 }
 
-PLATFORM_API LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                                     LPARAM lParam) {
+PLATFORM_API LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
   return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
 }

@@ -19,9 +19,7 @@ namespace {
 // The window the user works in, across the threads of the process.
 std::atomic<HWND> g_foreground{};
 
-WPARAM activate_wparam(int how, HWND hwnd) {
-  return MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0);
-}
+WPARAM activate_wparam(int how, HWND hwnd) { return MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0); }
 
 void send_activate_app(DWORD thread_id, BOOL active, DWORD other_thread) {
   for (HWND h : children_of(GetDesktopWindow())) {

@@ -29,18 +29,28 @@ int slot_of(int type) { return type - kFirstHookType; }
 
 bool valid_type(int type) {
   switch (type) {
-    case WH_MSGFILTER: case WH_KEYBOARD: case WH_GETMESSAGE: case WH_CALLWNDPROC:
-    case WH_CALLWNDPROCRET: case WH_CBT: case WH_MOUSE: case WH_DEBUG: case WH_SHELL:
-    case WH_FOREGROUNDIDLE: case WH_SYSMSGFILTER: case WH_KEYBOARD_LL: case WH_MOUSE_LL:
-    case WH_JOURNALRECORD: case WH_JOURNALPLAYBACK:
-      return true;
+    case WH_MSGFILTER:
+    case WH_KEYBOARD:
+    case WH_GETMESSAGE:
+    case WH_CALLWNDPROC:
+    case WH_CALLWNDPROCRET:
+    case WH_CBT:
+    case WH_MOUSE:
+    case WH_DEBUG:
+    case WH_SHELL:
+    case WH_FOREGROUNDIDLE:
+    case WH_SYSMSGFILTER:
+    case WH_KEYBOARD_LL:
+    case WH_MOUSE_LL:
+    case WH_JOURNALRECORD:
+    case WH_JOURNALPLAYBACK: return true;
   }
   return false;
 }
 
 bool global_only(int type) {
-  return type == WH_SYSMSGFILTER || type == WH_JOURNALRECORD || type == WH_JOURNALPLAYBACK ||
-         type == WH_KEYBOARD_LL || type == WH_MOUSE_LL;
+  return type == WH_SYSMSGFILTER || type == WH_JOURNALRECORD || type == WH_JOURNALPLAYBACK || type == WH_KEYBOARD_LL ||
+         type == WH_MOUSE_LL;
 }
 
 void compact_chains(ThreadState& t) {

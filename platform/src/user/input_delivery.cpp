@@ -24,8 +24,8 @@ struct ButtonInfo {
   UINT vk;
   UINT down_message;
 };
-constexpr ButtonInfo kButtons[] = {{VK_LBUTTON, WM_LBUTTONDOWN}, {VK_RBUTTON, WM_RBUTTONDOWN},
-                                   {VK_MBUTTON, WM_MBUTTONDOWN}};
+constexpr ButtonInfo kButtons[] = {
+    {VK_LBUTTON, WM_LBUTTONDOWN}, {VK_RBUTTON, WM_RBUTTONDOWN}, {VK_MBUTTON, WM_MBUTTONDOWN}};
 
 // The last press, for double-click detection.
 struct LastPress {
@@ -128,17 +128,22 @@ void route_mouse(UINT client_message, POINT screen, int button) {
   w->queue->post_input(in);
 }
 
-bool is_key_message(UINT m) {
-  return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP;
-}
+bool is_key_message(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
 
 bool is_button_press(UINT m) {
   switch (m) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDBLCLK:
-      return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK: return true;
   }
   return false;
 }
@@ -151,11 +156,14 @@ bool is_mouse_message(UINT m) {
 void apply_button_to_thread(ThreadState& t, UINT m) {
   UINT base = m >= WM_MOUSEFIRST ? m : m + kNonClientOffset;
   switch (base) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_LBUTTON, true); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_LBUTTON, true); break;
     case WM_LBUTTONUP: apply_key_transition(t.key_state.data(), VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_RBUTTON, true); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_RBUTTON, true); break;
     case WM_RBUTTONUP: apply_key_transition(t.key_state.data(), VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_MBUTTON, true); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: apply_key_transition(t.key_state.data(), VK_MBUTTON, true); break;
     case WM_MBUTTONUP: apply_key_transition(t.key_state.data(), VK_MBUTTON, false); break;
   }
 }
@@ -197,7 +205,7 @@ bool deliver_key(UINT vk, bool down, UINT scan) {
                   (alt ? (1 << 29) : 0) | ((down ? was_down : true) ? (1 << 30) : 0) |
                   (down ? 0 : (static_cast<LPARAM>(1) << 31));
   InputMessage in;
-  in.msg = MSG{target.hwnd, message, generic, static_cast<LPARAM>(static_cast<DWORD>(lparam)),
+  in.msg = MSG{target.hwnd,    message,          generic, static_cast<LPARAM>(static_cast<DWORD>(lparam)),
                GetTickCount(), cursor_position()};
   in.key_vk = specific;
   target.queue->post_input(in);
@@ -237,8 +245,12 @@ void deliver_mouse_wheel(int delta, POINT screen) {
   KeyTarget target = keyboard_target();
   if (!target.hwnd) return;
   InputMessage in;
-  in.msg = MSG{target.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(mouse_key_flags(), static_cast<SHORT>(delta)),
-               MAKELPARAM(screen.x, screen.y), GetTickCount(), cursor_position()};
+  in.msg = MSG{target.hwnd,
+               WM_MOUSEWHEEL,
+               MAKEWPARAM(mouse_key_flags(), static_cast<SHORT>(delta)),
+               MAKELPARAM(screen.x, screen.y),
+               GetTickCount(),
+               cursor_position()};
   target.queue->post_input(in);
 }
 
@@ -276,8 +288,7 @@ InputVerdict process_input_message(InputMessage& in, bool remove) {
   if (is_button_press(m) && !captured) {
     HWND top = top_level_of(hwnd);
     if (top && GetActiveWindow() != top) {
-      LRESULT answer = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                    MAKELPARAM(in.hit_test, m));
+      LRESULT answer = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(in.hit_test, m));
       if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0) && IsWindow(top))
         activate_window(top, WA_CLICKACTIVE, true);
       eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;

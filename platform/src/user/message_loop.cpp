@@ -28,11 +28,21 @@ constexpr int kVirtualClockPollMs = 10;
 // Messages whose parameters point into the sender's memory cannot wait in a queue.
 bool carries_pointer(UINT message) {
   switch (message) {
-    case WM_CREATE: case WM_NCCREATE: case WM_SETTEXT: case WM_GETTEXT: case WM_NCCALCSIZE:
-    case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_GETMINMAXINFO: case WM_COPYDATA:
-    case WM_STYLECHANGING: case WM_STYLECHANGED: case WM_DRAWITEM: case WM_MEASUREITEM:
-    case WM_DELETEITEM: case WM_COMPAREITEM:
-      return true;
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_NCCALCSIZE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_GETMINMAXINFO:
+    case WM_COPYDATA:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM: return true;
   }
   return false;
 }
@@ -41,8 +51,7 @@ bool take_posted(ThreadState& t, MSG* out, HWND filter, UINT min, UINT max, bool
   std::lock_guard<std::mutex> lock(t.queue->mutex);
   auto& posted = t.queue->posted;
   for (auto it = posted.begin(); it != posted.end(); ++it) {
-    if (!message_in_range(it->message, min, max) || !message_matches_window_filter(it->hwnd, filter))
-      continue;
+    if (!message_in_range(it->message, min, max) || !message_matches_window_filter(it->hwnd, filter)) continue;
     *out = *it;
     if (remove) posted.erase(it);
     return true;
@@ -53,8 +62,7 @@ bool take_posted(ThreadState& t, MSG* out, HWND filter, UINT min, UINT max, bool
 bool find_input(ThreadState& t, InputMessage* out, HWND filter, UINT min, UINT max) {
   std::lock_guard<std::mutex> lock(t.queue->mutex);
   for (auto& in : t.queue->input) {
-    if (!message_in_range(in.msg.message, min, max) || !message_matches_window_filter(in.msg.hwnd, filter))
-      continue;
+    if (!message_in_range(in.msg.message, min, max) || !message_matches_window_filter(in.msg.hwnd, filter)) continue;
     *out = in;
     return true;
   }
@@ -86,8 +94,7 @@ bool take_quit(ThreadState& t, MSG* out, bool remove) {
 bool anything_pending(ThreadState& t) {
   {
     std::lock_guard<std::mutex> lock(t.queue->mutex);
-    if (!t.queue->posted.empty() || !t.queue->input.empty() || !t.queue->sent.empty() ||
-        t.queue->quit_pending)
+    if (!t.queue->posted.empty() || !t.queue->input.empty() || !t.queue->sent.empty() || t.queue->quit_pending)
       return true;
   }
   if (find_window_to_paint(HWND{})) return true;
@@ -205,8 +212,7 @@ PLATFORM_API BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
 
 PLATFORM_API VOID PostQuitMessage(int nExitCode) { thread_state().queue->post_quit(nExitCode); }
 
-PLATFORM_API BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                               UINT wRemoveMsg) {
+PLATFORM_API BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (!lpMsg) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

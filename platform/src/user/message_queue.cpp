@@ -118,8 +118,7 @@ void MessageQueue::purge_window(HWND hwnd) {
   std::lock_guard<std::mutex> lock(mutex);
   posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
                posted.end());
-  input.erase(std::remove_if(input.begin(), input.end(),
-                             [&](const InputMessage& m) { return m.msg.hwnd == hwnd; }),
+  input.erase(std::remove_if(input.begin(), input.end(), [&](const InputMessage& m) { return m.msg.hwnd == hwnd; }),
               input.end());
 }
 

@@ -78,9 +78,7 @@ bool follow_mouse(const Track& t) {
         if (m.message == WM_MOUSEMOVE && !(m.wParam & MK_LBUTTON)) return true;
         break;
       case WM_LBUTTONUP:
-      case WM_NCLBUTTONUP:
-        place(t, rect_for(t, m.pt), true);
-        return true;
+      case WM_NCLBUTTONUP: place(t, rect_for(t, m.pt), true); return true;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
         if (m.wParam == VK_ESCAPE) return false;
@@ -93,11 +91,8 @@ bool follow_mouse(const Track& t) {
       case WM_RBUTTONDOWN:
       case WM_RBUTTONUP:
       case WM_MBUTTONDOWN:
-      case WM_MBUTTONUP:
-        break;  // the drag has the mouse and the keyboard until it ends
-      default:
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+      case WM_MBUTTONUP: break;  // the drag has the mouse and the keyboard until it ends
+      default: TranslateMessage(&m); DispatchMessageA(&m);
     }
   }
 }

@@ -21,9 +21,7 @@ int edge_width(DWORD ex_style) {
   return e;
 }
 
-bool inside(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
 
@@ -88,8 +86,7 @@ NonClientLayout nonclient_layout(const Window& w) {
 
 RECT default_client_rect(const Window& w, const RECT& window_rect) {
   if (w.style & WS_MINIMIZE) return RECT{window_rect.left, window_rect.top, window_rect.left, window_rect.top};
-  NonClientLayout l = nonclient_layout(w.style, w.ex_style, has_menu_bar(w),
-                                       window_rect.right - window_rect.left,
+  NonClientLayout l = nonclient_layout(w.style, w.ex_style, has_menu_bar(w), window_rect.right - window_rect.left,
                                        window_rect.bottom - window_rect.top);
   RECT c = l.client;
   return RECT{window_rect.left + c.left, window_rect.top + c.top, window_rect.left + c.right,
@@ -98,12 +95,10 @@ RECT default_client_rect(const Window& w, const RECT& window_rect) {
 
 LRESULT default_hit_test(const Window& w, POINT screen) {
   RECT wr = window_rect_on_screen(w);
-  if (screen.x < wr.left || screen.x >= wr.right || screen.y < wr.top || screen.y >= wr.bottom)
-    return HTNOWHERE;
+  if (screen.x < wr.left || screen.x >= wr.right || screen.y < wr.top || screen.y >= wr.bottom) return HTNOWHERE;
   if (w.style & WS_MINIMIZE) return HTCAPTION;
   RECT cr = client_rect_on_screen(w);
-  if (screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom)
-    return HTCLIENT;
+  if (screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom) return HTCLIENT;
   NonClientLayout l = nonclient_layout(w);
   POINT p{screen.x - wr.left, screen.y - wr.top};
   int width = wr.right - wr.left, height = wr.bottom - wr.top;
@@ -123,8 +118,8 @@ LRESULT default_hit_test(const Window& w, POINT screen) {
   if (inside(l.maximize_button, p)) return HTMAXBUTTON;
   if (inside(l.minimize_button, p)) return HTMINBUTTON;
   if (inside(l.system_menu_button, p)) return HTSYSMENU;
-  if (inside(l.caption, p) || (l.caption.bottom && p.y >= l.caption.top && p.y <= l.caption.bottom &&
-                               p.x >= l.frame && p.x < width - l.frame))
+  if (inside(l.caption, p) ||
+      (l.caption.bottom && p.y >= l.caption.top && p.y <= l.caption.bottom && p.x >= l.frame && p.x < width - l.frame))
     return HTCAPTION;
   if (inside(l.menu_bar, p)) return HTMENU;
   if (inside(l.vertical_scroll, p)) return HTVSCROLL;

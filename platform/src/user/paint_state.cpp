@@ -60,8 +60,7 @@ bool update_one(Window& w, const Region* area, UINT flags) {
 void update_area(Window& w, const Region* area, UINT flags) {
   if (w.is_root) return;
   if (update_one(w, area, flags) && w.queue) w.queue->wake();
-  bool include_children =
-      (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
+  bool include_children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
   if (!include_children) return;
   RECT client = client_area(w);
   Region covered = area ? area->intersected(client) : Region(client);
@@ -145,7 +144,8 @@ PLATFORM_API BOOL LockWindowUpdate(HWND hWndLock) {
     HWND was = g_locked_window;
     g_locked_window = HWND{};
     // What was held back is drawn now.
-    if (Window* w = find_window(was)) update_area(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (Window* w = find_window(was))
+      update_area(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
   }
   if (!get_window(hWndLock)) return FALSE;

@@ -104,12 +104,13 @@ bool message_crosses_processes(UINT msg, WPARAM wParam) {
   switch (msg) {
     case WM_NULL:
     case WM_CLOSE:
-    case WM_COPYDATA:
-      return true;
+    case WM_COPYDATA: return true;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_RESTORE: case SC_MINIMIZE: case SC_MAXIMIZE: case SC_CLOSE:
-          return true;
+        case SC_RESTORE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_CLOSE: return true;
       }
       return false;
   }
@@ -125,15 +126,12 @@ std::optional<std::string> socket_folder() {
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
   struct stat st {};
   // lstat: a symlink planted in place of the folder is refused, not followed.
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-    return std::nullopt;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return std::nullopt;
   if ((st.st_mode & 07777) != 0700 && chmod(folder.c_str(), 0700) != 0) return std::nullopt;
   return folder;
 }
 
-std::string socket_path(const std::string& folder, int pid) {
-  return folder + "/" + std::to_string(pid);
-}
+std::string socket_path(const std::string& folder, int pid) { return folder + "/" + std::to_string(pid); }
 
 int pid_of_socket_name(std::string_view name) {
   if (name.empty() || name.size() > 9) return 0;

@@ -22,9 +22,9 @@ constexpr uint16_t kVersion = 1;
 constexpr size_t kMaxCopyData = 64 * 1024;
 // Room for the fixed fields of the largest request beside its payload.
 constexpr size_t kMaxFrameBody = kMaxCopyData + 256;
-constexpr size_t kMaxText = 4096;        // window text and class name in an answer
-constexpr size_t kMaxPropertyName = 255; // a property name in a request
-constexpr uint32_t kMaxListed = 1024;    // top-level windows one process reports
+constexpr size_t kMaxText = 4096;         // window text and class name in an answer
+constexpr size_t kMaxPropertyName = 255;  // a property name in a request
+constexpr uint32_t kMaxListed = 1024;     // top-level windows one process reports
 
 enum class Kind : uint16_t {
   List = 1,      // -> u32 count, u32 handle values

@@ -53,7 +53,7 @@ struct Connection {
   Fd socket;
   int peer_pid = 0;
   std::vector<uint8_t> input;
-  bool busy = false;  // a request of this connection is being answered
+  bool busy = false;         // a request of this connection is being answered
   uint64_t last_active = 0;  // the platform clock when it connected or last sent something
 };
 
@@ -125,8 +125,7 @@ void accept_connections(Server& s) {
     ucred cred{};
     socklen_t len = sizeof cred;
     // Only the user's own processes may reach its windows.
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid() || !make_room(s))
-      continue;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid() || !make_room(s)) continue;
     c->peer_pid = cred.pid;
     c->last_active = now_ms();
     uint64_t id = s.next_id++;

@@ -55,8 +55,7 @@ RemoteRefs& refs() {
 
 std::optional<RemoteRef> ref_of(HWND hwnd) {
   uintptr_t v = handle_value(hwnd);
-  if (v == 0 || v > 0x7FFFFFFFu || (v >> 27) != static_cast<uintptr_t>(HandleKind::RemoteWindow))
-    return std::nullopt;
+  if (v == 0 || v > 0x7FFFFFFFu || (v >> 27) != static_cast<uintptr_t>(HandleKind::RemoteWindow)) return std::nullopt;
   RemoteRefs& r = refs();
   std::lock_guard<std::mutex> lock(r.mutex);
   RemoteRef* ref = r.table.get(v);
@@ -108,8 +107,7 @@ bool connect_to(int pid, Fd& out) {
 
 class Deadline {
  public:
-  explicit Deadline(UINT timeout, bool virtual_clock)
-      : timeout_(timeout), virtual_(virtual_clock), start_(now()) {}
+  explicit Deadline(UINT timeout, bool virtual_clock) : timeout_(timeout), virtual_(virtual_clock), start_(now()) {}
   bool passed() const { return timeout_ != INFINITE && now() - start_ >= timeout_; }
 
  private:
@@ -332,8 +330,7 @@ BOOL remote_post_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ok ? TRUE : FALSE;
 }
 
-bool remote_send_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
-                         LRESULT* result) {
+bool remote_send_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout, LRESULT* result) {
   auto ref = ref_of(hwnd);
   if (!ref) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -359,8 +356,7 @@ bool remote_send_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT
   } else {
     w.u64(wParam).u64(static_cast<uint64_t>(lParam)).bytes({});
   }
-  auto body = exchange(ref->pid, Kind::Send, w.frame(), Deadline(timeout, clock_is_virtual()),
-                       !(flags & SMTO_BLOCK));
+  auto body = exchange(ref->pid, Kind::Send, w.frame(), Deadline(timeout, clock_is_virtual()), !(flags & SMTO_BLOCK));
   if (!body) return false;
   Reader r = fields_of(*body);
   uint32_t ok = r.u32();

@@ -58,8 +58,7 @@ BOOL remote_post_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // False on failure with the last error set (ERROR_ACCESS_DENIED for a message that would carry
 // an address, ERROR_INVALID_PARAMETER for an oversized or broken WM_COPYDATA record,
 // ERROR_TIMEOUT, ERROR_INVALID_WINDOW_HANDLE).
-bool remote_send_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
-                         LRESULT* result);
+bool remote_send_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout, LRESULT* result);
 // The remote handle of a window of process `pid` (a peer's WM_COPYDATA sender).
 HWND remote_handle_for(int pid, uint32_t value);
 

@@ -41,8 +41,8 @@ void reply(SentMessage& sm, LRESULT result) {
 }
 
 // Waits for the owner thread of the window to answer. False on time-out or when the owner went.
-bool send_to_other_thread(Window& w, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
-                          UINT timeout, LRESULT* result) {
+bool send_to_other_thread(Window& w, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                          LRESULT* result) {
   ThreadState& me = thread_state();
   DWORD target_thread = w.thread_id;
   std::shared_ptr<MessageQueue> target = w.queue;
@@ -126,15 +126,14 @@ PLATFORM_API LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPa
   }
   Window* w = get_window(hWnd);
   if (!w) return 0;
-  if (w->is_root || w->thread_id == GetCurrentThreadId())
-    return deliver_with_hooks(hWnd, Msg, wParam, lParam, true);
+  if (w->is_root || w->thread_id == GetCurrentThreadId()) return deliver_with_hooks(hWnd, Msg, wParam, lParam, true);
   LRESULT result = 0;
   send_to_other_thread(*w, Msg, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
   return result;
 }
 
-PLATFORM_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam,
-                                         UINT fuFlags, UINT uTimeout, DWORD_PTR* lpdwResult) {
+PLATFORM_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
+                                         DWORD_PTR* lpdwResult) {
   if (hWnd == HWND_BROADCAST) {
     for (HWND h : broadcast_targets()) SendMessageTimeoutA(h, Msg, wParam, lParam, fuFlags, uTimeout, nullptr);
     return TRUE;

@@ -122,21 +122,14 @@ PLATFORM_API BOOL ShowWindow(HWND hWnd, int nCmdShow) {
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-      to = State::Minimized;
-      break;
+    case SW_FORCEMINIMIZE: to = State::Minimized; break;
     case SW_SHOWMAXIMIZED:
       to = State::Maximized;
       activate = true;
       break;
-    case SW_SHOWNA:
-      break;
-    case SW_SHOW:
-      activate = true;
-      break;
-    case SW_SHOWNOACTIVATE:
-      to = State::Normal;
-      break;
+    case SW_SHOWNA: break;
+    case SW_SHOW: activate = true; break;
+    case SW_SHOWNOACTIVATE: to = State::Normal; break;
     case SW_RESTORE:
       to = State::Normal;
       restore_may_maximize = true;
@@ -164,8 +157,7 @@ PLATFORM_API BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   set_window_pos(hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, swp);
   if (!IsWindow(hWnd)) return was_visible;
   // A minimised window gives the activation away, unless it was asked to keep it.
-  if (minimized && nCmdShow != SW_SHOWMINIMIZED && !child && GetActiveWindow() == hWnd)
-    activate_other_window(hWnd);
+  if (minimized && nCmdShow != SW_SHOWMINIMIZED && !child && GetActiveWindow() == hWnd) activate_other_window(hWnd);
   return was_visible;
 }
 
@@ -272,8 +264,8 @@ PLATFORM_API BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* wp) {
   if (wp->flags & WPF_SETMINPOSITION) w->min_position = wp->ptMinPosition;
   w->max_position = wp->ptMaxPosition;
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-    set_window_pos(hWnd, HWND{}, normal.left, normal.top, normal.right - normal.left,
-                   normal.bottom - normal.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    set_window_pos(hWnd, HWND{}, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   w = find_window(hWnd);
   if (!w) return FALSE;
   if (wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_MINIMIZE || wp->showCmd == SW_SHOWMINNOACTIVE)

@@ -43,6 +43,4 @@ PLATFORM_API void ptest_inject_click(int button, int x, int y) {
   deliver_mouse_button(button, false, POINT{x, y});
 }
 
-PLATFORM_API void ptest_inject_mouse_wheel(int delta, int x, int y) {
-  deliver_mouse_wheel(delta, POINT{x, y});
-}
+PLATFORM_API void ptest_inject_mouse_wheel(int delta, int x, int y) { deliver_mouse_wheel(delta, POINT{x, y}); }

@@ -23,8 +23,7 @@ std::optional<MSG> take_due_timer(HWND filter, UINT min, UINT max, bool remove) 
     if (!best || timer.due < best->due) best = &timer;
   }
   if (!best) return std::nullopt;
-  MSG msg{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc),
-          static_cast<DWORD>(now), POINT{}};
+  MSG msg{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), POINT{}};
   GetCursorPos(&msg.pt);
   if (remove) best->due = now + best->period;
   return msg;
@@ -48,9 +47,8 @@ void kill_window_timers(HWND hwnd) {
 bool is_live_timer_proc(HWND hwnd, UINT_PTR id, TIMERPROC proc) {
   ThreadState* t = existing_thread_state();
   if (!t || !proc) return false;
-  return std::any_of(t->timers.begin(), t->timers.end(), [&](const Timer& timer) {
-    return timer.hwnd == hwnd && timer.id == id && timer.proc == proc;
-  });
+  return std::any_of(t->timers.begin(), t->timers.end(),
+                     [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == id && timer.proc == proc; });
 }
 
 }  // namespace platform::user

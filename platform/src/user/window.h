@@ -61,13 +61,13 @@ struct Window {
   POINT min_position{-1, -1};
   POINT max_position{-1, -1};
   bool restore_to_maximized = false;
-  bool is_root = false;      // the desktop or the message root
-  bool destroying = false;   // DestroyWindow has started
+  bool is_root = false;     // the desktop or the message root
+  bool destroying = false;  // DestroyWindow has started
   PaintState paint;
   bool frame_active = false;  // the caption is drawn active (WM_NCACTIVATE)
   // A top-level window's pixels, frame included, kept across paints (paint/window_surface).
   std::shared_ptr<cairo_surface_t> surface;
-  uint64_t display_id = 0;   // the display back end's window for a top-level window
+  uint64_t display_id = 0;  // the display back end's window for a top-level window
   // The state of the WS_HSCROLL / WS_VSCROLL bars, made when a bar is first used.
   std::shared_ptr<controls::WindowScrollBars> scroll_bars;
 };

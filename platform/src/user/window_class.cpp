@@ -64,9 +64,8 @@ ATOM register_class(const WNDCLASSEXA& wc) {
   }
   auto c = std::make_shared<WindowClass>();
   c->name = class_name_text(wc.lpszClassName);
-  c->atom = IS_INTRESOURCE(wc.lpszClassName)
-                ? static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(wc.lpszClassName))
-                : user_atoms().add_permanent(c->name);
+  c->atom = IS_INTRESOURCE(wc.lpszClassName) ? static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(wc.lpszClassName))
+                                             : user_atoms().add_permanent(c->name);
   c->style = wc.style;
   c->wndproc = wc.lpfnWndProc;
   c->cls_extra_size = wc.cbClsExtra;
@@ -87,9 +86,7 @@ ATOM register_class(const WNDCLASSEXA& wc) {
   return c->atom;
 }
 
-LPCSTR menu_name_of(const WindowClass& c) {
-  return c.menu_name.empty() ? c.menu_resource : c.menu_name.c_str();
-}
+LPCSTR menu_name_of(const WindowClass& c) { return c.menu_name.empty() ? c.menu_resource : c.menu_name.c_str(); }
 
 }  // namespace
 
@@ -122,9 +119,9 @@ PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra,
-                 wc->hInstance, wc->hIcon, wc->hCursor, wc->hbrBackground, wc->lpszMenuName,
-                 wc->lpszClassName, HICON{}};
+  WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                 wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                 wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, HICON{}};
   return register_class(ex);
 }
 
@@ -191,9 +188,8 @@ PLATFORM_API BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCL
   WNDCLASSEXA ex{};
   ex.cbSize = sizeof ex;
   if (!GetClassInfoExA(hInstance, lpClassName, &ex)) return FALSE;
-  *lpWndClass = WNDCLASSA{ex.style, ex.lpfnWndProc, ex.cbClsExtra, ex.cbWndExtra, ex.hInstance,
-                          ex.hIcon, ex.hCursor, ex.hbrBackground, ex.lpszMenuName,
-                          ex.lpszClassName};
+  *lpWndClass = WNDCLASSA{ex.style, ex.lpfnWndProc, ex.cbClsExtra,    ex.cbWndExtra,   ex.hInstance,
+                          ex.hIcon, ex.hCursor,     ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
   return TRUE;
 }
 
@@ -270,7 +266,10 @@ bool write_class_value(WindowClass& c, int index, size_t size, ULONG_PTR value, 
       c.wndproc = reinterpret_cast<WNDPROC>(value);
       return true;
     case GCL_STYLE: c.style = static_cast<UINT>(value); return true;
-    case GCLP_MENUNAME: case GCL_CBWNDEXTRA: case GCL_CBCLSEXTRA: case GCW_ATOM: return false;
+    case GCLP_MENUNAME:
+    case GCL_CBWNDEXTRA:
+    case GCL_CBCLSEXTRA:
+    case GCW_ATOM: return false;
   }
   if (size == sizeof(ULONG_PTR)) write_extra<ULONG_PTR>(c.extra, index, value);
   else write_extra<DWORD>(c.extra, index, static_cast<DWORD>(value));

@@ -32,8 +32,7 @@ SIZE default_size() {
 }
 
 DWORD adjust_ex_style(DWORD style, DWORD ex_style) {
-  if ((ex_style & WS_EX_DLGMODALFRAME) ||
-      (!(ex_style & WS_EX_STATICEDGE) && (style & (WS_DLGFRAME | WS_THICKFRAME))))
+  if ((ex_style & WS_EX_DLGMODALFRAME) || (!(ex_style & WS_EX_STATICEDGE) && (style & (WS_DLGFRAME | WS_THICKFRAME))))
     return ex_style | WS_EX_WINDOWEDGE;
   return ex_style & ~WS_EX_WINDOWEDGE;
 }
@@ -58,9 +57,8 @@ void send_parent_notify(HWND hwnd, UINT event) {
 
 using namespace platform::user;
 
-PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                                  DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                                  HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                   LPVOID lpParam) {
   ThreadState& t = thread_state();
   auto cls = find_class(lpClassName, hInstance);
@@ -158,8 +156,8 @@ PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lp
   w->client_rect = w->window_rect;
   w->normal_rect = w->window_rect;
 
-  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                   static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+                   lpWindowName, lpClassName, dwExStyle};
   if (!SendMessageA(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (IsWindow(hwnd)) destroy_without_notice(hwnd);
     return HWND{};

@@ -96,8 +96,7 @@ PLATFORM_API BOOL DestroyWindow(HWND hWnd) {
 
   if (!(w = find_window(hWnd))) return TRUE;
   if (w->style & WS_VISIBLE)
-    set_window_pos(hWnd, HWND{}, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    set_window_pos(hWnd, HWND{}, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (!IsWindow(hWnd)) return TRUE;
   if (GetActiveWindow() == hWnd) activate_other_window(hWnd);
   HWND focus = GetFocus();

@@ -93,8 +93,7 @@ LONG_PTR set_style(HWND hwnd, int which, DWORD value) {
 LONG_PTR set_long(HWND hwnd, int index, size_t size, LONG_PTR value) {
   Window* w = get_user_window(hwnd);
   if (!w) return 0;
-  if (w->thread_id != GetCurrentThreadId() &&
-      (index == GWLP_WNDPROC || index == GWL_STYLE || index == GWL_EXSTYLE)) {
+  if (w->thread_id != GetCurrentThreadId() && (index == GWLP_WNDPROC || index == GWL_STYLE || index == GWL_EXSTYLE)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
@@ -134,8 +133,7 @@ LONG_PTR set_long(HWND hwnd, int index, size_t size, LONG_PTR value) {
       return old;
     }
     case GWL_STYLE:
-    case GWL_EXSTYLE:
-      return set_style(hwnd, index, static_cast<DWORD>(value));
+    case GWL_EXSTYLE: return set_style(hwnd, index, static_cast<DWORD>(value));
     case GWLP_ID:
       old = w->id;
       w->id = size == sizeof(LONG_PTR) ? value : static_cast<LONG>(value);
@@ -167,9 +165,7 @@ PLATFORM_API LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
   return static_cast<LONG>(set_long(hWnd, nIndex, sizeof(LONG), dwNewLong));
 }
 
-PLATFORM_API LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
-  return get_long(hWnd, nIndex, sizeof(LONG_PTR));
-}
+PLATFORM_API LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) { return get_long(hWnd, nIndex, sizeof(LONG_PTR)); }
 
 PLATFORM_API LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   return set_long(hWnd, nIndex, sizeof(LONG_PTR), dwNewLong);

@@ -50,9 +50,7 @@ RECT client_rect_on_screen(const Window& w) {
   return r;
 }
 
-bool wants_min_max_info(DWORD style) {
-  return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
-}
+bool wants_min_max_info(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 
 MINMAXINFO min_max_info(HWND hwnd) {
   MINMAXINFO info{};
@@ -76,8 +74,7 @@ MINMAXINFO min_max_info(HWND hwnd) {
   info.ptMaxSize = POINT{area.right - area.left + 2 * border, area.bottom - area.top + 2 * border};
   info.ptMaxPosition = POINT{area.left - border, area.top - border};
   bool framed = (w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_THICKFRAME);
-  info.ptMinTrackSize = framed ? POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)}
-                               : POINT{0, 0};
+  info.ptMinTrackSize = framed ? POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)} : POINT{0, 0};
   info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
   SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   return info;
@@ -144,7 +141,8 @@ void sync_display_relations(Window& w) {
   display().set_relations(w.display_id, display_relations_of(w));
   // The windows it owns point at it, or past it while it is hidden.
   for (HWND h : owned_windows_of(w.handle))
-    if (Window* o = find_window(h); o && o->display_id) display().set_relations(o->display_id, display_relations_of(*o));
+    if (Window* o = find_window(h); o && o->display_id)
+      display().set_relations(o->display_id, display_relations_of(*o));
 }
 
 void sync_display_window(Window& w) {
@@ -290,8 +288,13 @@ bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
   w = find_window(hwnd);
   if (!w) return true;
 
-  WINDOWPOS done{hwnd, wp.hwndInsertAfter, new_window.left, new_window.top,
-                 new_window.right - new_window.left, new_window.bottom - new_window.top, flags};
+  WINDOWPOS done{hwnd,
+                 wp.hwndInsertAfter,
+                 new_window.left,
+                 new_window.top,
+                 new_window.right - new_window.left,
+                 new_window.bottom - new_window.top,
+                 flags};
   if (!moved) done.flags |= SWP_NOMOVE;
   if (!resized) done.flags |= SWP_NOSIZE;
   if (!client_moved) done.flags |= SWP_NOCLIENTMOVE;
@@ -304,8 +307,7 @@ bool set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
 
 using namespace platform::user;
 
-PLATFORM_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
-                               UINT uFlags) {
+PLATFORM_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   const UINT kCallerFlags = 0x77FF & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
   return set_window_pos(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags & kCallerFlags);
 }

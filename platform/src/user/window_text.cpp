@@ -45,8 +45,8 @@ PLATFORM_API int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
   }
   if (!get_window(hWnd)) return 0;
   if (!lpString || nMaxCount <= 0) return 0;
-  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                       reinterpret_cast<LPARAM>(lpString)));
+  return static_cast<int>(
+      SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 PLATFORM_API int GetWindowTextLengthA(HWND hWnd) {

@@ -71,8 +71,7 @@ bool text_matches(LPCSTR wanted, const std::string& text) {
 
 bool class_matches(LPCSTR wanted, const Window& w) {
   if (!wanted) return true;
-  if (IS_INTRESOURCE(wanted))
-    return w.window_class->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(wanted));
+  if (IS_INTRESOURCE(wanted)) return w.window_class->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(wanted));
   return platform::equal_ignoring_ascii_case(wanted, w.window_class->name);
 }
 
@@ -132,10 +131,8 @@ PLATFORM_API HWND GetAncestor(HWND hwnd, UINT gaFlags) {
   Window* w = get_window(hwnd);
   if (!w) return HWND{};
   switch (gaFlags) {
-    case GA_PARENT:
-      return w->parent;
-    case GA_ROOT:
-      return w->is_root ? HWND{} : top_level_of(hwnd);
+    case GA_PARENT: return w->parent;
+    case GA_ROOT: return w->is_root ? HWND{} : top_level_of(hwnd);
     case GA_ROOTOWNER: {
       if (w->is_root) return HWND{};
       HWND root = top_level_of(hwnd);
@@ -193,8 +190,7 @@ PLATFORM_API BOOL IsChild(HWND hWndParent, HWND hWnd) {
   return FALSE;
 }
 
-PLATFORM_API HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
-                                LPCSTR lpszWindow) {
+PLATFORM_API HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR lpszWindow) {
   if (!hWndParent) hWndParent = GetDesktopWindow();
   else if (hWndParent == HWND_MESSAGE) hWndParent = message_root()->handle;
   if (!get_window(hWndParent)) return HWND{};

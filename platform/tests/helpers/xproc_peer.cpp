@@ -39,8 +39,7 @@ LRESULT CALLBACK peer_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       report("copydata " + std::to_string(cds->dwData) + " " + std::to_string(cds->cbData) + " " +
-             hex(static_cast<const BYTE*>(cds->lpData), cds->cbData) + " sender " +
-             (wParam ? "set" : "none"));
+             hex(static_cast<const BYTE*>(cds->lpData), cds->cbData) + " sender " + (wParam ? "set" : "none"));
       return static_cast<LRESULT>(cds->cbData) * 2 + 7;
     }
     case WM_SYSCOMMAND: {
@@ -51,9 +50,7 @@ LRESULT CALLBACK peer_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kAddMessage:
       report("add " + std::to_string(wParam) + " " + std::to_string(lParam));
       return static_cast<LRESULT>(wParam + static_cast<WPARAM>(lParam));
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -66,8 +63,8 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = peer_proc;
   wc.lpszClassName = "QuorvelXprocPeer";
   if (!RegisterClassA(&wc)) return 3;
-  HWND hwnd = CreateWindowExA(0, "QuorvelXprocPeer", argv[1], WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
-                              nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowExA(0, "QuorvelXprocPeer", argv[1], WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                              nullptr, nullptr);
   if (!hwnd) return 4;
   SetPropA(hwnd, kMarker, reinterpret_cast<HANDLE>(1));
   ShowWindow(hwnd, std::strcmp(argv[2], "minimized") == 0 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);

@@ -35,7 +35,8 @@ StoreLockHolder::StoreLockHolder(const std::string& path) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_shell[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_shell[1], STDOUT_FILENO);
-  for (int fd : {to_shell[0], to_shell[1], from_shell[0], from_shell[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  for (int fd : {to_shell[0], to_shell[1], from_shell[0], from_shell[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
   std::string shell = kShell, file = path;
   std::vector<char*> argv{shell.data(), file.data(), nullptr};
   if (posix_spawn(&pid_, kShell, &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;

@@ -137,7 +137,7 @@ class FreshStatePerTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new TemporaryHome);                                 // gtest takes ownership
+  ::testing::AddGlobalTestEnvironment(new TemporaryHome);                         // gtest takes ownership
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);  // likewise
   return RUN_ALL_TESTS();
 }

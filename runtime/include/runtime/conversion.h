@@ -77,7 +77,7 @@ double CDbl(std::string_view text);
 inline double CDbl(const char* text) { return CDbl(std::string_view(text)); }
 inline double CDbl(const std::string& text) { return CDbl(std::string_view(text)); }
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 double CDbl(T value) {
   if constexpr (std::is_same_v<T, bool>) return value ? -1.0 : 0.0;
   return static_cast<double>(value);
@@ -89,10 +89,8 @@ bool CBool(std::string_view text);
 inline bool CBool(const char* text) { return CBool(std::string_view(text)); }
 inline bool CBool(const std::string& text) { return CBool(std::string_view(text)); }
 template <class T>
-  requires std::is_arithmetic_v<T>
-bool CBool(T value) {
-  return value != 0;
-}
+requires std::is_arithmetic_v<T>
+bool CBool(T value) { return value != 0; }
 
 // Numbers as the runtime writes them: whole numbers plainly, other values with up to 15
 // significant digits, in exponent form ("1E+15", "1E-05") when the exponent is 15 or more or
@@ -115,10 +113,8 @@ bool IsNumeric(std::string_view text);
 inline bool IsNumeric(const char* text) { return IsNumeric(std::string_view(text)); }
 inline bool IsNumeric(const std::string& text) { return IsNumeric(std::string_view(text)); }
 template <class T>
-  requires std::is_arithmetic_v<T>
-bool IsNumeric(T) {
-  return true;
-}
+requires std::is_arithmetic_v<T>
+bool IsNumeric(T) { return true; }
 
 // Upper-case hexadecimal digits of the 32-bit pattern (Hex(-1) is "FFFFFFFF").
 std::string Hex(LONG value);

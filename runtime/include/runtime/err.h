@@ -58,9 +58,7 @@ bool try_call(Body&& body) {
   try {
     std::forward<Body>(body)();
     return true;
-  } catch (const Error& e) {
-    Err().Set(e);
-  } catch (const std::bad_alloc&) {
+  } catch (const Error& e) { Err().Set(e); } catch (const std::bad_alloc&) {
     Err().Set(Error(7, {}, "Out of memory"));
   }
   return false;

@@ -53,18 +53,16 @@ std::string UCase(std::string_view text);
 
 // Position of `find` in `text` at or after `start`, 0 when it is not there. start < 1 raises 5;
 // an empty text or a start beyond its length gives 0; an empty `find` gives start.
-LONG InStr(LONG start, std::string_view text, std::string_view find,
-           VbCompareMethod compare = rtBinaryCompare);
+LONG InStr(LONG start, std::string_view text, std::string_view find, VbCompareMethod compare = rtBinaryCompare);
 LONG InStr(std::string_view text, std::string_view find);
 // The last position of `find` whose match ends at or before `start` (-1: the end of the text).
 // start 0 or below -1 raises 5; an empty `find` gives start; a start beyond the text gives 0.
-LONG InStrRev(std::string_view text, std::string_view find, LONG start = -1,
-              VbCompareMethod compare = rtBinaryCompare);
+LONG InStrRev(std::string_view text, std::string_view find, LONG start = -1, VbCompareMethod compare = rtBinaryCompare);
 
 // As classic: the result begins at `start` (the text before it is dropped); count -1 replaces
 // every occurrence. start < 1 or count < -1 raises 5.
-std::string Replace(std::string_view text, std::string_view find, std::string_view replacement,
-                    LONG start = 1, LONG count = -1, VbCompareMethod compare = rtBinaryCompare);
+std::string Replace(std::string_view text, std::string_view find, std::string_view replacement, LONG start = 1,
+                    LONG count = -1, VbCompareMethod compare = rtBinaryCompare);
 
 // -1, 0 or 1.
 int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare = rtBinaryCompare);
@@ -88,8 +86,8 @@ std::string StrConv(std::string_view text, int conversion);
 // An empty text gives no element; an empty delimiter gives the whole text as one element.
 // limit -1 splits everywhere, 0 gives no element, n gives at most n elements (the last holds the
 // rest); below -1 raises 5.
-std::vector<std::string> Split(std::string_view text, std::string_view delimiter = " ",
-                               LONG limit = -1, VbCompareMethod compare = rtBinaryCompare);
+std::vector<std::string> Split(std::string_view text, std::string_view delimiter = " ", LONG limit = -1,
+                               VbCompareMethod compare = rtBinaryCompare);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
 
 }  // namespace runtime

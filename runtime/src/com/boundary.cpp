@@ -39,15 +39,11 @@ HRESULT set_error_info(const Error& error, REFIID iid) noexcept {
 HRESULT hresult_from_current_exception(REFIID iid) noexcept {
   try {
     throw;
-  } catch (const Error& error) {
-    return set_error_info(error, iid);
-  } catch (const std::bad_alloc&) {
+  } catch (const Error& error) { return set_error_info(error, iid); } catch (const std::bad_alloc&) {
     return set_error_info(E_OUTOFMEMORY, {}, standard_error_description(7), iid);
   } catch (const std::exception& e) {
     return set_error_info(E_UNEXPECTED, {}, std::string("Unexpected failure: ") + e.what(), iid);
-  } catch (...) {
-    return set_error_info(E_UNEXPECTED, {}, "Unexpected failure", iid);
-  }
+  } catch (...) { return set_error_info(E_UNEXPECTED, {}, "Unexpected failure", iid); }
 }
 
 Error error_from_hresult(HRESULT hr) {

@@ -21,8 +21,8 @@ void ConnectionPoint::fire(DISPID dispid, std::span<VARIANT> args) {
     VariantInit(&result);
     EXCEPINFO excepinfo{};
     UINT arg_err = 0;
-    HRESULT hr = static_cast<IDispatch*>(sink)->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                                       &params, &result, &excepinfo, &arg_err);
+    HRESULT hr = static_cast<IDispatch*>(sink)->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                                                       &result, &excepinfo, &arg_err);
     VariantClear(&result);
     if (hr == DISP_E_EXCEPTION) {
       SysFreeString(excepinfo.bstrSource);

@@ -134,7 +134,8 @@ HRESULT get_ids_of_names(std::span<const EntryView> entries, REFIID riid, LPOLES
       if (e.dispid != member->dispid || !names[k]) continue;
       const std::vector<Param>& params = *e.params;
       for (size_t i = 0; i < params.size() && ids[k] == DISPID_UNKNOWN; ++i)
-        if (!params[i].name.empty() && platform::equal_ignoring_ascii_case(params[i].name, names[k])) ids[k] = static_cast<DISPID>(i);
+        if (!params[i].name.empty() && platform::equal_ignoring_ascii_case(params[i].name, names[k]))
+          ids[k] = static_cast<DISPID>(i);
     }
     if (ids[k] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
   }
@@ -220,15 +221,11 @@ HRESULT invoke(std::span<const EntryView> entries, std::span<const AnyCall> call
     HRESULT hr;
     try {
       hr = call_entry(calls[static_cast<size_t>(index)], self, call_args, value);
-    } catch (...) {
-      hr = hresult_from_current_exception();
-    }
+    } catch (...) { hr = hresult_from_current_exception(); }
     if (FAILED(hr)) return report_failure(hr, excepinfo);
     if (result) *result = value.detach();
     return S_OK;
-  } catch (...) {
-    return report_failure(hresult_from_current_exception(), excepinfo);
-  }
+  } catch (...) { return report_failure(hresult_from_current_exception(), excepinfo); }
 }
 
 void validate(std::span<const EntryView> entries) {

@@ -142,9 +142,7 @@ HRESULT register_server(std::span<const ServerClass> classes, std::string_view m
       if (!ok) return SELFREG_E_CLASS;
     }
     return S_OK;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
 }
 
 HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
@@ -162,9 +160,7 @@ HRESULT unregister_server(std::span<const ServerClass> classes) noexcept {
       if (!remove_tree("CLSID\\" + clsid)) hr = SELFREG_E_CLASS;
     }
     return hr;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
 }
 
 HRESULT register_typed_server(std::span<const ServerClass> classes, std::span<const ServerInterface> interfaces,
@@ -182,9 +178,7 @@ HRESULT register_typed_server(std::span<const ServerClass> classes, std::span<co
       SetLastError(why);
     }
     return hr;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
 }
 
 HRESULT unregister_typed_server(std::span<const ServerClass> classes, std::span<const ServerInterface> interfaces,
@@ -195,9 +189,7 @@ HRESULT unregister_typed_server(std::span<const ServerClass> classes, std::span<
     ok = remove_tree(type_lib_version_key(library)) && ok;
     ok = remove_if_empty(type_lib_key(library)) && ok;
     return ok ? S_OK : SELFREG_E_CLASS;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
 }
 
 }  // namespace runtime::com

@@ -30,8 +30,9 @@ void CheckBox::SetAlignment(int alignment) {
   if (alignment < 0 || alignment > 1) raise(kErrInvalidPropertyValue);
   alignment_ = alignment;
   if (HWND hwnd = window()) {
-    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((GetWindowLongA(hwnd, GWL_STYLE) & ~BS_LEFTTEXT) |
-                                                      (alignment_ == 1 ? BS_LEFTTEXT : 0)));
+    SetWindowLongA(
+        hwnd, GWL_STYLE,
+        static_cast<LONG>((GetWindowLongA(hwnd, GWL_STYLE) & ~BS_LEFTTEXT) | (alignment_ == 1 ? BS_LEFTTEXT : 0)));
     InvalidateRect(hwnd, nullptr, TRUE);
   }
 }
@@ -59,9 +60,12 @@ LRESULT CheckBox::on_ctl_color(HDC dc) {
 
 void CheckBox::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<LONG>("Value", [this] { return value_; }, [this](LONG v) { SetValue(v); });
-  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<LONG>("Alignment", [this] { return alignment_; }, [this](LONG v) { SetAlignment(v); });
+  m.property<LONG>(
+      "Value", [this] { return value_; }, [this](LONG v) { SetValue(v); });
+  m.property<std::string>(
+      "Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<LONG>(
+      "Alignment", [this] { return alignment_; }, [this](LONG v) { SetAlignment(v); });
   m.set_default("Value");
 }
 

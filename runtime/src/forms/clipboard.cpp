@@ -11,7 +11,6 @@
 namespace runtime::forms {
 namespace {
 
-
 // The clipboard open for the scope of one call.
 class OpenedClipboard {
  public:

@@ -81,7 +81,8 @@ void ComboBox::on_command(WORD code) {
 
 void ComboBox::define_members(LateMembers& m) {
   ListControl::define_members(m);
-  m.property<std::string>("Text", [this] { return Text(); }, [this](std::string v) { SetText(std::move(v)); });
+  m.property<std::string>(
+      "Text", [this] { return Text(); }, [this](std::string v) { SetText(std::move(v)); });
   m.property<LONG>("Style", [this] { return style_; });
   m.set_default("Text");
 }

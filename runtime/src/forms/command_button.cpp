@@ -128,10 +128,14 @@ bool CommandButton::on_draw_item(const DRAWITEMSTRUCT& item) {
 
 void CommandButton::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<bool>("Default", [this] { return Default(); }, [this](bool v) { SetDefault(v); });
-  m.property<bool>("Cancel", [this] { return Cancel(); }, [this](bool v) { SetCancel(v); });
-  m.property<bool>("Value", [] { return false; }, [this](bool v) { SetValue(v); });
+  m.property<std::string>(
+      "Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<bool>(
+      "Default", [this] { return Default(); }, [this](bool v) { SetDefault(v); });
+  m.property<bool>(
+      "Cancel", [this] { return Cancel(); }, [this](bool v) { SetCancel(v); });
+  m.property<bool>(
+      "Value", [] { return false; }, [this](bool v) { SetValue(v); });
   m.method("Picture", [this](com::Args&) { return com::Variant(static_cast<IDispatch*>(picture_.get())); });
   m.set_default("Value");
 }

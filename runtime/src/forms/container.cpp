@@ -52,10 +52,22 @@ RECT Container::layout_aligned_children(RECT client) {
     int height = child->container().to_pixels_y(child->Height());
     RECT r = client;
     switch (align) {
-      case 1: r.bottom = std::min(client.bottom, client.top + height); client.top = r.bottom; break;
-      case 2: r.top = std::max(client.top, client.bottom - height); client.bottom = r.top; break;
-      case 3: r.right = std::min(client.right, client.left + width); client.left = r.right; break;
-      case 4: r.left = std::max(client.left, client.right - width); client.right = r.left; break;
+      case 1:
+        r.bottom = std::min(client.bottom, client.top + height);
+        client.top = r.bottom;
+        break;
+      case 2:
+        r.top = std::max(client.top, client.bottom - height);
+        client.bottom = r.top;
+        break;
+      case 3:
+        r.right = std::min(client.right, client.left + width);
+        client.left = r.right;
+        break;
+      case 4:
+        r.left = std::max(client.left, client.right - width);
+        client.right = r.left;
+        break;
       default: continue;
     }
     child->place_docked(r);

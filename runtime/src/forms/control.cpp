@@ -62,11 +62,8 @@ bool Control::forward_child_message(UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-    case WM_DRAWITEM:
-      result = SendMessageA(form().window(), msg, wParam, lParam);
-      return true;
-    default:
-      return false;
+    case WM_DRAWITEM: result = SendMessageA(form().window(), msg, wParam, lParam); return true;
+    default: return false;
   }
 }
 
@@ -89,8 +86,7 @@ bool Control::on_own_paint_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
       client_resized();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -223,8 +219,7 @@ void Control::SetFocus() {
 
 void Control::ZOrder(int position) {
   if (hwnd_) {
-    SetWindowPos(hwnd_, position == 0 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, position == 0 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else if (windowless_) {
     // Windowless controls are drawn in their container's order.
     container_->remove_child(*this);
@@ -403,31 +398,42 @@ LRESULT Control::handle_message(UINT msg, WPARAM wParam, LPARAM lParam) {
       original_proc_ = nullptr;
       return proc ? CallWindowProcA(proc, hwnd, msg, wParam, lParam) : 0;
     }
-    default:
-      return call_window_proc(msg, wParam, lParam);
+    default: return call_window_proc(msg, wParam, lParam);
   }
 }
 
 void Control::define_members(LateMembers& m) {
   m.property<std::string>("Name", [this] { return name_; });
   m.property<LONG>("Index", [this] { return index_; });
-  m.property<double>("Left", [this] { return left_; }, [this](double v) { SetLeft(v); });
-  m.property<double>("Top", [this] { return top_; }, [this](double v) { SetTop(v); });
-  m.property<double>("Width", [this] { return width_; }, [this](double v) { SetWidth(v); });
-  m.property<double>("Height", [this] { return height_; }, [this](double v) { SetHeight(v); });
-  m.property<bool>("Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
-  m.property<bool>("Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
-  m.property<LONG>("TabIndex", [this] { return TabIndex(); }, [this](LONG v) { SetTabIndex(v); });
-  m.property<bool>("TabStop", [this] { return tab_stop_; }, [this](bool v) { SetTabStop(v); });
-  m.property<std::string>("Tag", [this] { return tag_; }, [this](std::string v) { SetTag(std::move(v)); });
-  m.property<std::string>("ToolTipText", [this] { return tool_tip_; },
-                          [this](std::string v) { SetToolTipText(std::move(v)); });
+  m.property<double>(
+      "Left", [this] { return left_; }, [this](double v) { SetLeft(v); });
+  m.property<double>(
+      "Top", [this] { return top_; }, [this](double v) { SetTop(v); });
+  m.property<double>(
+      "Width", [this] { return width_; }, [this](double v) { SetWidth(v); });
+  m.property<double>(
+      "Height", [this] { return height_; }, [this](double v) { SetHeight(v); });
+  m.property<bool>(
+      "Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
+  m.property<bool>(
+      "Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
+  m.property<LONG>(
+      "TabIndex", [this] { return TabIndex(); }, [this](LONG v) { SetTabIndex(v); });
+  m.property<bool>(
+      "TabStop", [this] { return tab_stop_; }, [this](bool v) { SetTabStop(v); });
+  m.property<std::string>(
+      "Tag", [this] { return tag_; }, [this](std::string v) { SetTag(std::move(v)); });
+  m.property<std::string>(
+      "ToolTipText", [this] { return tool_tip_; }, [this](std::string v) { SetToolTipText(std::move(v)); });
   m.property<LONG>("hWnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd())); });
-  m.property<LONG>("ForeColor", [this] { return static_cast<LONG>(fore_color_); },
-                   [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("BackColor", [this] { return static_cast<LONG>(back_color_); },
-                   [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("MousePointer", [this] { return mouse_pointer_; }, [this](LONG v) { SetMousePointer(v); });
+  m.property<LONG>(
+      "ForeColor", [this] { return static_cast<LONG>(fore_color_); },
+      [this](LONG v) { SetForeColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "BackColor", [this] { return static_cast<LONG>(back_color_); },
+      [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "MousePointer", [this] { return mouse_pointer_; }, [this](LONG v) { SetMousePointer(v); });
   m.method("Font", [this](com::Args&) { return com::Variant(static_cast<IDispatch*>(make_std_font(Font()).get())); });
   m.method("SetFocus", [this](com::Args&) {
     SetFocus();

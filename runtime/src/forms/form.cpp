@@ -183,10 +183,17 @@ HWND Form::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
     frame->Load();
     if (!frame->client_window()) raise(kErrNoMdiForm, {}, "No MDI form available to load");
     frame_ = frame;
-    MDICREATESTRUCTA mcs{internal::kFormClass, caption_.c_str(), GetModuleHandleA(nullptr),
-                         default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
-                         outer.right - outer.left, outer.bottom - outer.top, style & ~static_cast<DWORD>(WS_VISIBLE), 0};
-    return reinterpret_cast<HWND>(SendMessageA(frame->client_window(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    MDICREATESTRUCTA mcs{internal::kFormClass,
+                         caption_.c_str(),
+                         GetModuleHandleA(nullptr),
+                         default_place ? CW_USEDEFAULT : outer.left,
+                         default_place ? CW_USEDEFAULT : outer.top,
+                         outer.right - outer.left,
+                         outer.bottom - outer.top,
+                         style & ~static_cast<DWORD>(WS_VISIBLE),
+                         0};
+    return reinterpret_cast<HWND>(
+        SendMessageA(frame->client_window(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
   }
   return CreateWindowExA(ex_style, internal::kFormClass, caption_.c_str(), style,
                          default_place ? CW_USEDEFAULT : outer.left, default_place ? CW_USEDEFAULT : outer.top,
@@ -201,7 +208,8 @@ LRESULT Form::default_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 void Form::Show(int modal, Form* owner) {
   com::ComPtr<Form> keep(this);
   if (modal != rtModeless && modal != rtModal) raise(kErrInvalidProcedureCall);
-  if (modal == rtModal && hwnd_ && visible_) raise(kErrFormAlreadyDisplayed, {}, "Form already displayed; can't show modally");
+  if (modal == rtModal && hwnd_ && visible_)
+    raise(kErrFormAlreadyDisplayed, {}, "Form already displayed; can't show modally");
   Load();
   if (!hwnd_) return;  // unloaded by its own Load
   bool first = !shown_once_;
@@ -339,8 +347,7 @@ void Form::finish_unload() {
     // An MDI child goes through its client, which then activates the next one.
     if (mdi_child_ && frame_ && frame_->client_window() && IsWindow(hwnd))
       SendMessageA(frame_->client_window(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
-    else
-      DestroyWindow(hwnd);
+    else DestroyWindow(hwnd);
   }
   frame_ = nullptr;
   child_active_ = false;
@@ -396,7 +403,8 @@ void Form::Move(double left, double top, double width, double height) {
   if (width < 0 || height < 0) raise(kErrInvalidPropertyValue);
   if (hwnd_) {
     // A minimised or maximised window cannot be moved.
-    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) raise(kErrCantMoveMinimizedForm, {}, "A form can't be moved or sized while minimized or maximized");
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_))
+      raise(kErrCantMoveMinimizedForm, {}, "A form can't be moved or sized while minimized or maximized");
     MoveWindow(hwnd_, twips_to_pixels_x(left), twips_to_pixels_y(top), twips_to_pixels_x(width),
                twips_to_pixels_y(height), TRUE);
     return;
@@ -630,24 +638,18 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE: return on_activate(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS: return on_set_focus(hwnd, msg, wParam, lParam);
     case WM_MDIACTIVATE: return on_mdi_activate(hwnd, msg, wParam, lParam);
-    case WM_CLOSE:
-      unload(rtFormControlMenu);
-      return 0;
+    case WM_CLOSE: unload(rtFormControlMenu); return 0;
     case WM_INITMENUPOPUP:
       menu_opening(reinterpret_cast<HMENU>(wParam));
       return default_window_proc(hwnd, msg, wParam, lParam);
-    case WM_QUERYENDSESSION:
-      return unload(rtAppWindows) ? TRUE : FALSE;
+    case WM_QUERYENDSESSION: return unload(rtAppWindows) ? TRUE : FALSE;
     case WM_ERASEBKGND: return on_erase_background(hwnd, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT:
-      paint();
-      return 0;
+    case WM_PAINT: paint(); return 0;
     case WM_COMMAND: return on_command(hwnd, msg, wParam, lParam);
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-      return on_ctl_color(hwnd, msg, wParam, lParam);
+    case WM_CTLCOLORLISTBOX: return on_ctl_color(hwnd, msg, wParam, lParam);
     case WM_DRAWITEM: return on_draw_item(hwnd, msg, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -656,13 +658,10 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONDBLCLK:
-      mouse_event(msg, wParam, lParam);
-      return 0;
+    case WM_LBUTTONDBLCLK: mouse_event(msg, wParam, lParam); return 0;
     case WM_SETCURSOR: return on_set_cursor(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY: return on_nc_destroy(hwnd, msg, wParam, lParam);
-    default:
-      return default_window_proc(hwnd, msg, wParam, lParam);
+    default: return default_window_proc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -777,7 +776,9 @@ void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
     double cx = pixels_to_twips_x(pt.x - r.left), cy = pixels_to_twips_y(pt.y - r.top);
     switch (msg) {
       case WM_MOUSEMOVE: c->MouseMove.raise(button, shift, cx, cy); break;
-      case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: c->MouseDown.raise(button, shift, cx, cy); break;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN: c->MouseDown.raise(button, shift, cx, cy); break;
       case WM_LBUTTONDBLCLK: c->DblClick.raise(); break;
       default:
         c->MouseUp.raise(button, shift, cx, cy);
@@ -788,9 +789,9 @@ void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   switch (msg) {
     case WM_MOUSEMOVE: call_handler([&] { Form_MouseMove(button, shift, x, y); }); break;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-      call_handler([&] { Form_MouseDown(button, shift, x, y); });
-      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: call_handler([&] { Form_MouseDown(button, shift, x, y); }); break;
     case WM_LBUTTONDBLCLK: call_handler([&] { Form_DblClick(); }); break;
     default:
       call_handler([&] { Form_MouseUp(button, shift, x, y); });
@@ -803,21 +804,32 @@ void Form::mouse_event(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Form::define_members(LateMembers& m) {
   m.property<std::string>("Name", [this] { return type_name_; });
-  m.property<std::string>("Caption", [this] { return Caption(); }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<double>("Left", [this] { return Left(); }, [this](double v) { SetLeft(v); });
-  m.property<double>("Top", [this] { return Top(); }, [this](double v) { SetTop(v); });
-  m.property<double>("Width", [this] { return Width(); }, [this](double v) { SetWidth(v); });
-  m.property<double>("Height", [this] { return Height(); }, [this](double v) { SetHeight(v); });
+  m.property<std::string>(
+      "Caption", [this] { return Caption(); }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<double>(
+      "Left", [this] { return Left(); }, [this](double v) { SetLeft(v); });
+  m.property<double>(
+      "Top", [this] { return Top(); }, [this](double v) { SetTop(v); });
+  m.property<double>(
+      "Width", [this] { return Width(); }, [this](double v) { SetWidth(v); });
+  m.property<double>(
+      "Height", [this] { return Height(); }, [this](double v) { SetHeight(v); });
   m.property<double>("ScaleWidth", [this] { return ScaleWidth(); });
   m.property<double>("ScaleHeight", [this] { return ScaleHeight(); });
-  m.property<bool>("Visible", [this] { return Visible(); }, [this](bool v) { SetVisible(v); });
-  m.property<bool>("Enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+  m.property<bool>(
+      "Visible", [this] { return Visible(); }, [this](bool v) { SetVisible(v); });
+  m.property<bool>(
+      "Enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
   m.property<LONG>("hWnd", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hWnd())); });
-  m.property<LONG>("WindowState", [this] { return WindowState(); }, [this](LONG v) { SetWindowState(v); });
-  m.property<LONG>("BackColor", [this] { return static_cast<LONG>(back_color_); },
-                   [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("MousePointer", [this] { return mouse_pointer_; }, [this](LONG v) { SetMousePointer(v); });
-  m.property<bool>("KeyPreview", [this] { return key_preview_; }, [this](bool v) { SetKeyPreview(v); });
+  m.property<LONG>(
+      "WindowState", [this] { return WindowState(); }, [this](LONG v) { SetWindowState(v); });
+  m.property<LONG>(
+      "BackColor", [this] { return static_cast<LONG>(back_color_); },
+      [this](LONG v) { SetBackColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "MousePointer", [this] { return mouse_pointer_; }, [this](LONG v) { SetMousePointer(v); });
+  m.property<bool>(
+      "KeyPreview", [this] { return key_preview_; }, [this](bool v) { SetKeyPreview(v); });
   m.method("ActiveControl", [this](com::Args&) {
     Control* c = ActiveControl();
     return com::Variant(c ? c->dispatch() : static_cast<IDispatch*>(nullptr));

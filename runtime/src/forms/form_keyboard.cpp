@@ -49,8 +49,7 @@ bool Form::pre_translate(MSG& msg) {
     case WM_SYSCHAR:
       // The controls' access keys come before the menu bar's.
       return handle_access_key(msg);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -82,8 +81,7 @@ bool Form::handle_dialog_key(MSG& msg) {
       swallow_char_ = 0x1B;
       cancel_button->press();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -132,9 +130,8 @@ bool reachable(Control& control) {
 bool Form::handle_access_key(const MSG& msg) {
   const char key = lower_ascii(static_cast<char>(msg.wParam));
   if (msg.wParam > 0x7F || key == ' ' || key == '\t' || key == 0x1B) return false;
-  auto found = std::find_if(tab_order_.begin(), tab_order_.end(), [&](Control* c) {
-    return access_key_of(c->access_caption()) == key && reachable(*c);
-  });
+  auto found = std::find_if(tab_order_.begin(), tab_order_.end(),
+                            [&](Control* c) { return access_key_of(c->access_caption()) == key && reachable(*c); });
   if (found == tab_order_.end()) return false;
   com::ComPtr<Form> keep(this);
   Control& control = **found;
@@ -156,8 +153,7 @@ namespace {
 // The push-button bits of a control's dialog code; 0 for other controls (owner-drawn too).
 LRESULT push_button_code(const Control& control) {
   if (!control.window()) return 0;
-  return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) &
-         (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+  return SendMessageA(control.window(), WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
 }
 
 }  // namespace

@@ -75,8 +75,10 @@ bool Frame::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) 
 
 void Frame::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<LONG>("BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<std::string>(
+      "Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<LONG>(
+      "BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
   m.set_default("Caption");
 }
 

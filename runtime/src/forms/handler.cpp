@@ -10,10 +10,7 @@
 #include <string>
 
 namespace runtime::forms {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::string error_box_text(const Error& error) {
   return "Run-time error '" + std::to_string(error.number()) + "':\r\n\r\n" + error.description();
@@ -30,15 +27,11 @@ void show_error_box(const Error& error) {
 void show_current_exception() {
   try {
     throw;
-  } catch (const Error& e) {
-    show_error_box(e);
-  } catch (const std::bad_alloc&) {
+  } catch (const Error& e) { show_error_box(e); } catch (const std::bad_alloc&) {
     show_error_box(Error(7, {}, "Out of memory"));
   } catch (const std::exception& e) {
     show_error_box(Error(kErrInternal, {}, std::string("Internal error: ") + e.what()));
-  } catch (...) {
-    show_error_box(Error(kErrInternal, {}, "Internal error"));
-  }
+  } catch (...) { show_error_box(Error(kErrInternal, {}, "Internal error")); }
 }
 
 }  // namespace runtime::forms

@@ -36,7 +36,8 @@ void Image::draw(HDC dc) {
 
 void Image::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<bool>("Stretch", [this] { return stretch_; }, [this](bool v) { SetStretch(v); });
+  m.property<bool>(
+      "Stretch", [this] { return stretch_; }, [this](bool v) { SetStretch(v); });
   m.method("Picture", [this](com::Args&) { return com::Variant(static_cast<IDispatch*>(picture_.get())); });
 }
 

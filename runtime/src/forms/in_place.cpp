@@ -27,9 +27,7 @@ class FormInPlaceWindow final : public com::Object<FormInPlaceWindow, IOleInPlac
   HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
   HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
   HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  void* query_extra(REFIID riid) override {
-    return riid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr;
-  }
+  void* query_extra(REFIID riid) override { return riid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr; }
   HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object, LPCSTR) override {
     if (!form_) return E_UNEXPECTED;
     form_->SetActiveObject(object);
@@ -57,9 +55,7 @@ class ControlActiveObject final : public com::Object<ControlActiveObject, IOleIn
   HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
-  void* query_extra(REFIID riid) override {
-    return riid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr;
-  }
+  void* query_extra(REFIID riid) override { return riid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr; }
 
  private:
   UserControl* control_;

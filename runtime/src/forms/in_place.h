@@ -9,7 +9,7 @@
 namespace runtime::forms {
 class Form;
 class UserControl;
-}
+}  // namespace runtime::forms
 
 namespace runtime::forms::internal {
 

@@ -9,10 +9,7 @@
 #include <winuser.h>
 
 namespace runtime::forms {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Label::Label(Container& container, std::string_view name) : Control(container, name, "Label") {
   set_windowless(true);
@@ -83,9 +80,7 @@ void Label::fit() {
 
 void Label::draw(HDC dc) {
   RECT r = pixel_rect();
-  if (back_style_ == 1) {
-    platform::fill_solid(dc, r, ole_color_to_rgb(BackColor()));
-  }
+  if (back_style_ == 1) { platform::fill_solid(dc, r, ole_color_to_rgb(BackColor())); }
   if (border_style_ == 1) {
     {
       platform::SelectInDc hollow(dc, GetStockObject(NULL_BRUSH));
@@ -101,12 +96,18 @@ void Label::draw(HDC dc) {
 
 void Label::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<LONG>("Alignment", [this] { return alignment_; }, [this](LONG v) { SetAlignment(v); });
-  m.property<bool>("AutoSize", [this] { return auto_size_; }, [this](bool v) { SetAutoSize(v); });
-  m.property<bool>("WordWrap", [this] { return word_wrap_; }, [this](bool v) { SetWordWrap(v); });
-  m.property<LONG>("BackStyle", [this] { return back_style_; }, [this](LONG v) { SetBackStyle(v); });
-  m.property<LONG>("BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<std::string>(
+      "Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<LONG>(
+      "Alignment", [this] { return alignment_; }, [this](LONG v) { SetAlignment(v); });
+  m.property<bool>(
+      "AutoSize", [this] { return auto_size_; }, [this](bool v) { SetAutoSize(v); });
+  m.property<bool>(
+      "WordWrap", [this] { return word_wrap_; }, [this](bool v) { SetWordWrap(v); });
+  m.property<LONG>(
+      "BackStyle", [this] { return back_style_; }, [this](LONG v) { SetBackStyle(v); });
+  m.property<LONG>(
+      "BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
   m.set_default("Caption");
 }
 

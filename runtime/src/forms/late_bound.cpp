@@ -9,10 +9,7 @@
 #include <string>
 
 namespace runtime::forms {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 com::Variant late_invoke(IDispatch* object, std::string_view name, WORD flags, std::vector<com::Variant> args) {
   if (!object) raise(kErrObjectVariableNotSet);
@@ -34,8 +31,8 @@ com::Variant late_invoke(IDispatch* object, std::string_view name, WORD flags, s
   EXCEPINFO info{};
   UINT arg_error = 0;
   HRESULT hr = object->Invoke(id, IID_NULL, 0, flags, &params,
-                              (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? nullptr : result.put(), &info,
-                              &arg_error);
+                              (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? nullptr : result.put(),
+                              &info, &arg_error);
   if (hr == DISP_E_EXCEPTION) throw com::error_from_excepinfo(info);
   if (hr == DISP_E_MEMBERNOTFOUND) raise(kErrNoSuchMember);
   if (FAILED(hr)) throw com::error_from_hresult(hr);

@@ -50,13 +50,19 @@ void Line::draw(HDC dc) {
 
 void Line::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<double>("X1", [this] { return x1_; }, [this](double v) { SetX1(v); });
-  m.property<double>("Y1", [this] { return y1_; }, [this](double v) { SetY1(v); });
-  m.property<double>("X2", [this] { return x2_; }, [this](double v) { SetX2(v); });
-  m.property<double>("Y2", [this] { return y2_; }, [this](double v) { SetY2(v); });
-  m.property<LONG>("BorderColor", [this] { return static_cast<LONG>(border_color_); },
-                   [this](LONG v) { SetBorderColor(static_cast<OLE_COLOR>(v)); });
-  m.property<LONG>("BorderWidth", [this] { return border_width_; }, [this](LONG v) { SetBorderWidth(v); });
+  m.property<double>(
+      "X1", [this] { return x1_; }, [this](double v) { SetX1(v); });
+  m.property<double>(
+      "Y1", [this] { return y1_; }, [this](double v) { SetY1(v); });
+  m.property<double>(
+      "X2", [this] { return x2_; }, [this](double v) { SetX2(v); });
+  m.property<double>(
+      "Y2", [this] { return y2_; }, [this](double v) { SetY2(v); });
+  m.property<LONG>(
+      "BorderColor", [this] { return static_cast<LONG>(border_color_); },
+      [this](LONG v) { SetBorderColor(static_cast<OLE_COLOR>(v)); });
+  m.property<LONG>(
+      "BorderWidth", [this] { return border_width_; }, [this](LONG v) { SetBorderWidth(v); });
 }
 
 }  // namespace runtime::forms

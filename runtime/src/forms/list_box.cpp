@@ -9,7 +9,9 @@ ListBox::ListBox(Container& container, std::string_view name)
                   Messages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_SETITEMDATA,
                            LB_SETCURSEL, LB_GETCURSEL, LBN_SELCHANGE, LBN_DBLCLK}) {}
 
-DWORD ListBox::window_style() const { return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT; }
+DWORD ListBox::window_style() const {
+  return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+}
 
 void ListBox::define_members(LateMembers& m) {
   ListControl::define_members(m);

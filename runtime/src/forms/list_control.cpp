@@ -9,10 +9,7 @@
 #include <strings.h>
 
 namespace runtime::forms {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ListControl::ListControl(Container& container, std::string_view name, std::string_view type_name,
                          const Messages& messages)
@@ -29,10 +26,12 @@ void ListControl::AddItem(std::string item, int index) {
     if (sorted_) {
       // Alphabetical without regard to case; equal items keep the order they came in.
       index = 0;
-      while (index < ListCount() && strcasecmp(items_[static_cast<size_t>(index)].text.c_str(), item.c_str()) <= 0) ++index;
+      while (index < ListCount() && strcasecmp(items_[static_cast<size_t>(index)].text.c_str(), item.c_str()) <= 0)
+        ++index;
     }
   }
-  if (HWND hwnd = window()) SendMessageA(hwnd, messages_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.c_str()));
+  if (HWND hwnd = window())
+    SendMessageA(hwnd, messages_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.c_str()));
   items_.insert(items_.begin() + index, Item{std::move(item), 0});
   if (list_index_ >= index) ++list_index_;
   new_index_ = index;
@@ -136,12 +135,16 @@ void ListControl::define_members(LateMembers& m) {
     Clear();
     return com::Variant();
   });
-  m.add({"List", [this](com::Args& a) { return com::Variant(List(a.i4(0))); },
-         [this](com::Args& a, const VARIANT& v) { SetList(a.i4(0), static_cast<const com::Variant&>(v).to_string()); }});
+  m.add(
+      {"List", [this](com::Args& a) { return com::Variant(List(a.i4(0))); },
+       [this](com::Args& a, const VARIANT& v) { SetList(a.i4(0), static_cast<const com::Variant&>(v).to_string()); }});
   m.add({"ItemData", [this](com::Args& a) { return com::Variant(ItemData(a.i4(0))); },
-         [this](com::Args& a, const VARIANT& v) { SetItemData(a.i4(0), static_cast<const com::Variant&>(v).to_long()); }});
+         [this](com::Args& a, const VARIANT& v) {
+           SetItemData(a.i4(0), static_cast<const com::Variant&>(v).to_long());
+         }});
   m.property<LONG>("ListCount", [this] { return ListCount(); });
-  m.property<LONG>("ListIndex", [this] { return list_index_; }, [this](LONG v) { SetListIndex(v); });
+  m.property<LONG>(
+      "ListIndex", [this] { return list_index_; }, [this](LONG v) { SetListIndex(v); });
   m.property<LONG>("NewIndex", [this] { return new_index_; });
   m.property<bool>("Sorted", [this] { return sorted_; });
 }

@@ -35,9 +35,8 @@ HWND MDIForm::create_form_window(DWORD style, DWORD ex_style, RECT outer) {
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
   // Child forms keep the border and buttons they ask for (a fixed dialog has no maximise box).
   client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDIClient", nullptr,
-                            WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES,
-                            0, 0, 0, 0, frame,
-                            nullptr, GetModuleHandleA(nullptr), &ccs);
+                            WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, 0,
+                            0, 0, 0, frame, nullptr, GetModuleHandleA(nullptr), &ccs);
   if (!client_) {
     DestroyWindow(frame);
     return nullptr;

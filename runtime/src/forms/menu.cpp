@@ -53,7 +53,11 @@ Menu::Menu(Form& form, std::string_view name)
 }
 
 Menu::Menu(Menu& parent, std::string_view name)
-    : form_(parent.form_), parent_(&parent), name_(name), caption_(name), command_id_(next_command_id()),
+    : form_(parent.form_),
+      parent_(&parent),
+      name_(name),
+      caption_(name),
+      command_id_(next_command_id()),
       order_(next_order()) {
   parent_->items_.push_back(this);
   form_.register_menu(*this);
@@ -136,11 +140,16 @@ void Menu::changed() { form_.menus_changed(); }
 void Menu::define_members(LateMembers& m) {
   m.property<std::string>("Name", [this] { return name_; });
   m.property<LONG>("Index", [this] { return index_; });
-  m.property<std::string>("Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
-  m.property<bool>("Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
-  m.property<bool>("Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
-  m.property<bool>("Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
-  m.property<std::string>("Tag", [this] { return tag_; }, [this](std::string v) { SetTag(std::move(v)); });
+  m.property<std::string>(
+      "Caption", [this] { return caption_; }, [this](std::string v) { SetCaption(std::move(v)); });
+  m.property<bool>(
+      "Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
+  m.property<bool>(
+      "Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
+  m.property<bool>(
+      "Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
+  m.property<std::string>(
+      "Tag", [this] { return tag_; }, [this](std::string v) { SetTag(std::move(v)); });
   m.set_default("Caption");
 }
 

@@ -61,10 +61,8 @@ LateMembers& RuntimeObject::late_members() {
 
 HRESULT STDMETHODCALLTYPE RuntimeObject::QueryInterface(REFIID riid, void** ppvObject) {
   if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch)
-    *ppvObject = static_cast<IDispatch*>(this);
-  else if (riid == IID_IRuntimeObject)
-    *ppvObject = static_cast<IRuntimeObject*>(this);
+  if (riid == IID_IUnknown || riid == IID_IDispatch) *ppvObject = static_cast<IDispatch*>(this);
+  else if (riid == IID_IRuntimeObject) *ppvObject = static_cast<IRuntimeObject*>(this);
   else {
     *ppvObject = nullptr;
     return E_NOINTERFACE;
@@ -96,14 +94,12 @@ HRESULT STDMETHODCALLTYPE RuntimeObject::GetIDsOfNames(REFIID riid, LPOLESTR* rg
       hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
 }
 
 HRESULT STDMETHODCALLTYPE RuntimeObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
-                                                DISPPARAMS* pDispParams, VARIANT* pVarResult,
-                                                EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+                                                DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                                UINT* puArgErr) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_POINTER;
   // The object stays alive while one of its members runs, even when that member unloads it.
@@ -116,9 +112,7 @@ HRESULT STDMETHODCALLTYPE RuntimeObject::Invoke(DISPID dispIdMember, REFIID riid
   const LateMember* member = nullptr;
   try {
     member = late_members().at(dispIdMember);
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (...) { return E_OUTOFMEMORY; }
   if (!member) return DISP_E_MEMBERNOTFOUND;
 
   const bool is_put = (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
@@ -172,9 +166,7 @@ HRESULT STDMETHODCALLTYPE RuntimeObject::Invoke(DISPID dispIdMember, REFIID riid
       pExcepInfo->bstrDescription = com::Bstr(e.description()).detach();
     }
     return DISP_E_EXCEPTION;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; }
 }
 
 std::string TypeName(IUnknown* object) {

@@ -196,8 +196,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
   int px1 = to_pixels_x(x1), py1 = to_pixels_y(y1), px2 = to_pixels_x(x2), py2 = to_pixels_y(y2);
   draw_with([&](HDC dc) {
     if (style == LineStyle::BoxFilled) {
-      platform::fill_solid(dc, RECT{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1},
-                           rgb);
+      platform::fill_solid(
+          dc, RECT{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2) + 1, std::max(py1, py2) + 1}, rgb);
       return;
     }
     platform::GdiHandle<HPEN> pen(CreatePen(PS_SOLID, draw_width_, rgb));
@@ -269,7 +269,8 @@ double PictureBox::TextHeight(std::string_view text) {
 }
 
 void PictureBox::Refresh() {
-  if (HWND hwnd = window()) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (HWND hwnd = window())
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void PictureBox::paint_window() {
@@ -300,15 +301,22 @@ void PictureBox::client_sized(int width, int height) {
 
 void PictureBox::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<LONG>("Align", [this] { return align_; }, [this](LONG v) { SetAlign(v); });
-  m.property<bool>("AutoRedraw", [this] { return auto_redraw_; }, [this](bool v) { SetAutoRedraw(v); });
-  m.property<LONG>("BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
-  m.property<LONG>("ScaleMode", [this] { return scale_mode_; }, [this](LONG v) { SetScaleMode(v); });
+  m.property<LONG>(
+      "Align", [this] { return align_; }, [this](LONG v) { SetAlign(v); });
+  m.property<bool>(
+      "AutoRedraw", [this] { return auto_redraw_; }, [this](bool v) { SetAutoRedraw(v); });
+  m.property<LONG>(
+      "BorderStyle", [this] { return border_style_; }, [this](LONG v) { SetBorderStyle(v); });
+  m.property<LONG>(
+      "ScaleMode", [this] { return scale_mode_; }, [this](LONG v) { SetScaleMode(v); });
   m.property<double>("ScaleWidth", [this] { return ScaleWidth(); });
   m.property<double>("ScaleHeight", [this] { return ScaleHeight(); });
-  m.property<double>("CurrentX", [this] { return current_x_; }, [this](double v) { current_x_ = v; });
-  m.property<double>("CurrentY", [this] { return current_y_; }, [this](double v) { current_y_ = v; });
-  m.property<bool>("FontTransparent", [this] { return font_transparent_; }, [this](bool v) { font_transparent_ = v; });
+  m.property<double>(
+      "CurrentX", [this] { return current_x_; }, [this](double v) { current_x_ = v; });
+  m.property<double>(
+      "CurrentY", [this] { return current_y_; }, [this](double v) { current_y_ = v; });
+  m.property<bool>(
+      "FontTransparent", [this] { return font_transparent_; }, [this](bool v) { font_transparent_ = v; });
   m.property<LONG>("hDC", [this] { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hDC())); });
   m.method("Picture", [this](com::Args&) { return com::Variant(static_cast<IDispatch*>(picture_.get())); });
   m.method("Cls", [this](com::Args&) {

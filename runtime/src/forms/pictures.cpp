@@ -35,12 +35,14 @@ com::ComPtr<IPictureDisp> LoadResPicture(int id, int type) {
   if (type == rtResBitmap) {
     desc.picType = PICTYPE_BITMAP;
     desc.bmp.hbitmap = static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, 0));
-    if (!desc.bmp.hbitmap) raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
+    if (!desc.bmp.hbitmap)
+      raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
   } else {
     desc.picType = PICTYPE_ICON;
     UINT kind = type == rtResIcon ? IMAGE_ICON : IMAGE_CURSOR;
     desc.icon.hicon = static_cast<HICON>(LoadImageA(module, name, kind, 0, 0, LR_DEFAULTSIZE));
-    if (!desc.icon.hicon) raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
+    if (!desc.icon.hicon)
+      raise(kErrResourceNotFound, {}, "Resource with identifier '" + std::to_string(id) + "' not found");
   }
   com::ComPtr<IPictureDisp> picture;
   HRESULT hr = OleCreatePictureIndirect(&desc, IID_IPictureDisp, TRUE, picture.put_void());

@@ -25,11 +25,20 @@ std::optional<Font> font_of(const VARIANT& v) {
 
 bool is_number(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_R4: case VT_R8: case VT_CY: case VT_BOOL: case VT_DATE:
-      return true;
-    default:
-      return false;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_BOOL:
+    case VT_DATE: return true;
+    default: return false;
   }
 }
 
@@ -54,7 +63,8 @@ PropertyBag::PropertyBag(std::initializer_list<std::pair<std::string_view, com::
 }
 
 const PropertyBag::Entry* PropertyBag::find(std::string_view name) const {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
   return it == entries_.end() ? nullptr : &*it;
 }
 
@@ -67,7 +77,8 @@ com::Variant PropertyBag::ReadProperty(std::string_view name, const com::Variant
 
 void PropertyBag::WriteProperty(std::string_view name, const com::Variant& value,
                                 const std::optional<com::Variant>& default_value) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return platform::equal_ignoring_ascii_case(e.name, name); });
   if (default_value && same_property_value(value, *default_value)) {
     if (it != entries_.end()) entries_.erase(it);
     return;

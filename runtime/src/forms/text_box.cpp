@@ -11,10 +11,7 @@
 #include <vector>
 
 namespace runtime::forms {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TextBox::TextBox(Container& container, std::string_view name) : Control(container, name, "TextBox") {}
 
@@ -52,14 +49,16 @@ void TextBox::SetSelStart(LONG start) {
 
 LONG TextBox::SelLength() const {
   DWORD start = 0, end = 0;
-  if (HWND hwnd = window()) SendMessageA(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (HWND hwnd = window())
+    SendMessageA(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return static_cast<LONG>(end - start);
 }
 
 void TextBox::SetSelLength(LONG length) {
   if (length < 0) raise(kErrInvalidPropertyValue);
   LONG start = SelStart();
-  if (HWND hwnd = window()) SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+  if (HWND hwnd = window())
+    SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
 }
 
 std::string TextBox::SelText() const {
@@ -167,17 +166,23 @@ LRESULT TextBox::on_ctl_color(HDC dc) {
 
 void TextBox::define_members(LateMembers& m) {
   Control::define_members(m);
-  m.property<std::string>("Text", [this] { return Text(); }, [this](std::string v) { SetText(std::move(v)); });
-  m.property<LONG>("SelStart", [this] { return SelStart(); }, [this](LONG v) { SetSelStart(v); });
-  m.property<LONG>("SelLength", [this] { return SelLength(); }, [this](LONG v) { SetSelLength(v); });
-  m.property<std::string>("SelText", [this] { return SelText(); }, [this](std::string v) { SetSelText(v); });
+  m.property<std::string>(
+      "Text", [this] { return Text(); }, [this](std::string v) { SetText(std::move(v)); });
+  m.property<LONG>(
+      "SelStart", [this] { return SelStart(); }, [this](LONG v) { SetSelStart(v); });
+  m.property<LONG>(
+      "SelLength", [this] { return SelLength(); }, [this](LONG v) { SetSelLength(v); });
+  m.property<std::string>(
+      "SelText", [this] { return SelText(); }, [this](std::string v) { SetSelText(v); });
   m.property<bool>("MultiLine", [this] { return multi_line_; });
   m.property<LONG>("ScrollBars", [this] { return scroll_bars_; });
   m.property<LONG>("Alignment", [this] { return alignment_; });
-  m.property<bool>("Locked", [this] { return locked_; }, [this](bool v) { SetLocked(v); });
-  m.property<LONG>("MaxLength", [this] { return max_length_; }, [this](LONG v) { SetMaxLength(v); });
-  m.property<std::string>("PasswordChar", [this] { return password_char_; },
-                          [this](std::string v) { SetPasswordChar(std::move(v)); });
+  m.property<bool>(
+      "Locked", [this] { return locked_; }, [this](bool v) { SetLocked(v); });
+  m.property<LONG>(
+      "MaxLength", [this] { return max_length_; }, [this](LONG v) { SetMaxLength(v); });
+  m.property<std::string>(
+      "PasswordChar", [this] { return password_char_; }, [this](std::string v) { SetPasswordChar(std::move(v)); });
   m.set_default("Text");
 }
 

@@ -54,17 +54,26 @@ void Extender::define_members(LateMembers& m) {
   UserControl& c = control_;
   m.property<std::string>("Name", [&c] { return c.Name(); });
   m.property<LONG>("Index", [&c] { return c.Index(); });
-  m.property<double>("Left", [&c] { return c.Left(); }, [&c](double v) { c.SetLeft(v); });
-  m.property<double>("Top", [&c] { return c.Top(); }, [&c](double v) { c.SetTop(v); });
-  m.property<double>("Width", [&c] { return c.Width(); }, [&c](double v) { c.SetWidth(v); });
-  m.property<double>("Height", [&c] { return c.Height(); }, [&c](double v) { c.SetHeight(v); });
-  m.property<bool>("Visible", [&c] { return c.Visible(); }, [&c](bool v) { c.SetVisible(v); });
-  m.property<LONG>("Align", [&c] { return c.Align(); }, [&c](LONG v) { c.SetAlign(v); });
-  m.property<LONG>("TabIndex", [&c] { return c.TabIndex(); }, [&c](LONG v) { c.SetTabIndex(v); });
-  m.property<bool>("TabStop", [&c] { return c.TabStop(); }, [&c](bool v) { c.SetTabStop(v); });
-  m.property<std::string>("Tag", [&c] { return c.Tag(); }, [&c](std::string v) { c.SetTag(std::move(v)); });
-  m.property<std::string>("ToolTipText", [&c] { return c.ToolTipText(); },
-                          [&c](std::string v) { c.SetToolTipText(std::move(v)); });
+  m.property<double>(
+      "Left", [&c] { return c.Left(); }, [&c](double v) { c.SetLeft(v); });
+  m.property<double>(
+      "Top", [&c] { return c.Top(); }, [&c](double v) { c.SetTop(v); });
+  m.property<double>(
+      "Width", [&c] { return c.Width(); }, [&c](double v) { c.SetWidth(v); });
+  m.property<double>(
+      "Height", [&c] { return c.Height(); }, [&c](double v) { c.SetHeight(v); });
+  m.property<bool>(
+      "Visible", [&c] { return c.Visible(); }, [&c](bool v) { c.SetVisible(v); });
+  m.property<LONG>(
+      "Align", [&c] { return c.Align(); }, [&c](LONG v) { c.SetAlign(v); });
+  m.property<LONG>(
+      "TabIndex", [&c] { return c.TabIndex(); }, [&c](LONG v) { c.SetTabIndex(v); });
+  m.property<bool>(
+      "TabStop", [&c] { return c.TabStop(); }, [&c](bool v) { c.SetTabStop(v); });
+  m.property<std::string>(
+      "Tag", [&c] { return c.Tag(); }, [&c](std::string v) { c.SetTag(std::move(v)); });
+  m.property<std::string>(
+      "ToolTipText", [&c] { return c.ToolTipText(); }, [&c](std::string v) { c.SetToolTipText(std::move(v)); });
   m.method("Container", [&c](com::Args&) {
     RuntimeObject* object = container_object(c.container());
     return com::Variant(object ? object->dispatch() : static_cast<IDispatch*>(nullptr));
@@ -268,8 +277,7 @@ bool UserControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -14,7 +14,7 @@ struct DateParts {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  int weekday = 6;  // 0 Sunday .. 6 Saturday
+  int weekday = 6;        // 0 Sunday .. 6 Saturday
   int day_of_year = 364;  // 1..366
 };
 

@@ -43,7 +43,7 @@ std::string folder_of(std::string_view path) {
 }
 
 LONG missing_file_or_path(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   std::string folder = folder_of(path);
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kErrFileNotFound : kErrPathNotFound;
 }

@@ -156,9 +156,7 @@ std::string format_date(DateTime value, std::string_view f) {
           out.append(f.substr(i, n));
         }
         break;
-      default:
-        n = 1;
-        out += f[i];
+      default: n = 1; out += f[i];
     }
     if (c == 'h') after_hour = true;
     else if (c == 'd' || c == 'm' || c == 'y' || c == 'w' || c == 'q' || c == 'n' || c == 's' || c == 'c')

@@ -70,8 +70,8 @@ void round_to(Decimal& d, int decimals) {
 
 struct Item {
   enum Kind { Literal, Zero, Hash, Point, Exponent } kind;
-  std::string text;      // Literal: the text; Exponent: "E+", "e-", ...
-  bool integer = false;  // a digit placeholder before the point
+  std::string text;       // Literal: the text; Exponent: "E+", "e-", ...
+  bool integer = false;   // a digit placeholder before the point
   bool exponent = false;  // a digit placeholder of the exponent
 };
 
@@ -159,8 +159,7 @@ Section parse_section(std::string_view s) {
         i = end;
         break;
       }
-      default:
-        literal(std::string_view(&s[i], 1));
+      default: literal(std::string_view(&s[i], 1));
     }
   }
   for (size_t before : commas) {
@@ -277,8 +276,7 @@ std::string render(const Section& section, double magnitude, bool& any_digit) {
         } else {
           if (fraction_index < static_cast<int>(fraction_digits.size()))
             out += fraction_digits[static_cast<size_t>(fraction_index)];
-          else if (item.kind == Item::Zero)
-            out += '0';
+          else if (item.kind == Item::Zero) out += '0';
           ++fraction_index;
         }
         break;

@@ -59,7 +59,7 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             ButtonReleaseMask | PointerMotionMask | FocusChangeMask | LeaveWindowMask |
                             PropertyChangeMask;
 constexpr unsigned kPointerGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr int kMaxEventsPerCall = 256;    // the message loop gets its turn between batches
+constexpr int kMaxEventsPerCall = 256;  // the message loop gets its turn between batches
 constexpr size_t kMaxPendingConfigures = 16;
 // How often, and how far apart, opening the display is tried.
 constexpr int kOpenAttempts = 20;
@@ -380,9 +380,9 @@ DisplayWindowId X11Backend::create_window(const DisplayWindowInfo& info) {
   a.event_mask = kEventMask;
   int width = std::max<int>(1, info.rect.right - info.rect.left);
   int height = std::max<int>(1, info.rect.bottom - info.rect.top);
-  ::Window win = XCreateWindow(dpy_, root_, info.rect.left, info.rect.top, unsigned(width), unsigned(height), 0,
-                               CopyFromParent, InputOutput, CopyFromParent,
-                               CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask, &a);
+  ::Window win =
+      XCreateWindow(dpy_, root_, info.rect.left, info.rect.top, unsigned(width), unsigned(height), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask, &a);
   if (!alive() || !win) return next_detached_++;
   XSetWMProtocols(dpy_, win, &wm_delete_, 1);
   MotifHints hints{kMotifHintsDecorations, 0, 0, 0, 0};
@@ -413,8 +413,8 @@ DisplayWindowId X11Backend::create_window(const DisplayWindowInfo& info) {
   x.rect = info.rect;
   x.override_redirect = override_redirect;
   if (im_) {
-    x.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, win, XNFocusWindow,
-                     win, nullptr);
+    x.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, win, XNFocusWindow, win,
+                     nullptr);
     long filter = 0;
     if (x.ic && !XGetICValues(x.ic, XNFilterEvents, &filter, nullptr)) XSelectInput(dpy_, win, kEventMask | filter);
   }
@@ -517,8 +517,7 @@ void X11Backend::set_relations(DisplayWindowId id, const user::DisplayRelations&
   x->relations = relations;
   if (relations.transient_for && find(relations.transient_for))
     XSetTransientForHint(dpy_, x->window, ::Window(relations.transient_for));
-  else
-    XDeleteProperty(dpy_, x->window, XA_WM_TRANSIENT_FOR);
+  else XDeleteProperty(dpy_, x->window, XA_WM_TRANSIENT_FOR);
   Atom type = relations.transient_for ? type_dialog_ : type_normal_;
   XChangeProperty(dpy_, x->window, net_wm_type_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type),
                   1);
@@ -543,7 +542,8 @@ void X11Backend::wait_mapped(XWin& x) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMapWaitMs);
   XEvent ev;
   while (!XCheckTypedWindowEvent(dpy_, x.window, MapNotify, &ev)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !alive()) return;
     pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left.count()));
@@ -652,7 +652,9 @@ void X11Backend::put_image(XWin& x, RECT part) {
   } r{mask_shift(visual_->red_mask), mask_bits(visual_->red_mask)},
       g{mask_shift(visual_->green_mask), mask_bits(visual_->green_mask)},
       b{mask_shift(visual_->blue_mask), mask_bits(visual_->blue_mask)};
-  auto scale = [](uint32_t value8, Channel c) { return (unsigned long)(value8 >> (8 - std::min(c.bits, 8))) << c.shift; };
+  auto scale = [](uint32_t value8, Channel c) {
+    return (unsigned long)(value8 >> (8 - std::min(c.bits, 8))) << c.shift;
+  };
   for (int yy = 0; yy < h; ++yy)
     for (int xx = 0; xx < w; ++xx) {
       uint32_t p = x.pixels[size_t(part.top + yy) * size_t(x.width) + size_t(part.left + xx)];
@@ -702,9 +704,9 @@ void sync_modifiers(unsigned x_state, UINT pressed, std::vector<std::pair<UINT, 
     UINT generic, left, right;
     unsigned mask;
   };
-  for (Modifier m : {Modifier{VK_SHIFT, VK_LSHIFT, VK_RSHIFT, ShiftMask},
-                     Modifier{VK_CONTROL, VK_LCONTROL, VK_RCONTROL, ControlMask},
-                     Modifier{VK_MENU, VK_LMENU, VK_RMENU, Mod1Mask}}) {
+  for (Modifier m :
+       {Modifier{VK_SHIFT, VK_LSHIFT, VK_RSHIFT, ShiftMask},
+        Modifier{VK_CONTROL, VK_LCONTROL, VK_RCONTROL, ControlMask}, Modifier{VK_MENU, VK_LMENU, VK_RMENU, Mod1Mask}}) {
     state[m.generic] = user::async_key(m.generic);
     if (pressed == m.generic) continue;  // its own event tells the state before it
     bool x_down = x_state & m.mask;
@@ -810,15 +812,11 @@ Action X11Backend::translate(XEvent& ev) {
   switch (ev.type) {
     case Expose:
       if (!win->pixels.empty())
-        put_image(*win, RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
-                             ev.xexpose.y + ev.xexpose.height});
+        put_image(*win,
+                  RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height});
       return Action{};
-    case MapNotify:
-      win->viewable = true;
-      return Action{};
-    case UnmapNotify:
-      win->viewable = false;
-      return Action{};
+    case MapNotify: win->viewable = true; return Action{};
+    case UnmapNotify: win->viewable = false; return Action{};
     case ConfigureNotify: return on_configure(ev.xconfigure, *win);
     case PropertyNotify: return on_property(ev.xproperty, *win);
     case ClientMessage:
@@ -827,15 +825,27 @@ Action X11Backend::translate(XEvent& ev) {
         return a;
       }
       return Action{};
-    case KeyPress: case KeyRelease: return on_key(ev.xkey, *win);
-    case ButtonPress: case ButtonRelease: {
+    case KeyPress:
+    case KeyRelease: return on_key(ev.xkey, *win);
+    case ButtonPress:
+    case ButtonRelease: {
       a.point = POINT{ev.xbutton.x_root, ev.xbutton.y_root};
       a.down = ev.type == ButtonPress;
       switch (ev.xbutton.button) {
-        case Button1: a.kind = Action::Kind::Button; a.button = 0; return a;
-        case Button2: a.kind = Action::Kind::Button; a.button = 2; return a;
-        case Button3: a.kind = Action::Kind::Button; a.button = 1; return a;
-        case Button4: case Button5:
+        case Button1:
+          a.kind = Action::Kind::Button;
+          a.button = 0;
+          return a;
+        case Button2:
+          a.kind = Action::Kind::Button;
+          a.button = 2;
+          return a;
+        case Button3:
+          a.kind = Action::Kind::Button;
+          a.button = 1;
+          return a;
+        case Button4:
+        case Button5:
           if (!a.down) return Action{};
           a.kind = Action::Kind::Wheel;
           a.button = ev.xbutton.button == Button4 ? kWheelDelta : -kWheelDelta;
@@ -955,13 +965,20 @@ Cursor X11Backend::cursor_for(HCURSOR cursor) {
     LPCSTR id;
     unsigned shape;
   };
-  const Shape shapes[] = {{IDC_ARROW, XC_left_ptr},         {IDC_IBEAM, XC_xterm},
-                          {IDC_WAIT, XC_watch},             {IDC_CROSS, XC_crosshair},
-                          {IDC_UPARROW, XC_center_ptr},     {IDC_SIZE, XC_fleur},
-                          {IDC_SIZEALL, XC_fleur},          {IDC_SIZENWSE, XC_bottom_right_corner},
-                          {IDC_SIZENESW, XC_bottom_left_corner}, {IDC_SIZEWE, XC_sb_h_double_arrow},
-                          {IDC_SIZENS, XC_sb_v_double_arrow}, {IDC_NO, XC_X_cursor},
-                          {IDC_HAND, XC_hand2},             {IDC_APPSTARTING, XC_watch},
+  const Shape shapes[] = {{IDC_ARROW, XC_left_ptr},
+                          {IDC_IBEAM, XC_xterm},
+                          {IDC_WAIT, XC_watch},
+                          {IDC_CROSS, XC_crosshair},
+                          {IDC_UPARROW, XC_center_ptr},
+                          {IDC_SIZE, XC_fleur},
+                          {IDC_SIZEALL, XC_fleur},
+                          {IDC_SIZENWSE, XC_bottom_right_corner},
+                          {IDC_SIZENESW, XC_bottom_left_corner},
+                          {IDC_SIZEWE, XC_sb_h_double_arrow},
+                          {IDC_SIZENS, XC_sb_v_double_arrow},
+                          {IDC_NO, XC_X_cursor},
+                          {IDC_HAND, XC_hand2},
+                          {IDC_APPSTARTING, XC_watch},
                           {IDC_HELP, XC_question_arrow}};
   // The system's cursors are shared handles; a cursor of the program's own shows as the arrow.
   unsigned shape = XC_left_ptr;
@@ -1145,7 +1162,7 @@ bool X11Backend::begin_move_size(DisplayWindowId id, int hit, POINT screen) {
     int hit;
     long direction;
   };
-  const Direction directions[] = {{HTTOPLEFT, 0}, {HTTOP, 1},        {HTTOPRIGHT, 2}, {HTRIGHT, 3}, {HTBOTTOMRIGHT, 4},
+  const Direction directions[] = {{HTTOPLEFT, 0}, {HTTOP, 1},        {HTTOPRIGHT, 2}, {HTRIGHT, 3},  {HTBOTTOMRIGHT, 4},
                                   {HTBOTTOM, 5},  {HTBOTTOMLEFT, 6}, {HTLEFT, 7},     {HTCAPTION, 8}};
   long direction = -1;
   for (const Direction& d : directions)

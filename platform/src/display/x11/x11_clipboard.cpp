@@ -8,7 +8,6 @@
 #include <chrono>
 #include <utility>
 
-
 namespace platform::display {
 namespace {
 

@@ -42,9 +42,7 @@ HRESULT boundary(Body&& body) noexcept {
       body();
       return S_OK;
     }
-  } catch (...) {
-    return hresult_from_current_exception();
-  }
+  } catch (...) { return hresult_from_current_exception(); }
 }
 
 // The runtime error a failed call stands for: the number from the HRESULT, source and

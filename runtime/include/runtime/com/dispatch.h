@@ -149,9 +149,9 @@ using ErasedCall = HRESULT (*)(AnyCall call, void* self, Args& args, VARIANT& re
 // The table logic shared by every object type (dispatch.cpp).
 HRESULT get_ids_of_names(std::span<const EntryView> entries, REFIID riid, LPOLESTR* names, UINT count,
                          DISPID* ids) noexcept;
-HRESULT invoke(std::span<const EntryView> entries, std::span<const AnyCall> calls, ErasedCall call_entry,
-               void* self, DISPID dispid, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result,
-               EXCEPINFO* excepinfo, UINT* arg_err) noexcept;
+HRESULT invoke(std::span<const EntryView> entries, std::span<const AnyCall> calls, ErasedCall call_entry, void* self,
+               DISPID dispid, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepinfo,
+               UINT* arg_err) noexcept;
 // Checks that no DISPID and kind appears twice and that one DISPID has one name.
 void validate(std::span<const EntryView> entries);
 
@@ -160,20 +160,29 @@ void validate(std::span<const EntryView> entries);
 template <class A>
 struct ArgType;  // maps a C++ parameter type to its VARTYPE and reads it from a VARIANT
 
-template <class A, VARTYPE V, A VARIANT::* Field>
+template <class A, VARTYPE V, A VARIANT::*Field>
 struct ScalarArg {
   static constexpr VARTYPE vt = V;
   static A get(VARIANT& v) { return v.*Field; }
 };
-template <> struct ArgType<LONG> : ScalarArg<LONG, VT_I4, &VARIANT::lVal> {};
-template <> struct ArgType<SHORT> : ScalarArg<SHORT, VT_I2, &VARIANT::iVal> {};
-template <> struct ArgType<BYTE> : ScalarArg<BYTE, VT_UI1, &VARIANT::bVal> {};
-template <> struct ArgType<double> : ScalarArg<double, VT_R8, &VARIANT::dblVal> {};
-template <> struct ArgType<float> : ScalarArg<float, VT_R4, &VARIANT::fltVal> {};
-template <> struct ArgType<VARIANT_BOOL> : ScalarArg<VARIANT_BOOL, VT_BOOL, &VARIANT::boolVal> {};
-template <> struct ArgType<BSTR> : ScalarArg<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
-template <> struct ArgType<IDispatch*> : ScalarArg<IDispatch*, VT_DISPATCH, &VARIANT::pdispVal> {};
-template <> struct ArgType<IUnknown*> : ScalarArg<IUnknown*, VT_UNKNOWN, &VARIANT::punkVal> {};
+template <>
+struct ArgType<LONG> : ScalarArg<LONG, VT_I4, &VARIANT::lVal> {};
+template <>
+struct ArgType<SHORT> : ScalarArg<SHORT, VT_I2, &VARIANT::iVal> {};
+template <>
+struct ArgType<BYTE> : ScalarArg<BYTE, VT_UI1, &VARIANT::bVal> {};
+template <>
+struct ArgType<double> : ScalarArg<double, VT_R8, &VARIANT::dblVal> {};
+template <>
+struct ArgType<float> : ScalarArg<float, VT_R4, &VARIANT::fltVal> {};
+template <>
+struct ArgType<VARIANT_BOOL> : ScalarArg<VARIANT_BOOL, VT_BOOL, &VARIANT::boolVal> {};
+template <>
+struct ArgType<BSTR> : ScalarArg<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
+template <>
+struct ArgType<IDispatch*> : ScalarArg<IDispatch*, VT_DISPATCH, &VARIANT::pdispVal> {};
+template <>
+struct ArgType<IUnknown*> : ScalarArg<IUnknown*, VT_UNKNOWN, &VARIANT::punkVal> {};
 template <>
 struct ArgType<VARIANT> {
   static constexpr VARTYPE vt = VT_VARIANT;
@@ -189,9 +198,8 @@ struct ArgType<VARIANT*> {
 // ByRef scalars: the caller's variable when the argument is a matching reference, else the
 // converted value held for the call.
 template <class A>
-  requires(!std::is_same_v<A, VARIANT> && !std::is_base_of_v<IUnknown, A> && !std::is_same_v<A, OLECHAR> &&
-           requires { ArgType<A>::vt; })
-struct ArgType<A*> {
+requires(!std::is_same_v<A, VARIANT> && !std::is_base_of_v<IUnknown, A> && !std::is_same_v<A, OLECHAR> &&
+         requires { ArgType<A>::vt; }) struct ArgType<A*> {
   static constexpr VARTYPE vt = ArgType<A>::vt | VT_BYREF;
   static A* get(VARIANT& v) {
     if (v.vt & VT_BYREF) return static_cast<A*>(v.byref);
@@ -202,14 +210,14 @@ struct ArgType<A*> {
 // Interface pointers other than IDispatch and IUnknown: the object is asked for the interface.
 // The reference obtained is kept for the call in `held`.
 template <class I>
-  requires(std::is_base_of_v<IUnknown, I> && !std::is_same_v<I, IDispatch> && !std::is_same_v<I, IUnknown>)
-struct ArgType<I*> {
+requires(std::is_base_of_v<IUnknown, I> && !std::is_same_v<I, IDispatch> &&
+         !std::is_same_v<I, IUnknown>) struct ArgType<I*> {
   static constexpr VARTYPE vt = std::is_base_of_v<IDispatch, I> ? VT_DISPATCH : VT_UNKNOWN;
   static I* get(VARIANT& v) = delete;  // read through query_arg
 };
 
 template <class A>
-constexpr bool is_interface_arg = std::is_pointer_v<A> && std::is_base_of_v<IUnknown, std::remove_pointer_t<A>>;
+constexpr bool is_interface_arg = std::is_pointer_v<A>&& std::is_base_of_v<IUnknown, std::remove_pointer_t<A>>;
 
 // Reads argument i; interface arguments are QueryInterface'd and kept alive in `held`.
 template <class A>
@@ -235,7 +243,7 @@ HRESULT read_arg(VARIANT& v, A& out, std::vector<IUnknown*>& held) {
 // Result slots of a method or property get.
 template <class R>
 struct ResultType;
-template <class A, VARTYPE V, A VARIANT::* Field>
+template <class A, VARTYPE V, A VARIANT::*Field>
 struct ScalarResult {
   using Slot = A;
   static void put(VARIANT& result, A value) {
@@ -243,18 +251,27 @@ struct ScalarResult {
     result.*Field = value;
   }
 };
-template <> struct ResultType<LONG*> : ScalarResult<LONG, VT_I4, &VARIANT::lVal> {};
-template <> struct ResultType<SHORT*> : ScalarResult<SHORT, VT_I2, &VARIANT::iVal> {};
-template <> struct ResultType<BYTE*> : ScalarResult<BYTE, VT_UI1, &VARIANT::bVal> {};
-template <> struct ResultType<double*> : ScalarResult<double, VT_R8, &VARIANT::dblVal> {};
-template <> struct ResultType<float*> : ScalarResult<float, VT_R4, &VARIANT::fltVal> {};
-template <> struct ResultType<VARIANT_BOOL*> : ScalarResult<VARIANT_BOOL, VT_BOOL, &VARIANT::boolVal> {};
-template <> struct ResultType<BSTR*> : ScalarResult<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
-template <> struct ResultType<IDispatch**> : ScalarResult<IDispatch*, VT_DISPATCH, &VARIANT::pdispVal> {};
-template <> struct ResultType<IUnknown**> : ScalarResult<IUnknown*, VT_UNKNOWN, &VARIANT::punkVal> {};
+template <>
+struct ResultType<LONG*> : ScalarResult<LONG, VT_I4, &VARIANT::lVal> {};
+template <>
+struct ResultType<SHORT*> : ScalarResult<SHORT, VT_I2, &VARIANT::iVal> {};
+template <>
+struct ResultType<BYTE*> : ScalarResult<BYTE, VT_UI1, &VARIANT::bVal> {};
+template <>
+struct ResultType<double*> : ScalarResult<double, VT_R8, &VARIANT::dblVal> {};
+template <>
+struct ResultType<float*> : ScalarResult<float, VT_R4, &VARIANT::fltVal> {};
+template <>
+struct ResultType<VARIANT_BOOL*> : ScalarResult<VARIANT_BOOL, VT_BOOL, &VARIANT::boolVal> {};
+template <>
+struct ResultType<BSTR*> : ScalarResult<BSTR, VT_BSTR, &VARIANT::bstrVal> {};
+template <>
+struct ResultType<IDispatch**> : ScalarResult<IDispatch*, VT_DISPATCH, &VARIANT::pdispVal> {};
+template <>
+struct ResultType<IUnknown**> : ScalarResult<IUnknown*, VT_UNKNOWN, &VARIANT::punkVal> {};
 template <class I>
-  requires(std::is_base_of_v<IUnknown, I> && !std::is_same_v<I, IDispatch> && !std::is_same_v<I, IUnknown>)
-struct ResultType<I**> {
+requires(std::is_base_of_v<IUnknown, I> && !std::is_same_v<I, IDispatch> &&
+         !std::is_same_v<I, IUnknown>) struct ResultType<I**> {
   using Slot = I*;
   static void put(VARIANT& result, I* value) {
     if constexpr (std::is_base_of_v<IDispatch, I>) {
@@ -273,7 +290,9 @@ struct ResultType<VARIANT*> {
 };
 
 template <class R>
-concept result_pointer = requires { typename ResultType<R>::Slot; };
+concept result_pointer = requires {
+  typename ResultType<R>::Slot;
+};
 
 template <class... A>
 struct TypeList {};
@@ -370,8 +389,8 @@ class DispatchTable {
   }
   HRESULT invoke(T& self, DISPID dispid, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* excepinfo, UINT* arg_err) const noexcept {
-    return dispatch_detail::invoke(views_, calls_, &call_entry, &self, dispid, riid, flags, params, result,
-                                   excepinfo, arg_err);
+    return dispatch_detail::invoke(views_, calls_, &call_entry, &self, dispid, riid, flags, params, result, excepinfo,
+                                   arg_err);
   }
   const std::vector<Member<T>>& members() const noexcept { return members_; }
 
@@ -394,10 +413,8 @@ constexpr typename Member<Self>::Call call_pointer(TypeList<A...>) {
 }
 template <class A>
 constexpr VARTYPE vartype_of() {
-  if constexpr (requires { ArgType<A>::vt; })
-    return ArgType<A>::vt;
-  else
-    return VT_VARIANT;  // a result slot only; never read as an argument
+  if constexpr (requires { ArgType<A>::vt; }) return ArgType<A>::vt;
+  else return VT_VARIANT;  // a result slot only; never read as an argument
 }
 template <class... A>
 std::vector<VARTYPE> all_types(TypeList<A...>) {

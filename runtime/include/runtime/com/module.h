@@ -22,10 +22,8 @@ RUNTIME_COM_MODULE_LOCAL inline ModuleCounts g_module_counts;
 RUNTIME_COM_MODULE_LOCAL inline ModuleCounts& module_counts() noexcept { return g_module_counts; }
 
 RUNTIME_COM_MODULE_LOCAL inline void lock_module(bool lock) noexcept {
-  if (lock)
-    ++g_module_counts.locks;
-  else
-    --g_module_counts.locks;
+  if (lock) ++g_module_counts.locks;
+  else --g_module_counts.locks;
 }
 
 // What DllCanUnloadNow returns: S_OK when no object of this module lives and no lock is held.

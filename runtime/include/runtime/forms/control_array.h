@@ -40,8 +40,11 @@ class ControlArray {
   ControlArray(Parent& parent, std::string name) : parent_(parent), name_(std::move(name)) {
     if constexpr (requires { T::next_order(); }) order_ = T::next_order();
     Form& owner = form_of(parent_);
-    owner.publish_member({name_, [this](com::Args& args) -> com::Variant {
-                            if (args.size() == 0 || args.missing(0)) raise(kErrWrongArgumentCount, {}, "Wrong number of arguments or invalid property assignment");
+    owner.publish_member({name_,
+                          [this](com::Args& args) -> com::Variant {
+                            if (args.size() == 0 || args.missing(0))
+                              raise(kErrWrongArgumentCount, {},
+                                    "Wrong number of arguments or invalid property assignment");
                             return com::Variant((*this)(args.i4(0)).dispatch());
                           },
                           nullptr});
@@ -63,7 +66,8 @@ class ControlArray {
   // Unload ctl(index): only elements loaded at run time can go (362).
   void Unload(int index) {
     auto it = elements_.find(index);
-    if (it == elements_.end()) raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    if (it == elements_.end())
+      raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
     if (!it->second.loaded) raise(kErrCantUnloadDesignedControl, {}, "Can't unload controls created at design time");
     it->second.element->detach_loaded();
     elements_.erase(it);
@@ -72,7 +76,8 @@ class ControlArray {
   // ctl(index); 340 for an element that does not exist.
   T& operator()(int index) const {
     auto it = elements_.find(index);
-    if (it == elements_.end()) raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    if (it == elements_.end())
+      raise(kErrNoSuchArrayElement, {}, "Control array element '" + std::to_string(index) + "' doesn't exist");
     return *it->second.element;
   }
   bool exists(int index) const { return elements_.count(index) != 0; }

@@ -141,8 +141,7 @@ class Form : public RuntimeObject, public Container {
   void ZOrder(int position = 0);
 
   // Makes a member reachable by name (late binding): a field or property of the program's form.
-  void publish(std::string name, std::function<com::Variant()> get,
-               std::function<void(const VARIANT&)> put = nullptr);
+  void publish(std::string name, std::function<com::Variant()> get, std::function<void(const VARIANT&)> put = nullptr);
   // The same for a member with arguments (a control array answers its elements by index).
   void publish_member(LateMember member);
 
@@ -305,9 +304,9 @@ class Form : public RuntimeObject, public Container {
   bool unloading_ = false;
   bool shown_once_ = false;
   bool modal_ = false;
-  int swallow_char_ = 0;  // the WM_CHAR of an Enter or Esc the form's buttons used
-  MDIForm* frame_ = nullptr;  // the frame of an MDI child, while it is loaded
-  bool child_active_ = false;  // an MDI child that had the last Activate among its frame's
+  int swallow_char_ = 0;                              // the WM_CHAR of an Enter or Esc the form's buttons used
+  MDIForm* frame_ = nullptr;                          // the frame of an MDI child, while it is loaded
+  bool child_active_ = false;                         // an MDI child that had the last Activate among its frame's
   std::optional<std::pair<int, int>> reported_size_;  // pixels, last Resize
   static constexpr int kMaxDockRounds = 4;
   bool docking_ = false;     // the layout runs

@@ -33,7 +33,6 @@ class Frame : public Control, public Container {
   void define_members(LateMembers& members) override;
 
  private:
-
   std::string caption_;
   int border_style_ = 1;
 };

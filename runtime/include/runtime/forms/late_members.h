@@ -30,35 +30,23 @@ namespace late_detail {
 // C++ values to and from variants, with the automation conversions.
 template <class T>
 com::Variant to_variant(const T& value) {
-  if constexpr (std::is_same_v<T, bool>)
-    return com::Variant(value);
-  else if constexpr (std::is_same_v<T, std::string>)
-    return com::Variant(std::string_view(value));
-  else if constexpr (std::is_floating_point_v<T>)
-    return com::Variant(static_cast<double>(value));
-  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-    return com::Variant(static_cast<LONG>(value));
-  else if constexpr (std::is_same_v<T, com::Variant>)
-    return value;
-  else if constexpr (std::is_convertible_v<T, IDispatch*>)
-    return com::Variant(static_cast<IDispatch*>(value));
-  else
-    return com::Variant(static_cast<IDispatch*>(value.get()));  // ComPtr<...>
+  if constexpr (std::is_same_v<T, bool>) return com::Variant(value);
+  else if constexpr (std::is_same_v<T, std::string>) return com::Variant(std::string_view(value));
+  else if constexpr (std::is_floating_point_v<T>) return com::Variant(static_cast<double>(value));
+  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return com::Variant(static_cast<LONG>(value));
+  else if constexpr (std::is_same_v<T, com::Variant>) return value;
+  else if constexpr (std::is_convertible_v<T, IDispatch*>) return com::Variant(static_cast<IDispatch*>(value));
+  else return com::Variant(static_cast<IDispatch*>(value.get()));  // ComPtr<...>
 }
 
 template <class T>
 T from_variant(const VARIANT& value) {
   const com::Variant& v = static_cast<const com::Variant&>(value);
-  if constexpr (std::is_same_v<T, bool>)
-    return v.to_bool();
-  else if constexpr (std::is_same_v<T, std::string>)
-    return v.to_string();
-  else if constexpr (std::is_floating_point_v<T>)
-    return static_cast<T>(v.to_double());
-  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-    return static_cast<T>(v.to_long());
-  else
-    return T(v);
+  if constexpr (std::is_same_v<T, bool>) return v.to_bool();
+  else if constexpr (std::is_same_v<T, std::string>) return v.to_string();
+  else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(v.to_double());
+  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return static_cast<T>(v.to_long());
+  else return T(v);
 }
 
 }  // namespace late_detail
