@@ -156,8 +156,7 @@ void frmMain::MDIForm_Load() {
   Routine_InitStatusBar();
   runtime::com::check(
       CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
-  m_cClient = runtime::com::make<SubclassClient>(*this, &frmMain::HandOverWindowProc, emrPostProcess,
-                                                 &frmMain::HandOverResponse);
+  m_cClient = runtime::com::make<SubclassClient>(*this, emrPostProcess);
   m_hWndSubclassed = hWnd();
   const LONG handle = static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_hWndSubclassed));
   for (UINT msg : {static_cast<UINT>(WM_COPYDATA), kMsgHandOver, static_cast<UINT>(WM_TIMER)})

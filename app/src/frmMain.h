@@ -148,7 +148,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   static constexpr UINT kHandOverTimerMs = 100;
 
  private:
-  using SubclassClient = vlSubclassClient<frmMain>;
+  using SubclassClient = vlSubclassClient<frmMain, &frmMain::HandOverWindowProc, &frmMain::HandOverResponse>;
   class MenuEvents;
 
   void MDIForm_Load() override;

@@ -44,8 +44,7 @@ void ParentSubclass::Attach(HWND hWnd, std::initializer_list<UINT> messages) {
   if (!m_cSubclass)
     runtime::com::check(
         CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
-  if (!m_cClient)
-    m_cClient = runtime::com::make<Client>(*this, &ParentSubclass::Forward, emrPostProcess, &ParentSubclass::Response);
+  if (!m_cClient) m_cClient = runtime::com::make<Client>(*this, emrPostProcess);
   m_hWnd = hWnd;
   m_tMessages.assign(messages.begin(), messages.end());
   for (UINT msg : m_tMessages)

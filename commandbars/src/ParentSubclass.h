@@ -39,9 +39,9 @@ class ParentSubclass {
   HWND Window() const { return m_hWnd; }
 
  private:
-  using Client = vlSubclassClient<ParentSubclass>;
   LRESULT Forward(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   EMsgResponse Response();
+  using Client = vlSubclassClient<ParentSubclass, &ParentSubclass::Forward, &ParentSubclass::Response>;
 
   Handler m_fnHandler;
   Responder m_fnResponder;

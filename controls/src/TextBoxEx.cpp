@@ -379,7 +379,7 @@ void TextBoxEx::UserControl_Initialize() {
   runtime::com::check(point->Advise(m_cTimerSink->identity(), &m_dwTimerCookie));
   runtime::com::check(
       CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
-  m_cClient = runtime::com::make<SubclassClient>(*this, &TextBoxEx::WindowProc, emrConsume);
+  m_cClient = runtime::com::make<SubclassClient>(*this, emrConsume);
   m_cAccelerators = runtime::com::make<AcceleratorClient>(*this);
 }
 

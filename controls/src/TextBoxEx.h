@@ -163,7 +163,7 @@ class TextBoxEx : public runtime::forms::UserControl {
 
  private:
   // The control calls the previous procedure itself where it needs it.
-  using SubclassClient = vlSubclassClient<TextBoxEx>;
+  using SubclassClient = vlSubclassClient<TextBoxEx, &TextBoxEx::WindowProc>;
   class AcceleratorClient;
   class TimerSink;
   enum class Pending : LONG { CaretCheck = -22, Change = -23 };

@@ -4,9 +4,11 @@
 // answers for the message being dispatched (from vlGSubclass's CurrentMessage).
 //
 // The client holds its owner by address: the owner detaches it and calls Disconnect() before it
-// goes; a disconnected client answers 0 and its fixed response.
+// goes; a disconnected client answers 0 and its fixed response. The handler and the responder
+// are template arguments, so the calls are direct.
 //
-//   m_cClient = runtime::com::make<vlSubclassClient<frmThing>>(*this, &frmThing::OnMessage, emrPostProcess);
+//   using Client = vlSubclassClient<frmThing, &frmThing::OnMessage>;   // in frmThing, after OnMessage
+//   m_cClient = runtime::com::make<Client>(*this, emrPostProcess);
 //   m_cSubclass->AttachMessage(m_cClient.get(), handle, WM_SIZE);
 #pragma once
 
@@ -18,19 +20,17 @@
 #include "runtime/com/object.h"
 #include "vlcore/vlISubclass.h"
 
-template <class Owner>
-class vlSubclassClient final : public runtime::com::Object<vlSubclassClient<Owner>, _vlISubclass> {
+template <class Owner, LRESULT (Owner::*Handler)(HWND, UINT, WPARAM, LPARAM),
+          EMsgResponse (Owner::*Responder)() = nullptr>
+class vlSubclassClient final : public runtime::com::Object<vlSubclassClient<Owner, Handler, Responder>, _vlISubclass> {
  public:
-  using Handler = LRESULT (Owner::*)(HWND, UINT, WPARAM, LPARAM);
-  using Responder = EMsgResponse (Owner::*)();
-
-  vlSubclassClient(Owner& owner, Handler handler, EMsgResponse response, Responder responder = nullptr)
-      : m_pOwner(&owner), m_fnHandler(handler), m_fnResponder(responder), m_eResponse(response) {}
+  vlSubclassClient(Owner& owner, EMsgResponse response) : m_pOwner(&owner), m_eResponse(response) {}
   void Disconnect() { m_pOwner = nullptr; }
 
   HRESULT STDMETHODCALLTYPE get_MsgResponse(EMsgResponse* response) override {
     if (!response) return E_POINTER;
-    *response = m_pOwner && m_fnResponder ? (m_pOwner->*m_fnResponder)() : m_eResponse;
+    if constexpr (Responder != nullptr) *response = m_pOwner ? (m_pOwner->*Responder)() : m_eResponse;
+    else *response = m_eResponse;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_MsgResponse(EMsgResponse) override { return S_OK; }
@@ -39,8 +39,8 @@ class vlSubclassClient final : public runtime::com::Object<vlSubclassClient<Owne
     return runtime::com::boundary([&] {
       LONG_PTR answer = 0;
       if (m_pOwner)
-        answer = (m_pOwner->*m_fnHandler)(reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)), static_cast<UINT>(iMsg),
-                                          static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+        answer = (m_pOwner->*Handler)(reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)), static_cast<UINT>(iMsg),
+                                      static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
       if (result) *result = answer;
     });
   }
@@ -52,7 +52,5 @@ class vlSubclassClient final : public runtime::com::Object<vlSubclassClient<Owne
 
  private:
   Owner* m_pOwner;
-  Handler m_fnHandler;
-  Responder m_fnResponder;
   EMsgResponse m_eResponse;
 };
