@@ -13,14 +13,11 @@
 #include "windows.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace apptest {
 
@@ -48,26 +45,6 @@ bool FileThere(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-SavedEnvironment::SavedEnvironment() {
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view text(*entry);
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) continue;
-    m_tValues.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
-  }
-}
-
-void SavedEnvironment::Restore() const {
-  std::vector<std::string> added;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view text(*entry);
-    const std::string name(text.substr(0, text.find('=')));
-    if (!m_tValues.contains(name)) added.push_back(name);
-  }
-  for (const std::string& name : added) unsetenv(name.c_str());
-  for (const auto& [name, value] : m_tValues) setenv(name.c_str(), value.c_str(), 1);
-}
-
 namespace {
 
 // A message box that comes up with no answer scripted and no test driving it would wait for a
@@ -80,9 +57,9 @@ void AnswerUnexpectedMessageBox(HWND, UINT msgf, void*) {
   ptest_inject_key_press(VK_RETURN);
 }
 
-// What a test leaves in the platform's and the program's process-wide state. The forms go
-// first (their unload may still read the scripted answers and the variables), unsaved edits
-// forgotten so that no leftover document asks about them.
+// What a test leaves in the program's process-wide state; the test support puts the platform's
+// back after the fixture (the registry, the environment, windows, scripted answers). Unsaved edits
+// are forgotten and the answers cleared first, so that a leftover form's unload asks nothing.
 void ResetProcessState() {
   Variabler().g_bModified = false;
   ptest_message_box_clear_script();
@@ -101,26 +78,17 @@ void ResetProcessState() {
       runtime::forms::release_default_instance(*form);
   ReleaseInstance();
   SetHandOverRetryWait(nullptr);
-  ptest_message_box_clear_script();
-  ptest_clear_dialog_scripts();
-  ptest_registry_set_busy_timeout(0);
 }
 
 }  // namespace
 
 void EngineTest::SetUp() {
-  m_env = std::make_unique<SavedEnvironment>();
   const char* tmp = std::getenv("QUORVEL_TEST_TMP");
   std::string pattern = std::string(tmp ? tmp : "/tmp") + "/pages-XXXXXX";
   ASSERT_TRUE(mkdtemp(pattern.data()));
   m_sFolder = pattern;
-  // A registry of the test's own, beside its folder (tests list what is in the folder): what an
-  // earlier test stored (settings, recent files, registrations) is not there, as in a process
-  // of its own.
-  m_sRegistryFolder = m_sFolder + ".registry";
-  ASSERT_EQ(::mkdir(m_sRegistryFolder.c_str(), 0700), 0);
-  setenv("QUORVEL_REGISTRY", (m_sRegistryFolder + "/registry.sqlite3").c_str(), 1);
-  ptest_registry_reopen();
+  // The test support gave the test a registry of its own, beside this folder: the servers are
+  // registered into it afresh.
   ASSERT_EQ(RunRegsvr({BinaryFolder() + "/libvlcore.so"}), 0);
   ASSERT_EQ(RunRegsvr({BinaryFolder() + "/libvlpages.so"}), 0);
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
@@ -142,12 +110,6 @@ void EngineTest::TearDown() {
   Variabler() = VariablerState{};
   if (m_bComInitialised) CoUninitialize();
   m_bComInitialised = false;
-  if (m_env) m_env->Restore();
-  ptest_registry_reopen();
-  if (!m_sRegistryFolder.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_sRegistryFolder, ec);
-  }
 }
 
 }  // namespace apptest

@@ -28,22 +28,11 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool FileThere(const std::string& path);
 
-// The process environment as it was, put back whole (tests point XDG_*, PATH and the registry
-// at folders of their own).
-class SavedEnvironment {
- public:
-  SavedEnvironment();
-  void Restore() const;
-
- private:
-  std::map<std::string, std::string> m_tValues;
-};
-
-// Registers the servers into a registry file of the test's own, initialises COM, resets the
-// program's state and makes a folder. The tear-down puts back everything a test may leave
-// behind in the process: loaded forms, the single-instance lock, scripted answers, modal
-// callbacks, the environment and the program-wide variables, so that the next test starts as
-// a process of its own would.
+// Registers the servers into the test's own registry file, initialises COM, resets the
+// program's state and makes a folder. The tear-down puts back what a test may leave behind in
+// the program: loaded forms, the single-instance lock, the hand-over wait and the program-wide
+// variables; the test support then puts back the platform's state and the environment, so that
+// the next test starts as a process of its own would.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -57,9 +46,7 @@ class EngineTest : public ::testing::Test {
 
  private:
   std::string m_sFolder;
-  std::string m_sRegistryFolder;
   std::unique_ptr<FakeHost> m_host;
-  std::unique_ptr<SavedEnvironment> m_env;
   bool m_bComInitialised = false;
 };
 

@@ -71,36 +71,35 @@ class Answerer {
   std::thread thread_;
 };
 
-// The test's connection (`other_`) is the other program that reads and writes the selections.
+// The test's connection (`dpy_`) is the other program that reads and writes the selections.
 class ClipboardX11 : public xvfb::X11Test {
  protected:
   ClipboardX11() : X11Test("640x480x24") {}
   void SetUp() override {
     X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    other_ = dpy_;
-    other_window_ = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 1, 1, 0, 0, 0);
-    clipboard_ = XInternAtom(other_, "CLIPBOARD", False);
-    utf8_ = XInternAtom(other_, "UTF8_STRING", False);
-    property_ = XInternAtom(other_, "TEST_PROPERTY", False);
+    other_window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+    utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
+    property_ = XInternAtom(dpy_, "TEST_PROPERTY", False);
   }
   // What another program gets when it asks for the clipboard (or another selection) as `target`.
   std::optional<std::string> other_reads(Atom target, Atom selection = None) {
-    XConvertSelection(other_, selection == None ? clipboard_ : selection, target, property_, other_window_,
+    XConvertSelection(dpy_, selection == None ? clipboard_ : selection, target, property_, other_window_,
                       CurrentTime);
-    XFlush(other_);
+    XFlush(dpy_);
     for (int i = 0; i < kRounds; ++i) {
       ptest_sync_display();
       ptest_pump_messages();
-      XSync(other_, False);
+      XSync(dpy_, False);
       XEvent ev;
-      if (!XCheckTypedWindowEvent(other_, other_window_, SelectionNotify, &ev)) continue;
+      if (!XCheckTypedWindowEvent(dpy_, other_window_, SelectionNotify, &ev)) continue;
       if (ev.xselection.property == None) return std::nullopt;
       Atom type;
       int format;
       unsigned long count, after;
       unsigned char* data = nullptr;
-      XGetWindowProperty(other_, other_window_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+      XGetWindowProperty(dpy_, other_window_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
                          &after, &data);
       std::string s(reinterpret_cast<char*>(data), count);
       XFree(data);
@@ -109,7 +108,6 @@ class ClipboardX11 : public xvfb::X11Test {
     return std::nullopt;
   }
 
-  Display* other_ = nullptr;
   Window other_window_ = 0;
   Atom clipboard_ = 0, utf8_ = 0, property_ = 0;
 };
@@ -121,13 +119,13 @@ TEST_F(ClipboardX11, TextPutHereIsOfferedToOtherPrograms) {
   ASSERT_TRUE(put_clipboard_text("caf\xC3\xA9 \xE2\x82\xAC", owner));
   ptest_sync_display();
   ptest_pump_messages();
-  EXPECT_NE(XGetSelectionOwner(other_, clipboard_), Window(None));
+  EXPECT_NE(XGetSelectionOwner(dpy_, clipboard_), Window(None));
   EXPECT_EQ(other_reads(utf8_), "caf\xC3\xA9 \xE2\x82\xAC");
   EXPECT_EQ(other_reads(XA_STRING), "caf\xE9 ?");  // Latin-1, the euro sign beyond it
-  EXPECT_EQ(other_reads(XInternAtom(other_, "IMAGE/PNG", False)), std::nullopt);
+  EXPECT_EQ(other_reads(XInternAtom(dpy_, "IMAGE/PNG", False)), std::nullopt);
   // Another program taking the selection empties ours and tells the owner.
-  XSetSelectionOwner(other_, clipboard_, other_window_, CurrentTime);
-  XSync(other_, False);
+  XSetSelectionOwner(dpy_, clipboard_, other_window_, CurrentTime);
+  XSync(dpy_, False);
   for (int i = 0; i < 5; ++i) {
     ptest_sync_display();
     ptest_pump_messages();
@@ -138,10 +136,10 @@ TEST_F(ClipboardX11, TextPutHereIsOfferedToOtherPrograms) {
 
 TEST_F(ClipboardX11, TextOfAnotherProgramIsReadOnDemand) {
   const std::string offered = "from another program \xC3\xBC";
-  XSetSelectionOwner(other_, clipboard_, other_window_, CurrentTime);
-  XSync(other_, False);
+  XSetSelectionOwner(dpy_, clipboard_, other_window_, CurrentTime);
+  XSync(dpy_, False);
   // The other program answers requests on its own thread while ours waits for the answer.
-  Answerer answerer(other_, utf8_, offered);
+  Answerer answerer(dpy_, utf8_, offered);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   EXPECT_EQ(clipboard_text(), offered);
   // An edit pastes it.
@@ -160,20 +158,20 @@ TEST_F(ClipboardX11, TextSelectedInAnEditIsTheDesktopsPrimarySelection) {
   SendMessageA(edit, EM_SETSEL, 0, 4);
   ptest_sync_display();
   ptest_pump_messages();
-  EXPECT_NE(XGetSelectionOwner(other_, XA_PRIMARY), Window(None));
+  EXPECT_NE(XGetSelectionOwner(dpy_, XA_PRIMARY), Window(None));
   EXPECT_EQ(other_reads(utf8_, XA_PRIMARY), "pick");
   // The clipboard is not touched by a selection.
-  EXPECT_EQ(XGetSelectionOwner(other_, clipboard_), Window(None));
+  EXPECT_EQ(XGetSelectionOwner(dpy_, clipboard_), Window(None));
 
   // Another program selects text: a middle click pastes that one at the point.
   const std::string offered = "far text";
-  XSetSelectionOwner(other_, XA_PRIMARY, other_window_, CurrentTime);
-  XSync(other_, False);
+  XSetSelectionOwner(dpy_, XA_PRIMARY, other_window_, CurrentTime);
+  XSync(dpy_, False);
   for (int i = 0; i < 5; ++i) {
     ptest_sync_display();
     ptest_pump_messages();
   }
-  Answerer answerer(other_, utf8_, offered);
+  Answerer answerer(dpy_, utf8_, offered);
   SendMessageA(edit, EM_SETSEL, 7, 7);
   LRESULT end = SendMessageA(edit, EM_POSFROMCHAR, 6, 0);
   SendMessageA(edit, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(LOWORD(end) + 30, HIWORD(end) + 3));
