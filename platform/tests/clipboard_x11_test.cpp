@@ -85,8 +85,7 @@ class ClipboardX11 : public xvfb::X11Test {
   }
   // What another program gets when it asks for the clipboard (or another selection) as `target`.
   std::optional<std::string> other_reads(Atom target, Atom selection = None) {
-    XConvertSelection(dpy_, selection == None ? clipboard_ : selection, target, property_, other_window_,
-                      CurrentTime);
+    XConvertSelection(dpy_, selection == None ? clipboard_ : selection, target, property_, other_window_, CurrentTime);
     XFlush(dpy_);
     for (int i = 0; i < kRounds; ++i) {
       ptest_sync_display();
