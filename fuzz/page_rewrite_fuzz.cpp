@@ -1,29 +1,38 @@
 // The rewrite over any page and typed values. The input is the page, or "Q", one byte of box
 // flags, then the typed description, keywords and author each ended by a 0x1F byte, then the
-// page. Properties: a second save of the saved page changes nothing; the block's values read
-// back exactly as typed (typed UTF-8, in the encoding the block wrote them in), before the
-// page's own remaining tags; a declared encoding the block wrote in is the saved page's; the
-// charset box and the robots boxes read back as they were set; the title is the page's; and a
-// save without edits (every field as the page read) changes no byte of any value, in any
-// encoding.
+// page. Properties:
+//   - a second save of the saved page with the same fields changes nothing;
+//   - the block's values read back exactly as typed (typed UTF-8, in the encoding the block wrote
+//     them in), and the saved page reads as the block: the first tag of each name is the block's,
+//     and a name the block does not write has no tag left; the title is the page's;
+//   - a declared encoding the block wrote in is the saved page's;
+//   - a save without edits (every field as the page read, as the program fills them) changes no
+//     byte of any value, the page's later tags of the same names included, in any encoding; and
+//     opening and saving the saved page again without edits gives the same bytes.
+#include "AppStrings.h"
 #include "MetaBlock.h"
 #include "MetaReader.h"
 #include "PageCharset.h"
+#include "PageMarkup.h"
 #include "PageRewrite.h"
+#include "PageTags.h"
 #include "fuzz_check.h"
 
 #include "runtime/error.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <tuple>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr char kSeparator = '\x1F';
+const std::string kBlockHead = "<head>";
 
 struct Input {
   MetaBlockValues values;
@@ -58,55 +67,58 @@ Input Split(std::string_view bytes) {
   return in;
 }
 
-bool SameTags(const MetaTags& a, const MetaTags& b) {
-  return a.sTitle == b.sTitle && a.bCharset == b.bCharset && a.sDescription == b.sDescription &&
-         a.sKeywords == b.sKeywords && a.sAuthor == b.sAuthor && a.sRobots == b.sRobots;
+bool SameValues(const MetaTags& a, const MetaTags& b) {
+  return a.sDescription == b.sDescription && a.sKeywords == b.sKeywords && a.sAuthor == b.sAuthor &&
+         a.sRobots == b.sRobots && a.sDescriptionBytes == b.sDescriptionBytes && a.sKeywordsBytes == b.sKeywordsBytes &&
+         a.sAuthorBytes == b.sAuthorBytes && a.sRobotsBytes == b.sRobotsBytes &&
+         a.bDescriptionTag == b.bDescriptionTag && a.bKeywordsTag == b.bKeywordsTag && a.bAuthorTag == b.bAuthorTag &&
+         a.bRobotsTag == b.bRobotsTag && a.bCharset == b.bCharset;
 }
 
-bool SameBytes(const MetaTags& a, const MetaTags& b) {
-  return a.sDescriptionBytes == b.sDescriptionBytes && a.sKeywordsBytes == b.sKeywordsBytes &&
-         a.sAuthorBytes == b.sAuthorBytes && a.sRobotsBytes == b.sRobotsBytes;
-}
-
-// The block's values before the remaining tags' ones, as a read appends them.
-MetaTags Joined(const MetaTags& block, const MetaTags& remaining, bool charset) {
-  MetaTags joined = remaining;
-  joined.sDescription = block.sDescription + remaining.sDescription;
-  joined.sKeywords = block.sKeywords + remaining.sKeywords;
-  joined.sAuthor = block.sAuthor + remaining.sAuthor;
-  joined.sRobots = block.sRobots + remaining.sRobots;
-  joined.sDescriptionBytes = block.sDescriptionBytes + remaining.sDescriptionBytes;
-  joined.sKeywordsBytes = block.sKeywordsBytes + remaining.sKeywordsBytes;
-  joined.sAuthorBytes = block.sAuthorBytes + remaining.sAuthorBytes;
-  joined.sRobotsBytes = block.sRobotsBytes + remaining.sRobotsBytes;
-  joined.bCharset = charset || remaining.bCharset;
-  return joined;
-}
-
-PageValue Kept(const std::string& text, const std::string& bytes) { return PageValue{text, bytes, bytes}; }
-
-// The values of a window that shows the page as read, nobody having edited them.
+// The values of a window that shows the page as read, nobody having edited them: the fields as
+// the program fills them (a missing value shows the reader's text for none).
 MetaBlockValues AsRead(const MetaTags& tags, const std::string& version) {
   MetaBlockValues values;
   values.sVersion = version;
   values.bCharset = tags.bCharset;
-  values.sDescription = tags.sDescription;
-  values.sKeywords = tags.sKeywords;
-  values.sAuthor = tags.sAuthor;
-  for (RobotsWord word : RobotsWords(tags.sRobots)) {
-    values.bNoIndex |= word == RobotsWord::NoIndex;
-    values.bNoFollow |= word == RobotsWord::NoFollow;
-    values.bNoImageIndex |= word == RobotsWord::NoImageIndex;
-    values.bNoImageClick |= word == RobotsWord::NoImageClick;
-  }
-  values.keptDescription = Kept(tags.sDescription, tags.sDescriptionBytes);
-  values.keptKeywords = Kept(tags.sKeywords, tags.sKeywordsBytes);
-  values.keptAuthor = Kept(tags.sAuthor, tags.sAuthorBytes);
-  values.keptRobots = Kept(RobotsValue(values), tags.sRobotsBytes);
+  values.sDescription = tags.sDescription.empty() ? ResText(kStrNoDescription) : tags.sDescription;
+  values.sKeywords = tags.sKeywords.empty() ? ResText(kStrNoKeywords) : tags.sKeywords;
+  values.sAuthor = tags.sAuthor.empty() ? ResText(kStrNoAuthor) : tags.sAuthor;
+  const RobotsBoxes boxes = RobotsBoxesOf(tags.sRobots);
+  values.bNoIndex = boxes.bNoIndex;
+  values.bNoFollow = boxes.bNoFollow;
+  values.bNoImageIndex = boxes.bNoImageIndex;
+  values.bNoImageClick = boxes.bNoImageClick;
+  values.keptDescription = {values.sDescription, tags.sDescriptionBytes, tags.bDescriptionTag};
+  values.keptKeywords = {values.sKeywords, tags.sKeywordsBytes, tags.bKeywordsTag};
+  values.keptAuthor = {values.sAuthor, tags.sAuthorBytes, tags.bAuthorTag};
+  values.keptRobots = {RobotsValue(values), tags.sRobotsBytes, tags.bRobotsTag};
   return values;
 }
 
-bool NoLessThan(const std::string& bytes) { return bytes.find('<') == std::string::npos; }
+bool IsValued(MetaName name) {
+  return name == MetaName::Description || name == MetaName::Keywords || name == MetaName::Author ||
+         name == MetaName::Robots;
+}
+
+// The tags of the valued names in the page's HEAD section after the first of each name: those
+// a save leaves where they stand.
+std::vector<std::string_view> LaterNamedTags(std::string_view page) {
+  std::vector<std::string_view> later;
+  const std::optional<HeadSection> section = FindHeadSection(page);
+  if (!section) return later;
+  std::vector<MetaName> seen;
+  MarkupWalker walker(page, section->startEnd + 1);
+  for (size_t lt = walker.Next(); lt < section->end; lt = walker.Next()) {
+    const MetaName name = MetaNameAt(page, lt);
+    if (!IsValued(name)) continue;
+    const bool first = std::find(seen.begin(), seen.end(), name) == seen.end();
+    seen.push_back(name);
+    const size_t end = TagEnd(page, lt);
+    if (!first && end != kNoTag) later.push_back(page.substr(lt, end + 1 - lt));
+  }
+  return later;
+}
 
 }  // namespace
 
@@ -114,35 +126,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Input in = Split(std::string_view(reinterpret_cast<const char*>(data), size));
   RewrittenPage first;
   std::string saved;
-  MetaBlockValues nothing;
-  nothing.sVersion = in.values.sVersion;
-  nothing.bCharset = in.values.bCharset;
-  MetaTags remaining;
   try {
     first = RewritePagePieces(in.page, in.values);
     saved = first.Joined();
-    // The page's own tags that stay, behind a block that declares nothing of the typed ones.
-    remaining = ReadMetaTags(RewritePage(in.page, nothing), first.encoding);
   } catch (const runtime::Error&) {
     return 0;  // a page the program refuses, with its message
   }
   // From here on the page was taken: the saved page must read and save again without fault.
-  const std::string again = RewritePage(saved, in.values);
-  FUZZ_CHECK(again == saved);
-  if (first.encoding.bDeclared) FUZZ_CHECK(EncodingOf(saved) == first.encoding);
+  FUZZ_CHECK(RewritePage(saved, in.values) == saved);
+  const PageEncoding& encoding = first.form.encoding;
+  if (encoding.bDeclared) FUZZ_CHECK(EncodingOf(saved) == encoding);
 
-  const MetaTags block = ReadMetaTags(*first.block, first.encoding);
+  const MetaTags block = ReadMetaTags(kBlockHead + *first.block, encoding);
   for (auto [read, typed] :
        {std::pair{&block.sDescription, &in.values.sDescription}, std::pair{&block.sKeywords, &in.values.sKeywords},
         std::pair{&block.sAuthor, &in.values.sAuthor}})
     if (IsValidUtf8(*typed)) FUZZ_CHECK(read->empty() || *read == *typed);
   FUZZ_CHECK(block.sRobots == RobotsValue(in.values));
   FUZZ_CHECK(block.bCharset == in.values.bCharset);
-
-  const MetaTags read = ReadMetaTags(saved, first.encoding);
-  const MetaTags expected = Joined(block, remaining, in.values.bCharset);
-  FUZZ_CHECK(SameTags(read, expected));
-  FUZZ_CHECK(SameBytes(read, expected));
+  const MetaTags read = ReadMetaTags(saved, encoding);
+  FUZZ_CHECK(SameValues(read, block));
 
   // A save without edits: every value the page held goes back as its bytes. (A page whose read
   // is refused never opens.)
@@ -150,16 +153,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     original = ReadMetaTags(in.page);
   } catch (const runtime::Error&) { return 0; }
+  FUZZ_CHECK(read.sTitle == ReadMetaTags(in.page, encoding).sTitle);
   const MetaBlockValues unedited = AsRead(original, in.values.sVersion);
-  nothing.bCharset = unedited.bCharset;
-  const RewrittenPage untouched = RewritePagePieces(in.page, unedited);
-  const MetaTags after = ReadMetaTags(untouched.Joined(), untouched.encoding);
-  const MetaTags kept = ReadMetaTags(RewritePage(in.page, nothing), untouched.encoding);
-  for (auto [now, before, stays] :
-       {std::tuple{&after.sDescriptionBytes, &original.sDescriptionBytes, &kept.sDescriptionBytes},
-        std::tuple{&after.sKeywordsBytes, &original.sKeywordsBytes, &kept.sKeywordsBytes},
-        std::tuple{&after.sAuthorBytes, &original.sAuthorBytes, &kept.sAuthorBytes},
-        std::tuple{&after.sRobotsBytes, &original.sRobotsBytes, &kept.sRobotsBytes}})
-    if (NoLessThan(*before)) FUZZ_CHECK(*now == *before + *stays);
+  const std::string untouched = RewritePage(in.page, unedited);
+  const MetaTags after = ReadMetaTags(untouched);
+  FUZZ_CHECK(after.sTitle == original.sTitle);
+  // A value whose bytes hold a "<" that would end the block's tag is written from its text.
+  for (auto [now, before, now_tag, before_tag] :
+       {std::tuple{&after.sDescriptionBytes, &original.sDescriptionBytes, after.bDescriptionTag,
+                   original.bDescriptionTag},
+        std::tuple{&after.sKeywordsBytes, &original.sKeywordsBytes, after.bKeywordsTag, original.bKeywordsTag},
+        std::tuple{&after.sAuthorBytes, &original.sAuthorBytes, after.bAuthorTag, original.bAuthorTag},
+        std::tuple{&after.sRobotsBytes, &original.sRobotsBytes, after.bRobotsTag, original.bRobotsTag}}) {
+    FUZZ_CHECK(now_tag == before_tag);
+    if (before->find('<') == std::string::npos) FUZZ_CHECK(*now == *before);
+  }
+  for (std::string_view tag : LaterNamedTags(in.page)) FUZZ_CHECK(untouched.find(tag) != std::string::npos);
+  // Opened and saved again without edits: the same bytes.
+  FUZZ_CHECK(RewritePage(untouched, AsRead(after, in.values.sVersion)) == untouched);
   return 0;
 }

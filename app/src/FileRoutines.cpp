@@ -32,6 +32,8 @@
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+// The block read as the section it stands in.
+const std::string kBlockHead = "<head>";
 constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kLabelColon = ":";
 constexpr LONG kProgressStart = 1;
@@ -65,9 +67,11 @@ constexpr std::string_view kRecoveryStillKept =
 constexpr std::string_view kLetRecoveryGo = "Save now and let that copy go?";
 constexpr std::string_view kPageGone = "The page is no longer there, so it was not saved";
 constexpr std::string_view kSaveElsewhere = "Save it under another name?";
-constexpr std::string_view kDeclareLatin1OverUtf8 =
-    "This page is written in UTF-8; declaring ISO-8859-1 would garble its non-ASCII text. Save with the "
-    "declaration anyway?";
+// The question before the block's ISO-8859-1 declaration replaces another encoding's: the
+// encoding's name goes between the two parts.
+constexpr std::string_view kDeclareLatin1Over = "This page is written in ";
+constexpr std::string_view kDeclareLatin1Garbles =
+    "; declaring ISO-8859-1 would garble its non-ASCII text. Save with the declaration anyway?";
 // The source of the errors of the backup, so that its failure is told apart from the page's.
 constexpr const char* kSourceBackup = "quortesh.Backup";
 
@@ -92,31 +96,34 @@ std::map<const IDocumentWindow*, ReadPageVersion>& ReadVersions() {
 }
 
 // The values each document window's page holds, as read or last saved: a save writes a value
-// the user left as it was back as its bytes.
+// the user left as it was back as its bytes. And the form its block takes, for each state of the
+// charset box, as the save would find it (worked out once a page).
 struct KeptPageValues {
   PageValue description;
   PageValue keywords;
   PageValue author;
   PageValue robots;
+  std::optional<PageForm> forms[2];
 };
 std::map<const IDocumentWindow*, KeptPageValues>& KeptValues() {
   static std::map<const IDocumentWindow*, KeptPageValues> kept;
   return kept;
 }
 
-PageValue Kept(std::string text, std::string bytes, const PageEncoding& encoding) {
-  if (bytes.empty()) return {};
-  std::string shown = DecodeText(bytes, encoding);
-  return PageValue{std::move(text), std::move(bytes), std::move(shown)};
+// A value of the page as its field shows it: `shown` is the text the field was filled with.
+PageValue Kept(std::string shown, bool present, std::string bytes) {
+  if (!present) return {};
+  return PageValue{std::move(shown), std::move(bytes), true};
 }
 
-// The box values of a window as the block's robots text.
-std::string RobotsOfBoxes(const IDocumentWindow& document) {
+// The robots text of the boxes that the page's robots value checks.
+std::string RobotsOfValue(std::string_view robots) {
+  const RobotsBoxes boxes = RobotsBoxesOf(robots);
   MetaBlockValues values;
-  values.bNoIndex = document.BoxValue(DocumentBox::chkNoIndex) == 1;
-  values.bNoFollow = document.BoxValue(DocumentBox::chkNoFollow) == 1;
-  values.bNoImageIndex = document.BoxValue(DocumentBox::chkNoImageIndex) == 1;
-  values.bNoImageClick = document.BoxValue(DocumentBox::chkNoImageClick) == 1;
+  values.bNoIndex = boxes.bNoIndex;
+  values.bNoFollow = boxes.bNoFollow;
+  values.bNoImageIndex = boxes.bNoImageIndex;
+  values.bNoImageClick = boxes.bNoImageClick;
   return RobotsValue(values);
 }
 
@@ -276,6 +283,13 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
 
   IDocumentWindow& document = NewDocument(host);
   ReadVersions()[&document] = ReadPageVersion{std::string(path), identity, std::move(text)};
+  // What the page holds, before the fields are filled: their handlers show the preview, which
+  // writes the page's own values back as they stand.
+  KeptValues()[&document] = KeptPageValues{Kept(description, tags.bDescriptionTag, tags.sDescriptionBytes),
+                                           Kept(keywords, tags.bKeywordsTag, tags.sKeywordsBytes),
+                                           Kept(author, tags.bAuthorTag, tags.sAuthorBytes),
+                                           Kept(RobotsOfValue(tags.sRobots), tags.bRobotsTag, tags.sRobotsBytes),
+                                           {}};
   document.SetFileLabel(path);
   document.SetBoxValue(DocumentBox::chkCharset, tags.bCharset ? 1 : 0);
   document.SetFieldText(DocumentField::txtDescription, description);
@@ -287,10 +301,6 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   // In the order the words stand in the value: the window's robots rules let the last of the
   // exclusive ones win.
   for (RobotsWord word : robots) document.SetBoxValue(BoxOf(word), 1);
-  KeptValues()[&document] = KeptPageValues{Kept(tags.sDescription, tags.sDescriptionBytes, tags.encoding),
-                                           Kept(tags.sKeywords, tags.sKeywordsBytes, tags.encoding),
-                                           Kept(tags.sAuthor, tags.sAuthorBytes, tags.encoding),
-                                           Kept(RobotsOfBoxes(document), tags.sRobotsBytes, tags.encoding)};
   document.SetCaption(tags.sTitle);
   host.SetPanelText(StatusPanel::msg, opened);
   document.SetDisplayLabel(display);
@@ -411,21 +421,29 @@ bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const st
   return SaveDocumentAs(host, document);
 }
 
-// The block's ISO-8859-1 declaration over a page of UTF-8 letters would garble them in every
-// browser: the user decides. No (the default) saves without the block's declaration, so that
-// the page's own stays.
-bool MayDeclareLatin1(IDocumentHost& host, std::string_view page) {
-  if (IsAscii(page) || !EncodingOf(page).IsUtf8() || !IsValidUtf8(page)) return true;
-  return host.ShowMessage(std::string(kDeclareLatin1OverUtf8), kQuestionYesNo) == IDYES;
+// The block's ISO-8859-1 declaration over a page whose letters are in another encoding (UTF-8,
+// KOI8-R, ...) would garble them in every browser: the user decides. No (the default) unchecks
+// the box and saves without the block's declaration, so that the page's own stays and the
+// preview shows what was saved.
+bool MayDeclareLatin1(IDocumentHost& host, IDocumentWindow& document, std::string_view page) {
+  if (IsAscii(page)) return true;
+  const PageEncoding encoding = EncodingOf(page);
+  if (IsLatin1Compatible(encoding) || (encoding.IsUtf8() && !IsValidUtf8(page))) return true;
+  const std::string question = std::string(kDeclareLatin1Over) + encoding.sWrite + std::string(kDeclareLatin1Garbles);
+  if (host.ShowMessage(question, kQuestionYesNo) == IDYES) return true;
+  document.SetBoxValue(DocumentBox::chkCharset, 0);
+  return false;
 }
 
 // After a save the page holds the block's values: they are what a later save keeps.
 void KeepSavedValues(const IDocumentWindow& document, const MetaBlockValues& values, const RewrittenPage& saved) {
-  const MetaTags block = ReadMetaTags(*saved.block, saved.encoding);
-  KeptValues()[&document] = KeptPageValues{Kept(values.sDescription, block.sDescriptionBytes, saved.encoding),
-                                           Kept(values.sKeywords, block.sKeywordsBytes, saved.encoding),
-                                           Kept(values.sAuthor, block.sAuthorBytes, saved.encoding),
-                                           Kept(RobotsValue(values), block.sRobotsBytes, saved.encoding)};
+  const MetaTags block = ReadMetaTags(kBlockHead + *saved.block, saved.form.encoding);
+  KeptPageValues& kept = KeptValues()[&document];
+  kept = KeptPageValues{Kept(values.sDescription, block.bDescriptionTag, block.sDescriptionBytes),
+                        Kept(values.sKeywords, block.bKeywordsTag, block.sKeywordsBytes),
+                        Kept(values.sAuthor, block.bAuthorTag, block.sAuthorBytes),
+                        Kept(RobotsOfValue(block.sRobots), block.bRobotsTag, block.sRobotsBytes),
+                        {}};
 }
 
 // ---- The save, in its steps: check, prepare, write, publish ----
@@ -482,7 +500,7 @@ SaveStep<SaveSource> CheckSave(IDocumentHost& host, IDocumentWindow& document, c
 SaveStep<SavePlan> PrepareSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths& paths,
                                SaveSource page) {
   MetaBlockValues values = DocumentBlockValues(document, host.Settings());
-  if (values.bCharset && !MayDeclareLatin1(host, page.text->view())) values.bCharset = false;
+  if (values.bCharset && !MayDeclareLatin1(host, document, page.text->view())) values.bCharset = false;
   std::optional<RewrittenPage> rewritten = RewritePageUnderHead(page.text->view(), values);
   if (!rewritten) {
     ShowNoHeadSection(host, paths.source);
@@ -615,10 +633,21 @@ MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings
   return values;
 }
 
+BlockForm DocumentBlockForm(const IDocumentWindow& document, const MetaBlockValues& values) {
+  std::optional<PageForm>& form = KeptValues()[&document].forms[values.bCharset ? 1 : 0];
+  if (!form) {
+    const auto it = ReadVersions().find(&document);
+    const bool read = it != ReadVersions().end() && it->second.text;
+    form = SavedPageForm(read ? it->second.text->view() : std::string_view(), values.bCharset);
+  }
+  return BlockFormOf(*form, values);
+}
+
 std::optional<std::string> MetaPreview(IDocumentHost& host) {
   IDocumentWindow* document = host.ActiveDocument();
   if (!document) return std::nullopt;
-  return MetaBlockPreviewText(DocumentBlockValues(*document, host.Settings()));
+  const MetaBlockValues values = DocumentBlockValues(*document, host.Settings());
+  return MetaBlockPreviewText(values, DocumentBlockForm(*document, values));
 }
 
 std::string DisplayPath(std::string_view path) {

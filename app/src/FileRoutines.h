@@ -53,8 +53,11 @@ void ForgetDocument(const IDocumentWindow& document);
 // the "Version" setting.
 MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings& settings);
 
-// The META preview of the active document window (lines joined by CR LF); nullopt when no
-// window is active.
+// The form a save of the window's page writes its block in, for its values (see BlockFormOf).
+BlockForm DocumentBlockForm(const IDocumentWindow& document, const MetaBlockValues& values);
+
+// The META preview of the active document window: the block a save would write now, read back
+// as text (lines joined by CR LF); nullopt when no window is active.
 std::optional<std::string> MetaPreview(IDocumentHost& host);
 
 // One blank and the path shortened the way the recent-file list shortens its entries.

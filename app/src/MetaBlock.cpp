@@ -3,6 +3,11 @@
 #include "AppSettings.h"
 #include "AppStrings.h"
 #include "CharacterReferences.h"
+#include "MetaReader.h"
+#include "PageTags.h"
+#include "RobotsList.h"
+
+#include <optional>
 
 namespace {
 
@@ -17,64 +22,105 @@ constexpr std::string_view kQuotEntity = "&quot;";
 constexpr std::string_view kLtEntity = "&lt;";
 constexpr std::string_view kAmpEntity = "&amp;";
 
-// How the lines are wanted: as the preview's text, or as the bytes of a page in an encoding.
-struct LineForm {
-  const PageEncoding* page = nullptr;  // nullptr: the preview
+// The charset line as an XHTML page writes its tags.
+constexpr std::string_view kCharsetXhtmlLine =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\" />";
+
+struct Word {
+  std::string_view text;
+  bool RobotsBoxes::*box;
+};
+constexpr Word kRobotsWords[] = {
+    {"noindex", &RobotsBoxes::bNoIndex},
+    {"nofollow", &RobotsBoxes::bNoFollow},
+    {"noimageindex", &RobotsBoxes::bNoImageIndex},
+    {"noimageclick", &RobotsBoxes::bNoImageClick},
 };
 
-// A value's own bytes go back while the field shows their text; not a "<" among them, though:
-// it would end the block's tag for the next read and save.
-bool IsKept(std::string_view text, const PageValue& kept) {
-  return !kept.sBytes.empty() && text == kept.sText && kept.sBytes.find('<') == std::string::npos;
-}
-
-std::string ValueForm(std::string_view text, const PageValue& kept, LineForm form) {
-  if (form.page) return PageValueBytes(text, kept, *form.page);
-  return IsKept(text, kept) ? kept.sShown : QuoteAttribute(text);
-}
-
-std::string NameLine(std::string_view name, std::string_view value) {
-  std::string line = "<META name=\"";
+std::string NameLine(std::string_view name, std::string_view value, const BlockForm& form) {
+  std::string line = form.bXhtml ? "<meta name=\"" : "<META name=\"";
   line += name;
   line += "\" content=\"";
   line += value;
-  line += "\">";
+  line += form.bXhtml ? "\" />" : "\">";
   return line;
 }
 
-std::vector<std::string> Lines(const MetaBlockValues& values, LineForm form) {
-  std::vector<std::string> lines;
-  if (values.bCharset) lines.emplace_back(kCharsetMetaLine);
-  auto add = [&](std::string_view name, const std::string& text, const PageValue& kept, bool written) {
-    if (written || IsKept(text, kept)) lines.push_back(NameLine(name, ValueForm(text, kept, form)));
-  };
-  const std::string& description = values.sDescription;
-  add("description", description, values.keptDescription,
-      !description.empty() && description != ResText(kStrNoDescription) && description != kDescriptionDefault);
-  const std::string& keywords = values.sKeywords;
-  add("keywords", keywords, values.keptKeywords,
-      !keywords.empty() && keywords != ResText(kStrNoKeywords) && keywords != kKeywordsDefault);
-  const std::string& author = values.sAuthor;
-  add("author", author, values.keptAuthor,
-      !author.empty() && author != ResText(kStrDefaultAuthor) && author != ResText(kStrNoAuthor));
-  const std::string robots = RobotsValue(values);
-  add("robots", robots, values.keptRobots, !robots.empty());
-  const PageValue none;
-  lines.push_back(NameLine("distribution", ValueForm("global", none, form)));
-  lines.push_back(NameLine("FORMATTER", ValueForm(std::string(kAppTitle) + " " + values.sVersion, none, form)));
-  return lines;
+// True when the bytes can stand between the block tag's quotes and read back as themselves: no
+// double quote, and nothing that would end the tag before its own ">".
+bool StandsInTag(std::string_view bytes) {
+  if (bytes.find('"') != std::string_view::npos) return false;
+  const std::string line = NameLine("x", bytes, BlockForm{});
+  return TagEnd(line, 0) == line.size() - 1;
+}
+
+// A value's own bytes go back while the field shows the text it was filled with.
+bool IsKept(std::string_view text, const PageValue& kept) {
+  return kept.bPresent && text == kept.sText && StandsInTag(kept.sBytes);
+}
+
+std::string ValueBytes(std::string_view text, const PageValue& kept, const BlockForm& form) {
+  return IsKept(text, kept) ? kept.sBytes : EncodeText(QuoteAttribute(text, form.bXhtml), form.encoding);
+}
+
+RobotsBoxes BoxesOf(const MetaBlockValues& values) {
+  return RobotsBoxes{values.bNoIndex, values.bNoFollow, values.bNoImageIndex, values.bNoImageClick};
+}
+
+// The robots bytes the block writes, none when it writes no robots line.
+std::optional<std::string> RobotsBytes(const MetaBlockValues& values, const BlockForm& form) {
+  const PageValue& kept = values.keptRobots;
+  const RobotsBoxes now = BoxesOf(values);
+  const RobotsBoxes read = kept.bPresent ? RobotsBoxesOf(kept.sText) : RobotsBoxes{};
+  std::string value;
+  if (kept.bPresent) {
+    if (StandsInTag(kept.sBytes)) {
+      // Unchanged boxes leave the page's value as it stands, even an empty one.
+      if (now == read) return kept.sBytes;
+      value = kept.sBytes;
+    } else {
+      std::string text;
+      AppendUnquoted(DecodeText(kept.sBytes, form.encoding), text);
+      value = EncodeText(QuoteAttribute(text, form.bXhtml), form.encoding);
+    }
+  }
+  for (const Word& word : kRobotsWords) {
+    if (now.*word.box == read.*word.box) continue;
+    if (!(now.*word.box)) value = WithoutRobotsItem(value, word.text);
+    else if (!HasRobotsItem(value, word.text)) value = WithRobotsItem(value, word.text);
+  }
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+bool WritesDescription(const MetaBlockValues& values) {
+  const std::string& text = values.sDescription;
+  return (!text.empty() && text != ResText(kStrNoDescription) && text != kDescriptionDefault) ||
+         IsKept(text, values.keptDescription);
+}
+
+bool WritesKeywords(const MetaBlockValues& values) {
+  const std::string& text = values.sKeywords;
+  return (!text.empty() && text != ResText(kStrNoKeywords) && text != kKeywordsDefault) ||
+         IsKept(text, values.keptKeywords);
+}
+
+bool WritesAuthor(const MetaBlockValues& values) {
+  const std::string& text = values.sAuthor;
+  return (!text.empty() && text != ResText(kStrDefaultAuthor) && text != ResText(kStrNoAuthor)) ||
+         IsKept(text, values.keptAuthor);
 }
 
 }  // namespace
 
-std::string QuoteAttribute(std::string_view text) {
+std::string QuoteAttribute(std::string_view text, bool xml) {
   std::string quoted;
   quoted.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') quoted += kQuotEntity;
     else if (c == '<') quoted += kLtEntity;
-    else if (c == '&' && MayStartReference(text, i)) quoted += kAmpEntity;
+    else if (c == '&' && (xml || MayStartReference(text, i))) quoted += kAmpEntity;
     else quoted += c;
   }
   return quoted;
@@ -82,38 +128,64 @@ std::string QuoteAttribute(std::string_view text) {
 
 void AppendUnquoted(std::string_view raw, std::string& value) { AppendWithReferencesRead(raw, value, true); }
 
-std::string PageValueBytes(std::string_view text, const PageValue& kept, const PageEncoding& encoding) {
-  return IsKept(text, kept) ? kept.sBytes : EncodeText(QuoteAttribute(text), encoding);
-}
-
 std::string RobotsValue(const MetaBlockValues& values) {
   std::string robots;
-  auto add = [&](bool checked, std::string_view word) {
-    if (!checked) return;
+  const RobotsBoxes boxes = BoxesOf(values);
+  for (const Word& word : kRobotsWords) {
+    if (!(boxes.*word.box)) continue;
     if (!robots.empty()) robots += kRobotsSeparator;
-    robots += word;
-  };
-  add(values.bNoIndex, "noindex");
-  add(values.bNoFollow, "nofollow");
-  add(values.bNoImageIndex, "noimageindex");
-  add(values.bNoImageClick, "noimageclick");
+    robots += word.text;
+  }
   return robots;
 }
 
-std::vector<std::string> MetaBlockLines(const MetaBlockValues& values) { return Lines(values, LineForm{}); }
+std::string BlockRobotsValue(const MetaBlockValues& values) { return RobotsBytes(values, BlockForm{}).value_or(""); }
 
-std::string MetaBlockPreviewText(const MetaBlockValues& values) {
+ByteKind KeptBytesKind(const MetaBlockValues& values) {
+  ByteKind kind = ByteKind::Ascii;
+  for (auto [text, kept] :
+       {std::pair{&values.sDescription, &values.keptDescription}, std::pair{&values.sKeywords, &values.keptKeywords},
+        std::pair{&values.sAuthor, &values.keptAuthor}})
+    if (IsKept(*text, *kept)) kind = KindOfBoth(kind, KindOfBytes(kept->sBytes));
+  const PageValue& robots = values.keptRobots;
+  if (robots.bPresent && StandsInTag(robots.sBytes)) kind = KindOfBoth(kind, KindOfBytes(robots.sBytes));
+  return kind;
+}
+
+BlockNames WrittenNames(const MetaBlockValues& values) {
+  return BlockNames{WritesDescription(values), WritesKeywords(values), WritesAuthor(values),
+                    RobotsBytes(values, BlockForm{}).has_value()};
+}
+
+std::vector<std::string> MetaBlockLines(const MetaBlockValues& values, const BlockForm& form) {
+  std::vector<std::string> lines;
+  if (values.bCharset) lines.emplace_back(form.bXhtml ? kCharsetXhtmlLine : kCharsetMetaLine);
+  if (WritesDescription(values))
+    lines.push_back(NameLine("description", ValueBytes(values.sDescription, values.keptDescription, form), form));
+  if (WritesKeywords(values))
+    lines.push_back(NameLine("keywords", ValueBytes(values.sKeywords, values.keptKeywords, form), form));
+  if (WritesAuthor(values))
+    lines.push_back(NameLine("author", ValueBytes(values.sAuthor, values.keptAuthor, form), form));
+  if (const std::optional<std::string> robots = RobotsBytes(values, form))
+    lines.push_back(NameLine("robots", *robots, form));
+  const PageValue none;
+  lines.push_back(NameLine("distribution", ValueBytes("global", none, form), form));
+  lines.push_back(NameLine("FORMATTER", ValueBytes(std::string(kAppTitle) + " " + values.sVersion, none, form), form));
+  return lines;
+}
+
+std::string MetaBlockPreviewText(const MetaBlockValues& values, const BlockForm& form) {
   std::string text;
-  for (const std::string& line : MetaBlockLines(values)) {
+  for (const std::string& line : MetaBlockLines(values, form)) {
     if (!text.empty()) text += kLineBreak;
-    text += line;
+    text += DecodeText(line, form.encoding);
   }
   return text;
 }
 
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end, const PageEncoding& encoding) {
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end, const BlockForm& form) {
   std::string text;
-  for (const std::string& line : Lines(values, LineForm{&encoding})) {
+  for (const std::string& line : MetaBlockLines(values, form)) {
     text += line_end;
     text += line;
   }

@@ -1,6 +1,9 @@
 #include "PageCharset.h"
 
+#include "PageMarkup.h"
 #include "PageTags.h"
+
+#include "platform/ascii.h"
 
 #include <iconv.h>
 
@@ -17,11 +20,7 @@ constexpr std::string_view kAscii = "US-ASCII";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr size_t kMaxLabel = 40;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-bool SameWord(std::string_view a, std::string_view b) { return a.size() == b.size() && MatchesAt(a, 0, b); }
 
 // One conversion of the C library, closed however the caller ends.
 class Converter {
@@ -112,19 +111,19 @@ Attributes ParseAttributes(std::string_view tag) {
   Attributes found;
   size_t i = 0;
   while (i < tag.size()) {
-    while (i < tag.size() && (IsBlank(tag[i]) || tag[i] == '/')) ++i;
+    while (i < tag.size() && (IsTagBlank(tag[i]) || tag[i] == '/')) ++i;
     const size_t nameStart = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/') ++i;
+    while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/') ++i;
     const std::string_view name = tag.substr(nameStart, i - nameStart);
     if (name.empty()) {
       ++i;
       continue;
     }
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    while (i < tag.size() && IsTagBlank(tag[i])) ++i;
     std::string_view value;
     if (i < tag.size() && tag[i] == '=') {
       ++i;
-      while (i < tag.size() && IsBlank(tag[i])) ++i;
+      while (i < tag.size() && IsTagBlank(tag[i])) ++i;
       if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
         const char quote = tag[i++];
         const size_t end = tag.find(quote, i);
@@ -133,14 +132,14 @@ Attributes ParseAttributes(std::string_view tag) {
         i = stop + 1;
       } else {
         const size_t start = i;
-        while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '>') ++i;
+        while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '>') ++i;
         value = tag.substr(start, i - start);
       }
     }
     // The first of each name counts.
-    if (SameWord(name, "charset") && !found.charset) found.charset = value;
-    if (SameWord(name, "http-equiv") && !found.httpEquiv) found.httpEquiv = value;
-    if (SameWord(name, "content") && !found.content) found.content = value;
+    if (platform::equal_ignoring_ascii_case(name, "charset") && !found.charset) found.charset = value;
+    if (platform::equal_ignoring_ascii_case(name, "http-equiv") && !found.httpEquiv) found.httpEquiv = value;
+    if (platform::equal_ignoring_ascii_case(name, "content") && !found.content) found.content = value;
   }
   return found;
 }
@@ -150,13 +149,13 @@ std::optional<std::string_view> CharsetInContent(std::string_view content) {
   for (size_t i = 0; i + 7 <= content.size(); ++i) {
     if (!MatchesAt(content, i, "charset")) continue;
     size_t j = i + 7;
-    while (j < content.size() && IsBlank(content[j])) ++j;
+    while (j < content.size() && IsTagBlank(content[j])) ++j;
     if (j >= content.size() || content[j] != '=') continue;
     ++j;
-    while (j < content.size() && IsBlank(content[j])) ++j;
+    while (j < content.size() && IsTagBlank(content[j])) ++j;
     if (j < content.size() && (content[j] == '"' || content[j] == '\'')) ++j;
     size_t end = j;
-    while (end < content.size() && !IsBlank(content[end]) && content[end] != ';' && content[end] != '"' &&
+    while (end < content.size() && !IsTagBlank(content[end]) && content[end] != ';' && content[end] != '"' &&
            content[end] != '\'')
       ++end;
     return content.substr(j, end - j);
@@ -185,15 +184,15 @@ void AppendUtf8(char32_t cp, std::string& out) {
 }
 
 std::optional<PageEncoding> EncodingNamed(std::string_view label) {
-  while (!label.empty() && IsBlank(label.front())) label.remove_prefix(1);
-  while (!label.empty() && IsBlank(label.back())) label.remove_suffix(1);
+  while (!label.empty() && IsTagBlank(label.front())) label.remove_prefix(1);
+  while (!label.empty() && IsTagBlank(label.back())) label.remove_suffix(1);
   if (label.empty() || label.size() > kMaxLabel) return std::nullopt;
   std::string name;
   for (char c : label) {
     const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                       c == '_' || c == '.' || c == ':';
     if (!word) return std::nullopt;  // no option of the C library rides in on a label
-    name += Lower(c);
+    name += platform::ascii_lower(c);
   }
   PageEncoding encoding;
   encoding.bDeclared = true;
@@ -222,7 +221,7 @@ std::optional<PageEncoding> EncodingNamed(std::string_view label) {
 }
 
 std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t lt) {
-  if (!MatchesAt(page, lt, "<meta") || lt + 5 >= page.size() || !IsBlank(page[lt + 5])) return std::nullopt;
+  if (!MatchesAt(page, lt, "<meta") || lt + 5 >= page.size() || !IsTagBlank(page[lt + 5])) return std::nullopt;
   size_t end = TagEnd(page, lt);
   if (end == kNoTag) {
     end = page.find('<', lt + 1);
@@ -230,7 +229,8 @@ std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t 
   }
   const Attributes attributes = ParseAttributes(page.substr(lt + 5, end - (lt + 5)));
   if (attributes.charset) return attributes.charset;
-  if (attributes.httpEquiv && SameWord(*attributes.httpEquiv, "content-type") && attributes.content)
+  if (attributes.httpEquiv && platform::equal_ignoring_ascii_case(*attributes.httpEquiv, "content-type") &&
+      attributes.content)
     return CharsetInContent(*attributes.content);
   return std::nullopt;
 }
@@ -241,16 +241,49 @@ PageEncoding DetectedEncoding(std::string_view page) {
   return encoding;
 }
 
+ByteKind KindOfBytes(std::string_view bytes) {
+  if (IsAscii(bytes)) return ByteKind::Ascii;
+  return IsValidUtf8(bytes) ? ByteKind::Utf8 : ByteKind::Other;
+}
+
+ByteKind KindOfBytes(std::span<const std::string_view> pieces) {
+  bool ascii = true;
+  for (std::string_view piece : pieces) ascii = ascii && IsAscii(piece);
+  if (ascii) return ByteKind::Ascii;
+  return IsValidUtf8(pieces) ? ByteKind::Utf8 : ByteKind::Other;
+}
+
+ByteKind KindOfBoth(ByteKind a, ByteKind b) { return std::max(a, b); }
+
+PageEncoding UndeclaredPageEncoding(ByteKind kind) {
+  PageEncoding encoding;
+  if (kind == ByteKind::Other) encoding.sRead = encoding.sWrite = kWindows1252;
+  if (kind == ByteKind::Ascii) encoding.sWrite = kAscii;
+  return encoding;
+}
+
+bool IsLatin1Compatible(const PageEncoding& encoding) {
+  return encoding.sWrite == kLatin1 || encoding.sWrite == kWindows1252 || encoding.sWrite == kAscii;
+}
+
 PageEncoding EncodingOf(std::string_view page) {
-  for (size_t lt = NextTitleMetaOrHead(page, 0); lt != kNoTag; lt = NextTitleMetaOrHead(page, lt + 1))
+  MarkupWalker tags(page);
+  for (size_t lt = tags.Next(); lt != kNoTag; lt = tags.Next())
     if (const auto label = DeclaredCharsetAt(page, lt))
       if (auto encoding = EncodingNamed(*label)) return *encoding;
   return DetectedEncoding(page);
 }
 
 bool IsAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  size_t i = 0;
+  // Eight bytes at a time, for whole pages.
+  for (; bytes.size() - i >= 8; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
   return true;
 }
 

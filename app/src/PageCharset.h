@@ -35,6 +35,23 @@ PageEncoding EncodingOf(std::string_view page);
 // The encoding of a page without a usable declaration.
 PageEncoding DetectedEncoding(std::string_view page);
 
+// What bytes hold, for a page without a declaration: only ASCII, UTF-8, or bytes that are not.
+enum class ByteKind { Ascii, Utf8, Other };
+ByteKind KindOfBytes(std::string_view bytes);
+// The same for text in pieces, read one after the other.
+ByteKind KindOfBytes(std::span<const std::string_view> pieces);
+// The kind of two runs of bytes side by side (with ASCII between them).
+ByteKind KindOfBoth(ByteKind a, ByteKind b);
+// How a save writes a page without a declaration, by the kind of the bytes it will hold: in
+// windows-1252 when they are not UTF-8 (a browser reads them so), in ASCII when they are all
+// ASCII (every other character a numeric character reference, which reads right whatever a
+// browser takes the page for), else in UTF-8.
+PageEncoding UndeclaredPageEncoding(ByteKind kind);
+
+// True for the encodings whose text an ISO-8859-1 declaration keeps: ISO-8859-1, windows-1252
+// (browsers read the one as the other) and US-ASCII.
+bool IsLatin1Compatible(const PageEncoding& encoding);
+
 // Appends the code point as UTF-8.
 void AppendUtf8(char32_t cp, std::string& out);
 

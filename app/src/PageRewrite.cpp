@@ -1,11 +1,11 @@
 #include "PageRewrite.h"
 
 #include "AppErrors.h"
+#include "PageMarkup.h"
 #include "PageTags.h"
 
 #include "runtime/strings.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -19,42 +19,10 @@ constexpr std::string_view kDefaultLineEnd = "\r\n";
 constexpr std::string_view kBackupExtension = ".bak";
 // The most blanks and tabs before a dropped tag that are looked past for its line end.
 constexpr size_t kMaxIndent = 256;
-
-constexpr std::string_view kContentTypeTag = "<meta http-equiv=\"content-type\"";
-// The charset tag exactly as the reader recognises it.
-constexpr std::string_view kReaderCharsetTag =
-    "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\">";
-
-// META tags of these names are always replaced by the block.
-constexpr std::array<std::string_view, 7> kRemovedNames = {
-    "<meta name=\"description\"", "<meta name=\"keywords\"",  "<meta name=\"distribution\"", "<meta name=\"orvex\"",
-    "<meta name=\"author\"",      "<meta name=\"formatter\"", "<meta name=\"robots\"",
-};
-
-constexpr std::string_view kShortCharsetTag = "<meta charset=";
-
-// True when the tag [lt, end] is one the block replaces. With the charset box ticked, the
-// block's declaration replaces every other one of the page, whatever charset it names; without
-// it, only the tag that the box showed goes.
-bool IsReplacedTag(std::string_view page, size_t lt, size_t end, bool block_writes_charset) {
-  for (std::string_view name : kRemovedNames)
-    if (MatchesAt(page, lt, name)) return true;
-  if (MatchesAt(page, lt, kShortCharsetTag)) return block_writes_charset;
-  if (!MatchesAt(page, lt, kContentTypeTag)) return false;
-  if (block_writes_charset) return true;
-  const std::string_view tag = page.substr(lt, end - lt + 1);
-  return tag.size() == kReaderCharsetTag.size() && MatchesAt(tag, 0, kReaderCharsetTag);
-}
-
-bool MayBeReplacedTag(std::string_view page, size_t lt) {
-  if (MatchesAt(page, lt, kContentTypeTag) || MatchesAt(page, lt, kShortCharsetTag)) return true;
-  for (std::string_view name : kRemovedNames)
-    if (MatchesAt(page, lt, name)) return true;
-  return false;
-}
-
 // The charset the block's declaration names.
 constexpr std::string_view kBlockCharset = "iso-8859-1";
+
+bool IsIndent(char c) { return c == ' ' || c == '\t'; }
 
 // The encoding that a charset declaration at `lt` names, nullopt when there is none there or
 // it names one that cannot be converted (the reader passes over it too).
@@ -63,87 +31,21 @@ std::optional<PageEncoding> DeclarationAt(std::string_view page, size_t lt) {
   return std::nullopt;
 }
 
-bool IsIndent(char c) { return c == ' ' || c == '\t'; }
+// A tag of the section that the block replaces or may replace, or the line end before one: the
+// range [from, to) of the page that it takes, and whether this save leaves it out.
+struct SectionTag {
+  size_t from;
+  size_t to;
+  bool removed;
+};
 
-// The output as a list of pieces: ranges of the page and the few texts the rewrite adds. Pieces
-// that follow one another in memory are joined, so that the list breaks only where the page is
-// changed.
-constexpr std::string_view kHoleText = ">";
-
-class PieceWriter {
- public:
-  explicit PieceWriter(std::vector<std::string_view>& out) : m_out(out) {}
-
-  // A piece of its own that is filled in later; it ends as the block does, with a ">", for the
-  // line ends that a dropped tag after it looks back for.
-  size_t Hole() {
-    m_out.push_back(kHoleText);
-    return m_out.size() - 1;
-  }
-
-  void Add(std::string_view text) {
-    if (text.empty()) return;
-    if (!m_out.empty() && m_out.back().data() + m_out.back().size() == text.data())
-      m_out.back() = std::string_view(m_out.back().data(), m_out.back().size() + text.size());
-    else m_out.push_back(text);
-  }
-
-  // Takes off the output's end the line end that precedes a dropped tag; the blanks and tabs
-  // between them stay where they are. Leaves the output alone when no line end is there. Only so
-  // many blanks are looked at, so that tags after a long run of blanks do not look at it again.
-  void DropPrecedingLineEnd() {
-    Cursor at{m_out.size(), 0};
-    size_t budget = kMaxIndent;
-    char c = 0;
-    for (;;) {
-      Cursor before = at;
-      if (!Back(at, c) || !IsIndent(c) || budget-- == 0) {
-        at = before;
-        break;
-      }
-    }
-    const Cursor indent = at;
-    if (!Back(at, c)) return;
-    if (c == '\n') {
-      const Cursor lf = at;
-      if (!Back(at, c) || c != '\r') at = lf;
-    } else if (c != '\r') {
-      return;
-    }
-    Remove(at, indent);
-  }
-
- private:
-  // The boundary before character `offset` of piece `piece`.
-  struct Cursor {
-    size_t piece;
-    size_t offset;
-  };
-
-  bool Back(Cursor& at, char& c) const {
-    while (at.offset == 0) {
-      if (at.piece == 0) return false;
-      --at.piece;
-      at.offset = m_out[at.piece].size();
-    }
-    c = m_out[at.piece][--at.offset];
-    return true;
-  }
-
-  // Takes out the characters from `from` up to `to`.
-  void Remove(Cursor from, Cursor to) {
-    std::vector<std::string_view> rest;
-    if (to.piece < m_out.size()) {
-      rest.push_back(m_out[to.piece].substr(to.offset));
-      rest.insert(rest.end(), m_out.begin() + static_cast<std::ptrdiff_t>(to.piece) + 1, m_out.end());
-    }
-    const std::string_view kept = m_out[from.piece].substr(0, from.offset);
-    m_out.resize(from.piece);
-    Add(kept);
-    for (std::string_view piece : rest) Add(piece);
-  }
-
-  std::vector<std::string_view>& m_out;
+// What a save does to a page, apart from the block's text: the HEAD section, the tags it takes
+// out, the line end of the block's lines and what the page's form is.
+struct RewritePlan {
+  HeadSection section;
+  std::vector<SectionTag> tags;
+  std::string_view lineEnd;
+  PageForm form;
 };
 
 std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
@@ -163,6 +65,124 @@ size_t UnfinishedTagEnd(std::string_view page, size_t lt) {
   return end;
 }
 
+// The line end before a dropped tag at `lt`, past the blanks and tabs between them, when there is
+// one at or after `floor` (the first byte the save may take out): its range, or none. Only so
+// many blanks are looked at, so that tags after a long run of blanks do not look at it again.
+std::optional<std::pair<size_t, size_t>> LineEndBefore(std::string_view page, size_t lt, size_t floor) {
+  size_t at = lt;
+  for (size_t budget = kMaxIndent; at > floor && IsIndent(page[at - 1]) && budget > 0; --budget) --at;
+  if (at == floor) return std::nullopt;
+  const char before = page[at - 1];
+  if (before == '\n') return std::pair{at - 1 > floor && page[at - 2] == '\r' ? at - 2 : at - 1, at};
+  if (before == '\r') return std::pair{at - 1, at};
+  return std::nullopt;
+}
+
+// True when the tag at `lt` is a charset declaration that the block replaces: with the charset
+// box checked, every one of the section; without it, only the tag that the box showed.
+bool IsReplacedDeclaration(std::string_view page, size_t lt, bool bCharset) {
+  if (IsContentTypeTag(page, lt) || IsShortCharsetTag(page, lt)) return bCharset || IsCharsetBoxTag(page, lt);
+  return false;
+}
+
+// True when the META tag of `name` at hand is dropped; `seen` tells whether one of that name
+// came before it in the section.
+bool IsReplacedNamedTag(MetaName name, bool& seen, bool written) {
+  if (name == MetaName::None) return false;
+  if (name == MetaName::Distribution || name == MetaName::Orvex || name == MetaName::Formatter) return true;
+  const bool first = !seen;
+  seen = true;
+  return first || !written;
+}
+
+// The bytes of the page that stay whatever the block writes: all but the section's tags of
+// the names the block writes and the declarations it replaces.
+ByteKind KindOfStayingBytes(std::string_view page, const std::vector<SectionTag>& tags) {
+  std::vector<std::string_view> pieces;
+  size_t pos = 0;
+  for (const SectionTag& tag : tags) {
+    pieces.push_back(page.substr(pos, tag.from - pos));
+    pos = tag.to;
+  }
+  pieces.push_back(page.substr(pos));
+  return KindOfBytes(pieces);
+}
+
+std::optional<RewritePlan> PlanRewrite(std::string_view page, bool bCharset, const BlockNames& written) {
+  const std::optional<HeadSection> section = FindHeadSection(page);
+  if (!section) return std::nullopt;
+  RewritePlan plan;
+  plan.section = *section;
+  plan.lineEnd = BlockLineEnd(page, section->startEnd);
+  plan.form.bXhtml = IsXhtmlPage(page);
+  std::optional<PageEncoding>& declared = plan.form.declared;
+  MarkupWalker walker(page);
+  size_t lt = walker.Next();
+  for (; lt < section->start && !declared; lt = walker.Next()) declared = DeclarationAt(page, lt);
+  if (bCharset && !declared) declared = EncodingNamed(kBlockCharset);
+  walker = MarkupWalker(page, section->startEnd + 1);
+  bool seen[4] = {};
+  auto seenOf = [&seen](MetaName name) -> bool& {
+    switch (name) {
+      case MetaName::Description: return seen[0];
+      case MetaName::Keywords: return seen[1];
+      case MetaName::Author: return seen[2];
+      default: return seen[3];
+    }
+  };
+  auto writtenOf = [&written](MetaName name) {
+    switch (name) {
+      case MetaName::Description: return written.bDescription;
+      case MetaName::Keywords: return written.bKeywords;
+      case MetaName::Author: return written.bAuthor;
+      default: return written.bRobots;
+    }
+  };
+  size_t floor = section->startEnd + 1;
+  for (lt = walker.Next(); lt < section->end; lt = walker.Next()) {
+    const MetaName name = MetaNameAt(page, lt);
+    const bool removed =
+        IsReplacedNamedTag(name, seenOf(name), writtenOf(name)) || IsReplacedDeclaration(page, lt, bCharset);
+    if (removed || name != MetaName::None) {
+      const size_t end = TagEnd(page, lt);
+      // An unfinished tag of these names goes up to the next tag, so that it cannot join the
+      // text after a dropped tag into a new tag.
+      const size_t next = end != kNoTag ? end + 1 : UnfinishedTagEnd(page, lt);
+      if (removed)
+        if (const auto line_end = LineEndBefore(page, lt, floor))
+          plan.tags.push_back({line_end->first, line_end->second, true});
+      plan.tags.push_back({lt, next, removed});
+      if (removed) {
+        floor = next;
+        continue;
+      }
+    }
+    if (!declared) declared = DeclarationAt(page, lt);
+  }
+  walker = MarkupWalker(page, section->end);
+  for (lt = walker.Next(); lt != kNoTag && !declared; lt = walker.Next()) declared = DeclarationAt(page, lt);
+  if (!declared) plan.form.bytes = KindOfStayingBytes(page, plan.tags);
+  return plan;
+}
+
+// The output as a list of pieces: ranges of the page and the few texts the rewrite adds. Pieces
+// that follow one another in memory are joined, so that the list breaks only where the page is
+// changed.
+class PieceWriter {
+ public:
+  explicit PieceWriter(std::vector<std::string_view>& pieces) : m_pieces(pieces) {}
+
+  void Add(std::string_view text) {
+    if (text.empty()) return;
+    if (!m_pieces.empty() && m_pieces.back().data() + m_pieces.back().size() == text.data())
+      m_pieces.back() = std::string_view(m_pieces.back().data(), m_pieces.back().size() + text.size());
+    else m_pieces.push_back(text);
+  }
+
+ private:
+  std::vector<std::string_view>& m_pieces;
+};
+
 }  // namespace
 
 size_t RewrittenPage::Size() const {
@@ -179,85 +199,60 @@ std::string RewrittenPage::Joined() const {
 }
 
 std::optional<RewrittenPage> RewritePageUnderHead(std::string_view page, const MetaBlockValues& values) {
+  const std::optional<RewritePlan> plan = PlanRewrite(page, values.bCharset, WrittenNames(values));
+  if (!plan) return std::nullopt;
+  const HeadSection& section = plan->section;
   RewrittenPage result;
+  result.form = BlockFormOf(plan->form, values);
+  result.block = std::make_unique<std::string>(MetaBlockPageText(values, plan->lineEnd, result.form));
   PieceWriter out(result.pieces);
-  bool inserted = false;
-  size_t hole = 0;
-  std::string_view lineEnd;
-  // The first charset declaration of the saved page, so far: the values are written in it.
-  std::optional<PageEncoding> declared;
-  size_t pos = 0;
-  size_t rest = page.size();  // where the text copied unchanged begins
-  while (pos < page.size()) {
-    const size_t lt = page.find('<', pos);
-    if (lt == std::string_view::npos) break;
-    out.Add(page.substr(pos, lt - pos));
-    // Only the first HEAD start tag gets the block; a later "<head" (in a script's text, say)
-    // is text like any other.
-    if (const size_t end = inserted ? kNoTag : HeadStartTagEnd(page, lt); end != kNoTag) {
-      out.Add(kUpperHeadStart);
-      out.Add(page.substr(lt + kHeadStartNameLength, end + 1 - (lt + kHeadStartNameLength)));
-      hole = out.Hole();
-      lineEnd = BlockLineEnd(page, end);
-      inserted = true;
-      if (values.bCharset && !declared) declared = EncodingNamed(kBlockCharset);
-      pos = end + 1;
-      continue;
-    }
-    if (const size_t end = HeadEndTagEnd(page, lt); end != kNoTag) {
-      out.Add(kUpperHeadEnd);
-      out.Add(page.substr(lt + kHeadEndNameLength));
-      rest = lt;
-      pos = page.size();
-      break;
-    }
-    if (MayBeReplacedTag(page, lt)) {
-      const size_t end = TagEnd(page, lt);
-      // An unfinished tag of these names goes up to the next tag, so that it cannot join the
-      // text after a dropped tag into a new tag.
-      const size_t next = end != kNoTag ? end + 1 : UnfinishedTagEnd(page, lt);
-      if (IsReplacedTag(page, lt, next - 1, values.bCharset)) {
-        out.DropPrecedingLineEnd();
-        pos = next;
-        continue;
-      }
-    }
-    if (!declared) declared = DeclarationAt(page, lt);
-    out.Add(page.substr(lt, 1));
-    pos = lt + 1;
+  // An XHTML page keeps its head tags as they are written: XML names are case-sensitive.
+  const bool capitals = !result.form.bXhtml;
+  out.Add(page.substr(0, section.start));
+  if (capitals) {
+    out.Add(kUpperHeadStart);
+    out.Add(
+        page.substr(section.start + kHeadStartNameLength, section.startEnd + 1 - section.start - kHeadStartNameLength));
+  } else {
+    out.Add(page.substr(section.start, section.startEnd + 1 - section.start));
   }
-  if (!inserted) return std::nullopt;
-  if (pos < page.size()) {
-    out.Add(page.substr(pos));
-    rest = pos;
+  out.Add(*result.block);
+  size_t pos = section.startEnd + 1;
+  for (const SectionTag& tag : plan->tags) {
+    if (!tag.removed) continue;
+    out.Add(page.substr(pos, tag.from - pos));
+    pos = tag.to;
   }
-  for (size_t lt = NextTitleMetaOrHead(page, rest); lt != kNoTag && !declared; lt = NextTitleMetaOrHead(page, lt + 1))
-    declared = DeclarationAt(page, lt);
-  result.block =
-      std::make_unique<std::string>(MetaBlockPageText(values, lineEnd, declared ? *declared : PageEncoding{}));
-  result.pieces[hole] = *result.block;
-  if (declared) {
-    result.encoding = *declared;
-  } else if (!IsValidUtf8(result.pieces)) {
-    // A page without a declaration is read as its bytes show: they are the saved page's bytes,
-    // so that the next read and save find the encoding this one wrote in. (Typed UTF-8 between
-    // the block's ASCII cannot make the page invalid, nor the windows-1252 block make it valid.)
-    result.encoding = PageEncoding{"WINDOWS-1252", "WINDOWS-1252", false};
-    *result.block = MetaBlockPageText(values, lineEnd, result.encoding);
-    result.pieces[hole] = *result.block;
+  out.Add(page.substr(pos, section.end - pos));
+  if (section.endTagEnd != kNoTag && capitals) {
+    out.Add(kUpperHeadEnd);
+    out.Add(page.substr(section.end + kHeadEndNameLength));
+  } else {
+    out.Add(page.substr(section.end));
   }
   return result;
 }
 
 RewrittenPage RewritePagePieces(std::string_view page, const MetaBlockValues& values) {
   std::optional<RewrittenPage> rewritten = RewritePageUnderHead(page, values);
-  if (!rewritten)
-    runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD start tag before its HEAD end tag");
+  if (!rewritten) runtime::raise(kErrPageNoHeadSection, kSourcePageRewrite, "The page has no HEAD section");
   return std::move(*rewritten);
 }
 
 std::string RewritePage(std::string_view page, const MetaBlockValues& values) {
   return RewritePagePieces(page, values).Joined();
+}
+
+PageForm SavedPageForm(std::string_view page, bool bCharset) {
+  if (std::optional<RewritePlan> plan = PlanRewrite(page, bCharset, BlockNames{})) return plan->form;
+  PageForm form;
+  if (bCharset) form.declared = EncodingNamed(kBlockCharset);
+  return form;
+}
+
+BlockForm BlockFormOf(const PageForm& page, const MetaBlockValues& values) {
+  if (page.declared) return BlockForm{*page.declared, page.bXhtml};
+  return BlockForm{UndeclaredPageEncoding(KindOfBoth(page.bytes, KeptBytesKind(values))), page.bXhtml};
 }
 
 std::string BackupPath(std::string_view path) {

@@ -49,9 +49,9 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
        Tags("Home", true, "About us", "a, b", "Ann", "noindex")},
       {"tags in capitals, value case kept", "<HEAD><META NAME=\"KEYWORDS\" CONTENT=\"a, B\"></HEAD>",
        Tags("", false, "", "a, B", "", "")},
-      {"a repeated tag appends its value",
+      {"the first of repeated tags gives the value",
        "<head><meta name=\"description\" content=\"A\"><meta name=\"description\" content=\"B\"></head>",
-       Tags("", false, "AB", "", "", "")},
+       Tags("", false, "A", "", "", "")},
       {"a tag without content has no value, not the next tag's",
        "<head><meta name=\"description\"><meta name=\"author\" content=\"X\"></head>",
        Tags("", false, "", "", "X", "")},
@@ -68,17 +68,20 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
       {"another charset leaves the box clear",
        "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"></head>",
        Tags("", false, "", "", "", "")},
-      {"a slash before the end leaves the box clear",
+      {"the XHTML form of the charset tag checks the box too",
        "<head><meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\" /></head>",
-       Tags("", false, "", "", "", "")},
-      {"the charset tag counts wherever it stands",
-       "<head></head><body><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\"></body>",
        Tags("", true, "", "", "", "")},
+      {"other spellings of the charset tag leave the box clear",
+       "<head><meta http-equiv=\"content-type\" content=\"text/html;charset=iso-8859-1\"></head>",
+       Tags("", false, "", "", "", "")},
+      {"a charset tag in the body is not the head's",
+       "<head></head><body><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\"></body>",
+       Tags("", false, "", "", "", "")},
       {"no title gives an empty one", "<head></head>", Tags("", false, "", "", "", "")},
       {"line breaks stay in the title as they are", "<head><title>One\nTwo\r\nThree</title></head>",
        Tags("One\nTwo\r\nThree", false, "", "", "", "")},
-      {"a second title is appended", "<head><title>A</title><title>B</title></head>",
-       Tags("AB", false, "", "", "", "")},
+      {"the first title counts", "<head><title>A</title><title>B</title></head>", Tags("A", false, "", "", "", "")},
+      {"a title's text runs to its end tag", "<head><title>a < b</title></head>", Tags("a < b", false, "", "", "", "")},
       {"a title that no \"<\" ends runs to the end", "<head><title>Cut off", Tags("Cut off", false, "", "", "", "")},
       {"character references are read as a browser reads them",
        "<head><meta name=\"author\" content=\"Ann &quot;A&quot; &lt;B&gt; &amp;lt; caf&eacute; &#8211;\">",
@@ -88,6 +91,50 @@ TEST(MetaReader, PagesGiveTheirTitleAndValues) {
        Tags("Caf\u00e9", false, "", "", "Ren\u00e9 \u2013", "")},
   };
   for (const ReaderCase& c : cases) ExpectTags(ReadMetaTags(c.page), c.expected, c.what);
+}
+
+// Only the tags of the first HEAD section's markup are read: a look-alike in a comment, a script,
+// a style sheet, server code or the body is text of the page.
+TEST(MetaReader, LookAlikeTagsOutsideTheHeadsMarkupAreNotRead) {
+  const ReaderCase cases[] = {
+      {"a tag in a comment before the live one",
+       "<head><!-- <meta name=\"description\" content=\"old one\"> --><meta name=\"description\" "
+       "content=\"live one\"></head>",
+       Tags("", false, "live one", "", "", "")},
+      {"a tag in a script's text",
+       "<head><script>var s = '<meta name=\"author\" content=\"in script\">';</script>"
+       "<meta name=\"author\" content=\"Real Author\"></head>",
+       Tags("", false, "", "", "Real Author", "")},
+      {"a tag in a style sheet and in server code",
+       "<head><style>/* <meta name=\"keywords\" content=\"css\"> */</style>"
+       "<?php echo '<meta name=\"keywords\" content=\"php\">'; ?><% x = \"<meta name=\"robots\" content=\"asp\">\" %>"
+       "<meta name=\"keywords\" content=\"k\"></head>",
+       Tags("", false, "", "k", "", "")},
+      {"a tag in the body",
+       "<head><meta name=\"author\" content=\"Ann\"></head><body><meta name=\"author\" "
+       "content=\"Body author\"></body>",
+       Tags("", false, "", "", "Ann", "")},
+      {"a body start tag ends a head without an end tag",
+       "<head><title>T</title><body><meta name=\"author\" content=\"Body author\">", Tags("T", false, "", "", "", "")},
+      {"a head in a comment is no head",
+       "<!-- template: <head> goes below --><title>Outside</title><html><head><title>Inside</title>"
+       "<meta name=\"description\" content=\"D\"></head>",
+       Tags("Inside", false, "D", "", "", "")},
+      {"a title in a comment", "<head><!-- <title>Old</title> --><title>New</title></head>",
+       Tags("New", false, "", "", "", "")},
+      {"a comment with no end hides the rest",
+       "<head><meta name=\"author\" content=\"A\"><!-- <meta name=\"keywords\" "
+       "content=\"K\">",
+       Tags("", false, "", "", "A", "")},
+      {"empty comments end where browsers end them",
+       "<head><!--><meta name=\"author\" content=\"A\"><!---><meta name=\"keywords\" content=\"K\"></head>",
+       Tags("", false, "", "K", "A", "")},
+      {"server code inside a value is part of it",
+       "<head><meta name=\"description\" content=\"<?php echo $d; ?>\"><meta name=\"author\" content=\"A\"></head>",
+       Tags("", false, "<?php echo $d; ?>", "", "A", "")},
+  };
+  for (const ReaderCase& c : cases) ExpectTags(ReadMetaTags(c.page), c.expected, c.what);
+  EXPECT_FALSE(HasHeadSection("<!-- <head> --><script>document.write('<head>')</script><body></body>"));
 }
 
 TEST(MetaReader, FixturePagesGiveTheirValues) {
@@ -195,6 +242,9 @@ TEST(MetaReader, RobotsWordsComeInTheOrderTheyStand) {
       {"NOINDEX, NOFOLLOW", {RobotsWord::NoIndex, RobotsWord::NoFollow}},
       {"noimageindex", {RobotsWord::NoImageIndex}},
       {"nofollow,noimageclick,noindex", {RobotsWord::NoFollow, RobotsWord::NoImageClick, RobotsWord::NoIndex}},
+      {"noarchive, nofollow, max-snippet:50", {RobotsWord::NoFollow}},
+      {"noindexing, xnofollow", {}},
+      {"noindex nofollow", {RobotsWord::NoIndex, RobotsWord::NoFollow}},
       {"all", {}},
       {"", {}},
   };

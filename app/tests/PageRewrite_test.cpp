@@ -93,8 +93,8 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
        "<head>\r\n<meta name=\"keywords\" content=\"x\"<meta name=\"author\" content=\"a\"> b>\r\n</head>", Keywords(),
        "<HEAD>" + kBlock + " b>\r\n</HEAD>"},
       {"a page without line ends gets CR LF block lines", "<head></head>", Keywords(), "<HEAD>" + kBlock + "</HEAD>"},
-      {"tags before the head start tag go too", "<meta name=\"author\" content=\"a\">\r\n<head>\r\n</head>", Keywords(),
-       "\r\n<HEAD>" + kBlock + "\r\n</HEAD>"},
+      {"tags before the head start tag stay", "<meta name=\"author\" content=\"a\">\r\n<head>\r\n</head>", Keywords(),
+       "<meta name=\"author\" content=\"a\">\r\n<HEAD>" + kBlock + "\r\n</HEAD>"},
   };
   for (const RewriteCase& c : cases) Check(c);
 }
@@ -192,9 +192,9 @@ TEST(PageRewrite, ASaveWithoutEditsChangesNoByteOfAValue) {
     values.sDescription = tags.sDescription;
     values.sKeywords = tags.sKeywords;
     values.sAuthor = tags.sAuthor;
-    values.keptDescription = {tags.sDescription, tags.sDescriptionBytes, ""};
-    values.keptKeywords = {tags.sKeywords, tags.sKeywordsBytes, ""};
-    values.keptAuthor = {tags.sAuthor, tags.sAuthorBytes, ""};
+    values.keptDescription = {tags.sDescription, tags.sDescriptionBytes, tags.bDescriptionTag};
+    values.keptKeywords = {tags.sKeywords, tags.sKeywordsBytes, tags.bKeywordsTag};
+    values.keptAuthor = {tags.sAuthor, tags.sAuthorBytes, tags.bAuthorTag};
     const MetaTags after = ReadMetaTags(RewritePage(page, values));
     EXPECT_EQ(after.sDescriptionBytes, tags.sDescriptionBytes) << file;
     EXPECT_EQ(after.sKeywordsBytes, tags.sKeywordsBytes) << file;
@@ -230,7 +230,7 @@ TEST(PageRewrite, SavingTwiceGivesTheSameBytes) {
 
 TEST(PageRewrite, APageWithoutHeadStartTagIsRefused) {
   for (const std::string& page :
-       {Fixture("no_head.html"), Fixture("header_only.html"), std::string("<html></head><head>"), std::string()}) {
+       {Fixture("no_head.html"), Fixture("header_only.html"), std::string("<!-- <head> --><html>"), std::string()}) {
     try {
       RewritePage(page, Keywords());
       ADD_FAILURE() << "rewritten: " << page;

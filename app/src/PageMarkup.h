@@ -1,0 +1,50 @@
+// Where a page's markup is. A browser reads some of a page's text as no markup at all: comments
+// ("<!-- ... -->") and other declarations ("<!DOCTYPE ...>", "<![CDATA[ ... ]]>"), processing
+// instructions and server code ("<?php ... ?>", "<% ... %>"), and the content of the elements
+// whose content is text (script, style, title, textarea, xmp, iframe, noembed, noframes, and
+// plaintext up to the end of the page). A "<meta" or a "<head" there is no tag. The reader and
+// the rewrite both look only at the tags of the markup, and only at those of the page's first
+// HEAD section, so that what the one reads is what the other replaces.
+//
+//   MarkupWalker tags(page, section.startEnd + 1);
+//   for (size_t lt = tags.Next(); lt < section.end; lt = tags.Next()) ...
+#pragma once
+
+#include "PageTags.h"
+
+#include <optional>
+#include <string_view>
+
+// Walks the tags of a page's markup that the META engine looks at: the start tags of meta,
+// title, head, body and html, and the HEAD end tag. Time linear in the page.
+class MarkupWalker {
+ public:
+  explicit MarkupWalker(std::string_view page, size_t from = 0) : m_page(page), m_pos(from) {}
+
+  // The "<" of the next such tag, kNoTag after the last. After a title start tag the walk goes
+  // on behind the title's text.
+  size_t Next();
+
+ private:
+  std::string_view m_page;
+  size_t m_pos;
+};
+
+// Where the text of the element whose content starts at `from` ends: the "<" of its end tag
+// ("</" and `name` in any case, then a blank, "/", ">" or the end of the page), the page's size
+// when none comes.
+size_t RawTextEnd(std::string_view page, size_t from, std::string_view name);
+
+// The page's first HEAD section: from its HEAD start tag in markup to the HEAD end tag or the
+// BODY start tag that ends it (a browser ends the head there too), or to the end of the page.
+struct HeadSection {
+  size_t start = kNoTag;      // the "<" of the HEAD start tag
+  size_t startEnd = kNoTag;   // its ">"
+  size_t end = kNoTag;        // the "<" of the tag that ends the section, the page's size when none
+  size_t endTagEnd = kNoTag;  // the ">" of the HEAD end tag; kNoTag when no HEAD end tag ends it
+};
+std::optional<HeadSection> FindHeadSection(std::string_view page);
+
+// An XHTML page: one that begins with an XML declaration ("<?xml", after a byte order mark and
+// blanks) or whose html start tag names the XHTML namespace. Its META block is written as XML.
+bool IsXhtmlPage(std::string_view page);
