@@ -55,6 +55,40 @@ for name, page in [("head_broken_title", b"<head><he</titead><title>T</title><me
                    ("head_in_script", b"<head><script>var x = \"<head>\";</script><meta name=\"author\" content=\"a\"></head>")]:
     write("page_rewrite", name + ".q", typed(0b00011, b"d", b"k", b"a", page))
 
+# Look-alike tags in comments, scripts, style sheets, server code and the body; repeated tags of
+# a name; robots words the boxes do not show; XHTML pages; pages without a declaration.
+LOOKALIKES = (b"<!-- template: <head> goes below -->\r\n<html>\r\n<head>\r\n"
+              b"<!-- <meta name=\"description\" content=\"old one\"> -->\r\n"
+              b"<meta name=\"description\" content=\"live one\">\r\n"
+              b"<script>var s = '<meta name=\"author\" content=\"in script\">';</script>\r\n"
+              b"<style>/* <meta name=\"keywords\" content=\"css\"> */</style>\r\n"
+              b"<?php echo '<meta name=\"robots\" content=\"php\">'; ?>\r\n"
+              b"<meta name=\"author\" content=\"Ann\">\r\n</head>\r\n"
+              b"<body><meta name=\"author\" content=\"Body author\"></body>\r\n</html>\r\n")
+REPEATED = (b"<head>\n<meta name=\"description\" content=\"first\">\n<meta name=\"description\" content=\"\">\n"
+            b"<meta name=\"description\" content=\"second\">\n<meta name=\"keywords\">\n<meta name=\"keywords\" content=\"k\">\n"
+            b"<meta name=\"robots\" content=\"noarchive, nofollow, max-snippet:50\">\n<meta name=\"robots\" content=\"noindex\">\n"
+            b"</head>\n")
+XHTML = (b"<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+         b"<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\" />\n"
+         b"<meta name=\"author\" content=\"A &amp; B\" />\n</head>\n<body/>\n</html>\n")
+KOI8R = (b"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+         b"<meta name=\"description\" content=\"\xf0\xd2\xc9\xd7\xc5\xd4\"></head><body>\xf0\xd2\xc9</body></html>")
+ASCII = b"<html>\r\n<head>\r\n<title>Caf&eacute; M&uuml;nchen</title>\r\n</head>\r\n</html>\r\n"
+for name, page in [("lookalikes", LOOKALIKES), ("repeated", REPEATED), ("xhtml", XHTML), ("koi8r", KOI8R),
+                   ("undeclared_ascii", ASCII)]:
+    write("page_rewrite", name + "_typed.q", typed(0b00111, "M\u00fcller \u2013".encode(), b"k, l", b"", page))
+    write("page_rewrite", name + "_untyped.q", typed(0b00001, b"", b"", b"", page))
+    write("page_rewrite", name + ".html", page)
+# Broken structure: a comment and a script without an end, server code inside a value, a body
+# start tag ending the head, empty comments.
+for name, page in [("comment_unended", b"<head><meta name=\"author\" content=\"a\"><!-- <meta name=\"keywords\" content=\"k\">"),
+                   ("script_unended", b"<head><script><meta name=\"author\" content=\"a\"></head>"),
+                   ("code_in_value", b"<head>\n<meta name=\"description\" content=\"<?php echo $d; ?>\">\n</head>"),
+                   ("body_ends_head", b"<head><title>T<body><meta name=\"author\" content=\"b\">"),
+                   ("empty_comments", b"<head><!--><meta name=\"author\" content=\"a\"><!---><meta name=\"keywords\" content=\"k\"></head>")]:
+    write("page_rewrite", name + ".q", typed(0b00011, b"d", b"", b"a", page))
+
 
 def frame(kind, fields=b""):
     body = struct.pack("<HH", 1, kind) + fields

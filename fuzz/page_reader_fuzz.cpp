@@ -1,6 +1,6 @@
 // The page reader over any bytes: it finishes (or refuses an unfinished value with the
-// program's error), the same page reads the same twice, and the robots words it finds each
-// stand on characters of the value.
+// program's error), the same page reads the same twice, a page without a HEAD section reads
+// nothing, and the robots words it finds each stand on characters of the value.
 #include "MetaReader.h"
 #include "fuzz_check.h"
 
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view page(reinterpret_cast<const char*>(data), size);
-  HasHeadSection(page);
+  const bool head = HasHeadSection(page);
   MetaTags tags;
   try {
     tags = ReadMetaTags(page);
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again.sTitle == tags.sTitle && again.sDescription == tags.sDescription &&
              again.sKeywords == tags.sKeywords && again.sAuthor == tags.sAuthor && again.sRobots == tags.sRobots &&
              again.bCharset == tags.bCharset);
+  if (!head)
+    FUZZ_CHECK(tags.sTitle.empty() && !tags.bCharset && !tags.bDescriptionTag && !tags.bKeywordsTag &&
+               !tags.bAuthorTag && !tags.bRobotsTag);
   const std::vector<RobotsWord> words = RobotsWords(tags.sRobots);
   FUZZ_CHECK(words.size() <= tags.sRobots.size());
   return 0;

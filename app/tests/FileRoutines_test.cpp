@@ -2,6 +2,7 @@
 // memory, with real pages on disk, real settings and the real page component.
 #include "FileRoutines.h"
 #include "MetaReader.h"
+#include "PageCharset.h"
 #include "Variabler.h"
 #include "app_fixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
@@ -282,47 +284,155 @@ TEST_F(FileRoutines, ASaveWithoutEditsKeepsEveryValuesBytes) {
   EXPECT_EQ(again->FieldText(D::txtDescription), "Tom & Jerry, &copy;");
 }
 
-// Declaring ISO-8859-1 over a page of UTF-8 letters asks first; No keeps the page's own
-// declaration and writes none. A plain ASCII page is not asked about.
-TEST_F(FileRoutines, TheCharsetBoxOnAUtf8PageAsksFirst) {
-  const std::string question =
-      "This page is written in UTF-8; declaring ISO-8859-1 would garble its non-ASCII text. Save with the "
-      "declaration anyway?";
+// Declaring ISO-8859-1 over a page whose letters are in another encoding asks first, naming the
+// encoding; No (the default) keeps the page's own declaration, writes none and clears the box,
+// so that the preview shows what was saved. A plain ASCII page and a page of windows-1252 or
+// ISO-8859-1 letters are not asked about.
+TEST_F(FileRoutines, TheCharsetBoxOnAPageOfAnotherEncodingAsksFirst) {
   const std::string declaration = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">";
+  const std::string koi8r =
+      "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">\n"
+      "<meta name=\"description\" "
+      "content=\"\xf0\xd2\xc9\xd7\xc5\xd4\">\n</head>\n<body>\xf0\xd2\xc9\xd7\xc5\xd4</body>\n"
+      "</html>\n";
+  const std::string windows1252 =
+      "<html>\n<head>\n<meta charset=\"windows-1252\">\n</head>\n<body>\x96</body>\n</html>\n";
   struct Case {
     const char* what;
     std::string page;
+    std::string own;  // the page's own declaration
     std::vector<int> answers;
-    bool asked;
+    const char* encoding;  // the one the question names, null when none is asked
     bool declared;
   };
   const Case cases[] = {
-      {"no, the default", Fixture("utf8_meta_charset.html"), {}, true, false},
-      {"no", Fixture("utf8_meta_charset.html"), {7}, true, false},
-      {"yes", Fixture("utf8_meta_charset.html"), {6}, true, true},
-      {"plain ASCII", "<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n</html>\n", {}, false, true},
+      {"UTF-8, no, the default", Fixture("utf8_meta_charset.html"), "<meta charset=\"utf-8\">", {}, "UTF-8", false},
+      {"UTF-8, no", Fixture("utf8_meta_charset.html"), "<meta charset=\"utf-8\">", {kNo}, "UTF-8", false},
+      {"UTF-8, yes", Fixture("utf8_meta_charset.html"), "<meta charset=\"utf-8\">", {kYes}, "UTF-8", true},
+      {"KOI8-R, no", koi8r, "charset=koi8-r", {}, "KOI8-R", false},
+      {"KOI8-R, yes", koi8r, "charset=koi8-r", {kYes}, "KOI8-R", true},
+      {"plain ASCII",
+       "<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n</html>\n",
+       "<meta charset=\"utf-8\">",
+       {},
+       nullptr,
+       true},
+      {"windows-1252 letters", windows1252, "<meta charset=\"windows-1252\">", {}, nullptr, true},
   };
   for (const Case& c : cases) {
-    const std::string path = PathIn("utf8.html");
+    SCOPED_TRACE(c.what);
+    const std::string path = PathIn("page.html");
     WriteFileBytes(path, c.page);
     FakeDocument* d = Open(path);
-    ASSERT_NE(d, nullptr) << c.what;
+    ASSERT_NE(d, nullptr);
     d->SetBoxValue(B::chkCharset, 1);
+    EXPECT_NE(d->ShownPreview().find(declaration), std::string::npos);
     Host().m_messages.clear();
     for (int answer : c.answers) Host().AnswerMessage(answer);
-    ASSERT_TRUE(Save(*d)) << c.what;
-    ASSERT_EQ(Host().m_messages.size(), c.asked ? 1u : 0u) << c.what;
-    if (c.asked) {
-      EXPECT_EQ(Host().m_messages[0].sText, question);
+    ASSERT_TRUE(Save(*d));
+    ASSERT_EQ(Host().m_messages.size(), c.encoding ? 1u : 0u);
+    if (c.encoding) {
+      EXPECT_EQ(Host().m_messages[0].sText, std::string("This page is written in ") + c.encoding +
+                                                "; declaring ISO-8859-1 would garble its non-ASCII text. Save with "
+                                                "the declaration anyway?");
       EXPECT_EQ(Host().m_messages[0].uStyle & 0x100u, 0x100u) << "No is the default";
     }
     const std::string saved = ReadFileBytes(path);
-    EXPECT_EQ(saved.find(declaration) != std::string::npos, c.declared) << c.what << ": " << saved;
-    EXPECT_EQ(saved.find("<meta charset=\"utf-8\">") != std::string::npos, !c.declared) << c.what << ": " << saved;
-    if (!c.declared || !c.asked) {
-      EXPECT_EQ(ReadMetaTags(saved).sDescription, ReadMetaTags(c.page).sDescription) << c.what;
-    }
+    EXPECT_EQ(saved.find(declaration) != std::string::npos, c.declared) << saved;
+    EXPECT_EQ(saved.find(c.own) != std::string::npos, !c.declared) << saved;
+    EXPECT_EQ(d->BoxValue(B::chkCharset), c.declared ? 1 : 0);
+    EXPECT_EQ(MetaPreview(Host()).value().find(declaration) != std::string::npos, c.declared);
+    if (!c.declared) { EXPECT_EQ(ReadMetaTags(saved).sDescription, ReadMetaTags(c.page).sDescription); }
   }
+}
+
+// The preview, as the window shows it once a page is open and after a key, is, line for line,
+// the block the save then writes, read in the page's encoding: references as they are written, a
+// Latin-1 page's robots line from the start, a letter that the page's encoding cannot hold as the
+// reference the save writes.
+TEST_F(FileRoutines, ThePreviewIsTheBlockTheSaveWrites) {
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* typed;  // into the keywords, or null for none
+  };
+  const Case cases[] = {
+      {"references",
+       "<html>\r\n<head>\r\n<meta name=\"description\" content=\"Tools &amp; hardware &#8211; since 1901 "
+       "&copy;\">\r\n</head>\r\n</html>\r\n",
+       nullptr},
+      {"a Latin-1 page's robots line",
+       "<html>\r\n<head>\r\n<meta charset=\"iso-8859-1\">\r\n<meta name=\"author\" content=\"Ren\xe9\">\r\n"
+       "<meta name=\"robots\" content=\"index, follow\">\r\n</head>\r\n<body>\xe0</body>\r\n</html>\r\n",
+       nullptr},
+      {"a typed dash in a Latin-1 page",
+       "<html>\r\n<head>\r\n<meta charset=\"iso-8859-1\">\r\n</head>\r\n<body>\xe0</body>\r\n</html>\r\n",
+       "caf\u00e9 \u2013"},
+      {"a typed word in an ASCII page without a declaration",
+       "<html>\r\n<head>\r\n<title>Caf&eacute; M&uuml;nchen</title>\r\n</head>\r\n</html>\r\n", "M\u00fcller"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = PathIn("page.html");
+    WriteFileBytes(path, c.page);
+    FakeDocument* d = Open(path);
+    ASSERT_NE(d, nullptr);
+    if (c.typed) d->SetFieldText(D::txtKeywords, c.typed);
+    const std::string preview = d->ShownPreview();
+    ASSERT_TRUE(Save(*d));
+    const std::string saved = ReadFileBytes(path);
+    // The block: the lines after the HEAD start tag, as many as the preview has.
+    const size_t lines = static_cast<size_t>(std::count(preview.begin(), preview.end(), '\n')) + 1;
+    size_t from = saved.find("<HEAD>\r\n") + 8;
+    std::string block;
+    for (size_t i = 0; i < lines; ++i) {
+      const size_t end = saved.find("\r\n", from);
+      if (!block.empty()) block += "\r\n";
+      block += saved.substr(from, end - from);
+      from = end + 2;
+    }
+    EXPECT_EQ(DecodeText(block, EncodingOf(saved)), preview);
+    EXPECT_EQ(MetaPreview(Host()).value(), preview) << "and the same after the save";
+    if (c.typed) { EXPECT_EQ(ReadMetaTags(saved).sKeywords, c.typed); }
+  }
+  EXPECT_TRUE(IsAscii(ReadFileBytes(PathIn("page.html")))) << "the ASCII page stays ASCII";
+}
+
+// Opening and saving a page without an edit gives the same bytes twice as once, and leaves its
+// look-alike tags, its later tags of a name and its other robots words as they stand.
+TEST_F(FileRoutines, OpenAndSaveWithoutAnEditTwiceIsOnce) {
+  const std::string page =
+      "<!-- template: <head> goes below -->\r\n<html>\r\n<head>\r\n"
+      "<!-- <meta name=\"description\" content=\"old one\"> -->\r\n"
+      "<meta name=\"description\" content=\"live one\">\r\n<meta name=\"description\" content=\"second\">\r\n"
+      "<script>var s = '<meta name=\"author\" content=\"in script\">';</script>\r\n"
+      "<style>/* <meta name=\"keywords\" content=\"css\"> */</style>\r\n"
+      "<meta name=\"author\" content=\"Ann\">\r\n<meta name=\"robots\" content=\"noarchive, nofollow, "
+      "max-snippet:50\">\r\n"
+      "</head>\r\n<body><meta name=\"author\" content=\"Body author\"></body>\r\n</html>\r\n";
+  const std::string path = PathIn("page.html");
+  WriteFileBytes(path, page);
+  FakeDocument* d = Open(path);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->FieldText(D::txtDescription), "live one");
+  EXPECT_EQ(d->FieldText(D::txtAuthor), "Ann");
+  EXPECT_EQ(d->BoxValue(B::chkNoFollow), 1);
+  ASSERT_TRUE(Save(*d));
+  const std::string once = ReadFileBytes(path);
+  for (std::string_view kept :
+       {"<!-- template: <head> goes below -->", "<!-- <meta name=\"description\" content=\"old one\"> -->",
+        "<meta name=\"description\" content=\"second\">", "var s = '<meta name=\"author\" content=\"in script\">';",
+        "/* <meta name=\"keywords\" content=\"css\"> */", "content=\"noarchive, nofollow, max-snippet:50\"",
+        "<body><meta name=\"author\" content=\"Body author\"></body>"})
+    EXPECT_NE(once.find(kept), std::string::npos) << kept << " in " << once;
+  FakeDocument* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->FieldText(D::txtAuthor), "Ann") << "the body's author is not joined to the head's";
+  ASSERT_TRUE(Save(*again));
+  EXPECT_EQ(ReadFileBytes(path), once);
+  again->SetBoxValue(B::chkNoIndex, 1);
+  ASSERT_TRUE(Save(*again));
+  EXPECT_NE(ReadFileBytes(path).find("content=\"noarchive, nofollow, max-snippet:50, noindex\""), std::string::npos);
 }
 
 TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {

@@ -1,5 +1,6 @@
 // The META block: which lines it has, their texts, the preview and the page framing.
 #include "MetaBlock.h"
+#include "MetaReader.h"
 #include "app_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,76 @@ TEST(MetaBlock, PreviewAndPageTextFrameTheSameLines) {
   EXPECT_EQ(MetaBlockPreviewText(values), description + "\r\n" + kDistribution + "\r\n" + kFormatter);
   EXPECT_EQ(MetaBlockPageText(values, "\r\n"), "\r\n" + description + "\r\n" + kDistribution + "\r\n" + kFormatter);
   EXPECT_EQ(MetaBlockPageText(values, "\n"), "\n" + description + "\n" + kDistribution + "\n" + kFormatter);
+}
+
+// A robots box adds or takes out only its own word; the page's other words stay in their order.
+TEST(MetaBlock, RobotsBoxesChangeOnlyTheirOwnWords) {
+  struct Boxes {
+    bool noindex, nofollow, noimageindex, noimageclick;
+  };
+  struct Case {
+    const char* page;  // the page's robots value, null for no robots tag
+    Boxes now;
+    const char* written;  // null for no robots line
+  };
+  const Case cases[] = {
+      {"noarchive, nofollow, max-snippet:50",
+       {true, true, false, false},
+       "noarchive, nofollow, max-snippet:50, noindex"},
+      {"noarchive, nofollow, max-snippet:50", {false, false, false, false}, "noarchive, max-snippet:50"},
+      {"noarchive, nofollow, max-snippet:50", {false, true, false, false}, "noarchive, nofollow, max-snippet:50"},
+      {"NOINDEX,NOFOLLOW", {false, true, false, false}, "NOFOLLOW"},
+      {"nofollow ,  noindex", {true, false, false, false}, "noindex"},
+      {"noindex, noimageindex", {false, true, true, false}, "noindex, noimageindex, nofollow"},
+      {"noindex, noimageindex", {true, false, false, false}, "noindex"},
+      {"index, follow", {false, false, false, false}, "index, follow"},
+      {"", {false, false, false, false}, ""},
+      {"noindex", {false, false, false, false}, nullptr},
+      {nullptr, {true, true, false, false}, "noindex, nofollow"},
+      {nullptr, {false, false, false, false}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page ? c.page : "no tag");
+    MetaBlockValues values = Values("", "", "");
+    if (c.page) {
+      const RobotsBoxes read = RobotsBoxesOf(c.page);
+      MetaBlockValues boxes;
+      boxes.bNoIndex = read.bNoIndex;
+      boxes.bNoFollow = read.bNoFollow;
+      boxes.bNoImageIndex = read.bNoImageIndex;
+      boxes.bNoImageClick = read.bNoImageClick;
+      values.keptRobots = {RobotsValue(boxes), c.page, true};
+    }
+    values.bNoIndex = c.now.noindex;
+    values.bNoFollow = c.now.nofollow;
+    values.bNoImageIndex = c.now.noimageindex;
+    values.bNoImageClick = c.now.noimageclick;
+    const std::vector<std::string> lines = MetaBlockLines(values);
+    if (c.written) {
+      ASSERT_EQ(lines.size(), 3u);
+      EXPECT_EQ(lines[0], std::string("<META name=\"robots\" content=\"") + c.written + "\">");
+    } else {
+      EXPECT_EQ(lines.size(), 2u) << lines[0];
+    }
+  }
+}
+
+// The preview is the block a save writes, read back as text: a letter the page's encoding cannot
+// hold shows as the reference the save writes, and the page's own values as their bytes stand.
+TEST(MetaBlock, ThePreviewShowsTheBytesTheSaveWrites) {
+  MetaBlockValues values = Values("Tools &amp; hardware &#8211; since 1901 &copy;", "caf\u00e9 \u2013", "");
+  values.sDescription = "Tools & hardware \u2013 since 1901 \u00a9";
+  values.keptDescription = {values.sDescription, "Tools &amp; hardware &#8211; since 1901 &copy;", true};
+  const BlockForm latin1{*EncodingNamed("iso-8859-1"), false};
+  const std::vector<std::string> lines = MetaBlockLines(values, latin1);
+  const std::string preview = MetaBlockPreviewText(values, latin1);
+  EXPECT_EQ(preview,
+            "<META name=\"description\" content=\"Tools &amp; hardware &#8211; since 1901 &copy;\">\r\n"
+            "<META name=\"keywords\" content=\"caf\u00e9 &#8211;\">\r\n" +
+                std::string(kDistribution) + "\r\n" + kFormatter);
+  EXPECT_EQ(lines[1], "<META name=\"keywords\" content=\"caf\xe9 &#8211;\">");
+  const BlockForm xhtml{PageEncoding{}, true};
+  EXPECT_EQ(MetaBlockLines(Values("a & b", "", ""), xhtml)[0], "<meta name=\"description\" content=\"a &amp; b\" />");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page rewrite: which tags go, where the block goes, which bytes stay; the backup path.
 #include "AppErrors.h"
 #include "MetaReader.h"
+#include "PageMarkup.h"
 #include "PageRewrite.h"
 #include "app_fixture.h"
 
@@ -97,6 +98,121 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
        "<meta name=\"author\" content=\"a\">\r\n<HEAD>" + kBlock + "\r\n</HEAD>"},
   };
   for (const RewriteCase& c : cases) Check(c);
+}
+
+// The section's look-alikes are text: a tag in a comment, a script, a style sheet, server code or
+// the body stays as it is, and a "<head>" in a comment gets no block.
+TEST(PageRewrite, LookAlikeTagsStayAsTheyStand) {
+  MetaBlockValues values = Keywords();
+  values.sDescription = "d";
+  const std::string block =
+      "\r\n<META name=\"description\" content=\"d\">\r\n<META name=\"keywords\" content=\"new\">"
+      "\r\n<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">";
+  const std::string comment = "<!-- <meta name=\"description\" content=\"old one\"> -->";
+  const std::string script = "<script>var s = '<meta name=\"author\" content=\"in script\">';</script>";
+  const std::string style = "<style>/* <meta name=\"keywords\" content=\"css\"> */</style>";
+  const std::string php = "<?php echo '<meta name=\"robots\" content=\"php\">'; ?>";
+  const std::string body = "<body><meta name=\"author\" content=\"Body author\"></body>";
+  const RewriteCase cases[] = {
+      {"a comment before the live tag",
+       "<head>\r\n" + comment + "\r\n<meta name=\"description\" content=\"live one\">\r\n</head>", values,
+       "<HEAD>" + block + "\r\n" + comment + "\r\n</HEAD>"},
+      {"a script, a style sheet and server code", "<head>\r\n" + script + "\r\n" + style + "\r\n" + php + "\r\n</head>",
+       values, "<HEAD>" + block + "\r\n" + script + "\r\n" + style + "\r\n" + php + "\r\n</HEAD>"},
+      {"a head in a comment at the top",
+       "<!-- template: <head> goes below -->\r\n<html>\r\n<head>\r\n<meta name=\"description\" content=\"x\">\r\n"
+       "</head>",
+       values, "<!-- template: <head> goes below -->\r\n<html>\r\n<HEAD>" + block + "\r\n</HEAD>"},
+      {"the body after the head end tag", "<head>\r\n</head>\r\n" + body, values,
+       "<HEAD>" + block + "\r\n</HEAD>\r\n" + body},
+      {"the body of a head without an end tag", "<head>\r\n<title>T</title>\r\n" + body, values,
+       "<HEAD>" + block + "\r\n<title>T</title>\r\n" + body},
+      {"a tag in the title's text", "<head>\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</head>", values,
+       "<HEAD>" + block + "\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</HEAD>"},
+  };
+  for (const RewriteCase& c : cases) {
+    Check(c);
+    const std::string once = RewritePage(c.page, c.values);
+    EXPECT_EQ(RewritePage(once, c.values), once) << c.what << ": a second save changes nothing";
+  }
+}
+
+// The first tag of each name is the one the block replaces; later ones stay where they are,
+// unless the block writes no line of the name.
+TEST(PageRewrite, RepeatedTagsKeepTheLaterOnes) {
+  const std::string page =
+      "<head>\r\n<meta name=\"description\" content=\"first\">\r\n<meta name=\"description\" content=\"second\">"
+      "\r\n</head>";
+  MetaBlockValues values = Keywords();
+  values.sDescription = "new";
+  const std::string saved = RewritePage(page, values);
+  EXPECT_EQ(saved,
+            "<HEAD>\r\n<META name=\"description\" content=\"new\">\r\n<META name=\"keywords\" content=\"new\">"
+            "\r\n<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH "
+            "1.0a\">\r\n<meta name=\"description\" content=\"second\">\r\n</HEAD>");
+  EXPECT_EQ(ReadMetaTags(saved).sDescription, "new");
+  EXPECT_EQ(RewritePage(saved, values), saved);
+  values.sDescription = "";
+  EXPECT_EQ(RewritePage(page, values), "<HEAD>" + kBlock + "\r\n</HEAD>") << "an emptied field takes every tag";
+}
+
+// A page without a declaration whose bytes are ASCII gets typed letters as numeric references,
+// which read right whatever a browser takes the page for; a page of UTF-8 letters gets UTF-8.
+TEST(PageRewrite, AnUndeclaredAsciiPageStaysAscii) {
+  struct Case {
+    const char* what;
+    std::string page;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"ASCII with references", "<head>\r\n<title>Caf&eacute; M&uuml;nchen</title>\r\n</head>",
+       "Caf&#233; M&#252;nchen &#8211;"},
+      {"UTF-8 letters", "<head>\r\n<title>Caf\u00e9</title>\r\n</head>", "Caf\u00e9 M\u00fcnchen \u2013"},
+      {"ASCII but for the tag the block replaces",
+       "<head>\r\n<meta name=\"description\" content=\"Caf\u00e9\">\r\n</head>", "Caf&#233; M&#252;nchen &#8211;"},
+  };
+  for (const Case& c : cases) {
+    MetaBlockValues values = Keywords();
+    values.sDescription = "Caf\u00e9 M\u00fcnchen \u2013";
+    const std::string saved = RewritePage(c.page, values);
+    EXPECT_NE(saved.find("content=\"" + c.description + "\""), std::string::npos) << c.what << ": " << saved;
+    EXPECT_EQ(ReadMetaTags(saved).sDescription, values.sDescription) << c.what;
+    EXPECT_EQ(RewritePage(saved, values), saved) << c.what;
+  }
+  // A page the page component has not made yet is one of ASCII.
+  EXPECT_EQ(SavedPageForm("", false).bytes, ByteKind::Ascii);
+  EXPECT_FALSE(SavedPageForm("", false).declared);
+}
+
+// An XHTML page stays XML: its head tags keep their spelling and the block's tags are closed.
+TEST(PageRewrite, AnXhtmlPageGetsXmlTags) {
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html>\n<head>\n<meta name=\"description\" content=\"old\" />\n"
+      "</head>\n<body/>\n</html>\n";
+  const std::string xmlns =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<title>T</title>\n</head>\n"
+      "</html>\n";
+  MetaBlockValues values = Keywords(true);
+  values.sDescription = "Tom & Jerry";
+  const std::string block =
+      "\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\" />"
+      "\n<meta name=\"description\" content=\"Tom &amp; Jerry\" />\n<meta name=\"keywords\" content=\"new\" />"
+      "\n<meta name=\"distribution\" content=\"global\" />\n<meta name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\" />";
+  const RewriteCase cases[] = {
+      {"an XML declaration", xml, values,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html>\n<head>" + block + "\n</head>\n<body/>\n</html>\n"},
+      {"the XHTML namespace", xmlns, values,
+       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>" + block +
+           "\n<title>T</title>\n</head>\n</html>\n"},
+  };
+  for (const RewriteCase& c : cases) {
+    Check(c);
+    const std::string once = RewritePage(c.page, c.values);
+    EXPECT_TRUE(ReadMetaTags(once).bCharset) << c.what << ": the box reads back";
+    EXPECT_EQ(RewritePage(once, c.values), once) << c.what;
+  }
+  EXPECT_FALSE(IsXhtmlPage("<html xmlns=\"http://www.w3.org/1999/xhtmlx\"><head></head>"));
+  EXPECT_FALSE(IsXhtmlPage("<html><head></head><body><html xmlns=\"http://www.w3.org/1999/xhtml\">"));
 }
 
 TEST(PageRewrite, ContentTypeGoesOnlyWhenTheBlockWritesItsCharsetBack) {

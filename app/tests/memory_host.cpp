@@ -50,6 +50,7 @@ void FakeDocument::EditTail() {
   m_host.SetPanelIcon(StatusPanel::fil, kIconChanged);
   m_host.SetPanelText(StatusPanel::msg, "Remember to save...");
   Variabler().g_bModified = true;
+  if (const std::optional<std::string> preview = MetaPreview(m_host)) m_sPreview = *preview;
 }
 
 // The routines keep the page a window read until the window goes.

@@ -42,6 +42,8 @@ class FakeDocument final : public IDocumentWindow {
   std::string ControlCaption(DocumentCaption control) const;
   bool Shown() const { return m_bShown; }
   int EditTails() const { return m_iEditTails; }
+  // The preview as the last edit showed it, as the document window's handlers refresh it.
+  const std::string& ShownPreview() const { return m_sPreview; }
 
  private:
   void EditTail();
@@ -53,6 +55,7 @@ class FakeDocument final : public IDocumentWindow {
   std::map<DocumentField, std::string> m_fields;
   std::map<DocumentBox, int> m_boxes;
   std::map<DocumentCaption, std::string> m_captions;
+  std::string m_sPreview;
   bool m_bShown = false;
   int m_iEditTails = 0;
 };

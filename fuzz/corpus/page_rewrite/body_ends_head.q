@@ -1,0 +1,1 @@
+Qda<head><title>T<body><meta name="author" content="b">

@@ -1,0 +1,3 @@
+Qda<head>
+<meta name="description" content="<?php echo $d; ?>">
+</head>

@@ -1,0 +1,1 @@
+Qda<head><meta name="author" content="a"><!-- <meta name="keywords" content="k">

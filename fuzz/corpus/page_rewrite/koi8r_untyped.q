@@ -1,0 +1,1 @@
+Q<html><head><meta http-equiv="Content-Type" content="text/html; charset=koi8-r"><meta name="description" content="Привет"></head><body>При</body></html>

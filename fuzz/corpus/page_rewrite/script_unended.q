@@ -1,0 +1,1 @@
+Qda<head><script><meta name="author" content="a"></head>

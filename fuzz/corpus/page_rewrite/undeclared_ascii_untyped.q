@@ -1,0 +1,5 @@
+Q<html>
+<head>
+<title>Caf&eacute; M&uuml;nchen</title>
+</head>
+</html>
