@@ -267,7 +267,7 @@ bool IsLatin1Compatible(const PageEncoding& encoding) {
 }
 
 PageEncoding EncodingOf(std::string_view page) {
-  MarkupWalker tags(page);
+  MetaTagWalker tags(page);
   for (size_t lt = tags.Next(); lt != kNoTag; lt = tags.Next())
     if (const auto label = DeclaredCharsetAt(page, lt))
       if (auto encoding = EncodingNamed(*label)) return *encoding;

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view kCommentStart = "<!--";
@@ -118,7 +122,46 @@ std::optional<std::string_view> AttributeValue(std::string_view page, size_t lt,
   return std::nullopt;
 }
 
+// The next "<" at or after `from` followed by "m" or "M", kNoTag when none: sixteen bytes at a
+// time where the processor allows.
+size_t NextMetaCandidate(std::string_view page, size_t from) {
+  const char* p = page.data();
+  const size_t n = page.size();
+  size_t i = from;
+  // The case bit set in the byte after "<" makes "M" an "m"; no other byte becomes one.
+  constexpr char kCaseBit = 0x20;
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i case_bit = _mm_set1_epi8(kCaseBit);
+  const __m128i m = _mm_set1_epi8('m');
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), case_bit);
+    const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, lt), _mm_cmpeq_epi8(next, m)));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i + 1 < n; ++i)
+    if (p[i] == '<' && (p[i + 1] | kCaseBit) == 'm') return i;
+  return kNoTag;
+}
+
 }  // namespace
+
+size_t MetaTagWalker::Next() {
+  for (;;) {
+    const size_t candidate = NextMetaCandidate(m_page, m_next);
+    if (candidate == kNoTag) return kNoTag;
+    m_next = candidate + 1;
+    // The markup walk catches up with the candidate: it is a tag when the walk stops on it.
+    while (!m_bWalked || (m_lt != kNoTag && m_lt < candidate)) {
+      m_lt = m_walker.Next();
+      m_bWalked = true;
+    }
+    if (m_lt == kNoTag) return kNoTag;
+    if (m_lt == candidate && IsStartTag(m_page, candidate, "meta")) return candidate;
+  }
+}
 
 size_t MarkupWalker::Next() {
   const char* data = m_page.data();

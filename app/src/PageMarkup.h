@@ -30,6 +30,22 @@ class MarkupWalker {
   size_t m_pos;
 };
 
+// The same walk for META start tags only; stretches of the page without a "<meta" are passed
+// over many bytes at a time, so that a long body without one costs little.
+class MetaTagWalker {
+ public:
+  explicit MetaTagWalker(std::string_view page, size_t from = 0) : m_page(page), m_walker(page, from), m_next(from) {}
+
+  size_t Next();
+
+ private:
+  std::string_view m_page;
+  MarkupWalker m_walker;
+  size_t m_next;    // where the search for the next "<meta" goes on
+  size_t m_lt = 0;  // the last tag the markup walk stopped at
+  bool m_bWalked = false;
+};
+
 // Where the text of the element whose content starts at `from` ends: the "<" of its end tag
 // ("</" and `name` in any case, then a blank, "/", ">" or the end of the page), the page's size
 // when none comes.

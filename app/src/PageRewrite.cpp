@@ -159,8 +159,8 @@ std::optional<RewritePlan> PlanRewrite(std::string_view page, bool bCharset, con
     }
     if (!declared) declared = DeclarationAt(page, lt);
   }
-  walker = MarkupWalker(page, section->end);
-  for (lt = walker.Next(); lt != kNoTag && !declared; lt = walker.Next()) declared = DeclarationAt(page, lt);
+  MetaTagWalker metas(page, section->end);
+  for (lt = metas.Next(); lt != kNoTag && !declared; lt = metas.Next()) declared = DeclarationAt(page, lt);
   if (!declared) plan.form.bytes = KindOfStayingBytes(page, plan.tags);
   return plan;
 }
