@@ -30,6 +30,10 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
 
+// True when a "<" followed by `c` starts markup (a tag, an end tag, a comment or declaration,
+// server code); before anything else it is text.
+bool StartsMarkup(char c) { return IsLetter(c) || c == '/' || c == '!' || c == '?' || c == '%'; }
+
 // The offset just past the first `end` at or after `from`, the page's size when none comes.
 size_t PastFirst(std::string_view page, size_t from, std::string_view end) {
   const size_t at = page.find(end, from);
@@ -78,6 +82,18 @@ template <size_t N>
 bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
   for (std::string_view n : names)
     if (name == n) return true;
+  return false;
+}
+
+// True when the tag at `lt` stands inside an unfinished tag before it: a "<" that starts a tag
+// with no ">" after it. A browser reads it as a part of that tag, and taking it out would join
+// that tag to the text after it.
+bool StandsInUnfinishedTag(std::string_view page, size_t lt) {
+  for (size_t i = lt; i > 0; --i) {
+    const char c = page[i - 1];
+    if (c == '>') return false;
+    if (c == '<' && StartsMarkup(page[i])) return true;
+  }
   return false;
 }
 
@@ -193,6 +209,7 @@ size_t MarkupWalker::Next() {
       break;
     }
     if (IsOneOf(name, kRawTextElements)) m_pos = PastRawText(m_page, lt, name);
+    if (name == "meta" && StandsInUnfinishedTag(m_page, lt)) continue;
     if (IsOneOf(name, kWalkedElements)) return lt;
   }
   m_pos = m_page.size();

@@ -16,7 +16,9 @@
 #include <string_view>
 
 // Walks the tags of a page's markup that the META engine looks at: the start tags of meta,
-// title, head, body and html, and the HEAD end tag. Time linear in the page.
+// title, head, body and html, and the HEAD end tag. A "<meta" inside an unfinished tag before it
+// (a "<" that starts a tag and no ">" after it) is a part of that tag, not a tag of its own.
+// Time linear in the page.
 class MarkupWalker {
  public:
   explicit MarkupWalker(std::string_view page, size_t from = 0) : m_page(page), m_pos(from) {}

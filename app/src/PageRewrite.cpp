@@ -56,10 +56,15 @@ std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
   return kDefaultLineEnd;
 }
 
-// Where an unfinished tag (one that no ">" ends before the next "<") stops: before the next
-// "<", less the blanks and line ends in front of it.
+// Where an unfinished tag (one that no ">" ends before the next "<") stops: at the ">" of a META
+// tag inside it (a part of it, see MarkupWalker), else before the next "<", less the blanks and
+// line ends in front of it.
 size_t UnfinishedTagEnd(std::string_view page, size_t lt) {
   size_t end = page.find('<', lt + 1);
+  while (end != std::string_view::npos && IsStartTag(page, end, "meta")) {
+    if (const size_t inner = TagEnd(page, end); inner != kNoTag) return inner + 1;
+    end = page.find('<', end + 1);
+  }
   if (end == std::string_view::npos) end = page.size();
   while (end > lt + 1 && (IsIndent(page[end - 1]) || page[end - 1] == '\r' || page[end - 1] == '\n')) --end;
   return end;

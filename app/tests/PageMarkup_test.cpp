@@ -48,6 +48,9 @@ TEST(PageMarkup, TheWalkPassesOverTextThatIsNoMarkup) {
        "<HTML><Head><header><meta/><heading></head><BODY><p>",
        {"<HTML>", "<Head>", "<meta/>", "</head>", "<BODY>"}},
       {"a comment that does not end hides the rest", "<meta a><!-- <meta b>", {"<meta a>"}},
+      {"a META tag inside an unfinished tag is a part of it",
+       "<meta name=\"desc<meta name=\"k\">ription\"><b x <meta c>><meta d>a < b <meta e>x<3 <meta f>",
+       {"<meta name=\"desc<meta name=\"k\">", "<meta d>", "<meta e>", "<meta f>"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WalkedTags(c.page), c.tags) << c.what;

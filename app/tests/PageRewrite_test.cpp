@@ -127,6 +127,9 @@ TEST(PageRewrite, LookAlikeTagsStayAsTheyStand) {
        "<HEAD>" + block + "\r\n</HEAD>\r\n" + body},
       {"the body of a head without an end tag", "<head>\r\n<title>T</title>\r\n" + body, values,
        "<HEAD>" + block + "\r\n<title>T</title>\r\n" + body},
+      {"a tag inside an unfinished tag is a part of it: taking it out would make a new tag",
+       "<head>\r\n<meta name=\"desc<meta name=\"keywords\">ription\" content=\"x\">\r\n</head>", values,
+       "<HEAD>" + block + "\r\n<meta name=\"desc<meta name=\"keywords\">ription\" content=\"x\">\r\n</HEAD>"},
       {"a tag in the title's text", "<head>\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</head>", values,
        "<HEAD>" + block + "\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</HEAD>"},
   };
