@@ -627,6 +627,47 @@ TEST_F(Mdi, TheDocumentsWindowMenuMoveMovesItByTheArrowKeysUntilReturn) {
   EXPECT_EQ(active(), doc);
 }
 
+TEST_F(Mdi, AMinimisedDocumentsStripButtonsRestoreMaximiseAndClose) {
+  enum class Outcome { Restored, Maximized, Closed };
+  struct Case {
+    const char* name;
+    LRESULT button;
+    Outcome outcome;
+  };
+  const Case cases[] = {{"restore", HTMINBUTTON, Outcome::Restored},
+                        {"maximise", HTMAXBUTTON, Outcome::Maximized},
+                        {"close", HTCLOSE, Outcome::Closed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND doc = create("Strip", 0, 30, 20, 240, 160);
+    const RECT normal = in_client(doc);
+    SendMessageA(doc, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(doc));
+    ptest_pump_messages();
+    const POINT p = part_middle(doc, c.button);
+    ASSERT_GE(p.x, 0);
+    ptest_advance_clock(2000);
+    ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+    ptest_pump_messages();
+    switch (c.outcome) {
+      case Outcome::Restored: {
+        ASSERT_TRUE(IsWindow(doc));
+        EXPECT_FALSE(IsIconic(doc));
+        EXPECT_FALSE(IsZoomed(doc));
+        const RECT now = in_client(doc);
+        EXPECT_TRUE(EqualRect(&now, &normal));
+        break;
+      }
+      case Outcome::Maximized:
+        ASSERT_TRUE(IsWindow(doc));
+        EXPECT_TRUE(IsZoomed(doc));
+        break;
+      case Outcome::Closed: EXPECT_FALSE(IsWindow(doc)); break;
+    }
+    if (IsWindow(doc)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(doc), 0);
+  }
+}
+
 TEST_F(Mdi, FrameSizesTheClientAroundItsDockedBarsAndRoutesWindowCommands) {
   HWND bar =
       CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, nullptr, nullptr, nullptr);

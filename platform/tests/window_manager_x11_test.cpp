@@ -1,8 +1,8 @@
 // How the X11 back end's windows stand before a window manager: owned and modal windows, the
-// task bar, minimising, and moving by the caption or the keys; against a private Xvfb server,
-// skipped where Xvfb is not installed. "With a window manager" tests play one on the test's own
-// connection: it holds WM_S0, takes the map, configure and iconify requests of the program's
-// windows and answers in WM_STATE.
+// task bar, minimising, the minimised strip's buttons, and moving by the caption or the keys;
+// against a private Xvfb server, skipped where Xvfb is not installed. "With a window manager"
+// tests play one on the test's own connection: it holds WM_S0, takes the map, configure and
+// iconify requests of the program's windows and answers in WM_STATE.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -495,6 +495,56 @@ TEST_F(WindowManagerX11, TheWindowMenusMoveMovesTheWindowByKeysWithAndWithoutAWi
     EXPECT_EQ(wr.left, 76);
     EXPECT_EQ(wr.top, 58);
     EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(h);
+    settle([] { return false; });
+  }
+}
+
+TEST_F(WindowManagerX11, WithoutAWindowManagerTheStripsButtonsRestoreMaximiseAndClose) {
+  struct Case {
+    const char* name;
+    LRESULT hit;
+    bool restored, maximized, closed;
+  };
+  const Case cases[] = {{"restore", HTMINBUTTON, true, false, false},
+                        {"maximise", HTMAXBUTTON, false, true, false},
+                        {"close", HTCLOSE, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make_window("X11 wm strip buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
+    Window xwin = 0;
+    ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm strip buttons")) != 0; }));
+    ShowWindow(h, SW_MINIMIZE);
+    const int cy = GetSystemMetrics(SM_CYMINIMIZED);
+    ASSERT_TRUE(settle([&] {
+      Geometry g = geometry_of(dpy_, xwin);
+      return g.x == 0 && g.y == 600 - cy;
+    }));
+    // The button's middle, where the strip hit-tests it.
+    POINT p{-1, -1};
+    RECT r{};
+    GetWindowRect(h, &r);
+    for (int x = r.left; x < r.right && p.x < 0; ++x)
+      if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, r.top + cy / 2)) == c.hit)
+        p = POINT{x + (GetSystemMetrics(SM_CXSIZE) - 2) / 2, r.top + cy / 2};
+    ASSERT_GE(p.x, 0);
+    ptest_advance_clock(2000);  // not a double click
+    send_button(dpy_, xwin, ButtonPress, p, 0);
+    send_button(dpy_, xwin, ButtonRelease, p, Button1Mask);
+    XFlush(dpy_);
+    EXPECT_TRUE(settle([&] { return !IsWindow(h) || !IsIconic(h); }));
+    EXPECT_EQ(!IsWindow(h), c.closed);
+    if (c.closed) {
+      EXPECT_TRUE(settle([&] { return xvfb::find_x_window(dpy_, "X11 wm strip buttons") == 0; }));
+      continue;
+    }
+    EXPECT_EQ(IsZoomed(h) != FALSE, c.maximized);
+    Geometry g;
+    const bool placed = settle([&] {
+      g = geometry_of(dpy_, xwin);
+      return c.restored ? g.x == 60 && g.y == 50 && g.width == 240 && g.height == 160 : g.width >= 800u;
+    });
+    EXPECT_TRUE(placed) << g.x << "," << g.y << " " << g.width << "x" << g.height;
     DestroyWindow(h);
     settle([] { return false; });
   }

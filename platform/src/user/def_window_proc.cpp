@@ -192,9 +192,12 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
       if (!(w.window_class->style & CS_NOCLOSE) && track_caption_button(hwnd, HTCLOSE))
         SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    // A minimised window's strip shows its minimise button as the restore button.
     case HTMINBUTTON:
-      if ((w.style & WS_MINIMIZEBOX) && track_caption_button(hwnd, HTMINBUTTON))
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      if ((w.style & (WS_MINIMIZEBOX | WS_MINIMIZE)) && track_caption_button(hwnd, HTMINBUTTON)) {
+        Window* now = find_window(hwnd);
+        if (now) SendMessageA(hwnd, WM_SYSCOMMAND, (now->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE, 0);
+      }
       break;
     case HTMAXBUTTON:
       if ((w.style & WS_MAXIMIZEBOX) && track_caption_button(hwnd, HTMAXBUTTON)) {
