@@ -1,6 +1,7 @@
 // The document window on real windows: the robots rules when code checks the boxes, the names
 // the main window reaches late bound, the Edit commands of cTextBoxEdit, the close prompt with
-// scripted message-box answers, and an open, edit and save of a fixture page with typed keys.
+// scripted message-box answers, an open, edit and save of a fixture page with typed keys, and
+// the window moved by its caption and by its window menu's Move.
 
 #include "frmDocument.h"
 
@@ -8,6 +9,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "frame_input.h"
 #include "icon_probe.h"
 #include "frmMain.h"
 
@@ -16,6 +18,7 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/late_bound.h"
+#include "runtime/forms/screen.h"
 
 #include "platform/testing.h"
 #include "windows.h"
@@ -239,3 +242,71 @@ TEST_F(frmDocumentTest, YesOnANewPageWhoseSaveAsIsCancelledKeepsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's rectangle in the main window's MDI client.
+RECT InClient(HWND document) {
+  RECT r{};
+  GetWindowRect(document, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(document), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(frmDocumentTest, TheWindowMovesWhenItsCaptionIsDragged) {
+  frmDocument& doc = NewDocument();
+  ptest_pump_messages();
+  const HWND h = doc.hWnd();
+  const POINT grab = apptest::FramePartMiddle(h, HTCAPTION);
+  ASSERT_GE(grab.x, 0);
+  const RECT before = InClient(h);
+  const double left = doc.Left(), top = doc.Top();
+  apptest::DragOnScreen(grab, POINT{grab.x + 40, grab.y + 30});
+  const RECT after = InClient(h);
+  EXPECT_EQ(after.left - before.left, 40);
+  EXPECT_EQ(after.top - before.top, 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  // The form knows where it went.
+  const auto& screen = runtime::forms::Screen();
+  EXPECT_DOUBLE_EQ(doc.Left() - left, 40 * screen.TwipsPerPixelX());
+  EXPECT_DOUBLE_EQ(doc.Top() - top, 30 * screen.TwipsPerPixelY());
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(GetParent(h), WM_MDIGETACTIVE, 0, 0)), h);
+}
+
+TEST_F(frmDocumentTest, TheWindowMenusMoveMovesItByTheArrowKeysUntilReturnOrEsc) {
+  struct Case {
+    const char* name;
+    std::vector<UINT> keys;
+    POINT change;
+  };
+  const Case cases[] = {
+      {"kept by Return", {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {16, 8}},
+      {"put back by Esc", {VK_LEFT, VK_UP, VK_ESCAPE}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmDocument& doc = NewDocument();
+    ptest_pump_messages();
+    doc.SetFieldText(DocumentField::txtDescription, "kept");
+    doc.MarkSaved();
+    SetFocus(doc.txtDescription.hWnd());
+    const RECT before = InClient(doc.hWnd());
+    apptest::KeysInLoop(c.keys, [] {
+      // Alt+hyphen opens the window's own menu and M chooses Move, typed as a user types them.
+      ptest_inject_key(VK_MENU, TRUE);
+      ptest_inject_key_press(VK_OEM_MINUS);
+      ptest_inject_key(VK_MENU, FALSE);
+      ptest_inject_key_press('M');
+    });
+    const RECT after = InClient(doc.hWnd());
+    EXPECT_EQ(after.left - before.left, c.change.x);
+    EXPECT_EQ(after.top - before.top, c.change.y);
+    // The keys were the move's: none reached the field, which keeps the keyboard.
+    EXPECT_EQ(doc.FieldText(DocumentField::txtDescription), "kept");
+    EXPECT_EQ(GetFocus(), doc.txtDescription.hWnd());
+    doc.Unload();
+  }
+}

@@ -9,6 +9,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "app_fixture.h"
+#include "frame_input.h"
 #include "icon_probe.h"
 #include "main_window_fixture.h"
 
@@ -783,3 +784,67 @@ TEST_F(frmMainTest, ExitOnALockedStoreEndsAndSaysWhatWasNotKept) {
 }
 
 }  // namespace
+
+// Without a window manager the minimised main window is a strip at the bottom left whose
+// buttons act as the frame's: restore, maximise and close. The strip shows the restore button
+// where the minimise button was.
+TEST_F(frmMainTest, TheMinimisedStripsButtonsRestoreMaximiseAndClose) {
+  enum class Outcome { Restored, Maximized, Closed };
+  struct Case {
+    const char* name;
+    LRESULT button;
+    Outcome outcome;
+  };
+  // One window throughout: closing it comes last.
+  const Case cases[] = {{"restore", HTMINBUTTON, Outcome::Restored},
+                        {"maximise", HTMAXBUTTON, Outcome::Maximized},
+                        {"close", HTCLOSE, Outcome::Closed}};
+  frmMain& window = ShowMain();
+  const HWND h = window.hWnd();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowWindow(h, SW_RESTORE);
+    ptest_pump_messages();
+    RECT normal{};
+    GetWindowRect(h, &normal);
+    ShowWindow(h, SW_MINIMIZE);
+    ptest_pump_messages();
+    ASSERT_TRUE(IsIconic(h));
+    RECT strip{}, work{};
+    GetWindowRect(h, &strip);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(strip.left, work.left);
+    EXPECT_EQ(strip.bottom, work.bottom);
+    const RECT face = apptest::FramePartRect(h, c.button);
+    ASSERT_FALSE(IsRectEmpty(&face));
+    if (c.button == HTMINBUTTON) {
+      EXPECT_EQ(apptest::FramePixels(h, face),
+                apptest::DrawnCaptionButton(DFCS_CAPTIONRESTORE, face.right - face.left, face.bottom - face.top));
+    }
+    const POINT p = apptest::FramePartMiddle(h, c.button);
+    ptest_advance_clock(2000);  // not a double click
+    ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+    ptest_pump_messages();
+    switch (c.outcome) {
+      case Outcome::Restored: {
+        ASSERT_TRUE(IsWindow(h));
+        EXPECT_FALSE(IsIconic(h));
+        EXPECT_FALSE(IsZoomed(h));
+        RECT now{};
+        GetWindowRect(h, &now);
+        EXPECT_TRUE(EqualRect(&now, &normal));
+        EXPECT_EQ(window.WindowState(), rtNormal);
+        break;
+      }
+      case Outcome::Maximized:
+        ASSERT_TRUE(IsWindow(h));
+        EXPECT_TRUE(IsZoomed(h));
+        EXPECT_EQ(window.WindowState(), rtMaximized);
+        break;
+      case Outcome::Closed:
+        EXPECT_FALSE(IsWindow(h));
+        EXPECT_FALSE(window.IsLoaded());
+        break;
+    }
+  }
+}

@@ -166,7 +166,8 @@ void cMDIToolbarMenu::OnNcPaint(HWND hwnd) {
     OffsetRect(&button, -(bh + 4), 0);
     DrawFrameControl(m_hDCCaption, &button, DFC_CAPTION, IsZoomed(hwnd) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
     OffsetRect(&button, -(bh + 2), 0);
-    DrawFrameControl(m_hDCCaption, &button, DFC_CAPTION, DFCS_CAPTIONMIN);
+    // A minimised frame's strip offers the restore there.
+    DrawFrameControl(m_hDCCaption, &button, DFC_CAPTION, IsIconic(hwnd) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN);
     BitBlt(dc, c.left, c.top, cw, ch, m_hDCCaption, 0, 0, SRCCOPY);
   }
   ReleaseDC(hwnd, dc);

@@ -146,3 +146,38 @@ TEST(CaptionButton, WithoutAWindowManagerAMinimisedWindowIsAStripAtTheBottomLeft
   EXPECT_EQ(r.right - r.left, 300);
   DestroyWindow(h);
 }
+
+TEST(CaptionButton, WithoutAWindowManagerTheStripsButtonsRestoreMaximiseAndClose) {
+  struct Case {
+    const char* name;
+    LRESULT hit;
+    bool restored, maximized, closed;
+  };
+  const Case cases[] = {{"restore", HTMINBUTTON, true, false, false},
+                        {"maximise", HTMAXBUTTON, false, true, false},
+                        {"close", HTCLOSE, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make_top_level("strip buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    ShowWindow(h, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(h));
+    ptest_pump_messages();
+    const POINT p = button_middle(h, c.hit);
+    ASSERT_GE(p.x, 0);
+    ptest_advance_clock(2000);  // no double click with an earlier press
+    ptest_inject_click(0, p.x, p.y);
+    ptest_pump_messages();
+    EXPECT_EQ(!IsWindow(h), c.closed);
+    if (!IsWindow(h)) continue;
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_EQ(IsZoomed(h) != FALSE, c.maximized);
+    if (c.restored) {
+      RECT r{};
+      GetWindowRect(h, &r);
+      EXPECT_EQ(r.left, 100);
+      EXPECT_EQ(r.top, 100);
+      EXPECT_EQ(r.right - r.left, 300);
+    }
+    DestroyWindow(h);
+  }
+}

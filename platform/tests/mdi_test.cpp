@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ struct World {
   // What the frame's non-client calculations saw: the active document and its maximised state,
   // as a frame that shows the document's caption buttons itself asks.
   std::vector<std::pair<HWND, BOOL>> frame_calcs;
+  // The documents' procedure answers the client area's mouse messages itself, as a form does.
+  bool documents_take_mouse = false;
 };
 
 World& world() {
@@ -48,6 +52,7 @@ bool logged_kind(UINT m) {
 
 LRESULT CALLBACK document_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (logged_kind(msg)) world().log.push_back(Logged{hwnd, msg, wParam, lParam});
+  if (world().documents_take_mouse && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)) return 0;
   if (msg == WM_CREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
     if (cs->lpCreateParams) world().created.push_back(*static_cast<MDICREATESTRUCTA*>(cs->lpCreateParams));
@@ -73,6 +78,53 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
   }
   return DefFrameProcA(hwnd, world().client, msg, wParam, lParam);
+}
+
+// Input for the modal loop a press starts, one step each time its queue runs dry; once they are
+// done, the last resort ends the loop so that a test is never left hanging.
+struct Script {
+  std::vector<std::function<void()>> steps;
+  std::function<void()> last_resort;
+  size_t next = 0;
+};
+
+void run_step(HWND, UINT, void* context) {
+  auto* script = static_cast<Script*>(context);
+  if (script->next < script->steps.size()) script->steps[script->next++]();
+  else if (script->last_resort) script->last_resort();
+}
+
+// Presses the left button at `from` (screen), moves halfway and then to `to`, and releases there.
+void drag_on_screen(POINT from, POINT to) {
+  Script script;
+  script.steps.push_back([=] { ptest_inject_mouse_move((from.x + to.x) / 2, (from.y + to.y) / 2); });
+  script.steps.push_back([=] { ptest_inject_mouse_move(to.x, to.y); });
+  script.steps.push_back([=] { ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, to.x, to.y); });
+  script.last_resort = [=] { ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, to.x, to.y); };
+  ptest_set_modal_idle_proc(run_step, &script);
+  ptest_advance_clock(2000);  // not a double click with an earlier press
+  ptest_inject_mouse_button(PTEST_BUTTON_LEFT, TRUE, from.x, from.y);
+  ptest_pump_messages();
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  EXPECT_EQ(script.next, script.steps.size());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The middle of the part `hit` of a window's frame on the screen, found as the frame hit-tests it.
+POINT part_middle(HWND h, LRESULT hit) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (left > right) return POINT{-1, -1};
+  return POINT{(left + right) / 2, (top + bottom) / 2};
 }
 
 void register_classes() {
@@ -512,17 +564,108 @@ TEST_F(Mdi, PressingAnInactiveDocumentActivatesIt) {
   EXPECT_EQ(active(), b);
   // Dragging the caption moves it.
   RECT before = in_client(b);
-  ptest_advance_clock(2000);  // not a double click
-  ptest_inject_mouse_button(PTEST_BUTTON_LEFT, TRUE, r.left + 40, r.top + 8);
-  ptest_pump_messages();
-  ptest_inject_mouse_move(r.left + 60, r.top + 38);
-  ptest_pump_messages();
-  ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, r.left + 60, r.top + 38);
-  ptest_pump_messages();
+  drag_on_screen(POINT{r.left + 40, r.top + 8}, POINT{r.left + 60, r.top + 38});
   RECT after = in_client(b);
   EXPECT_EQ(after.left - before.left, 20);
   EXPECT_EQ(after.top - before.top, 30);
   EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(Mdi, ADocumentMovesAndSizesByItsFrameWhateverItsProcedureDoesWithTheMouse) {
+  struct Case {
+    const char* name;
+    bool takes_mouse;
+    LRESULT part;
+    POINT by;
+    RECT change;  // what each edge moved by
+  };
+  const Case cases[] = {
+      {"caption, the mouse passed on", false, HTCAPTION, {20, 30}, {20, 30, 20, 30}},
+      {"caption, the mouse taken", true, HTCAPTION, {20, 30}, {20, 30, 20, 30}},
+      {"bottom border, the mouse taken", true, HTBOTTOM, {5, 25}, {0, 0, 0, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world().documents_take_mouse = c.takes_mouse;
+    HWND doc = create("Moved", 0, 30, 20, 240, 160);
+    ptest_pump_messages();
+    const POINT from = part_middle(doc, c.part);
+    ASSERT_GE(from.x, 0);
+    const RECT before = in_client(doc);
+    drag_on_screen(from, POINT{from.x + c.by.x, from.y + c.by.y});
+    const RECT after = in_client(doc);
+    EXPECT_EQ(after.left - before.left, c.change.left);
+    EXPECT_EQ(after.top - before.top, c.change.top);
+    EXPECT_EQ(after.right - before.right, c.change.right);
+    EXPECT_EQ(after.bottom - before.bottom, c.change.bottom);
+    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(doc), 0);
+  }
+  world().documents_take_mouse = false;
+}
+
+TEST_F(Mdi, TheDocumentsWindowMenuMoveMovesItByTheArrowKeysUntilReturn) {
+  world().documents_take_mouse = true;
+  HWND doc = create("Moved", 0, 30, 20, 240, 160);
+  ptest_pump_messages();
+  ASSERT_EQ(GetFocus(), doc);
+  const RECT before = in_client(doc);
+  // M chooses Move in the window menu that Alt+hyphen opens; the keys then move the document.
+  ptest_inject_key_press('M');
+  Script script;
+  for (UINT vk : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}) script.steps.push_back([vk] { ptest_inject_key_press(vk); });
+  script.last_resort = [] { ptest_inject_key_press(VK_ESCAPE); };
+  ptest_set_modal_idle_proc(run_step, &script);
+  SendMessageA(doc, WM_SYSCOMMAND, SC_KEYMENU, '-');
+  ptest_set_modal_idle_proc(nullptr, nullptr);
+  world().documents_take_mouse = false;
+  EXPECT_EQ(script.next, script.steps.size());
+  const RECT after = in_client(doc);
+  EXPECT_EQ(after.left - before.left, 16);
+  EXPECT_EQ(after.top - before.top, 8);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(active(), doc);
+}
+
+TEST_F(Mdi, AMinimisedDocumentsStripButtonsRestoreMaximiseAndClose) {
+  enum class Outcome { Restored, Maximized, Closed };
+  struct Case {
+    const char* name;
+    LRESULT button;
+    Outcome outcome;
+  };
+  const Case cases[] = {{"restore", HTMINBUTTON, Outcome::Restored},
+                        {"maximise", HTMAXBUTTON, Outcome::Maximized},
+                        {"close", HTCLOSE, Outcome::Closed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND doc = create("Strip", 0, 30, 20, 240, 160);
+    const RECT normal = in_client(doc);
+    SendMessageA(doc, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(doc));
+    ptest_pump_messages();
+    const POINT p = part_middle(doc, c.button);
+    ASSERT_GE(p.x, 0);
+    ptest_advance_clock(2000);
+    ptest_inject_click(PTEST_BUTTON_LEFT, p.x, p.y);
+    ptest_pump_messages();
+    switch (c.outcome) {
+      case Outcome::Restored: {
+        ASSERT_TRUE(IsWindow(doc));
+        EXPECT_FALSE(IsIconic(doc));
+        EXPECT_FALSE(IsZoomed(doc));
+        const RECT now = in_client(doc);
+        EXPECT_TRUE(EqualRect(&now, &normal));
+        break;
+      }
+      case Outcome::Maximized:
+        ASSERT_TRUE(IsWindow(doc));
+        EXPECT_TRUE(IsZoomed(doc));
+        break;
+      case Outcome::Closed: EXPECT_FALSE(IsWindow(doc)); break;
+    }
+    if (IsWindow(doc)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(doc), 0);
+  }
 }
 
 TEST_F(Mdi, FrameSizesTheClientAroundItsDockedBarsAndRoutesWindowCommands) {

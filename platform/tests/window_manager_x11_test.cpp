@@ -1,14 +1,17 @@
 // How the X11 back end's windows stand before a window manager: owned and modal windows, the
-// task bar, and minimising; against a private Xvfb server, skipped where Xvfb is not installed.
-// "With a window manager" tests play one on the test's own connection: it holds WM_S0, takes
-// the map requests and iconify requests of the program's windows and answers in WM_STATE.
+// task bar, minimising, the minimised strip's buttons, and moving by the caption or the keys;
+// against a private Xvfb server, skipped where Xvfb is not installed. "With a window manager"
+// tests play one on the test's own connection: it holds WM_S0, takes the map, configure and
+// iconify requests of the program's windows and answers in WM_STATE.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +318,236 @@ TEST_F(WindowManagerX11, WithAWindowManagerMinimisingIconifiesAndFollowsItsState
   EXPECT_TRUE(settle([&] { return geometry_of(dpy_, xwin).viewable; }));
   EXPECT_FALSE(IsIconic(h));
   DestroyWindow(h);
+}
+
+// Mouse and key events as the server sends them to the program's X window, at root coordinates.
+void send_button(Display* dpy, Window win, int type, POINT root, unsigned state) {
+  XEvent ev{};
+  ev.xbutton.type = type;
+  ev.xbutton.display = dpy;
+  ev.xbutton.window = win;
+  ev.xbutton.root = DefaultRootWindow(dpy);
+  ev.xbutton.same_screen = True;
+  ev.xbutton.button = Button1;
+  ev.xbutton.state = state;
+  ev.xbutton.x_root = root.x;
+  ev.xbutton.y_root = root.y;
+  XSendEvent(dpy, win, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+}
+
+void send_motion(Display* dpy, Window win, POINT root) {
+  XEvent ev{};
+  ev.xmotion.type = MotionNotify;
+  ev.xmotion.display = dpy;
+  ev.xmotion.window = win;
+  ev.xmotion.root = DefaultRootWindow(dpy);
+  ev.xmotion.same_screen = True;
+  ev.xmotion.state = Button1Mask;
+  ev.xmotion.x_root = root.x;
+  ev.xmotion.y_root = root.y;
+  XSendEvent(dpy, win, True, PointerMotionMask, &ev);
+}
+
+void send_key_press(Display* dpy, Window win, KeySym sym) {
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent ev{};
+    ev.xkey.type = type;
+    ev.xkey.display = dpy;
+    ev.xkey.window = win;
+    ev.xkey.root = DefaultRootWindow(dpy);
+    ev.xkey.same_screen = True;
+    ev.xkey.keycode = XKeysymToKeycode(dpy, sym);
+    XSendEvent(dpy, win, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+  }
+  XFlush(dpy);
+}
+
+// A press, two moves and the release, all sent at once: the loop the press starts reads the rest.
+void send_drag(Display* dpy, Window win, POINT from, POINT to) {
+  send_button(dpy, win, ButtonPress, from, 0);
+  send_motion(dpy, win, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+  send_motion(dpy, win, to);
+  send_button(dpy, win, ButtonRelease, to, Button1Mask);
+  XFlush(dpy);
+}
+
+// Ends a modal loop that waits longer than a test would for input from the server.
+struct LoopGuard {
+  Display* dpy;
+  int idle_calls = 0;
+  static void idle(HWND, UINT, void* context) {
+    auto& g = *static_cast<LoopGuard*>(context);
+    XSync(g.dpy, False);
+    if (++g.idle_calls == 2000) ptest_inject_key_press(VK_ESCAPE);
+    if (g.idle_calls == 2001) ptest_inject_mouse_button(PTEST_BUTTON_LEFT, FALSE, 0, 0);
+  }
+};
+
+LRESULT CALLBACK plain_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND make_child_with_caption(HWND parent) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = plain_proc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = "X11WmTestChild";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, "X11WmTestChild", "child", WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, 150, 90,
+                         parent, nullptr, nullptr, nullptr);
+}
+
+RECT rect_in_parent(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(WindowManagerX11, ACaptionDragMovesTheWindowAndAChildInItWithAndWithoutAWindowManager) {
+  for (bool manager : {false, true}) {
+    SCOPED_TRACE(manager ? "with a window manager" : "without a window manager");
+    if (manager) become_window_manager();
+    HWND h = make_window("X11 wm drag", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, RECT{60, 50, 460, 350});
+    HWND child = make_child_with_caption(h);
+    Window xwin = 0;
+    ASSERT_TRUE(
+        settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm drag")) && geometry_of(dpy_, xwin).viewable; }));
+    LoopGuard guard{dpy_};
+    ptest_set_modal_idle_proc(LoopGuard::idle, &guard);
+    // The child's caption, 30 pixels right and 20 down.
+    RECT cr{};
+    GetWindowRect(child, &cr);
+    const RECT child_before = rect_in_parent(child);
+    const POINT grab{cr.left + 40, cr.top + GetSystemMetrics(SM_CYDLGFRAME) + 5};
+    ASSERT_EQ(SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y)), HTCAPTION);
+    send_drag(dpy_, xwin, grab, POINT{grab.x + 30, grab.y + 20});
+    RECT child_after{};
+    EXPECT_TRUE(settle([&] {
+      child_after = rect_in_parent(child);
+      return child_after.left != child_before.left;
+    }));
+    EXPECT_EQ(child_after.left - child_before.left, 30);
+    EXPECT_EQ(child_after.top - child_before.top, 20);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // The window's own caption, 50 pixels right and 40 down: the X window follows.
+    ptest_advance_clock(2000);  // not a double click
+    const POINT top_grab{60 + 200, 50 + GetSystemMetrics(SM_CYFRAME) + 5};
+    ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(top_grab.x, top_grab.y)), HTCAPTION);
+    send_drag(dpy_, xwin, top_grab, POINT{top_grab.x + 50, top_grab.y + 40});
+    Geometry g;
+    EXPECT_TRUE(settle([&] {
+      g = geometry_of(dpy_, xwin);
+      return g.x == 110 && g.y == 90;
+    })) << g.x
+        << "," << g.y;
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    EXPECT_EQ(wr.left, 110);
+    EXPECT_EQ(wr.top, 90);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_LT(guard.idle_calls, 2000);
+    ptest_set_modal_idle_proc(nullptr, nullptr);
+    DestroyWindow(h);
+    settle([] { return false; });
+  }
+}
+
+TEST_F(WindowManagerX11, TheWindowMenusMoveMovesTheWindowByKeysWithAndWithoutAWindowManager) {
+  for (bool manager : {false, true}) {
+    SCOPED_TRACE(manager ? "with a window manager" : "without a window manager");
+    if (manager) become_window_manager();
+    HWND h = make_window("X11 wm keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, RECT{60, 50, 300, 210});
+    Window xwin = 0;
+    ASSERT_TRUE(
+        settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm keys")) && geometry_of(dpy_, xwin).viewable; }));
+    SetFocus(h);
+    ASSERT_EQ(GetFocus(), h);
+    // The keys come from the server while the loop runs, one each time it waits.
+    struct Keys {
+      std::function<void()> window_manager;
+      Display* dpy;
+      Window xwin;
+      std::vector<KeySym> keys;
+      size_t next = 0;
+      int idle_calls = 0;
+    } keys{[this] { run_window_manager(); }, dpy_, xwin, {XK_Right, XK_Right, XK_Down, XK_Return}};
+    ptest_set_modal_idle_proc(
+        [](HWND, UINT, void* context) {
+          auto& k = *static_cast<Keys*>(context);
+          k.window_manager();
+          if (++k.idle_calls % 20 == 0 && k.next < k.keys.size()) send_key_press(k.dpy, k.xwin, k.keys[k.next++]);
+          if (k.idle_calls > 4000) ptest_inject_key_press(VK_ESCAPE);
+        },
+        &keys);
+    SendMessageA(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    ptest_set_modal_idle_proc(nullptr, nullptr);
+    EXPECT_EQ(keys.next, keys.keys.size());
+    EXPECT_LE(keys.idle_calls, 4000);
+    Geometry g;
+    EXPECT_TRUE(settle([&] {
+      g = geometry_of(dpy_, xwin);
+      return g.x == 76 && g.y == 58;
+    })) << g.x
+        << "," << g.y;
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    EXPECT_EQ(wr.left, 76);
+    EXPECT_EQ(wr.top, 58);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(h);
+    settle([] { return false; });
+  }
+}
+
+TEST_F(WindowManagerX11, WithoutAWindowManagerTheStripsButtonsRestoreMaximiseAndClose) {
+  struct Case {
+    const char* name;
+    LRESULT hit;
+    bool restored, maximized, closed;
+  };
+  const Case cases[] = {{"restore", HTMINBUTTON, true, false, false},
+                        {"maximise", HTMAXBUTTON, false, true, false},
+                        {"close", HTCLOSE, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = make_window("X11 wm strip buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr);
+    Window xwin = 0;
+    ASSERT_TRUE(settle([&] { return (xwin = xvfb::find_x_window(dpy_, "X11 wm strip buttons")) != 0; }));
+    ShowWindow(h, SW_MINIMIZE);
+    const int cy = GetSystemMetrics(SM_CYMINIMIZED);
+    ASSERT_TRUE(settle([&] {
+      Geometry g = geometry_of(dpy_, xwin);
+      return g.x == 0 && g.y == 600 - cy;
+    }));
+    // The button's middle, where the strip hit-tests it.
+    POINT p{-1, -1};
+    RECT r{};
+    GetWindowRect(h, &r);
+    for (int x = r.left; x < r.right && p.x < 0; ++x)
+      if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, r.top + cy / 2)) == c.hit)
+        p = POINT{x + (GetSystemMetrics(SM_CXSIZE) - 2) / 2, r.top + cy / 2};
+    ASSERT_GE(p.x, 0);
+    ptest_advance_clock(2000);  // not a double click
+    send_button(dpy_, xwin, ButtonPress, p, 0);
+    send_button(dpy_, xwin, ButtonRelease, p, Button1Mask);
+    XFlush(dpy_);
+    EXPECT_TRUE(settle([&] { return !IsWindow(h) || !IsIconic(h); }));
+    EXPECT_EQ(!IsWindow(h), c.closed);
+    if (c.closed) {
+      EXPECT_TRUE(settle([&] { return xvfb::find_x_window(dpy_, "X11 wm strip buttons") == 0; }));
+      continue;
+    }
+    EXPECT_EQ(IsZoomed(h) != FALSE, c.maximized);
+    Geometry g;
+    const bool placed = settle([&] {
+      g = geometry_of(dpy_, xwin);
+      return c.restored ? g.x == 60 && g.y == 50 && g.width == 240 && g.height == 160 : g.width >= 800u;
+    });
+    EXPECT_TRUE(placed) << g.x << "," << g.y << " " << g.width << "x" << g.height;
+    DestroyWindow(h);
+    settle([] { return false; });
+  }
 }
 
 }  // namespace

@@ -14,22 +14,6 @@ namespace {
 
 constexpr WORD kMenuCharClose = 1;  // MNC_CLOSE
 
-// A drag of the caption (moving) or of a sizing border, while the button is held.
-struct Drag {
-  HWND document{};
-  int hit = HTNOWHERE;
-  POINT start{};
-  RECT start_rect{};
-};
-thread_local Drag t_drag;
-
-RECT rect_in_parent(HWND hwnd) {
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 void activate(HWND client, HWND document) {
   MdiClient* c = client_state(client);
   if (c && c->active != document) activate_document(client, document);
@@ -120,55 +104,13 @@ LRESULT on_window_pos_changed(HWND hwnd, HWND client, LPARAM lParam) {
   return DefWindowProcA(hwnd, WM_WINDOWPOSCHANGED, 0, lParam);
 }
 
-// ---- Moving and sizing with the mouse ----
-
-bool sizing_hit(int hit) { return hit >= HTLEFT && hit <= HTBOTTOMRIGHT; }
-
+// A press on the frame makes the document the active one; moving and sizing it are the default
+// procedure's own loop, which keeps the mouse until the release whatever the document's own
+// procedure does with mouse messages.
 LRESULT on_nc_button_down(HWND hwnd, HWND client, WPARAM hit, LPARAM lParam) {
   activate(client, hwnd);
   if (!IsWindow(hwnd)) return 0;
-  DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-  bool movable = hit == HTCAPTION && !(style & WS_MAXIMIZE);
-  bool sizable = sizing_hit(static_cast<int>(hit)) && (style & WS_THICKFRAME) && !(style & (WS_MAXIMIZE | WS_MINIMIZE));
-  if (!movable && !sizable) return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, hit, lParam);
-  t_drag = Drag{hwnd, static_cast<int>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, rect_in_parent(hwnd)};
-  SetCapture(hwnd);
-  return 0;
-}
-
-void drag_to(HWND hwnd, POINT screen) {
-  const Drag& d = t_drag;
-  int dx = screen.x - d.start.x, dy = screen.y - d.start.y;
-  RECT r = d.start_rect;
-  if (d.hit == HTCAPTION) {
-    OffsetRect(&r, dx, dy);
-  } else {
-    if (d.hit == HTLEFT || d.hit == HTTOPLEFT || d.hit == HTBOTTOMLEFT) r.left += dx;
-    if (d.hit == HTRIGHT || d.hit == HTTOPRIGHT || d.hit == HTBOTTOMRIGHT) r.right += dx;
-    if (d.hit == HTTOP || d.hit == HTTOPLEFT || d.hit == HTTOPRIGHT) r.top += dy;
-    if (d.hit == HTBOTTOM || d.hit == HTBOTTOMLEFT || d.hit == HTBOTTOMRIGHT) r.bottom += dy;
-  }
-  SetWindowPos(hwnd, HWND{}, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool dragging(HWND hwnd) { return t_drag.document == hwnd && GetCapture() == hwnd; }
-
-void end_drag() {
-  t_drag = Drag{};
-  ReleaseCapture();
-}
-
-// A move with the button no longer held ends the drag where it stands, as a release would.
-LRESULT on_drag_mouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_MOUSEMOVE && !(wParam & MK_LBUTTON)) {
-    end_drag();
-    return 0;
-  }
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ClientToScreen(hwnd, &p);
-  drag_to(hwnd, p);
-  if (msg == WM_LBUTTONUP) end_drag();
-  return 0;
+  return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, hit, lParam);
 }
 
 }  // namespace
@@ -203,20 +145,6 @@ PLATFORM_API LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     case WM_SYSCOMMAND: return on_sys_command(hWnd, client, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return on_window_pos_changed(hWnd, client, lParam);
     case WM_NCLBUTTONDOWN: return on_nc_button_down(hWnd, client, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-      if (dragging(hWnd)) return on_drag_mouse(hWnd, uMsg, wParam, lParam);
-      break;
-    case WM_NCLBUTTONUP:
-      // A release that reached the frame instead of the capture still ends the drag.
-      if (dragging(hWnd)) {
-        end_drag();
-        return 0;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-      if (t_drag.document == hWnd) t_drag = Drag{};
-      break;
     case WM_MENUCHAR:
       // Alt+hyphen opens the document's window menu, through the frame's menu bar.
       if (LOWORD(wParam) == '-') {

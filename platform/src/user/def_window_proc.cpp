@@ -124,9 +124,11 @@ LRESULT on_sys_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    // From the mouse (the low bits name the part): the move or size loop, until the release.
+    // From the mouse (the low bits name the part): the move or size loop, until the release;
+    // from the window menu (no part): the keys move the window.
     case SC_MOVE:
       if ((wParam & 0x000F) == HTCAPTION) run_move_size_loop(hwnd, HTCAPTION, mouse_point(lParam));
+      else if ((wParam & 0x000F) == 0 && !IsZoomed(hwnd)) run_keyboard_move_loop(hwnd);
       break;
     case SC_SIZE: {
       int edge = static_cast<int>(wParam & 0x000F);
@@ -172,9 +174,12 @@ LRESULT on_sys_char(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
   bool movable = hit == HTCAPTION && !(w.style & WS_MAXIMIZE);
   bool sizable = hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w.style & WS_THICKFRAME) && !(w.style & WS_MAXIMIZE);
-  if ((movable || sizable) && w.display_id) {
-    // The window manager moves the window when it can; else the platform's own loop does.
-    if (display().begin_move_size(w.display_id, static_cast<int>(hit), mouse_point(lParam))) return 0;
+  if (movable || sizable) {
+    // The window manager moves a top-level window when it can; else, and for a child, the
+    // platform's own loop does.
+    if (!(w.style & WS_CHILD) && w.display_id &&
+        display().begin_move_size(w.display_id, static_cast<int>(hit), mouse_point(lParam)))
+      return 0;
     WPARAM command = movable ? SC_MOVE + HTCAPTION : SC_SIZE + (hit - HTLEFT + WMSZ_LEFT);
     SendMessageA(hwnd, WM_SYSCOMMAND, command, lParam);
     return 0;
@@ -187,9 +192,12 @@ LRESULT on_nc_button_down(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
       if (!(w.window_class->style & CS_NOCLOSE) && track_caption_button(hwnd, HTCLOSE))
         SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    // A minimised window's strip shows its minimise button as the restore button.
     case HTMINBUTTON:
-      if ((w.style & WS_MINIMIZEBOX) && track_caption_button(hwnd, HTMINBUTTON))
-        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      if ((w.style & (WS_MINIMIZEBOX | WS_MINIMIZE)) && track_caption_button(hwnd, HTMINBUTTON)) {
+        Window* now = find_window(hwnd);
+        if (now) SendMessageA(hwnd, WM_SYSCOMMAND, (now->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE, 0);
+      }
       break;
     case HTMAXBUTTON:
       if ((w.style & WS_MAXIMIZEBOX) && track_caption_button(hwnd, HTMAXBUTTON)) {

@@ -96,11 +96,17 @@ RECT default_client_rect(const Window& w, const RECT& window_rect) {
 LRESULT default_hit_test(const Window& w, POINT screen) {
   RECT wr = window_rect_on_screen(w);
   if (screen.x < wr.left || screen.x >= wr.right || screen.y < wr.top || screen.y >= wr.bottom) return HTNOWHERE;
-  if (w.style & WS_MINIMIZE) return HTCAPTION;
-  RECT cr = client_rect_on_screen(w);
-  if (screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom) return HTCLIENT;
   NonClientLayout l = nonclient_layout(w);
   POINT p{screen.x - wr.left, screen.y - wr.top};
+  // A minimised window is its caption strip: its buttons, and the caption everywhere else.
+  if (w.style & WS_MINIMIZE) {
+    if (inside(l.close_button, p)) return HTCLOSE;
+    if (inside(l.maximize_button, p)) return HTMAXBUTTON;
+    if (inside(l.minimize_button, p)) return HTMINBUTTON;
+    return HTCAPTION;
+  }
+  RECT cr = client_rect_on_screen(w);
+  if (screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom) return HTCLIENT;
   int width = wr.right - wr.left, height = wr.bottom - wr.top;
   if (l.sizing_frame && !(w.style & WS_MAXIMIZE)) {
     bool left = p.x < l.frame, right = p.x >= width - l.frame;
