@@ -204,6 +204,9 @@ TEST_F(FileRoutines, OpenWithTheDialogAsksAndACancelChangesNothing) {
 
 TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
   WriteFileBytes(PathIn("binary.html"), std::string("<head>\0", 7));
+  // 2 GB of zero bytes, sparse: refused from its first bytes.
+  WriteFileBytes(PathIn("zeros.html"), "");
+  ASSERT_EQ(::truncate(PathIn("zeros.html").c_str(), off_t{2} << 30), 0);
   struct Case {
     std::string path;
     std::string message;
@@ -214,6 +217,8 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
       {PathIn("missing.html"), "The page could not be read...\r\n" + PathIn("missing.html") + "\r\nFile not found"},
       {PathIn("binary.html"),
        "The page could not be read...\r\n" + PathIn("binary.html") + "\r\nThe file is not a text file"},
+      {PathIn("zeros.html"),
+       "The page could not be read...\r\n" + PathIn("zeros.html") + "\r\nThe file is not a text file"},
       {FixturePath("unfinished_value.html"), "The page could not be read...\r\n" +
                                                  FixturePath("unfinished_value.html") +
                                                  "\r\nA META value has no closing double quote (at byte 51)"},
