@@ -32,6 +32,10 @@ struct FileDialogRequest {
   std::string sDefaultExt;        // "html" for the save dialog
   bool bFileMustExist = false;    // open dialog
   bool bOverwritePrompt = false;  // save dialog
+  // The folder the dialog starts in and the name in its name box; empty for the program's
+  // current folder and an empty box.
+  std::string sInitDir;
+  std::string sFileName;
 };
 
 class IDocumentHost {

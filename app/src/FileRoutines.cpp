@@ -586,7 +586,8 @@ bool SaveDocument(IDocumentHost& host, IDocumentWindow& document) {
 
 bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
   VariablerState& v = Variabler();
-  const std::string path = host.AskFileName(SaveDialogRequest());
+  const bool bHasFile = !v.g_bNewPage && document.FileLabel() != ResText(kStrNoFile);
+  const std::string path = host.AskFileName(SaveDialogRequest(bHasFile ? document.FileLabel() : std::string()));
   if (path.empty()) {
     host.SetPanelIcon(StatusPanel::fil, kIconNone);
     host.SetPanelText(StatusPanel::msg, v.g_sSavedMessage);
@@ -595,7 +596,7 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
   }
   // The flag stands for a window whose file label is text 111; either makes the page first, so
   // that a caller that forgot the flag does not save from a file named "NONE".
-  if (v.g_bNewPage || document.FileLabel() == ResText(kStrNoFile)) {
+  if (!bHasFile) {
     try {
       host.Pages().CreatePage(path, std::string(kAppTitle) + " " + host.Settings().Get(kSettingVersion));
       document.SetFileLabel(path);
@@ -668,12 +669,23 @@ FileDialogRequest OpenDialogRequest() {
   return request;
 }
 
-FileDialogRequest SaveDialogRequest() {
+FileDialogRequest SaveDialogRequest(std::string_view sPagePath) {
   FileDialogRequest request;
   request.bSave = true;
   request.sTitle = WithEllipsis(kStrSaveAsTitle);
   request.sFilter = kSaveFilter;
   request.sDefaultExt = kSaveDefaultExt;
   request.bOverwritePrompt = true;
+  // A bare name typed into the dialog lands beside the page, not in the folder the program
+  // was started from. A name the dialog would refuse (a control character) or take for a
+  // pattern ("*", "?") stays out of its name box, so that the dialog still comes up.
+  if (!sPagePath.empty()) {
+    const std::filesystem::path page{std::string(sPagePath)};
+    request.sInitDir = page.parent_path().string();
+    request.sFileName = page.filename().string();
+    if (std::ranges::any_of(request.sFileName,
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?'; }))
+      request.sFileName.clear();
+  }
   return request;
 }

@@ -63,6 +63,7 @@ std::optional<std::string> MetaPreview(IDocumentHost& host);
 // One blank and the path shortened the way the recent-file list shortens its entries.
 std::string DisplayPath(std::string_view path);
 
-// The dialogs of open and Save As.
+// The dialogs of open and Save As; Save As of a page that has a file starts in the page's
+// folder with the page's name in the name box.
 FileDialogRequest OpenDialogRequest();
-FileDialogRequest SaveDialogRequest();
+FileDialogRequest SaveDialogRequest(std::string_view sPagePath = {});

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,18 @@ class Descriptor {
   int m_fd;
 };
 
+// Reads `size` bytes into `into`; a file that ends sooner grew shorter while it was read.
+void ReadExactly(int fd, char* into, size_t size, std::string_view path) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseOpenError(errno, path);
+    if (n == 0) runtime::raise(runtime::kErrInputPastEndOfFile, kSourcePageFile);
+    got += static_cast<size_t>(n);
+  }
+}
+
 // Large pages of memory where the system has them.
 constexpr size_t kLargePage = size_t{2} << 20;
 
@@ -184,17 +197,11 @@ PageRead ReadPage(std::string_view path, const LineProgress& progress) {
   PageRead page;
   page.identity = runtime::IdentityOf(st);
   const size_t length = static_cast<size_t>(st.st_size);
-  page.text = PageText(length);
   LineCounter lines;
   LONG reported = 0;
   size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::read(fd.get(), page.text.data() + done, std::min(length - done, kReadChunk));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseOpenError(errno, path);
-    // The file grew shorter while it was read.
-    if (n == 0) runtime::raise(runtime::kErrInputPastEndOfFile, kSourcePageFile);
-    const std::string_view piece(page.text.data() + done, static_cast<size_t>(n));
+  // Each piece is checked as it arrives; a zero byte means the file is not text.
+  auto take = [&](std::string_view piece) {
     if (std::memchr(piece.data(), '\0', piece.size()))
       runtime::raise(kErrPageNotText, kSourcePageFile, "The file is not a text file");
     lines.Feed(piece);
@@ -202,6 +209,19 @@ PageRead ReadPage(std::string_view path, const LineProgress& progress) {
     const LONG now = done == length ? lines.Finished() : lines.Lines();
     if (progress && now > reported) progress(now);
     reported = std::max(reported, now);
+  };
+  // The first piece is read and judged before the room for the whole file is made (and filled
+  // at once): a big file that is not text costs one piece, not its size in memory and time.
+  std::vector<char> first(std::min(length, kReadChunk));
+  ReadExactly(fd.get(), first.data(), first.size(), path);
+  take(std::string_view(first.data(), first.size()));
+  page.text = PageText(length);
+  if (!first.empty()) std::memcpy(page.text.data(), first.data(), first.size());
+  first = std::vector<char>();
+  while (done < length) {
+    const size_t n = std::min(length - done, kReadChunk);
+    ReadExactly(fd.get(), page.text.data() + done, n, path);
+    take(std::string_view(page.text.data() + done, n));
   }
   return page;
 }

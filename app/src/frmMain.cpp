@@ -560,8 +560,8 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
   runtime::com::ComPtr<vlCommonDialog> dialog = host.cdlg();
 
   using runtime::com::Bstr;
-  Bstr filename{std::string_view()}, file_title{std::string_view()};
-  Bstr filter{request.sFilter}, init_dir{std::string_view()}, title{request.sTitle};
+  Bstr filename{request.sFileName}, file_title{std::string_view()};
+  Bstr filter{request.sFilter}, init_dir{request.sInitDir}, title{request.sTitle};
   Bstr default_ext{request.sDefaultExt};
   LONG filter_index = request.lFilterIndex;
   LONG flags = 0;

@@ -206,6 +206,9 @@ TEST_F(FileRoutines, OpenWithTheDialogAsksAndACancelChangesNothing) {
 
 TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
   WriteFileBytes(PathIn("binary.html"), std::string("<head>\0", 7));
+  // 2 GB of zero bytes, sparse: refused from its first bytes.
+  WriteFileBytes(PathIn("zeros.html"), "");
+  ASSERT_EQ(::truncate(PathIn("zeros.html").c_str(), off_t{2} << 30), 0);
   struct Case {
     std::string path;
     std::string message;
@@ -216,6 +219,8 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
       {PathIn("missing.html"), "The page could not be read...\r\n" + PathIn("missing.html") + "\r\nFile not found"},
       {PathIn("binary.html"),
        "The page could not be read...\r\n" + PathIn("binary.html") + "\r\nThe file is not a text file"},
+      {PathIn("zeros.html"),
+       "The page could not be read...\r\n" + PathIn("zeros.html") + "\r\nThe file is not a text file"},
       {FixturePath("unfinished_value.html"), "The page could not be read...\r\n" +
                                                  FixturePath("unfinished_value.html") +
                                                  "\r\nA META value has no closing double quote (at byte 51)"},
@@ -575,6 +580,9 @@ TEST_F(FileRoutines, SaveAsOfANewDocumentHasThePageComponentMakeThePage) {
   EXPECT_EQ(r.sFilter,
             "HyperText Markup Language|*.htm;*.html|Active Server Pages|*.asp|Pre Hypertext Processor|"
             "*.phtml;*.php;*.php3|ServerSide Includes|*.shtml;*.ssi|All Files (*.*)|*.*");
+  // A page without a file has no folder to start in.
+  EXPECT_EQ(r.sInitDir, "");
+  EXPECT_EQ(r.sFileName, "");
   EXPECT_EQ(ReadFileBytes(path),
             "<HTML>\r\n<HEAD>\r\n<META name=\"author\" content=\"Ann\">\r\n"
             "<META name=\"distribution\" content=\"global\">\r\n<META name=\"FORMATTER\" content=\"Quorvel TESH 1.0a\">"
@@ -646,6 +654,10 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
                 "The page is no longer there, so it was not saved...\r\n" + path + "\r\nSave it under another name?");
     }
     EXPECT_EQ(ReadFileBytes(newPath), kSavedPage);
+    // The dialog starts beside the page, with its name.
+    ASSERT_FALSE(Host().m_dialogs.empty());
+    EXPECT_EQ(Host().m_dialogs.back().sInitDir, Folder());
+    EXPECT_EQ(Host().m_dialogs.back().sFileName, "page.html");
     EXPECT_FALSE(FileThere(path));
     EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "a page that is gone has nothing to back up";
     EXPECT_EQ(d->FileLabel(), newPath);
@@ -657,6 +669,43 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     EXPECT_TRUE(Save(*d));
     EXPECT_NE(ReadFileBytes(newPath).find("content=\"newer\""), std::string::npos);
   }
+}
+
+// Save As of a page that has a file starts in the page's folder with its name; a name the
+// dialog would refuse or take for a pattern is left out of the name box.
+TEST_F(FileRoutines, SaveAsOfAPageStartsInItsFolderWithItsName) {
+  struct Case {
+    const char* what;
+    std::string page;
+    std::string folder;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"a page", "/srv/pages/index.html", "/srv/pages", "index.html"},
+      {"a page at the root", "/index.html", "/", "index.html"},
+      {"a name with blanks and Latin-1 bytes", "/srv/caf\xe9 cr\xe8me.html", "/srv", "caf\xe9 cr\xe8me.html"},
+      {"a name with a question mark", "/srv/what?.html", "/srv", ""},
+      {"a name with a star", "/srv/a*b.html", "/srv", ""},
+      {"a name with a newline", "/srv/two\nlines.html", "/srv", ""},
+      {"no file", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileDialogRequest r = SaveDialogRequest(c.page);
+    EXPECT_TRUE(r.bSave);
+    EXPECT_EQ(r.sInitDir, c.folder);
+    EXPECT_EQ(r.sFileName, c.name);
+  }
+  // Through Save As of an open page.
+  const std::string path = PathIn("page.html");
+  WriteFileBytes(path, kPage);
+  ASSERT_TRUE(Open(path));
+  Variabler().g_bNewPage = false;
+  Host().AnswerDialog("");
+  EXPECT_FALSE(Routine_FileSaveAs(Host()));
+  ASSERT_EQ(Host().m_dialogs.size(), 1u);
+  EXPECT_EQ(Host().m_dialogs[0].sInitDir, Folder());
+  EXPECT_EQ(Host().m_dialogs[0].sFileName, "page.html");
 }
 
 TEST_F(FileRoutines, ACancelledSaveAsWritesNothing) {

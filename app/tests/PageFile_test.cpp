@@ -2,12 +2,16 @@
 #include "AppErrors.h"
 #include "PageFile.h"
 #include "app_fixture.h"
+#include "peak_memory.h"
 
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -97,6 +101,27 @@ TEST_F(PageFile, PagesThatCannotBeReadRaiseTheirError) {
       {"", runtime::kErrBadFileNameOrNumber},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { ReadPageFile(c.path); }), c.number) << c.path;
+}
+
+// A file of 2 GB of zero bytes (sparse: it costs no disk) is refused as not text from its first
+// bytes, at the cost of one piece, not of room for the whole file. The bounds are generous: the
+// refusal takes a few milliseconds and a few megabytes.
+TEST_F(PageFile, AHugeFileThatIsNotTextIsRefusedFromItsFirstBytes) {
+  constexpr off_t kHugeFile = off_t{2} << 30;
+  constexpr long kMemoryBoundKb = 64 * 1024;
+  constexpr auto kTimeBound = std::chrono::seconds(10);
+  const std::string path = PathIn("zeros.html");
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kHugeFile), 0);
+    ::close(fd);
+  }
+  const testsupport::PeakMemory peak;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorNumberOf([&] { ReadPage(path); }), kErrPageNotText);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeBound);
+  if (peak.measured()) { EXPECT_LT(peak.grown_kb(), kMemoryBoundKb); }
 }
 
 TEST_F(PageFile, ReplacingKeepsTheModeAndLeavesNoTemporaryFile) {

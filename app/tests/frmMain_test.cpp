@@ -722,6 +722,77 @@ TEST_F(frmMainTest, OpenAsksWithTheOpenDialog) {
   EXPECT_EQ(ptest_pending_dialog_answers(), 0);
 }
 
+// The page was deleted after the open: Save offers Save As, whose dialog starts in the page's
+// folder with the page's name, so that a bare name lands beside the page and not in the folder
+// the program runs in.
+TEST_F(frmMainTest, SaveAsOfADeletedPageStartsInItsFolderWithItsName) {
+  const std::string folder = PathIn("site/pages");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/page.html";
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Folder());
+  window.Routine_OpenFromCommandLine("\"" + path + "\"");
+  ptest_pump_messages();
+  ASSERT_EQ(window.Documents().size(), 1u);
+  std::filesystem::remove(path);
+
+  ptest_message_box_script(IDYES);
+  ptest_script_open_file_dialog("rescued.html", 0, 0);
+  window.ChooseMenuItem("mnuFile(3)");
+  ptest_pump_messages();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(ptest_message_box_script_left(), 0);
+  EXPECT_EQ(ptest_pending_dialog_answers(), 0);
+  PTEST_COMMON_DIALOG info{};
+  ASSERT_TRUE(ptest_last_common_dialog(&info));
+  EXPECT_STREQ(info.kind, "save");
+  EXPECT_EQ(std::string(info.initial_dir), folder);
+  EXPECT_EQ(std::string(info.initial_name), "page.html");
+  EXPECT_TRUE(apptest::FileThere(folder + "/rescued.html"));
+  EXPECT_FALSE(apptest::FileThere(PathIn("rescued.html")));
+  EXPECT_EQ(window.Documents().front()->FileLabel(), folder + "/rescued.html");
+}
+
+// Save As from the menu: a page with a file starts beside it with its name, a page that was
+// never saved starts in the program's folder with an empty name box.
+TEST_F(frmMainTest, SaveAsStartsBesideThePageAndANewPageWhereTheProgramRuns) {
+  const std::string folder = PathIn("site");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/index.html";
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  frmMain& window = ShowMain();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Folder());
+  struct Case {
+    const char* what;
+    bool new_page;
+    std::string folder;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"a page with a file", false, folder, "index.html"},
+      {"a new page", true, Folder(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.new_page) window.Routine_FileNew();
+    else window.Routine_OpenFromCommandLine("\"" + path + "\"");
+    ptest_pump_messages();
+    ptest_script_dialog_cancel();
+    window.ChooseMenuItem("mnuFile(9)");
+    ptest_pump_messages();
+    PTEST_COMMON_DIALOG info{};
+    ASSERT_TRUE(ptest_last_common_dialog(&info));
+    EXPECT_STREQ(info.kind, "save");
+    EXPECT_EQ(std::string(info.initial_dir), c.folder);
+    EXPECT_EQ(std::string(info.initial_name), c.name);
+  }
+  std::filesystem::current_path(before);
+}
+
 namespace {
 
 // A name without its folder would mean this instance's folder, not the sender's: it is refused

@@ -294,6 +294,12 @@ TEST_F(frmSettingsTest, OkOnAStoreLockedByAnotherProgramSaysWhyAndKeepsTheDialog
   ptest_last_message_box(text, sizeof text, nullptr, 0, nullptr, nullptr, nullptr);
   EXPECT_NE(std::string(text).find("Some settings could not be stored:"), std::string::npos) << text;
   EXPECT_NE(std::string(text).find("another program holds its lock"), std::string::npos) << text;
+  // The settings' key as a user reads it, not the number of its root.
+  EXPECT_NE(std::string(text).find("Failed to set registry value 'DefaultCharset' of Key: "
+                                   "'HKEY_CURRENT_USER\\Software\\Vorlane\\Quorvel TESH' to value: "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::string(text).find("2147483"), std::string::npos) << text;
   EXPECT_TRUE(d.IsLoaded());
   EXPECT_EQ(d.txtAuthor2.Text(), "Dot Waits");
   EXPECT_NE(Stored("Author"), "Dot Waits");

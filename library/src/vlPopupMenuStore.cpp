@@ -2,6 +2,7 @@
 #include "vlPopupMenu.h"
 
 #include "vlErrors.h"
+#include "vlStoreMenu.h"
 
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
@@ -47,9 +48,25 @@ void CheckTarget(LONG iFIle, std::string_view sFIle) {
   if (sFIle.empty() && iFIle <= 0) RaiseMenuError(kErrInvalidCall, kNoTarget);
 }
 
+// Reads into bytes[from, size()) and answers where the bytes read end: sooner when the file
+// grew shorter while it was read.
+size_t ReadInto(int fd, std::string& bytes, size_t from) {
+  size_t done = from;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) runtime::raise(kErrPathFileAccess);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 // Only a regular file holds a stream: a named pipe would block the read and a device such as
 // /dev/zero would never end it. The read stops at the size the file had when it was opened.
-std::string ReadWholeFile(const std::string& path) {
+// A file that does not begin with the stream's tag is judged by those first bytes alone, so a
+// big file of something else is not read whole to be refused.
+std::string ReadMenuFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) runtime::raise(errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrPathFileAccess);
   struct Closer {
@@ -59,16 +76,28 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) runtime::raise(kErrPathFileAccess);
   if (!S_ISREG(st.st_mode)) runtime::raise(kErrPathFileAccess, {}, "The path names no regular file");
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) runtime::raise(kErrPathFileAccess);
-    if (n == 0) break;  // the file grew shorter while it was read
-    done += static_cast<size_t>(n);
+  const auto size = static_cast<size_t>(st.st_size);
+  std::string bytes(std::min(size, kMenuFileTag.size()), '\0');
+  size_t done = ReadInto(fd, bytes, 0);
+  if (done == bytes.size() && bytes == kMenuFileTag) {
+    bytes.resize(size);
+    done = ReadInto(fd, bytes, done);
   }
   bytes.resize(done);
+  return bytes;
+}
+
+// The rest of an open file from its position, its first bytes judged as ReadMenuFile judges
+// them.
+std::string ReadMenuStream(LONG iFIle, long long start) {
+  const long long left = runtime::LOF(iFIle) - start + 1;
+  if (left <= 0) return {};
+  std::string bytes(std::min(static_cast<size_t>(left), kMenuFileTag.size()), '\0');
+  runtime::Get(iFIle, bytes);
+  if (bytes != kMenuFileTag || static_cast<size_t>(left) == bytes.size()) return bytes;
+  std::string rest(static_cast<size_t>(left) - bytes.size(), '\0');
+  runtime::Get(iFIle, rest);
+  bytes += rest;
   return bytes;
 }
 
@@ -142,14 +171,10 @@ HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
       std::string bytes;
       long long start = 0;
       if (iFIle == kOpenHere) {
-        bytes = ReadWholeFile(path);
+        bytes = ReadMenuFile(path);
       } else {
         start = runtime::Seek(iFIle);
-        const long long left = runtime::LOF(iFIle) - start + 1;
-        if (left > 0) {
-          bytes.assign(static_cast<size_t>(left), '\0');
-          runtime::Get(iFIle, bytes);
-        }
+        bytes = ReadMenuStream(iFIle, start);
       }
       std::vector<vlStoreMenu> read;
       LONG count = 0;

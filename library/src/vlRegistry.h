@@ -42,7 +42,8 @@ class vlRegistry final : public runtime::com::Object<vlRegistry, _vlRegistry> {
 
  private:
   HKEY Root() const;
-  std::string RootText() const;
+  std::string KeyText() const;
+  std::string ValueText() const;
   runtime::com::Variant ReadValue();
   void WriteValue(const VARIANT& value);
   bool ListValueNames(SAFEARRAY** names, LONG* count);

@@ -9,7 +9,6 @@
 namespace vlcore {
 namespace {
 
-constexpr std::string_view kFileTag = "wraxNewMenu";
 constexpr std::string_view kMenuTag = "cStoreMenu";
 constexpr std::string_view kVersionTail = ",100";
 constexpr SHORT kTrue = -1;
@@ -192,7 +191,7 @@ void vlStoreMenu::WriteTo(std::string& out) const {
 }
 
 std::string MenuStream(const std::vector<vlStoreMenu>& stored) {
-  std::string out(kFileTag);
+  std::string out(kMenuFileTag);
   Put32(out, static_cast<LONG>(stored.size()));
   for (const vlStoreMenu& copy : stored) copy.WriteTo(out);
   return out;
@@ -201,8 +200,8 @@ std::string MenuStream(const std::vector<vlStoreMenu>& stored) {
 bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count, size_t& consumed,
                      std::string& error) {
   Reader in(bytes);
-  auto tag = in.Bytes(kFileTag.size());
-  if (!tag || *tag != kFileTag) {
+  auto tag = in.Bytes(kMenuFileTag.size());
+  if (!tag || *tag != kMenuFileTag) {
     error = kNotAFileStream;
     return false;
   }

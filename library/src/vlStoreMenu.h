@@ -39,6 +39,9 @@ std::string MenuStream(const std::vector<vlStoreMenu>& stored);
 bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LONG& count, size_t& consumed,
                      std::string& error);
 
+// The bytes a stream begins with.
+inline constexpr std::string_view kMenuFileTag = "wraxNewMenu";
+
 // The texts of a failed read.
 inline constexpr char kNotAFileStream[] = "Not a cNewMenu file stream.";
 inline constexpr char kNotADataStream[] = "Not a cNewMenu data stream";

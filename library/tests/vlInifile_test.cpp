@@ -11,6 +11,7 @@
 #include "runtime/forms/late_bound.h"
 #include "runtime/forms/screen.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,37 @@ TEST_F(vlInifileTest, KeyAndSectionListsLongerThanTheFirstBufferComeWhole) {
   LONG count = 0;
   ASSERT_EQ(m_cIni->EnumerateCurrentSection(&names, &count), S_OK);
   EXPECT_EQ(count, 1500);
+  SafeArrayDestroy(names);
+}
+
+// 200,000 sections, and a section of 200,000 keys, come whole through the class in bounded time
+// (well under a second each; the bound is ten seconds): the list is not built again for every
+// buffer the class tries.
+TEST_F(vlInifileTest, TwoHundredThousandSectionsOrKeysAreListedInBoundedTime) {
+  constexpr int kCount = 200'000;
+  constexpr auto kBound = std::chrono::seconds(10);
+  std::string file = "[Main]\n";
+  for (int i = 0; i < kCount; ++i) file += "Key" + std::to_string(i) + "=1\n";
+  for (int i = 1; i < kCount; ++i) file += "[Section" + std::to_string(i) + "]\n";
+  Spit(m_sPath, file);
+  auto start = std::chrono::steady_clock::now();
+  SAFEARRAY* names = nullptr;
+  LONG count = 0;
+  ASSERT_EQ(m_cIni->EnumerateAllSections(&names, &count), S_OK);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+  EXPECT_EQ(count, kCount);
+  SafeArrayDestroy(names);
+  names = nullptr;
+  start = std::chrono::steady_clock::now();
+  // Late bound, by the member's name.
+  const std::string sections = runtime::forms::Late(m_cIni.get()).value("Sections").to_string();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+  EXPECT_TRUE(sections.starts_with(std::string("Main\0Section1\0", 14)));
+  EXPECT_TRUE(sections.ends_with(std::string("Section199999\0", 14)));
+  start = std::chrono::steady_clock::now();
+  ASSERT_EQ(m_cIni->EnumerateCurrentSection(&names, &count), S_OK);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+  EXPECT_EQ(count, kCount);
   SafeArrayDestroy(names);
 }
 

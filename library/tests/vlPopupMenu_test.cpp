@@ -4,6 +4,7 @@
 #include "library_fixture.h"
 
 #include "canvas.h"
+#include "peak_memory.h"
 
 #include "platform/testing.h"
 
@@ -16,7 +17,9 @@
 #include "olectl.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -968,6 +971,36 @@ TEST_F(VlPopupMenuStream, AStreamIsReadOnlyFromARegularFile) {
     EXPECT_EQ(Count(), 5) << "the menu stays as it was";
   }
   EXPECT_EQ(ErrorOf(RestoreFrom(PathOf("absent.bin"))).number(), 53);
+}
+
+// A big file that is no stream (2 GB of zero bytes, sparse) is refused from its first bytes, by
+// name and by file number, at the cost of those bytes (the bounds are generous).
+TEST_F(VlPopupMenuStream, AHugeFileThatIsNoStreamIsRefusedFromItsFirstBytes) {
+  constexpr off_t kHugeFile = off_t{2} << 30;
+  constexpr long kMemoryBoundKb = 64 * 1024;
+  constexpr auto kTimeBound = std::chrono::seconds(10);
+  BuildFileMenu();
+  menu->Store(Bstr("k").get());
+  const std::string path = PathOf("zeros.bin");
+  Write(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), kHugeFile), 0);
+  for (bool by_number : {false, true}) {
+    SCOPED_TRACE(by_number ? "by file number" : "by name");
+    const LONG n = by_number ? runtime::FreeFile() : -1;
+    if (by_number) runtime::Open(path, runtime::OpenMode::Binary, n);
+    const testsupport::PeakMemory peak;
+    const auto start = std::chrono::steady_clock::now();
+    const runtime::Error refused = ErrorOf(RestoreFrom(by_number ? "" : path, n));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeBound);
+    if (peak.measured()) { EXPECT_LT(peak.grown_kb(), kMemoryBoundKb); }
+    if (by_number) {
+      EXPECT_EQ(runtime::Seek(n), 12) << "past the bytes the tag would take";
+      runtime::Close(n);
+    }
+    EXPECT_EQ(refused.number(), 9);
+    EXPECT_EQ(refused.description(), "Not a cNewMenu file stream.");
+    EXPECT_EQ(Count(), 5) << "the menu stays as it was";
+  }
 }
 
 // The longest streams the format allows: 32,766 items nested one in the other, and 32,766 items

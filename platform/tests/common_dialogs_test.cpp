@@ -210,6 +210,60 @@ TEST(CommonDialogs, OverwritePromptAsksBeforeReplacing) {
   EXPECT_EQ(ptest_message_box_count(), 2);
 }
 
+// The dialog starts in the folder of the name it is given, else in the initial folder, else in
+// the current one; its name box and "Look in" line show them, and a bare name answered there
+// lands in that folder.
+TEST(CommonDialogs, StartsInTheFolderOfTheNameElseTheInitialFolderElseTheCurrentOne) {
+  Pages pages;
+  const fs::path before = fs::current_path();
+  fs::current_path(pages.path("sub"));
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string initial_dir;
+    std::string folder;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"the name's folder wins", pages.path("page.html"), pages.path("sub"), pages.root, "page.html"},
+      {"a bare name in the initial folder", "page.html", pages.root, pages.root, "page.html"},
+      {"a relative initial folder", "", "..", pages.root, ""},
+      {"a name whose folder is gone", pages.path("gone/page.html"), pages.root, pages.root, "page.html"},
+      {"an initial folder that is gone", "", pages.path("gone"), pages.path("sub"), ""},
+      {"nothing given", "", "", pages.path("sub"), ""},
+  };
+  struct Shown {
+    std::string folder_line;
+    std::string name_box;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileRequest request(c.initial_dir, OFN_NOCHANGEDIR);
+    std::strcpy(request.file, c.file.c_str());
+    Shown shown;
+    ptest_on_common_dialog_shown(
+        [](HWND dialog, void* context) {
+          auto& seen = *static_cast<Shown*>(context);
+          char text[MAX_PATH] = {};
+          GetDlgItemTextA(dialog, 1001, text, sizeof text);
+          seen.folder_line = text;
+          GetDlgItemTextA(dialog, 1004, text, sizeof text);
+          seen.name_box = text;
+        },
+        &shown);
+    ptest_script_open_file_dialog("bare.html", 0, 0);
+    ASSERT_TRUE(GetSaveFileNameA(&request.ofn));
+    ptest_on_common_dialog_shown(nullptr, nullptr);
+    PTEST_COMMON_DIALOG info = last();
+    EXPECT_EQ(std::string(info.initial_dir), c.folder);
+    EXPECT_EQ(std::string(info.initial_name), c.name);
+    EXPECT_EQ(shown.folder_line, c.folder);
+    EXPECT_EQ(shown.name_box, c.name);
+    EXPECT_EQ(std::string(request.file), c.folder + "/bare.html");
+  }
+  fs::current_path(before);
+}
+
 TEST(CommonDialogs, NameLongerThanTheBufferIsRefusedWithTheSizeNeeded) {
   Pages pages;
   char small[10] = {};

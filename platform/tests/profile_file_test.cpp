@@ -1,6 +1,7 @@
 // How the profile functions treat the file itself: what is not a regular file is refused in
-// bounded time, the parsed copy answers reads until anyone changes the file, and a write clears
-// the copies killed writers left beside it, never one a live writer holds.
+// bounded time, a file of many sections or keys is listed in bounded time, the parsed copy
+// answers reads until anyone changes the file, and a write clears the copies killed writers
+// left beside it, never one a live writer holds.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -111,6 +112,69 @@ TEST_F(ProfileFileTest, ANamedPipeOrADeviceIsRefusedInBoundedTime) {
     EXPECT_EQ(code, 0) << (code == -1 ? "the calls did not come back" : "the path was not refused");
   }
   EXPECT_TRUE(fs::is_fifo(fifo)) << "the pipe is left as it was";
+}
+
+// ---- Long lists ----
+
+// The names of a list asked for as a caller asks, the buffer doubled from 8 KB until the list
+// fits (a cut list answers nSize - 2).
+std::vector<std::string> list_growing(const std::string& path, const char* section, bool names_call) {
+  std::string buffer;
+  for (DWORD size = 8192;; size *= 2) {
+    buffer.assign(size, '\0');
+    const DWORD n = names_call ? GetPrivateProfileSectionNamesA(buffer.data(), size, path.c_str())
+                               : GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, path.c_str());
+    if (n == size - 2) continue;
+    std::vector<std::string> names;
+    for (size_t at = 0; at < n; at = buffer.find('\0', at) + 1) names.emplace_back(buffer.c_str() + at);
+    return names;
+  }
+}
+
+// 200,000 sections, and a section of 200,000 keys, are listed in time linear in their number
+// however the caller grows the buffer (well under a second; the bound is twenty): the sections
+// are not compared with every name seen before, and a list cut to the buffer costs what the
+// buffer holds.
+TEST_F(ProfileFileTest, TwoHundredThousandSectionsOrKeysAreListedInBoundedTime) {
+  constexpr int kCount = 200'000;
+  const std::string sections = folder_ + "/sections.ini";
+  const std::string keys = folder_ + "/keys.ini";
+  {
+    std::ofstream out(sections, std::ios::binary);
+    for (int i = 0; i < kCount; ++i) out << "[Section" << i << "]\nKey=value\n";
+    out << "[SECTION7]\nagain=the same section\n";
+    std::ofstream many(keys, std::ios::binary);
+    many << "[Main]\n";
+    for (int i = 0; i < kCount; ++i) many << "Key" << i << "=value\n";
+    many << "[Other]\nOutside=1\n";
+  }
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* section;
+    bool names_call;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"section names", sections, nullptr, true, "Section0", "Section199999"},
+      {"string without a section", sections, nullptr, false, "Section0", "Section199999"},
+      {"string without a key", keys, "main", false, "Key0", "Key199999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A file just written, and the same file as an earlier one.
+    for (bool aged : {false, true}) {
+      if (aged) age(c.path);
+      // 0: listed whole; 1: a wrong list.
+      const int code = run_bounded([&] {
+        const std::vector<std::string> names = list_growing(c.path, c.section, c.names_call);
+        const bool whole = names.size() == size_t{kCount} && names.front() == c.first && names.back() == c.last;
+        return whole ? 0 : 1;
+      });
+      EXPECT_EQ(code, 0) << (code == -1 ? "the list did not come in time" : "the list is not whole");
+    }
+  }
 }
 
 // ---- The parsed copy ----

@@ -148,6 +148,36 @@ TEST_F(ProfileTest, ListsHaveADoubleTerminatorAndAreCutToTheBuffer) {
   EXPECT_EQ(std::string(names.data(), 9), std::string("One\0Two\0\0", 9));
 }
 
+// The list of sections and the lookups follow every edit: a section made, a key written before
+// a later section, a section deleted, a section's lines replaced by a header of its own.
+TEST_F(ProfileTest, TheSectionsFollowEveryEdit) {
+  spit(path_, "[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n");
+  auto names = [&] {
+    char buffer[128];
+    const DWORD n = GetPrivateProfileSectionNamesA(buffer, sizeof buffer, path_.c_str());
+    return std::string(buffer, n);
+  };
+  auto value = [&](const char* section, const char* key) {
+    char buffer[32];
+    const DWORD n = GetPrivateProfileStringA(section, key, "-", buffer, sizeof buffer, path_.c_str());
+    return std::string(buffer, n);
+  };
+  EXPECT_EQ(names(), std::string("A\0B\0", 4));
+  ASSERT_TRUE(WritePrivateProfileStringA("C", "w", "4", path_.c_str()));
+  EXPECT_EQ(names(), std::string("A\0B\0C\0", 6));
+  ASSERT_TRUE(WritePrivateProfileStringA("A", "v", "5", path_.c_str()));
+  EXPECT_EQ(value("B", "y"), "2");
+  EXPECT_EQ(value("c", "w"), "4");
+  ASSERT_TRUE(WritePrivateProfileStringA("a", nullptr, nullptr, path_.c_str()));
+  EXPECT_EQ(names(), std::string("B\0a\0C\0", 6)) << "the second spelling now comes first";
+  EXPECT_EQ(value("A", "z"), "3");
+  ASSERT_TRUE(WritePrivateProfileSectionA("B", "y=2\0[D]\0", path_.c_str()));
+  EXPECT_EQ(names(), std::string("B\0D\0a\0C\0", 8));
+  ASSERT_TRUE(WritePrivateProfileStringA("D", "u", "6", path_.c_str()));
+  EXPECT_EQ(value("D", "u"), "6");
+  EXPECT_EQ(value("B", "u"), "-");
+}
+
 TEST_F(ProfileTest, SectionsReadAndWriteAsWholes) {
   spit(path_, "[A]\n; gone with the old entries\nx = 1\ny\n\n[B]\nz=2\n");
   char buffer[64];

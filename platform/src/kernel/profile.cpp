@@ -2,6 +2,7 @@
 // (no regard to case), buffers (a cut value answers nSize - 1, a cut list nSize - 2 and still
 // ends in two NULs) and NULL arguments (a NULL key deletes the section, a NULL value the key).
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,27 +29,60 @@ DWORD copy_value(std::string_view value, LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(n);
 }
 
-// Each name followed by a NUL, and one more NUL at the end. A list that does not fit is cut and
-// still ends in two NULs; the answer is then nSize - 2.
-DWORD copy_list(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
-  std::string all;
-  for (const std::string& n : names) {
-    all += n;
-    all += '\0';
+// Writes a list into the caller's buffer: each name followed by a NUL, and one more NUL at the
+// end. A list that does not fit is cut and still ends in two NULs; the answer is then nSize - 2.
+// The names go straight into the buffer and stop where it is full, so that a caller who grows
+// its buffer until the list fits pays for the bytes it asked for, not for the whole list each
+// time.
+class ListWriter {
+ public:
+  ListWriter(LPSTR buffer, DWORD size) : buffer_(buffer), size_(size) {}
+
+  // False once the list is cut: no more names fit.
+  bool add(std::string_view name) {
+    if (at_ + name.size() + 1 < size_) {
+      std::memcpy(buffer_ + at_, name.data(), name.size());
+      buffer_[at_ + name.size()] = '\0';
+      at_ += name.size() + 1;
+      return true;
+    }
+    cut_ = true;
+    if (size_ < 2) {
+      buffer_[0] = '\0';
+      at_ = 0;
+      return false;
+    }
+    const size_t cut = size_ - 2;
+    if (at_ < cut) std::memcpy(buffer_ + at_, name.data(), cut - at_);
+    buffer_[cut] = '\0';
+    buffer_[cut + 1] = '\0';
+    at_ = cut;
+    return false;
   }
-  if (all.size() + 1 <= size) {
-    std::memcpy(buffer, all.data(), all.size());
-    buffer[all.size()] = '\0';
-    return static_cast<DWORD>(all.size());
+
+  DWORD finish() {
+    if (!cut_) buffer_[at_] = '\0';
+    return static_cast<DWORD>(at_);
   }
-  if (size < 2) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  std::memcpy(buffer, all.data(), size - 2);
-  buffer[size - 2] = '\0';
-  buffer[size - 1] = '\0';
-  return size - 2;
+
+ private:
+  LPSTR buffer_;
+  size_t size_;
+  size_t at_ = 0;
+  bool cut_ = false;
+};
+
+DWORD copy_list(std::span<const std::string> names, LPSTR buffer, DWORD size) {
+  ListWriter list(buffer, size);
+  for (const std::string& n : names)
+    if (!list.add(n)) break;
+  return list.finish();
+}
+
+DWORD copy_keys(const ProfileText& text, std::string_view section, LPSTR buffer, DWORD size) {
+  ListWriter list(buffer, size);
+  text.for_each_key(section, [&](std::string_view key) { return list.add(key); });
+  return list.finish();
 }
 
 // Answers from the file's text; from an empty text when it cannot be read (the last error says
@@ -88,7 +122,7 @@ PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, 
   if (!lpReturnedString || nSize == 0) return 0;
   return with_text(lpFileName, [&](const ProfileText& text) {
     if (!lpAppName) return copy_list(text.section_names(), lpReturnedString, nSize);
-    if (!lpKeyName) return copy_list(text.key_names(lpAppName), lpReturnedString, nSize);
+    if (!lpKeyName) return copy_keys(text, lpAppName, lpReturnedString, nSize);
     auto value = text.value(lpAppName, lpKeyName);
     return copy_value(value ? std::string_view(*value) : trimmed_default(lpDefault), lpReturnedString, nSize);
   });

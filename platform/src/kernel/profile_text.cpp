@@ -15,7 +15,14 @@ std::string_view trim(std::string_view s) {
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Names compare without regard to ASCII case, as the system's profile functions compare them.
+// Names compare without regard to ASCII case, as the system's profile functions compare them:
+// sections by their folded names in the index, keys pair by pair.
+std::string folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = fold(c);
+  return out;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -73,6 +80,7 @@ ProfileText::ProfileText(std::string_view bytes) {
     lines_.push_back({std::string(bytes.substr(0, crlf ? nl - 1 : nl)), crlf ? "\r\n" : "\n"});
     bytes.remove_prefix(nl + 1);
   }
+  index_sections();
 }
 
 std::string ProfileText::bytes() const {
@@ -88,25 +96,12 @@ std::string ProfileText::bytes() const {
   return out;
 }
 
-std::vector<std::string> ProfileText::section_names() const {
-  std::vector<std::string> names;
-  for (const Line& l : lines_) {
-    auto name = header_name(l.text);
-    if (!name) continue;
-    bool seen = false;
-    for (const std::string& n : names) seen = seen || same_name(n, *name);
-    if (!seen) names.emplace_back(*name);
-  }
-  return names;
-}
-
-std::vector<std::string> ProfileText::key_names(std::string_view section) const {
-  std::vector<std::string> names;
-  auto range = find_section(section);
-  if (!range) return names;
-  for (size_t i = range->header + 1; i < range->end; ++i)
-    if (auto key = key_of(lines_[i].text)) names.emplace_back(*key);
-  return names;
+void ProfileText::for_each_key(std::string_view section, const std::function<bool(std::string_view)>& take) const {
+  const auto found = first_header_.find(folded(trim(section)));
+  if (found == first_header_.end()) return;
+  // The section ends at the next header; the walk stops there or where the caller has enough.
+  for (size_t i = found->second + 1; i < lines_.size() && !header_name(lines_[i].text); ++i)
+    if (auto key = key_of(lines_[i].text); key && !take(*key)) return;
 }
 
 std::vector<std::string> ProfileText::entries(std::string_view section) const {
@@ -146,6 +141,7 @@ bool ProfileText::set_value(std::string_view section, std::string_view key, std:
   if (at == lines_.size()) end_last_line();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                 Line{std::string(key) + "=" + std::string(value), new_line_end()});
+  index_sections();
   return true;
 }
 
@@ -155,6 +151,7 @@ bool ProfileText::delete_key(std::string_view section, std::string_view key) {
   auto at = find_key(*range, key);
   if (!at) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+  index_sections();
   return true;
 }
 
@@ -163,6 +160,7 @@ bool ProfileText::delete_section(std::string_view section) {
   if (!range) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+  index_sections();
   return true;
 }
 
@@ -179,18 +177,17 @@ bool ProfileText::replace_section(std::string_view section, const std::vector<st
   std::vector<Line> fresh;
   for (const std::string& l : lines) fresh.push_back(Line{l, end});
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+  index_sections();
   return bytes() != before;
 }
 
 std::optional<ProfileText::Range> ProfileText::find_section(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    auto name = header_name(lines_[i].text);
-    if (!name || !same_name(*name, trim(section))) continue;
-    size_t end = i + 1;
-    while (end < lines_.size() && !header_name(lines_[end].text)) ++end;
-    return Range{i, end};
-  }
-  return std::nullopt;
+  const auto found = first_header_.find(folded(trim(section)));
+  if (found == first_header_.end()) return std::nullopt;
+  const size_t header = found->second;
+  size_t end = header + 1;
+  while (end < lines_.size() && !header_name(lines_[end].text)) ++end;
+  return Range{header, end};
 }
 
 std::optional<size_t> ProfileText::find_key(const Range& range, std::string_view key) const {
@@ -221,6 +218,15 @@ std::string ProfileText::new_line_end() const {
 
 void ProfileText::end_last_line() {
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = new_line_end();
+}
+
+void ProfileText::index_sections() {
+  section_names_.clear();
+  first_header_.clear();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = header_name(lines_[i].text);
+    if (name && first_header_.try_emplace(folded(*name), i).second) section_names_.emplace_back(*name);
+  }
 }
 
 }  // namespace platform::kernel

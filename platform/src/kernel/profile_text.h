@@ -3,9 +3,11 @@
 // every other byte of the file, comments and blank lines included, is written back as it was.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::kernel {
@@ -18,9 +20,11 @@ class ProfileText {
   std::string bytes() const;
 
   // Section names in file order, each once (the first spelling), without regard to case.
-  std::vector<std::string> section_names() const;
-  // Key names of the first section of that name, in file order; empty for a missing section.
-  std::vector<std::string> key_names(std::string_view section) const;
+  const std::vector<std::string>& section_names() const { return section_names_; }
+  // Calls `take` with each key name of the first section of that name, in file order, until it
+  // answers false; never for a missing section. A caller that wants only the first keys reads
+  // no further.
+  void for_each_key(std::string_view section, const std::function<bool(std::string_view)>& take) const;
   // The section's entries as "key=value" with the blanks around both trimmed; comments and
   // blank lines are left out.
   std::vector<std::string> entries(std::string_view section) const;
@@ -54,9 +58,15 @@ class ProfileText {
   Range append_section(std::string_view section);
   std::string new_line_end() const;
   void end_last_line();
+  // Indexes the sections anew; every edit that moves lines calls it.
+  void index_sections();
 
   std::string bom_;
   std::vector<Line> lines_;
+  // The sections by name, so that listing them and finding one costs no comparison with every
+  // name seen: the names in file order, and the first header line of each by its folded name.
+  std::vector<std::string> section_names_;
+  std::unordered_map<std::string, size_t> first_header_;
 };
 
 // Whether a line of a profile file is a comment (";" first after blanks).
