@@ -295,8 +295,8 @@ TEST_F(frmSettingsTest, OkOnAStoreLockedByAnotherProgramSaysWhyAndKeepsTheDialog
   EXPECT_NE(std::string(text).find("Some settings could not be stored:"), std::string::npos) << text;
   EXPECT_NE(std::string(text).find("another program holds its lock"), std::string::npos) << text;
   // The settings' key as a user reads it, not the number of its root.
-  EXPECT_NE(std::string(text).find("Failed to set registry value 'DefaultCharset' of Key: "
-                                   "'HKEY_CURRENT_USER\\Software\\Vorlane\\Quorvel TESH' to value: "),
+  EXPECT_NE(std::string(text).find("Failed to set registry value Key: 'HKEY_CURRENT_USER',Section: "
+                                   "'Software\\Vorlane\\Quorvel TESH',Key: 'DefaultCharset' to value: "),
             std::string::npos)
       << text;
   EXPECT_EQ(std::string(text).find("2147483"), std::string::npos) << text;

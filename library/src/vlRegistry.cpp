@@ -170,7 +170,7 @@ HRESULT vlRegistry::CreateKey(VARIANT_BOOL* created) {
     DWORD disposition = 0;
     if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, kKeyAccess, nullptr,
                         key.put(), &disposition) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to create registry Key: '" + KeyText() + "'");
+      RaiseRegistryError("Failed to create registry Key: '" + m_sSectionKey);
     *created = VARIANT_TRUE;
   });
 }
@@ -179,7 +179,7 @@ HRESULT vlRegistry::DeleteKey(VARIANT_BOOL* deleted) {
   if (!deleted) return E_POINTER;
   return runtime::com::boundary([&] {
     if (RegDeleteKeyA(Root(), m_sSectionKey.c_str()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to delete registry Key: '" + KeyText() + "'");
+      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" + m_sSectionKey);
     *deleted = VARIANT_TRUE;
   });
 }
@@ -189,10 +189,11 @@ HRESULT vlRegistry::DeleteValue(VARIANT_BOOL* deleted) {
   return runtime::com::boundary([&] {
     OpenKey key;
     if (RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, kKeyAccess, key.put()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to open key '" + KeyText() + "' for delete access");
+      RaiseRegistryError("Failed to open key '" + RootText() + "',Section: '" + m_sSectionKey + "' for delete access");
     // The key closes on the way out, also when the value cannot be deleted.
     if (RegDeleteValueA(key.get(), m_sValueKey.c_str()) != ERROR_SUCCESS)
-      RaiseRegistryError("Failed to delete registry value '" + ValueText() + "' of Key: '" + KeyText() + "'");
+      RaiseRegistryError("Failed to delete registry Key: '" + RootText() + "',Section: '" + m_sSectionKey + "',Key: '" +
+                         m_sValueKey);
     *deleted = VARIANT_TRUE;
   });
 }
@@ -234,8 +235,8 @@ void vlRegistry::WriteValue(const VARIANT& given) {
   DWORD disposition = 0;
   if (RegCreateKeyExA(Root(), m_sSectionKey.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, kKeyAccess, nullptr,
                       key.put(), &disposition) != ERROR_SUCCESS)
-    RaiseRegistryError("Failed to set registry value '" + ValueText() + "' of Key: '" + KeyText() + "' to value: '" +
-                       TextForMessage(value) + "'");
+    RaiseRegistryError("Failed to set registry value Key: '" + RootText() + "',Section: '" + m_sSectionKey +
+                       "',Key: '" + m_sValueKey + "' to value: '" + TextForMessage(value) + "'");
 
   // Whether the system takes the data is not reported.
   const char* name = m_sValueKey.c_str();
@@ -410,24 +411,17 @@ HRESULT vlRegistry::put_Default(VARIANT value) {
 // The root key as the registry functions take it: its 32-bit value sign-extended.
 HKEY vlRegistry::Root() const { return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(m_eClassKey)); }
 
-// The key as error texts show it, as a user reads it in a registry editor: the root's name and
-// the section, "HKEY_CURRENT_USER\Software\Quorvel". A root that is none of the known ones
-// shows its number, marked as such.
-std::string vlRegistry::KeyText() const {
-  std::string text;
+// The root key as error texts show it: by the name a user reads in a registry editor
+// ("HKEY_CURRENT_USER"); a root that is none of the known ones by its number, marked as such.
+std::string vlRegistry::RootText() const {
   switch (m_eClassKey) {
-    case vlHKEY_CLASSES_ROOT: text = "HKEY_CLASSES_ROOT"; break;
-    case vlHKEY_CURRENT_USER: text = "HKEY_CURRENT_USER"; break;
-    case vlHKEY_LOCAL_MACHINE: text = "HKEY_LOCAL_MACHINE"; break;
-    case vlHKEY_USERS: text = "HKEY_USERS"; break;
-    default: text = "(root key " + std::to_string(m_eClassKey) + ")"; break;
+    case vlHKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
+    case vlHKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
+    case vlHKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
+    case vlHKEY_USERS: return "HKEY_USERS";
+    default: return "(root key " + std::to_string(m_eClassKey) + ")";
   }
-  if (!m_sSectionKey.empty()) text += "\\" + m_sSectionKey;
-  return text;
 }
-
-// The value as error texts show it; the key's unnamed value is its default.
-std::string vlRegistry::ValueText() const { return m_sValueKey.empty() ? "(Default)" : m_sValueKey; }
 
 namespace {
 

@@ -42,8 +42,7 @@ class vlRegistry final : public runtime::com::Object<vlRegistry, _vlRegistry> {
 
  private:
   HKEY Root() const;
-  std::string KeyText() const;
-  std::string ValueText() const;
+  std::string RootText() const;
   runtime::com::Variant ReadValue();
   void WriteValue(const VARIANT& value);
   bool ListValueNames(SAFEARRAY** names, LONG* count);

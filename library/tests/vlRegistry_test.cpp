@@ -355,25 +355,26 @@ TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
   const std::string parent = std::string(kSection) + "\\Parent";
   const std::vector<ErrorCase> cases = {
       {"creating below a read-only key", locked + "\\New", "", vlHKEY_CURRENT_USER, RunCreateKey,
-       "Failed to create registry Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\Locked\\New'"},
+       "Failed to create registry Key: 'Software\\Vorlane\\Locked\\New"},
       {"creating without a root key", kSection, "", ERegistryClassConstants{0}, RunCreateKey,
-       "Failed to create registry Key: '(root key 0)\\Software\\Vorlane\\RegistryTest'"},
+       "Failed to create registry Key: 'Software\\Vorlane\\RegistryTest"},
       {"deleting a key with sub-keys", parent, "", vlHKEY_CURRENT_USER, RunDeleteKey,
-       "Failed to delete registry Key: 'HKEY_CURRENT_USER\\" + parent + "'"},
+       "Failed to delete registry Key: 'HKEY_CURRENT_USER',Section: '" + parent},
       {"deleting a missing key", "Software\\Vorlane\\Never", "", vlHKEY_CURRENT_USER, RunDeleteKey,
-       "Failed to delete registry Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\Never'"},
+       "Failed to delete registry Key: 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Never"},
       {"deleting a value of a missing key", "Software\\Vorlane\\Never", "Present", vlHKEY_CURRENT_USER, RunDeleteValue,
-       "Failed to open key 'HKEY_CURRENT_USER\\Software\\Vorlane\\Never' for delete access"},
+       "Failed to open key 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Never' for delete access"},
       {"deleting a value of a read-only key", locked, "Present", vlHKEY_CURRENT_USER, RunDeleteValue,
-       "Failed to open key 'HKEY_CURRENT_USER\\Software\\Vorlane\\Locked' for delete access"},
+       "Failed to open key 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Locked' for delete access"},
       {"deleting a missing value", kSection, "Absent", vlHKEY_CURRENT_USER, RunDeleteValue,
-       "Failed to delete registry value 'Absent' of Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\RegistryTest'"},
+       "Failed to delete registry Key: 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\RegistryTest'"
+       ",Key: 'Absent"},
       {"writing below a read-only key", locked, "Name", vlHKEY_CURRENT_USER, RunWriteText,
-       "Failed to set registry value 'Name' of Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\Locked' to value: "
-       "'new text'"},
+       "Failed to set registry value Key: 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Locked'"
+       ",Key: 'Name' to value: 'new text'"},
       {"writing without a root key", kSection, "Name", ERegistryClassConstants{0}, RunWriteText,
-       "Failed to set registry value 'Name' of Key: '(root key 0)\\Software\\Vorlane\\RegistryTest' to value: "
-       "'new text'"},
+       "Failed to set registry value Key: '(root key 0)',Section: 'Software\\Vorlane\\RegistryTest'"
+       ",Key: 'Name' to value: 'new text'"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,8 +392,7 @@ TEST_F(VlRegistry, FailuresRaise26001WithTheirTexts) {
   EXPECT_TRUE(StoredValue(kSection, "Present"));
 }
 
-// The key shows as a user reads it in a registry editor, the unnamed value as the default.
-TEST_F(VlRegistry, TheKeyOfAFailureShowsByItsRootsNameAndTheDefaultValueAsSuch) {
+TEST_F(VlRegistry, TheRootKeyShowsByTheNameAUserReads) {
   ReadOnlyKey readOnly(HKEY_CLASSES_ROOT, ".locked");
   ComPtr<vlRegistry> r = NewRegistry(".locked", "", vlHKEY_CLASSES_ROOT);
   ASSERT_TRUE(r);
@@ -400,7 +400,8 @@ TEST_F(VlRegistry, TheKeyOfAFailureShowsByItsRootsNameAndTheDefaultValueAsSuch) 
   HRESULT hr = r->put_Value(Variant(LONG{12}));
   ASSERT_EQ(hr, kRegistryError);
   EXPECT_EQ(ErrorOf(hr).description(),
-            "Failed to set registry value '(Default)' of Key: 'HKEY_CLASSES_ROOT\\.locked' to value: '12'");
+            "Failed to set registry value Key: 'HKEY_CLASSES_ROOT',Section: '.locked',Key: '' to "
+            "value: '12'");
 }
 
 TEST_F(VlRegistry, BinaryWriteOfANonArrayRaises26001WithoutTexts) {
@@ -687,7 +688,7 @@ TEST_F(VlRegistry, MembersWorkLateBoundByName) {
   EXPECT_EQ(info.scode, kRegistryError);
   EXPECT_EQ(std::string(runtime::com::bstr_view(info.bstrSource)), kSource);
   EXPECT_EQ(std::string(runtime::com::bstr_view(info.bstrDescription)),
-            "Failed to delete registry Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\Never'");
+            "Failed to delete registry Key: 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Never");
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
   SysFreeString(info.bstrHelpFile);

@@ -142,7 +142,8 @@ TEST_F(VlUtilGeneral, FailedKeyCreationRaises26001) {
   EXPECT_EQ(e.number(), 26001);
   EXPECT_EQ(e.source(), "vlcore.cRegistry");
   EXPECT_EQ(e.description(),
-            "Failed to set registry value 'Name' of Key: 'HKEY_CURRENT_USER\\Software\\Vorlane\\Locked' to value: 'v'");
+            "Failed to set registry value Key: 'HKEY_CURRENT_USER',Section: 'Software\\Vorlane\\Locked'"
+            ",Key: 'Name' to value: 'v'");
 }
 
 // Calls a member by name through IDispatch; arguments in natural order.
