@@ -6,9 +6,11 @@
 //     them in), and the saved page reads as the block: the first tag of each name is the block's,
 //     and a name the block does not write has no tag left; the title is the page's;
 //   - a declared encoding the block wrote in is the saved page's;
-//   - a save without edits (every field as the page read, as the program fills them) changes no
-//     byte of any value, the page's later tags of the same names included, in any encoding; and
-//     opening and saving the saved page again without edits gives the same bytes.
+//   - a save without edits (every field as the page read, as the program fills them, the charset
+//     question answered by its default) changes no byte of any value, the page's later tags of
+//     the same names included, in any encoding, nor a letter of the title of a page that declares
+//     its encoding; and opening and saving the saved page again without edits gives the same
+//     bytes.
 #include "AppStrings.h"
 #include "MetaBlock.h"
 #include "MetaReader.h"
@@ -154,10 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     original = ReadMetaTags(in.page);
   } catch (const runtime::Error&) { return 0; }
   FUZZ_CHECK(read.sTitle == ReadMetaTags(in.page, encoding).sTitle);
-  const MetaBlockValues unedited = AsRead(original, in.values.sVersion);
+  // The save asks before its declaration garbles the page; No, the default, clears the box.
+  MetaBlockValues unedited = AsRead(original, in.values.sVersion);
+  if (unedited.bCharset && Latin1DeclarationGarbles(in.page)) unedited.bCharset = false;
   const std::string untouched = RewritePage(in.page, unedited);
   const MetaTags after = ReadMetaTags(untouched);
-  FUZZ_CHECK(after.sTitle == original.sTitle);
+  // (A page without a declaration is read as its bytes show, and a tag the block replaces may
+  // have held the only bytes that were not UTF-8.)
+  if (original.encoding.bDeclared) FUZZ_CHECK(after.sTitle == original.sTitle);
   // A value whose bytes hold a "<" that would end the block's tag is written from its text.
   for (auto [now, before, now_tag, before_tag] :
        {std::tuple{&after.sDescriptionBytes, &original.sDescriptionBytes, after.bDescriptionTag,
@@ -170,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (std::string_view tag : LaterNamedTags(in.page)) FUZZ_CHECK(untouched.find(tag) != std::string::npos);
   // Opened and saved again without edits: the same bytes.
-  FUZZ_CHECK(RewritePage(untouched, AsRead(after, in.values.sVersion)) == untouched);
+  MetaBlockValues again = AsRead(after, in.values.sVersion);
+  if (again.bCharset && Latin1DeclarationGarbles(untouched)) again.bCharset = false;
+  FUZZ_CHECK(RewritePage(untouched, again) == untouched);
   return 0;
 }

@@ -426,9 +426,8 @@ bool OfferSaveElsewhere(IDocumentHost& host, IDocumentWindow& document, const st
 // the box and saves without the block's declaration, so that the page's own stays and the
 // preview shows what was saved.
 bool MayDeclareLatin1(IDocumentHost& host, IDocumentWindow& document, std::string_view page) {
-  if (IsAscii(page)) return true;
-  const PageEncoding encoding = EncodingOf(page);
-  if (IsLatin1Compatible(encoding) || (encoding.IsUtf8() && !IsValidUtf8(page))) return true;
+  PageEncoding encoding;
+  if (!Latin1DeclarationGarbles(page, &encoding)) return true;
   const std::string question = std::string(kDeclareLatin1Over) + encoding.sWrite + std::string(kDeclareLatin1Garbles);
   if (host.ShowMessage(question, kQuestionYesNo) == IDYES) return true;
   document.SetBoxValue(DocumentBox::chkCharset, 0);

@@ -266,6 +266,13 @@ bool IsLatin1Compatible(const PageEncoding& encoding) {
   return encoding.sWrite == kLatin1 || encoding.sWrite == kWindows1252 || encoding.sWrite == kAscii;
 }
 
+bool Latin1DeclarationGarbles(std::string_view page, PageEncoding* encoding) {
+  if (IsAscii(page)) return false;
+  const PageEncoding own = EncodingOf(page);
+  if (encoding) *encoding = own;
+  return !IsLatin1Compatible(own);
+}
+
 PageEncoding EncodingOf(std::string_view page) {
   MetaTagWalker tags(page);
   for (size_t lt = tags.Next(); lt != kNoTag; lt = tags.Next())

@@ -52,6 +52,12 @@ PageEncoding UndeclaredPageEncoding(ByteKind kind);
 // (browsers read the one as the other) and US-ASCII.
 bool IsLatin1Compatible(const PageEncoding& encoding);
 
+// True when declaring ISO-8859-1 would garble the page: it holds bytes that are not ASCII, in an
+// encoding whose letters ISO-8859-1 does not keep (the one it declares, or UTF-8 that its bytes
+// are; a page declared UTF-8 whose bytes are partly not is asked about too, as its UTF-8 letters
+// would change). The encoding is then the one `encoding` receives.
+bool Latin1DeclarationGarbles(std::string_view page, PageEncoding* encoding = nullptr);
+
 // Appends the code point as UTF-8.
 void AppendUtf8(char32_t cp, std::string& out);
 

@@ -61,7 +61,6 @@ constexpr LONG kPreviewAppearance = 2;  // static edge
 constexpr LONG kPreviewScrollBars = 1;  // horizontal
 constexpr SHORT kFontDefaultMargin = -1;
 constexpr LONG kGutterMarginPad = 2;
-constexpr std::string_view kEllipsis = "...";
 constexpr std::string_view kPanelFile = "fil";
 constexpr std::string_view kPanelMessage = "msg";
 constexpr LONG kMaxRecentFiles = 3;
