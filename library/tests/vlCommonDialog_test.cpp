@@ -221,19 +221,21 @@ TEST_F(CommonDialogTest, ReadOnlyBecomesTrueWhenTheBoxWasTicked) {
   EXPECT_EQ(a.readOnly, VARIANT_TRUE);
 }
 
-TEST_F(CommonDialogTest, NameOfTheFullLengthKeepsItsTerminatorAndALongerOneIsRefused) {
+// A name as long as a deep folder's path goes into the dialog whole; one past the longest path
+// the system takes is refused.
+TEST_F(CommonDialogTest, ALongNameKeepsItsTerminatorAndOnePastThePathLimitIsRefused) {
   FileArgs a("All|*.*", folder);
   SysFreeString(a.filename);
-  a.filename = Bstr(std::string(260, 'n')).detach();
+  a.filename = Bstr(std::string(300, 'n')).detach();
   ptest_script_dialog_cancel();
   EXPECT_FALSE(Open(a));
   EXPECT_EQ(ExtendedError(), 0);  // a cancel, not an unterminated name
   PTEST_COMMON_DIALOG info{};
   ASSERT_TRUE(ptest_last_common_dialog(&info));
-  EXPECT_EQ(std::string(info.initial_name), std::string(260, 'n'));
+  EXPECT_EQ(std::string(info.initial_name), std::string(300, 'n'));
 
   SysFreeString(a.filename);
-  a.filename = Bstr(std::string(261, 'n')).detach();
+  a.filename = Bstr(std::string(4097, 'n')).detach();
   VARIANT_BOOL result = VARIANT_TRUE;
   EXPECT_EQ(dialog->VBGetOpenFileName(&a.filename, &a.fileTitle, &a.mustExist, &a.multiSelect, &a.readOnly,
                                       &a.hideReadOnly, &a.filter, &a.filterIndex, &a.initDir, &a.title, &a.defaultExt,

@@ -76,5 +76,6 @@ struct _vlCommonDialog : IDispatch {
 DECLARE_INTERFACE_IID(_vlCommonDialog, "2CDC6C73-759B-11D3-9F15-0080AD2E8A32");
 using vlCommonDialog = _vlCommonDialog;
 
-// The longest file name and file title the open and save dialogs take, in bytes.
-inline constexpr LONG vlCommonDialogMaxPath = 260;
+// The longest file name and file title the open and save dialogs take, in bytes: the longest path
+// the system takes (a folder deeper than the old 260 bytes is no failure).
+inline constexpr LONG vlCommonDialogMaxPath = 4096;
