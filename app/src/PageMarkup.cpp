@@ -30,10 +30,6 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
 
-// True when a "<" followed by `c` starts markup (a tag, an end tag, a comment or declaration,
-// server code); before anything else it is text.
-bool StartsMarkup(char c) { return IsLetter(c) || c == '/' || c == '!' || c == '?' || c == '%'; }
-
 // The offset just past the first `end` at or after `from`, the page's size when none comes.
 size_t PastFirst(std::string_view page, size_t from, std::string_view end) {
   const size_t at = page.find(end, from);
@@ -85,14 +81,15 @@ bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names
   return false;
 }
 
-// True when the tag at `lt` stands inside an unfinished tag before it: a "<" that starts a tag
-// with no ">" after it. A browser reads it as a part of that tag, and taking it out would join
+// True when the tag at `lt` stands inside an unfinished tag before it: the nearest "<" before it
+// starts a tag, and no ">" comes after that. A browser reads it as a part of that tag, and taking it out would join
 // that tag to the text after it.
 bool StandsInUnfinishedTag(std::string_view page, size_t lt) {
+  // A tag ends at the next "<" whatever follows it (see TagEnd): only the nearest one counts.
   for (size_t i = lt; i > 0; --i) {
     const char c = page[i - 1];
     if (c == '>') return false;
-    if (c == '<' && StartsMarkup(page[i])) return true;
+    if (c == '<') return StartsMarkup(page[i]);
   }
   return false;
 }

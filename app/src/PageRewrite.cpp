@@ -184,6 +184,15 @@ class PieceWriter {
     else m_pieces.push_back(text);
   }
 
+  // Adds the page's text that follows a dropped tag. A "<" of the page's text before the tag
+  // and markup after it would make a new tag, or a comment, of the two: the block's line end
+  // stands between them instead of the tag.
+  void AddAfterDropped(std::string_view text, std::string_view line_end) {
+    if (text.empty()) return;
+    if (!m_pieces.empty() && m_pieces.back().back() == '<' && StartsMarkup(text.front())) Add(line_end);
+    Add(text);
+  }
+
  private:
   std::vector<std::string_view>& m_pieces;
 };
@@ -222,13 +231,14 @@ std::optional<RewrittenPage> RewritePageUnderHead(std::string_view page, const M
     out.Add(page.substr(section.start, section.startEnd + 1 - section.start));
   }
   out.Add(*result.block);
+  // The text between the dropped tags; the first stretch follows the block.
   size_t pos = section.startEnd + 1;
   for (const SectionTag& tag : plan->tags) {
     if (!tag.removed) continue;
-    out.Add(page.substr(pos, tag.from - pos));
+    out.AddAfterDropped(page.substr(pos, tag.from - pos), plan->lineEnd);
     pos = tag.to;
   }
-  out.Add(page.substr(pos, section.end - pos));
+  out.AddAfterDropped(page.substr(pos, section.end - pos), plan->lineEnd);
   if (section.endTagEnd != kNoTag && capitals) {
     out.Add(kUpperHeadEnd);
     out.Add(page.substr(section.end + kHeadEndNameLength));

@@ -51,6 +51,10 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern) {
 
 bool IsTagBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
+bool StartsMarkup(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?' || c == '%';
+}
+
 size_t TagEnd(std::string_view text, size_t lt) {
   char quote = 0;
   size_t first_close = kNoTag;

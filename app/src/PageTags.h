@@ -14,6 +14,10 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern);
 // A blank between a tag's name and its attributes: space, tab, line end or form feed.
 bool IsTagBlank(char c);
 
+// True when a "<" followed by `c` starts markup (a tag, an end tag, a comment or declaration,
+// server code); before anything else a "<" is text.
+bool StartsMarkup(char c);
+
 // The offset of the ">" that ends the tag opened at `lt`: the first ">" outside double- or
 // single-quoted attribute values, so that a value may hold a ">". A tag never runs past the next
 // "<": a quote still open there (or at the end of the text) is a broken one, and the tag ends at

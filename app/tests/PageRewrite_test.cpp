@@ -130,6 +130,9 @@ TEST(PageRewrite, LookAlikeTagsStayAsTheyStand) {
       {"a tag inside an unfinished tag is a part of it: taking it out would make a new tag",
        "<head>\r\n<meta name=\"desc<meta name=\"keywords\">ription\" content=\"x\">\r\n</head>", values,
        "<HEAD>" + block + "\r\n<meta name=\"desc<meta name=\"keywords\">ription\" content=\"x\">\r\n</HEAD>"},
+      {"a \"<\" of the text before a dropped tag does not make a tag of the text after it",
+       "<head>\r\n<<meta name=\"description\" content=\"old\">meta name=\"author\" content=\"x\">\r\n</head>", values,
+       "<HEAD>" + block + "\r\n<\r\nmeta name=\"author\" content=\"x\">\r\n</HEAD>"},
       {"a tag in the title's text", "<head>\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</head>", values,
        "<HEAD>" + block + "\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</HEAD>"},
   };
