@@ -130,7 +130,7 @@ HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
       if (m_lFileCount < m_lMaxFileCount) ++m_lFileCount;
       position = m_lFileCount;  // a full list loses its oldest entry
     }
-    // An empty list (capacity 0) has no first entry: error 9.
+    // An empty list (capacity 0) has no first entry: kErrSubscriptOutOfRange.
     Entry(1);
     for (LONG j = position - 1; j >= 1; --j)
       m_sFile[static_cast<size_t>(j)] = std::move(m_sFile[static_cast<size_t>(j - 1)]);

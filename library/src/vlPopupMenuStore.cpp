@@ -131,8 +131,9 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   });
 }
 
-// The stream is read and checked whole before the menu changes: a damaged one raises 9 with
-// what is wrong and leaves the items and the stored copies as they were.
+// The stream is read and checked whole before the menu changes: a damaged one raises
+// kErrSubscriptOutOfRange with what is wrong and leaves the items and the stored copies as they
+// were.
 HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   if (result) VariantInit(result);
   return runtime::com::boundary([&] {

@@ -941,7 +941,8 @@ TEST_F(VlPopupMenuStream, ANamedFileIsReplacedWholeAndAFailedWriteIsReported) {
   const std::string written = Read(path);
   EXPECT_EQ(written.substr(0, 11), "wraxNewMenu");
   EXPECT_LT(written.size(), 5000u);
-  // A failed write keeps its own number (here: the folder is missing), not a plain 9.
+  // A failed write keeps its own number (here: the folder is missing), not a plain "Subscript out
+  // of range".
   const runtime::Error failed = ErrorOf(StoreTo(PathOf("missing/folder/menu.bin")));
   EXPECT_NE(failed.number(), 9);
   EXPECT_GT(failed.number(), 0);
@@ -1002,7 +1003,8 @@ TEST_F(VlPopupMenuStream, TheDeepestAndTheWidestStreamRoundTrip) {
   ASSERT_EQ(menu->Clear(), S_OK);
 }
 
-// Each damaged stream is refused with error 9 and changes neither the items nor the copies.
+// Each damaged stream is refused with "Subscript out of range" and changes neither the items nor
+// the copies.
 TEST_F(VlPopupMenuStream, CorruptStreamsAreRefusedWithTheMenuUnchanged) {
   Add("&Help", 0, "help");
   Add("Home", 1, "home");

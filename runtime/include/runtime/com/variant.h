@@ -4,7 +4,7 @@
 //   Variant v(42);                        // VT_I4
 //   Variant s("text");                    // VT_BSTR (UTF-8)
 //   Variant m = Variant::missing();       // an omitted optional argument
-//   LONG n = v.to_long();                 // VariantChangeType; raises 13 or 6 on failure
+//   LONG n = v.to_long();                 // raises kErrTypeMismatch or kErrOverflow on failure
 //   VARIANT out = v.detach();             // hand ownership out, v becomes VT_EMPTY
 #pragma once
 
@@ -60,7 +60,7 @@ class Variant : public VARIANT {
   bool is_missing() const noexcept;
 
   // Conversions with the automation rules (VariantChangeType, "True"/"False" for Booleans).
-  // A failure raises the runtime error for its HRESULT (13 Type mismatch, 6 Overflow).
+  // A failure raises the runtime error for its HRESULT ("Type mismatch", "Overflow").
   Variant converted(VARTYPE to) const;
   LONG to_long() const;
   SHORT to_integer() const;
