@@ -7,6 +7,7 @@
 
 #include "mWinGeneral.h"
 #include "runtime/app.h"
+#include "runtime/com/variant.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
@@ -31,25 +32,6 @@ constexpr DWORD kToolbarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | CCS_NO
 constexpr UINT kResizeFlags = SWP_NOMOVE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
 
 std::string error_source() { return "cToolbar." + runtime::App().EXEName(); }
-
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_I8:
-    case VT_UI8:
-    case VT_R4:
-    case VT_R8:
-    case VT_BOOL: return true;
-    default: return false;
-  }
-}
 
 bool version_at_least(LONG major, LONG minor, LONG want_major, LONG want_minor) {
   return major > want_major || (major == want_major && minor >= want_minor);
@@ -292,7 +274,8 @@ SHORT cToolbar::IndexFromCommand(LONG lCommand) const {
 SHORT cToolbar::ButtonIndex(const Variant& vButton) const {
   SHORT index = -1;
   // A number, or a text that reads as one, is a position.
-  bool numeric = is_number(vButton) || (vButton.type() == VT_BSTR && runtime::IsNumeric(vButton.to_string()));
+  bool numeric =
+      runtime::com::is_number(vButton) || (vButton.type() == VT_BSTR && runtime::IsNumeric(vButton.to_string()));
   if (numeric) {
     index = static_cast<SHORT>(vButton.to_long());
   } else {

@@ -56,32 +56,11 @@ bool IsOmitted(const VARIANT& value) {
   return IsMissing(v) || v.vt == VT_EMPTY;
 }
 
-bool IsNumberType(VARTYPE vt) {
-  switch (vt & ~VT_BYREF) {
-    case VT_I1:
-    case VT_I2:
-    case VT_I4:
-    case VT_I8:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_UI4:
-    case VT_UI8:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_DECIMAL:
-    case VT_BOOL: return true;
-    default: return false;
-  }
-}
-
 // A number, or a text that reads as one, as a whole number (halves to even); false for
 // anything else and for a number beyond the Long range (which names no image either).
 bool WholeNumberOf(const VARIANT& value, LONG& number) {
   const VARIANT& v = Deref(value);
-  if (!IsNumberType(v.vt)) {
+  if (!runtime::com::is_number(v)) {
     if ((v.vt & ~VT_BYREF) != VT_BSTR) return false;
     Variant asDouble;
     if (FAILED(VariantChangeType(asDouble.put(), &v, 0, VT_R8))) return false;
@@ -94,7 +73,7 @@ bool WholeNumberOf(const VARIANT& value, LONG& number) {
 
 bool IsNumberZero(const VARIANT& value) {
   LONG n = 0;
-  return IsNumberType(Deref(value).vt) && WholeNumberOf(value, n) && n == 0;
+  return runtime::com::is_number(Deref(value)) && WholeNumberOf(value, n) && n == 0;
 }
 
 // The key text of a value: empty for an omitted or empty one.

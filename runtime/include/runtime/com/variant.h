@@ -72,4 +72,10 @@ class Variant : public VARIANT {
 
 static_assert(sizeof(Variant) == sizeof(VARIANT));
 
+// Whether the variant, or the variable it refers to, holds a number the conversions read: a whole
+// number of any width, a Single, a Double or a Boolean. Currency and Decimal do not count, as the
+// conversions refuse them; nor do dates, texts (a caller that takes "12" asks IsNumeric), Empty
+// and Null.
+bool is_number(const VARIANT& v) noexcept;
+
 }  // namespace runtime::com
