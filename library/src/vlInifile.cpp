@@ -30,8 +30,6 @@ constexpr LONG kMinimised = 1;
 constexpr LONG kMaximised = 2;
 constexpr LONG kErrObjectNotSet = 91;
 
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 HRESULT HandOut(std::string_view text, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
@@ -124,7 +122,7 @@ HRESULT vlInifile::get_LastReturnCode(LONG* code) {
 
 HRESULT vlInifile::get_Success(VARIANT_BOOL* success) {
   if (!success) return E_POINTER;
-  *success = Bool(m_lLastReturnCode != 0);
+  *success = runtime::com::variant_bool(m_lLastReturnCode != 0);
   return S_OK;
 }
 

@@ -208,7 +208,7 @@ HRESULT vlWRAXImageList::SwapOrCopyImage(VARIANT vKeySrc, VARIANT vKeyDst, eilSw
 
 HRESULT vlWRAXImageList::Create(VARIANT_BOOL* created) {
   if (!created) return E_POINTER;
-  return runtime::com::boundary([&] { *created = MakeList() ? VARIANT_TRUE : VARIANT_FALSE; });
+  return runtime::com::boundary([&] { *created = runtime::com::variant_bool(MakeList()); });
 }
 
 HRESULT vlWRAXImageList::Destroy() {
@@ -397,7 +397,7 @@ HRESULT vlWRAXImageList::AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vK
                                        VARIANT_BOOL* added) {
   if (!added) return E_POINTER;
   return runtime::com::boundary([&] {
-    *added = AddImage(HandleOf<HANDLE>(hImage), iType, vKey, lBackColor, vKeyAfter) ? VARIANT_TRUE : VARIANT_FALSE;
+    *added = runtime::com::variant_bool(AddImage(HandleOf<HANDLE>(hImage), iType, vKey, lBackColor, vKeyAfter));
   });
 }
 

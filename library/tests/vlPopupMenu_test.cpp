@@ -93,7 +93,7 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            ++self.draws;
                            if (args[9].vt == (VT_BOOL | VT_BYREF))
-                             *args[9].pboolVal = self.drawDefault ? VARIANT_TRUE : VARIANT_FALSE;
+                             *args[9].pboolVal = runtime::com::variant_bool(self.drawDefault);
                            return S_OK;
                          }},
         Member<MenuSink>{"MeasureItem",
@@ -175,10 +175,9 @@ class VlPopupMenu : public RegisteredLibrary {
   LONG Add(const std::string& caption, LONG parent = 0, const std::string& key = "", LONG icon = -1,
            bool checked = false, bool enabled = true) {
     LONG index = 0;
-    EXPECT_EQ(
-        menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon, checked ? VARIANT_TRUE : VARIANT_FALSE,
-                      enabled ? VARIANT_TRUE : VARIANT_FALSE, Bstr(key).get(), &index),
-        S_OK);
+    EXPECT_EQ(menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon, runtime::com::variant_bool(checked),
+                            runtime::com::variant_bool(enabled), Bstr(key).get(), &index),
+              S_OK);
     return index;
   }
   LONG Insert(const std::string& caption, const Variant& before, const std::string& key = "") {
@@ -242,7 +241,7 @@ class VlPopupMenu : public RegisteredLibrary {
   }
   LONG Show(bool keepLeft = true) {
     LONG index = -1;
-    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, keepLeft ? VARIANT_TRUE : VARIANT_FALSE, &index), S_OK);
+    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, runtime::com::variant_bool(keepLeft), &index), S_OK);
     return index;
   }
 

@@ -37,7 +37,7 @@ bool is_number(const VARIANT& v) noexcept {
 
 Variant::Variant(bool value) noexcept : Variant() {
   vt = VT_BOOL;
-  boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  boolVal = variant_bool(value);
 }
 
 Variant::Variant(SHORT value) noexcept : Variant() {

@@ -78,4 +78,7 @@ static_assert(sizeof(Variant) == sizeof(VARIANT));
 // and Null.
 bool is_number(const VARIANT& v) noexcept;
 
+// VARIANT_TRUE (-1) for true, VARIANT_FALSE for false: what a Boolean argument or result holds.
+constexpr VARIANT_BOOL variant_bool(bool value) noexcept { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
 }  // namespace runtime::com
