@@ -27,8 +27,6 @@ using runtime::com::Bstr;
 using runtime::com::bstr_view;
 using runtime::com::Variant;
 
-constexpr LONG kErrObjectNotSet = 91;
-constexpr LONG kErrNoSuchMember = 438;
 constexpr LONG kNoOwner = -1;
 constexpr LONG kNoColor = -1;
 constexpr LONG kDefaultPrinterDC = -1;
@@ -128,10 +126,11 @@ std::string BufferText(const std::vector<char>& buffer) {
 // ---- Late-bound members of the font and printer objects ---------------------------------------
 
 DISPID MemberId(IDispatch* object, const char* name) {
-  if (!object) runtime::raise(kErrObjectNotSet);
+  if (!object) runtime::raise(runtime::kErrObjectVariableNotSet);
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   DISPID id = DISPID_UNKNOWN;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) runtime::raise(kErrNoSuchMember);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    runtime::raise(runtime::kErrNoSuchMember);
   return id;
 }
 
@@ -404,7 +403,7 @@ HRESULT vlCommonDialog::VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* 
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
     BeginDialog();
-    if (!CurFont) runtime::raise(kErrObjectNotSet);
+    if (!CurFont) runtime::raise(runtime::kErrObjectVariableNotSet);
     DWORD dialogFlags = PlatformFlags(LongArg(flags));
     LONG printerDC = LongArg(PrinterDC, kDefaultPrinterDC);
     if (printerDC == kDefaultPrinterDC) {

@@ -5,6 +5,7 @@
 
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
+#include "runtime/error_numbers.h"
 #include "runtime/file_replace.h"
 #include "runtime/files.h"
 
@@ -21,9 +22,6 @@ namespace {
 
 using runtime::com::bstr_view;
 
-constexpr LONG kErrInvalidCall = 9;
-constexpr LONG kErrFileNotFound = 53;
-constexpr LONG kErrPathFileAccess = 75;
 constexpr LONG kOpenHere = -1;
 constexpr char kNoTarget[] = "Invalid call to RestoreFromFile; specify file name or handle.";
 constexpr char kNothingStored[] = "No stored menus to save";
@@ -44,27 +42,28 @@ void AsMenuError(Body&& body) {
 }
 
 void CheckTarget(LONG iFIle, std::string_view sFIle) {
-  if (sFIle.empty() && iFIle <= 0) RaiseMenuError(kErrInvalidCall, kNoTarget);
+  if (sFIle.empty() && iFIle <= 0) RaiseMenuError(runtime::kErrSubscriptOutOfRange, kNoTarget);
 }
 
 // Only a regular file holds a stream: a named pipe would block the read and a device such as
 // /dev/zero would never end it. The read stops at the size the file had when it was opened.
 std::string ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) runtime::raise(errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrPathFileAccess);
+  if (fd < 0)
+    runtime::raise(errno == ENOENT || errno == ENOTDIR ? runtime::kErrFileNotFound : runtime::kErrPathFileAccess);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) runtime::raise(kErrPathFileAccess);
-  if (!S_ISREG(st.st_mode)) runtime::raise(kErrPathFileAccess, {}, "The path names no regular file");
+  if (::fstat(fd, &st) != 0) runtime::raise(runtime::kErrPathFileAccess);
+  if (!S_ISREG(st.st_mode)) runtime::raise(runtime::kErrPathFileAccess, {}, "The path names no regular file");
   std::string bytes(static_cast<size_t>(st.st_size), '\0');
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) runtime::raise(kErrPathFileAccess);
+    if (n < 0) runtime::raise(runtime::kErrPathFileAccess);
     if (n == 0) break;  // the file grew shorter while it was read
     done += static_cast<size_t>(n);
   }
@@ -119,7 +118,7 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   return runtime::com::boundary([&] {
     const std::string path(bstr_view(sFIle));
     CheckTarget(iFIle, path);
-    if (m_tStored.empty()) RaiseMenuError(kErrInvalidCall, kNothingStored);
+    if (m_tStored.empty()) RaiseMenuError(runtime::kErrSubscriptOutOfRange, kNothingStored);
     const std::string stream = MenuStream(m_tStored);
     try {
       if (iFIle == kOpenHere) runtime::ReplaceFileAtomically(path, stream, std::nullopt, std::string(kPopupMenuSource));
@@ -156,7 +155,8 @@ HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
       LONG count = 0;
       size_t consumed = 0;
       std::string error;
-      if (!ParseMenuStream(bytes, read, count, consumed, error)) RaiseMenuError(kErrInvalidCall, error);
+      if (!ParseMenuStream(bytes, read, count, consumed, error))
+        RaiseMenuError(runtime::kErrSubscriptOutOfRange, error);
       if (iFIle != kOpenHere) runtime::Seek(iFIle, start + static_cast<long long>(consumed));
       if (count > 0) {
         DoClear();

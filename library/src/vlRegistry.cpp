@@ -6,6 +6,7 @@
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include "platform/registry_key.h"
 #include "winreg.h"
@@ -25,12 +26,6 @@ namespace {
 using runtime::com::Bstr;
 using runtime::com::bstr_view;
 using runtime::com::Variant;
-
-// Raised as it is, not added to the object-error base.
-constexpr LONG kErrRegistry = 26001;
-// Added to the object-error base when listing sub-keys fails.
-constexpr LONG kErrEnumerateSections = 27050;
-constexpr LONG kErrOutOfMemory = 7;
 
 // Query, set, create sub-key, enumerate, notify and create link: everything but delete.
 constexpr REGSAM kKeyAccess = 0x3F;
@@ -308,7 +303,7 @@ HRESULT vlRegistry::EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIA
       runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource), e.description());
     } catch (const std::bad_alloc&) {
       runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource),
-                     runtime::standard_error_description(kErrOutOfMemory));
+                     runtime::standard_error_description(runtime::kErrOutOfMemory));
     }
   });
 }

@@ -13,6 +13,7 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/constants.h"
 #include "runtime/error.h"
 
@@ -25,12 +26,7 @@ namespace {
 
 using runtime::com::Variant;
 
-constexpr LONG kErrSubscript = 9;
-constexpr LONG kErrDuplicateKey = 457;
 constexpr std::string_view kDuplicateKeyText = "This key is already associated with an element of this collection";
-constexpr LONG kErrOverflow = 6;
-constexpr LONG kErrObjectNotSet = 91;
-constexpr LONG kErrNoSuchMember = 438;
 
 constexpr int kInitialImages = 4;
 constexpr int kGrowBy = 4;
@@ -44,7 +40,7 @@ constexpr UINT kSystemImageLoad = 4;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr size_t kNoImage = std::numeric_limits<size_t>::max();
 
-[[noreturn]] void RaiseSubscript() { runtime::raise(kErrSubscript, std::string(kImageListSource)); }
+[[noreturn]] void RaiseSubscript() { runtime::raise(runtime::kErrSubscriptOutOfRange, std::string(kImageListSource)); }
 
 const VARIANT& Deref(const VARIANT& v) { return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v; }
 
@@ -91,10 +87,11 @@ bool Truth(const VARIANT& value) {
 
 // A property of an object, read late bound.
 Variant PropertyOf(IDispatch* object, const char* name) {
-  if (!object) runtime::raise(kErrObjectNotSet);
+  if (!object) runtime::raise(runtime::kErrObjectVariableNotSet);
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   DISPID id = DISPID_UNKNOWN;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) runtime::raise(kErrNoSuchMember);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    runtime::raise(runtime::kErrNoSuchMember);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant result;
   EXCEPINFO info{};
@@ -281,7 +278,7 @@ HRESULT vlWRAXImageList::get_ImageCount(SHORT* count) {
   if (!count) return E_POINTER;
   return runtime::com::boundary([&] {
     const int n = Count();
-    if (n > std::numeric_limits<SHORT>::max()) runtime::raise(kErrOverflow, std::string(kImageListSource));
+    if (n > std::numeric_limits<SHORT>::max()) runtime::raise(runtime::kErrOverflow, std::string(kImageListSource));
     *count = static_cast<SHORT>(n);
   });
 }
@@ -336,7 +333,7 @@ HRESULT vlWRAXImageList::put_ItemKey(LONG iIndex, VARIANT key) {
     const std::string text = KeyTextOf(key);
     SyncKeys();
     if (KeyTaken(text, index))
-      runtime::raise(kErrDuplicateKey, std::string(kImageListSource), std::string(kDuplicateKeyText));
+      runtime::raise(runtime::kErrDuplicateKey, std::string(kImageListSource), std::string(kDuplicateKeyText));
     SetItemKey(index, text);
   });
 }
@@ -407,7 +404,7 @@ HRESULT vlWRAXImageList::AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKe
   return runtime::com::boundary([&] {
     *added = kNotAdded;
     if (!m_hIml) return;
-    if (!pic) runtime::raise(kErrObjectNotSet);
+    if (!pic) runtime::raise(runtime::kErrObjectVariableNotSet);
     HDC source = HandleOf<HDC>(hdc);
     HDC memory = CreateCompatibleDC(source);
     if (!memory) return;
