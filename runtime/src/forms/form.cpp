@@ -3,6 +3,7 @@
 #include "form_window.h"
 #include "in_place.h"
 #include "input_state.h"
+#include "window_methods.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 #include "runtime/forms/control.h"
@@ -844,22 +845,7 @@ void Form::define_members(LateMembers& m) {
     Hide();
     return com::Variant();
   });
-  m.method("Refresh", [this](com::Args&) {
-    Refresh();
-    return com::Variant();
-  });
-  m.method("SetFocus", [this](com::Args&) {
-    SetFocus();
-    return com::Variant();
-  });
-  m.method("ZOrder", [this](com::Args& a) {
-    ZOrder(a.missing(0) ? 0 : a.i4(0));
-    return com::Variant();
-  });
-  m.method("Move", [this](com::Args& a) {
-    Move(a.r8(0), a.missing(1) ? Top() : a.r8(1), a.missing(2) ? Width() : a.r8(2), a.missing(3) ? Height() : a.r8(3));
-    return com::Variant();
-  });
+  internal::define_window_methods(m, *this);
   // The controls by name (control arrays answer through their array object).
   for (Control* c : all_controls_) {
     if (c->Index() >= 0) continue;
