@@ -140,7 +140,7 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 void Control::relayout_docked() {
-  if (align() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
+  if (docked_edge() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
 }
 
 void Control::place_docked(RECT r) {

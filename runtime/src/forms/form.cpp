@@ -307,7 +307,7 @@ void Form::Hide() {
     if (std::find(all_controls_.begin(), all_controls_.end(), control) != all_controls_.end()) control->form_hidden();
 }
 
-bool Form::unload(int mode) {
+bool Form::unload_with_mode(int mode) {
   if (!hwnd_) return true;
   if (unloading_) return false;
   com::ComPtr<Form> keep(this);
@@ -639,11 +639,11 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE: return on_activate(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS: return on_set_focus(hwnd, msg, wParam, lParam);
     case WM_MDIACTIVATE: return on_mdi_activate(hwnd, msg, wParam, lParam);
-    case WM_CLOSE: unload(rtFormControlMenu); return 0;
+    case WM_CLOSE: unload_with_mode(rtFormControlMenu); return 0;
     case WM_INITMENUPOPUP:
       menu_opening(reinterpret_cast<HMENU>(wParam));
       return default_window_proc(hwnd, msg, wParam, lParam);
-    case WM_QUERYENDSESSION: return unload(rtAppWindows) ? TRUE : FALSE;
+    case WM_QUERYENDSESSION: return unload_with_mode(rtAppWindows) ? TRUE : FALSE;
     case WM_ERASEBKGND: return on_erase_background(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: paint(); return 0;
     case WM_COMMAND: return on_command(hwnd, msg, wParam, lParam);
