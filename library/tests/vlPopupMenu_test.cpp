@@ -611,11 +611,11 @@ TEST_F(VlPopupMenuKeys, TheLaterMenuWinsASharedShortcut) {
 class VlPopupMenuPaint : public VlPopupMenu {
  protected:
   // Paints item `index` into the canvas through the owner's WM_DRAWITEM.
-  void Paint(Canvas& canvas, LONG index, UINT state, RECT rect) {
+  void Paint(Canvas& canvas, LONG index, UINT state, RECT rect, UINT action = ODA_DRAWENTIRE) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_MENU;
     dis.itemID = static_cast<UINT>(Id(index));
-    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemAction = action;
     dis.itemState = state;
     dis.hwndItem = reinterpret_cast<HWND>(Holder(index));
     dis.hDC = canvas.dc;
@@ -735,12 +735,21 @@ TEST_F(VlPopupMenuPaint, ABackgroundPictureShowsBehindUnselectedItems) {
   EXPECT_EQ(canvas.At(190, 20), Sys(COLOR_MENU));
 }
 
-// The icon of a disabled item stands raised only while the keyboard is on it; after the keyboard
-// passed over it, or under the mouse, it stays flat.
-TEST_F(VlPopupMenuPaint, ADisabledIconIsRaisedOnlyUnderTheKeyboard) {
+// An item's image comes from the menu's image list: an enabled item's icon, and the tick image of
+// a checked item without one, in their own colours; a disabled item's embossed, in the shadow
+// colour with the highlight one pixel below and to the right. The icon of a disabled item stands
+// raised only while the keyboard is on it; after the keyboard passed over it, or under the
+// mouse, it stays flat.
+TEST_F(VlPopupMenuPaint, ADisabledItemsImageIsEmbossedAndRaisedOnlyUnderTheKeyboard) {
+  const COLORREF face = RGB(200, 40, 160);
+  SolidIconList images(face);
+  ASSERT_EQ(menu->put_ImageList(Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(images.list)))), S_OK);
+  ASSERT_EQ(menu->put_TickIconIndex(0), S_OK);
   BuildFileMenu();
   const LONG iconic = Add("Iconic", 1, "iconic", 0);
   const LONG disabled = Add("Disabled", 1, "disabled", 0, false, false);
+  const LONG ticked = Add("Ticked", 1, "ticked", -1, true);
+  const LONG tickedDisabled = Add("Ticked, disabled", 1, "tickedDisabled", -1, true, false);
   Subclass();
   struct Case {
     const char* what;
@@ -748,32 +757,38 @@ TEST_F(VlPopupMenuPaint, ADisabledIconIsRaisedOnlyUnderTheKeyboard) {
     UINT state;
     bool keyboard;
     bool raised;
+    bool embossed;
   };
   const Case cases[] = {
-      {"disabled, the keyboard on it", disabled, ODS_GRAYED | ODS_SELECTED, true, true},
-      {"disabled, the keyboard passed by", disabled, ODS_GRAYED, true, false},
-      {"disabled, under the mouse", disabled, ODS_GRAYED | ODS_SELECTED, false, false},
-      {"disabled, not selected", disabled, ODS_GRAYED, false, false},
-      {"enabled and selected", iconic, ODS_SELECTED, false, true},
-      {"enabled, not selected", iconic, 0, true, false},
+      {"disabled, the keyboard on it", disabled, ODS_GRAYED | ODS_SELECTED, true, true, true},
+      {"disabled, the keyboard passed by", disabled, ODS_GRAYED, true, false, true},
+      {"disabled, under the mouse", disabled, ODS_GRAYED | ODS_SELECTED, false, false, true},
+      {"disabled, not selected", disabled, ODS_GRAYED, false, false, true},
+      {"enabled and selected", iconic, ODS_SELECTED, false, true, false},
+      {"enabled, not selected", iconic, 0, true, false, false},
+      {"the tick image", ticked, ODS_CHECKED, false, false, false},
+      {"the tick image of a disabled item", tickedDisabled, ODS_CHECKED | ODS_GRAYED, false, false, true},
   };
+  // The image's square: one pixel in plus half of what the 18-pixel mark box leaves of the
+  // 22-pixel item, and 4 down.
+  const RECT square{3, 4, 19, 20};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ptest_set_key_state(VK_DOWN, c.keyboard, FALSE);
     Canvas canvas(200, 22, RGB(1, 2, 3));
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_MENU;
-    dis.itemID = static_cast<UINT>(Id(c.index));
-    dis.itemAction = ODA_SELECT;
-    dis.itemState = c.state;
-    dis.hwndItem = reinterpret_cast<HWND>(Holder(c.index));
-    dis.hDC = canvas.dc;
-    dis.rcItem = RECT{0, 0, 200, 22};
-    EXPECT_EQ(SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)), 1);
+    Paint(canvas, c.index, c.state, RECT{0, 0, 200, 22}, ODA_SELECT);
     ptest_set_key_state(VK_DOWN, FALSE, FALSE);
     // The raised edge: highlight along the icon box's top left, shadow along its bottom right.
     EXPECT_EQ(canvas.At(0, 0) == Sys(COLOR_BTNHILIGHT), c.raised);
     EXPECT_EQ(canvas.At(19, 21) == Sys(COLOR_BTNSHADOW), c.raised);
+    if (c.embossed) {
+      EXPECT_EQ(canvas.Count(face), 0);
+      EXPECT_EQ(canvas.Count(square, Sys(COLOR_3DSHADOW)), 16 * 16);
+      EXPECT_EQ(canvas.At(19, 20), Sys(COLOR_3DHILIGHT));
+    } else {
+      EXPECT_EQ(canvas.Count(square, face), 16 * 16);
+      EXPECT_EQ(canvas.Count(square, Sys(COLOR_3DSHADOW)), 0);
+    }
   }
 }
 
