@@ -61,5 +61,6 @@ enum AppString : LONG {
   kStrButtonClose = 3003,
 };
 
-// The text of the program's string table; a missing number raises the runtime's error 326.
+// The text of the program's string table; a missing number raises the runtime's
+// kErrResourceNotFound.
 std::string ResText(LONG id);

@@ -1,6 +1,7 @@
 // The program's own component libraries, registered again when their registrations are gone: a
 // settings store the user removed (as the program advises for a damaged one), or a new empty
-// one, holds none, and every object the program makes would fail with error 429.
+// one, holds none, and every object the program makes would fail with "Component can't create
+// object".
 #pragma once
 
 #include <string>

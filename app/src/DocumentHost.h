@@ -26,7 +26,7 @@ inline constexpr UINT kMessageCritical = MB_OK | MB_ICONSTOP;
 // dialog host fCdlg (owner: the main window, dialog type 0).
 struct FileDialogRequest {
   bool bSave = false;  // VBGetSaveFileName, else VBGetOpenFileName
-  std::string sTitle;  // text 114 or 115 followed by "..."
+  std::string sTitle;  // kStrOpenTitle or kStrSaveAsTitle followed by "..."
   std::string sFilter;
   LONG lFilterIndex = 1;
   std::string sDefaultExt;        // "html" for the save dialog

@@ -21,7 +21,7 @@ class IDocumentWindow {
   virtual std::string Caption() const = 0;
   virtual void SetCaption(std::string_view sText) = 0;
 
-  // lblFile: the page's full path, or text 111 ("NONE") while the page has no file.
+  // lblFile: the page's full path, or kStrNoFile ("NONE") while the page has no file.
   virtual std::string FileLabel() const = 0;
   virtual void SetFileLabel(std::string_view sText) = 0;
   // lblFile2: the display path for the status bar.

@@ -593,7 +593,7 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
     v.g_bSaveAsCancelled = true;
     return false;
   }
-  // The flag stands for a window whose file label is text 111; either makes the page first, so
+  // The flag stands for a window whose file label is kStrNoFile; either makes the page first, so
   // that a caller that forgot the flag does not save from a file named "NONE".
   if (!bHasFile) {
     try {

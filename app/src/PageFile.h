@@ -5,9 +5,9 @@
 // in the same folder, flushing it to the disk and renaming it over the old one, so that a
 // failure or a crash leaves the old file or the new one, never a torn one.
 //
-// Failures raise the runtime's file errors: 52 (empty name), 53 "File not found", 61 "Disk
-// full", 70 "Permission denied", 75 "Path/File access error", 76 "Path not found", and
-// kErrPageNotText for a file that holds zero bytes.
+// Failures raise the runtime's file errors: 52 "Bad file name or number" (empty name), 53 "File not
+// found", 61 "Disk full", 70 "Permission denied", 75 "Path/File access error", 76 "Path not found",
+// and kErrPageNotText for a file that holds zero bytes.
 #pragma once
 
 #include "wintypes.h"
@@ -59,8 +59,9 @@ struct PageRead {
 };
 
 // Reads the whole file into one buffer of its size. The open never blocks: a path that names a
-// named pipe, a folder or a device is refused with 75 and a description that says what it is;
-// a path holding a zero byte is refused with 52. The description of every failure says why.
+// named pipe, a folder or a device is refused with kErrPathFileAccess and a description that says
+// what it is; a path holding a zero byte is refused with kErrBadFileNameOrNumber. The description
+// of every failure says why.
 PageRead ReadPage(std::string_view path, const LineProgress& progress = {});
 std::string ReadPageFile(std::string_view path, const LineProgress& progress = {});
 

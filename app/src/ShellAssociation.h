@@ -7,7 +7,7 @@
 //   if (GetAssociation(PageType::PHP)) ...          // the test behind the settings dialog's box
 //   SetAssociation(PageType::PHP, "on");             // registers; any other text only removes
 //
-// Registry failures raise the library's registry error (26001) to the caller.
+// Registry failures raise the library's registry error (kErrRegistry) to the caller.
 #pragma once
 
 #include <span>

@@ -11,8 +11,6 @@
 
 namespace {
 
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 // bAllowUndo as EM_REPLACESEL's wParam: the absolute value of the argument as a whole number
 // (True reads as -1 and so allows the undo); an omitted one allows none.
 WPARAM UndoFlag(const VARIANT& bAllowUndo) {
@@ -57,26 +55,27 @@ HRESULT cTextBoxEdit::Undo() {
 
 HRESULT cTextBoxEdit::get_CanCut(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  *result = Bool(SelectionLength() > 0 && !Locked());
+  *result = runtime::com::variant_bool(SelectionLength() > 0 && !Locked());
   return S_OK;
 }
 
 HRESULT cTextBoxEdit::get_CanCopy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  *result = Bool(SelectionLength() >= 1);
+  *result = runtime::com::variant_bool(SelectionLength() >= 1);
   return S_OK;
 }
 
 HRESULT cTextBoxEdit::get_CanPaste(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  *result = Bool(IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
-                 IsClipboardFormatAvailable(CF_OEMTEXT));
+  *result =
+      runtime::com::variant_bool(IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
+                                 IsClipboardFormatAvailable(CF_OEMTEXT));
   return S_OK;
 }
 
 HRESULT cTextBoxEdit::get_CanUndo(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  *result = Bool(Send(EM_CANUNDO) != 0);
+  *result = runtime::com::variant_bool(Send(EM_CANUNDO) != 0);
   return S_OK;
 }
 

@@ -565,7 +565,7 @@ std::string frmMain::AskFileName(const FileDialogRequest& request) {
   LONG filter_index = request.lFilterIndex;
   LONG flags = 0;
   VARIANT_BOOL chosen = VARIANT_FALSE;
-  auto flag = [](bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; };
+  auto flag = [](bool b) { return runtime::com::variant_bool(b); };
   if (request.bSave) {
     VARIANT_BOOL overwrite = flag(request.bOverwritePrompt);
     runtime::com::check(dialog->VBGetSaveFileName(filename.in_out(), file_title.in_out(), &overwrite, filter.in_out(),

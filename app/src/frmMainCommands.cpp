@@ -14,6 +14,7 @@
 #include "frmSettings.h"
 
 #include "runtime/com/boundary.h"
+#include "runtime/com/variant.h"
 #include "runtime/error.h"
 #include "runtime/forms/clipboard.h"
 #include "runtime/forms/late_bound.h"
@@ -124,8 +125,7 @@ void frmMain::Routine_ViewMETA() {
   const bool show = !PaneShown(m_cUtil.Get(kSettingViewMeta));
   m_cUtil.Set(kSettingViewMeta, OnOffText(show));
   SetMetaButtonChecked(show);
-  if (const LONG index = MenuIndex("mnuView(0)"))
-    check(m_cMenu->put_Checked(index, show ? VARIANT_TRUE : VARIANT_FALSE));
+  if (const LONG index = MenuIndex("mnuView(0)")) check(m_cMenu->put_Checked(index, runtime::com::variant_bool(show)));
   picMetaElements.SetVisible(show);
 }
 

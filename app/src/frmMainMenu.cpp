@@ -288,7 +288,7 @@ void frmMain::Routine_BuildMenu() {
         std::string(row.before) + (row.text ? ResText(row.text) : std::string(row.fixed)) + row.after;
     LONG index = 0;
     check(m_cMenu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, MenuRowIndex(row.parent), row.icon,
-                           row.checked ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE, Bstr(row.key).get(), &index));
+                           runtime::com::variant_bool(row.checked), VARIANT_TRUE, Bstr(row.key).get(), &index));
   }
   // The defaults are set once every item is in, as the menu measures its bold items then.
   for (const MenuRow& row : kMenuTree)
@@ -325,10 +325,10 @@ void frmMain::ApplyViewMenuSettings() {
   const LONG meta = MenuIndex("mnuView(0)");
   const bool toolbarShown = PaneShown(m_cUtil.Get(kSettingToolbar));
   if (toolbar) {
-    check(m_cMenu->put_Checked(toolbar, toolbarShown ? VARIANT_TRUE : VARIANT_FALSE));
+    check(m_cMenu->put_Checked(toolbar, runtime::com::variant_bool(toolbarShown)));
     check(m_cMenu->put_ItemIcon(toolbar, toolbarShown ? kToolbarIcon : -1));
   }
-  if (meta) check(m_cMenu->put_Checked(meta, PaneShown(m_cUtil.Get(kSettingViewMeta)) ? VARIANT_TRUE : VARIANT_FALSE));
+  if (meta) check(m_cMenu->put_Checked(meta, runtime::com::variant_bool(PaneShown(m_cUtil.Get(kSettingViewMeta)))));
 }
 
 // ---- Items by key -----------------------------------------------------------------------
@@ -346,7 +346,7 @@ LONG frmMain::MenuIndex(std::string_view sKey) {
 }
 
 void frmMain::SetMenuItemEnabled(std::string_view sKey, bool bEnabled) {
-  if (const LONG index = MenuIndex(sKey)) check(m_cMenu->put_Enabled(index, bEnabled ? VARIANT_TRUE : VARIANT_FALSE));
+  if (const LONG index = MenuIndex(sKey)) check(m_cMenu->put_Enabled(index, runtime::com::variant_bool(bEnabled)));
 }
 
 bool frmMain::MenuItemEnabled(std::string_view sKey) {

@@ -293,7 +293,7 @@ TEST_F(frmMainMenuTest, AnErrorInACommandIsShownAndTheProgramGoesOn) {
   data.pUnk->QueryInterface(IID_PPV_ARGS(sink.put()));
   data.pUnk->Release();
   ASSERT_TRUE(sink);
-  // A Click for an item that is not there: the key read fails with error 9.
+  // A Click for an item that is not there: the key read fails with "Subscript out of range".
   Variant item(LONG{999});
   DISPPARAMS params{item.get(), nullptr, 1, 0};
   ptest_message_box_script(IDOK);

@@ -5,7 +5,7 @@
 
 namespace {
 
-LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+LONG AsLong(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ ParentSubclass::ParentSubclass(Handler handler, Responder responder)
 LRESULT ParentSubclass::CallOldWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LONG_PTR result = 0;
   if (m_cSubclass)
-    m_cSubclass->CallOldWindowProc(as_long(hWnd), static_cast<LONG>(msg), static_cast<LONG_PTR>(wParam),
+    m_cSubclass->CallOldWindowProc(AsLong(hWnd), static_cast<LONG>(msg), static_cast<LONG_PTR>(wParam),
                                    static_cast<LONG_PTR>(lParam), &result);
   return static_cast<LRESULT>(result);
 }
@@ -48,13 +48,13 @@ void ParentSubclass::Attach(HWND hWnd, std::initializer_list<UINT> messages) {
   m_hWnd = hWnd;
   m_tMessages.assign(messages.begin(), messages.end());
   for (UINT msg : m_tMessages)
-    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), as_long(m_hWnd), static_cast<LONG>(msg)));
+    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), AsLong(m_hWnd), static_cast<LONG>(msg)));
 }
 
 void ParentSubclass::Detach() {
   if (!m_hWnd) return;
   if (m_cSubclass && m_cClient)
-    for (UINT msg : m_tMessages) m_cSubclass->DetachMessage(m_cClient.get(), as_long(m_hWnd), static_cast<LONG>(msg));
+    for (UINT msg : m_tMessages) m_cSubclass->DetachMessage(m_cClient.get(), AsLong(m_hWnd), static_cast<LONG>(msg));
   m_hWnd = nullptr;
   m_tMessages.clear();
 }

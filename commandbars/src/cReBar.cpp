@@ -28,9 +28,9 @@ constexpr UINT kDefaultBandLength = 200;
 constexpr int kLowestRebarCode = -14;  // NM_NCHITTEST: rebar notifications are this or lower
 constexpr UINT kOldBandRecord = REBARBANDINFOA_V3_SIZE;
 
-LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+LONG AsLong(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
 
-bool same_data(const Variant& a, const Variant& b) {
+bool SameData(const Variant& a, const Variant& b) {
   if (a.is_missing() || a.type() == VT_EMPTY || b.is_missing()) return false;
   bool a_object = a.type() == VT_DISPATCH || a.type() == VT_UNKNOWN;
   bool b_object = b.type() == VT_DISPATCH || b.type() == VT_UNKNOWN;
@@ -468,7 +468,7 @@ Variant cReBar::BandData(LONG wID) const {
 
 LONG cReBar::BandIndexForData(const Variant& vData) const {
   for (const BandEntry& e : m_tBands)
-    if (same_data(e.vData, vData)) return BandIndexForId(e.wID);
+    if (SameData(e.vData, vData)) return BandIndexForId(e.wID);
   return -1;
 }
 
@@ -797,7 +797,7 @@ void cReBar::define_members(runtime::forms::LateMembers& m) {
     RebarSize();
     return Variant();
   });
-  m.method("RebarHwnd", [this](Args&) { return Variant(as_long(RebarHwnd())); });
+  m.method("RebarHwnd", [this](Args&) { return Variant(AsLong(RebarHwnd())); });
   m.method("RebarHeight", [this](Args&) { return Variant(RebarHeight()); });
   m.method("RebarWidth", [this](Args&) { return Variant(RebarWidth()); });
   m.method("CreateRebar", [this, handle](Args& a) { return Variant(CreateRebar(handle(Variant(a[0])))); });

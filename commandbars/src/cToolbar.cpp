@@ -7,6 +7,7 @@
 
 #include "mWinGeneral.h"
 #include "runtime/app.h"
+#include "runtime/com/variant.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
@@ -30,28 +31,9 @@ constexpr DWORD kToolbarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | CCS_NO
                                 CCS_ADJUSTABLE | CCS_NODIVIDER | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT;
 constexpr UINT kResizeFlags = SWP_NOMOVE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
 
-std::string error_source() { return "cToolbar." + runtime::App().EXEName(); }
+std::string ErrorSource() { return "cToolbar." + runtime::App().EXEName(); }
 
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_I8:
-    case VT_UI8:
-    case VT_R4:
-    case VT_R8:
-    case VT_BOOL: return true;
-    default: return false;
-  }
-}
-
-bool version_at_least(LONG major, LONG minor, LONG want_major, LONG want_minor) {
+bool VersionAtLeast(LONG major, LONG minor, LONG want_major, LONG want_minor) {
   return major > want_major || (major == want_major && minor >= want_minor);
 }
 
@@ -64,7 +46,7 @@ cToolbar::cToolbar(runtime::forms::Container& container, std::string_view name)
 cToolbar::~cToolbar() {
   // The form ends the instance first; what is left is let go without messages.
   mToolbar::RemoveKeyboardClient(*this);
-  mToolbar::Toolbars().remove(*this);
+  mToolbar::Toolbars().Remove(*this);
 }
 
 // ---- Life ------------------------------------------------------------------------------------
@@ -104,7 +86,7 @@ void cToolbar::UserControl_Terminate() {
   mToolbar::RemoveKeyboardClient(*this);
   m_bRegistered = false;
   DestroyToolBar();
-  mToolbar::Toolbars().remove(*this);
+  mToolbar::Toolbars().Remove(*this);
   m_cPicture.reset();
   m_cTbarMenu.reset();
   m_cMenu.reset();
@@ -135,7 +117,7 @@ void cToolbar::CreateToolbar(SHORT ButtonSize, bool StyleList, bool WithText, bo
     LPARAM size = m_lImageSource != eNone ? MAKELONG(ButtonSize, ButtonSize) : 0;
     SendMessageA(m_hWnd, TB_SETBITMAPSIZE, 0, size);
     m_cPicture.reset();
-    SetPropA(m_hWnd, kControlProperty, reinterpret_cast<HANDLE>(mToolbar::Toolbars().add(*this)));
+    SetPropA(m_hWnd, kControlProperty, reinterpret_cast<HANDLE>(mToolbar::Toolbars().Add(*this)));
     if (auto* mdi = dynamic_cast<runtime::forms::MDIForm*>(&Extender().Parent()))
       SetPropA(m_hWnd, kMdiClientProperty, reinterpret_cast<HANDLE>(GetWindow(mdi->hWnd(), GW_CHILD)));
     AttachParent();
@@ -239,7 +221,7 @@ LRESULT cToolbar::OnParentMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 void cToolbar::OnNotify(LPARAM lParam) {
   auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (!hdr || !m_hWnd) return;
-  if (hdr->hwndFrom == m_hWnd && hdr->code == TBN_HOTITEMCHANGE && version_at_least(m_lMajor, m_lMinor, 4, 70)) {
+  if (hdr->hwndFrom == m_hWnd && hdr->code == TBN_HOTITEMCHANGE && VersionAtLeast(m_lMajor, m_lMinor, 4, 70)) {
     auto* nm = reinterpret_cast<const NMTBHOTITEM*>(lParam);
     auto index_of = [&](int id) { return static_cast<LONG>(SendMessageA(m_hWnd, TB_COMMANDTOINDEX, id, 0)); };
     LONG iOld = (nm->dwFlags & HICF_ENTERING) ? -1 : index_of(nm->idOld);
@@ -292,7 +274,8 @@ SHORT cToolbar::IndexFromCommand(LONG lCommand) const {
 SHORT cToolbar::ButtonIndex(const Variant& vButton) const {
   SHORT index = -1;
   // A number, or a text that reads as one, is a position.
-  bool numeric = is_number(vButton) || (vButton.type() == VT_BSTR && runtime::IsNumeric(vButton.to_string()));
+  bool numeric =
+      runtime::com::is_number(vButton) || (vButton.type() == VT_BSTR && runtime::IsNumeric(vButton.to_string()));
   if (numeric) {
     index = static_cast<SHORT>(vButton.to_long());
   } else {
@@ -337,7 +320,7 @@ LONG cToolbar::ButtonImage(const Variant& vButton) const {
 
 void cToolbar::SetButtonImage(const Variant& vButton, LONG iImage) {
   SHORT i = ButtonIndex(vButton);
-  if (!Valid(i) || !m_hWnd || !version_at_least(m_lMajor, m_lMinor, 4, 71)) return;
+  if (!Valid(i) || !m_hWnd || !VersionAtLeast(m_lMajor, m_lMinor, 4, 71)) return;
   TBBUTTONINFOA info{};
   info.cbSize = sizeof info;
   info.dwMask = TBIF_IMAGE;
@@ -356,7 +339,7 @@ void cToolbar::SetButtonCaption(const Variant& vButton, const std::string& sCapt
   SHORT i = ButtonIndex(vButton);
   if (!Valid(i) || !m_hWnd) return;
   Button& b = m_tButtons[static_cast<size_t>(i)];
-  if (!sCaption.empty() && version_at_least(m_lMajor, m_lMinor, 4, 71)) {
+  if (!sCaption.empty() && VersionAtLeast(m_lMajor, m_lMinor, 4, 71)) {
     // The padding to 80 characters runs negative for a longer caption: the runtime's argument error.
     if (sCaption.size() > kCaptionWidth) runtime::raise(runtime::kErrInvalidProcedureCall);
     CacheButtonText(sCaption);
@@ -664,7 +647,7 @@ void cToolbar::SetImageList(const Variant& vThis, LONG eType) {
   } else if (vThis.type() == VT_I4 || vThis.type() == VT_I2) {
     handle = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(vThis.to_long()));
   } else {
-    runtime::raise(runtime::kObjectErrorBase + kErrImageList, error_source(),
+    runtime::raise(runtime::kObjectErrorBase + kErrImageList, ErrorSource(),
                    "ImageList property expects ImageList object or long hImageList handle.");
   }
   switch (eType) {

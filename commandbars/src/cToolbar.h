@@ -14,8 +14,8 @@
 //   tbrMain.ButtonClick.connect([this](LONG lButton) { cToolbar_ButtonClick(lButton); });
 //
 // A bad button never raises: getters give 0, False, an empty text or an empty Variant, setters
-// do nothing. SetImageList with neither an image list nor a handle raises 1049 (object-error
-// base) from "cToolbar.<program>".
+// do nothing. SetImageList with neither an image list nor a handle raises kErrImageList
+// (object-error base + 1049) from "cToolbar.<program>".
 #pragma once
 
 #include <commctrl.h>

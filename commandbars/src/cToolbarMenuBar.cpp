@@ -14,12 +14,12 @@ namespace {
 constexpr LONG kFirstFunctionKey = VK_F1;  // F1 to F11 stand for P to Z
 constexpr LONG kLastFunctionKey = VK_F11;
 
-LONG handle_value(HMENU menu) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(menu)); }
-HMENU menu_of(LONG value) { return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(value)); }
+LONG HandleValue(HMENU menu) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(menu)); }
+HMENU MenuOf(LONG value) { return reinterpret_cast<HMENU>(static_cast<LONG_PTR>(value)); }
 
 // The character an Alt key stands for, or 0: letters and digits are themselves. Other codes
 // (the numeric keypad among them, which types characters with Alt) open no menu.
-char key_character(LONG vKey) {
+char KeyCharacter(LONG vKey) {
   if ((vKey >= 'A' && vKey <= 'Z') || (vKey >= '0' && vKey <= '9')) return static_cast<char>(vKey);
   if (vKey >= kFirstFunctionKey && vKey <= kLastFunctionKey) return static_cast<char>('P' + (vKey - kFirstFunctionKey));
   return 0;
@@ -47,7 +47,7 @@ void cToolbar::CreateFromMenu(IDispatch* cMenu) {
   const LONG count = menu.value("Count").to_long();
   if (count > 0) {
     const LONG root = menu.value("hMenu", {Variant(static_cast<LONG>(1))}).to_long();
-    m_hRootMenu = menu_of(root);
+    m_hRootMenu = MenuOf(root);
     int position = 0;
     for (LONG i = 1; i <= count; ++i) {
       const Variant item(i);
@@ -77,7 +77,7 @@ void cToolbar::pMenuClick(LONG lButton) {
   runtime::com::ComPtr<IDispatch> menu = m_cMenu;
   const HWND form = m_hWndParent;
   try {
-    if (menu) Late(menu.get()).call("CreateSubClass", {Variant(handle_value(reinterpret_cast<HMENU>(form)))});
+    if (menu) Late(menu.get()).call("CreateSubClass", {Variant(HandleValue(reinterpret_cast<HMENU>(form)))});
   } catch (const runtime::Error&) {
     // The drop-down still works; its items are drawn as the menu has them.
   }
@@ -96,7 +96,7 @@ void cToolbar::pMenuClick(LONG lButton) {
 void cToolbar::HandleAltKey(LONG vKey, bool& bHandled) {
   bHandled = false;
   if (!m_hWnd || !m_hWndParent) return;
-  const char ch = key_character(vKey);
+  const char ch = KeyCharacter(vKey);
   if (!ch) return;
   const std::string wanted(1, ch);
   for (size_t i = 0; i < m_tButtons.size(); ++i) {

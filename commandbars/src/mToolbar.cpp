@@ -40,12 +40,12 @@ ModuleState& state() {
   return s;
 }
 
-LONG side_of(HWND hwnd) {
+LONG SideOf(HWND hwnd) {
   auto value = reinterpret_cast<LONG_PTR>(GetPropA(hwnd, kPositionProperty));
   return value >= kTop && value <= kBottom ? static_cast<LONG>(value) : kTop;
 }
 
-TOOLINFOA window_tool(HWND hwnd) {
+TOOLINFOA WindowTool(HWND hwnd) {
   TOOLINFOA ti{};
   ti.cbSize = sizeof ti;
   ti.uFlags = TTF_IDISHWND;
@@ -171,13 +171,13 @@ void AdjustForDockedBars(HWND hWndBar, LONG& lLeft, LONG& lTop, LONG& lWidth, LO
   const auto& docked = state().docked;
   auto own = std::find_if(docked.begin(), docked.end(), [&](const DockedBar& d) { return d.bar == hWndBar; });
   if (own == docked.end()) return;
-  LONG mine = side_of(hWndBar);
+  LONG mine = SideOf(hWndBar);
   for (auto it = docked.begin(); it != own; ++it) {
     if (it->parent != own->parent || !IsWindowVisible(it->bar)) continue;
     RECT r{};
     GetWindowRect(it->bar, &r);
     LONG w = (r.right - r.left) + kDockGap, h = (r.bottom - r.top) + kDockGap;
-    LONG other = side_of(it->bar);
+    LONG other = SideOf(it->bar);
     switch (mine) {
       case kTop:
         if (other == kTop) lTop += h;
@@ -246,7 +246,7 @@ HWND SharedTooltip() {
 void AddTooltipTool(HWND hWnd) {
   HWND tip = SharedTooltip();
   if (!tip) return;
-  TOOLINFOA ti = window_tool(hWnd);
+  TOOLINFOA ti = WindowTool(hWnd);
   SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
   SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
   ++state().tooltip_uses;
@@ -255,7 +255,7 @@ void AddTooltipTool(HWND hWnd) {
 void RemoveTooltipTool(HWND hWnd) {
   ModuleState& s = state();
   if (!s.tooltip) return;
-  TOOLINFOA ti = window_tool(hWnd);
+  TOOLINFOA ti = WindowTool(hWnd);
   SendMessageA(s.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
   if (--s.tooltip_uses <= 0) {
     if (IsWindow(s.tooltip)) DestroyWindow(s.tooltip);
@@ -266,6 +266,6 @@ void RemoveTooltipTool(HWND hWnd) {
 
 CheckedRegistry<cToolbar>& Toolbars() { return state().toolbars; }
 
-cToolbar* ToolbarFromPtr(LONG_PTR lKey) { return lKey ? state().toolbars.find(lKey) : nullptr; }
+cToolbar* ToolbarFromPtr(LONG_PTR lKey) { return lKey ? state().toolbars.Find(lKey) : nullptr; }
 
 }  // namespace mToolbar

@@ -28,33 +28,33 @@ namespace mToolbar {
 template <class T>
 class CheckedRegistry {
  public:
-  LONG_PTR add(T& object) {
-    for (auto& [key, entry] : entries_)
+  LONG_PTR Add(T& object) {
+    for (auto& [key, entry] : m_tEntries)
       if (entry == &object) return key;
-    LONG_PTR key = ++last_key_;
-    entries_.emplace(key, &object);
+    LONG_PTR key = ++m_lLastKey;
+    m_tEntries.emplace(key, &object);
     return key;
   }
-  void remove(const T& object) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+  void Remove(const T& object) {
+    for (auto it = m_tEntries.begin(); it != m_tEntries.end(); ++it)
       if (it->second == &object) {
-        entries_.erase(it);
+        m_tEntries.erase(it);
         return;
       }
   }
-  T* find(LONG_PTR key) const {
-    auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : it->second;
+  T* Find(LONG_PTR key) const {
+    auto it = m_tEntries.find(key);
+    return it == m_tEntries.end() ? nullptr : it->second;
   }
-  LONG_PTR key_of(const T& object) const {
-    for (auto& [key, entry] : entries_)
+  LONG_PTR KeyOf(const T& object) const {
+    for (auto& [key, entry] : m_tEntries)
       if (entry == &object) return key;
     return 0;
   }
 
  private:
-  std::unordered_map<LONG_PTR, T*> entries_;
-  LONG_PTR last_key_ = 0;
+  std::unordered_map<LONG_PTR, T*> m_tEntries;
+  LONG_PTR m_lLastKey = 0;
 };
 
 // What the message-filter hook hands a drop-down's messages to while its menu is tracked.

@@ -182,17 +182,17 @@ TEST(mToolbar, ARegistryKeyOfAnObjectThatWentFindsNothing) {
   struct Thing {};
   mToolbar::CheckedRegistry<Thing> registry;
   Thing one, two;
-  LONG_PTR k1 = registry.add(one);
-  EXPECT_EQ(registry.add(one), k1);
-  LONG_PTR k2 = registry.add(two);
+  LONG_PTR k1 = registry.Add(one);
+  EXPECT_EQ(registry.Add(one), k1);
+  LONG_PTR k2 = registry.Add(two);
   EXPECT_NE(k1, k2);
-  EXPECT_EQ(registry.find(k1), &one);
-  registry.remove(one);
-  EXPECT_EQ(registry.find(k1), nullptr);
-  LONG_PTR k3 = registry.add(one);  // back again: a new key, the old one stays dead
+  EXPECT_EQ(registry.Find(k1), &one);
+  registry.Remove(one);
+  EXPECT_EQ(registry.Find(k1), nullptr);
+  LONG_PTR k3 = registry.Add(one);  // back again: a new key, the old one stays dead
   EXPECT_NE(k3, k1);
-  EXPECT_EQ(registry.find(k1), nullptr);
-  EXPECT_EQ(registry.find(k2), &two);
+  EXPECT_EQ(registry.Find(k1), nullptr);
+  EXPECT_EQ(registry.Find(k2), &two);
 }
 
 }  // namespace

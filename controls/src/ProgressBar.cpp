@@ -28,7 +28,7 @@ constexpr LONG kForceChange = -1;
 
 LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
 
-void set_ex_style_bit(HWND hwnd, DWORD bit, bool on) {
+void SetExStyleBit(HWND hwnd, DWORD bit, bool on) {
   DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
   ex = on ? (ex | bit) : (ex & ~bit);
   SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
@@ -73,9 +73,9 @@ void ProgressBar::SetBorderStyle(LONG value) {
   if (value == m_lBorderStyle) return;
   m_lBorderStyle = value;
   HWND own = window();
-  if (own) set_ex_style_bit(own, WS_EX_CLIENTEDGE, value == kBorderClient);
+  if (own) SetExStyleBit(own, WS_EX_CLIENTEDGE, value == kBorderClient);
   if (m_hWndProgress) {
-    set_ex_style_bit(m_hWndProgress, WS_EX_STATICEDGE, value == kBorderStatic);
+    SetExStyleBit(m_hWndProgress, WS_EX_STATICEDGE, value == kBorderStatic);
     SetWindowPos(m_hWndProgress, nullptr, 0, 0, 0, 0, kFrameChanged);
   }
   if (own) SetWindowPos(own, nullptr, 0, 0, 0, 0, kFrameChanged);

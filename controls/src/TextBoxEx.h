@@ -31,7 +31,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   ~TextBoxEx() override;
 
   // ---- Properties, in the control's member order ----
-  // 0 sunken client edge, 1 flat, 2 static edge; another value raises error 5.
+  // 0 sunken client edge, 1 flat, 2 static edge; another value raises kErrInvalidProcedureCall.
   LONG Appearance() const { return m_lAppearance; }
   void SetAppearance(LONG value);
   // The edit window.

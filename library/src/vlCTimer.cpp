@@ -6,29 +6,25 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/com_ptr.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 namespace vlcore {
 namespace {
 
-// Runtime errors of assignments to a variant.
-constexpr LONG kErrObjectNotSet = 91;
-constexpr LONG kErrObjectRequired = 424;
-constexpr LONG kErrNoSuchMember = 438;
-
 // An assignment without Set stores the object's default value, as the runtime's Let does.
 runtime::com::Variant LetValue(const VARIANT& value) {
   runtime::com::Variant result;
-  if (FAILED(VariantCopyInd(result.put(), &value))) runtime::raise(kErrObjectRequired);
+  if (FAILED(VariantCopyInd(result.put(), &value))) runtime::raise(runtime::kErrObjectRequired);
   if (result.vt != VT_DISPATCH && result.vt != VT_UNKNOWN) return result;
-  if (result.vt == VT_DISPATCH ? !result.pdispVal : !result.punkVal) runtime::raise(kErrObjectNotSet);
-  if (result.vt == VT_UNKNOWN) runtime::raise(kErrNoSuchMember);
+  if (result.vt == VT_DISPATCH ? !result.pdispVal : !result.punkVal) runtime::raise(runtime::kErrObjectVariableNotSet);
+  if (result.vt == VT_UNKNOWN) runtime::raise(runtime::kErrNoSuchMember);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   runtime::com::Variant defaultValue;
   EXCEPINFO info{};
   HRESULT hr = result.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
                                        defaultValue.put(), &info, nullptr);
   if (hr == DISP_E_EXCEPTION) throw runtime::com::error_from_excepinfo(info);
-  if (FAILED(hr)) runtime::raise(kErrNoSuchMember);
+  if (FAILED(hr)) runtime::raise(runtime::kErrNoSuchMember);
   return defaultValue;
 }
 
@@ -54,7 +50,7 @@ HRESULT vlCTimer::putref_Item(VARIANT value) {
   return runtime::com::boundary([&] {
     runtime::com::Variant object;
     if (FAILED(VariantCopyInd(object.put(), &value)) || (object.vt != VT_DISPATCH && object.vt != VT_UNKNOWN))
-      runtime::raise(kErrObjectRequired);
+      runtime::raise(runtime::kErrObjectRequired);
     m_vItem = std::move(object);
   });
 }

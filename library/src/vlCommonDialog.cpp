@@ -27,8 +27,6 @@ using runtime::com::Bstr;
 using runtime::com::bstr_view;
 using runtime::com::Variant;
 
-constexpr LONG kErrObjectNotSet = 91;
-constexpr LONG kErrNoSuchMember = 438;
 constexpr LONG kNoOwner = -1;
 constexpr LONG kNoColor = -1;
 constexpr LONG kDefaultPrinterDC = -1;
@@ -47,8 +45,6 @@ constexpr WORD kLastPage = 65535;
 // The part of DEVMODE the class keeps from a print dialog.
 constexpr size_t kPrinterSettingsBytes = 122;
 
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 // Arguments may come as null pointers from a caller of the interface who leaves them out.
 bool BoolArg(const VARIANT_BOOL* p, bool omitted = false) { return p ? *p != VARIANT_FALSE : omitted; }
 LONG LongArg(const LONG* p, LONG omitted = 0) { return p ? *p : omitted; }
@@ -64,7 +60,7 @@ void SetLong(LONG* p, LONG value) {
   if (p) *p = value;
 }
 void SetBool(VARIANT_BOOL* p, bool value) {
-  if (p) *p = Bool(value);
+  if (p) *p = runtime::com::variant_bool(value);
 }
 
 HWND OwnerOf(const LONG* owner) {
@@ -130,10 +126,11 @@ std::string BufferText(const std::vector<char>& buffer) {
 // ---- Late-bound members of the font and printer objects ---------------------------------------
 
 DISPID MemberId(IDispatch* object, const char* name) {
-  if (!object) runtime::raise(kErrObjectNotSet);
+  if (!object) runtime::raise(runtime::kErrObjectVariableNotSet);
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   DISPID id = DISPID_UNKNOWN;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) runtime::raise(kErrNoSuchMember);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    runtime::raise(runtime::kErrNoSuchMember);
   return id;
 }
 
@@ -322,7 +319,7 @@ HRESULT vlCommonDialog::VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIA
     std::optional<DWORD> chosen = RunFileDialog(GetOpenFileNameA, dialogFlags, Filename, FileTitle, Filter, FilterIndex,
                                                 InitDir, DlgTitle, DefaultExt, Owner, flags, -1);
     if (chosen && (*chosen & OFN_READONLY)) SetBool(ReadOnly, true);
-    *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
+    *result = runtime::com::variant_bool(chosen.has_value());
   });
 }
 
@@ -336,7 +333,7 @@ HRESULT vlCommonDialog::VBGetSaveFileName(BSTR* Filename, BSTR* FileTitle, VARIA
     if (BoolArg(OverWritePrompt, true)) dialogFlags |= OFN_OVERWRITEPROMPT;
     std::optional<DWORD> chosen = RunFileDialog(GetSaveFileNameA, dialogFlags, Filename, FileTitle, Filter, FilterIndex,
                                                 InitDir, DlgTitle, DefaultExt, Owner, flags, 0);
-    *result = chosen ? VARIANT_TRUE : VARIANT_FALSE;
+    *result = runtime::com::variant_bool(chosen.has_value());
   });
 }
 
@@ -406,7 +403,7 @@ HRESULT vlCommonDialog::VBChooseFont(IDispatch* CurFont, LONG* PrinterDC, LONG* 
   if (!result) return E_POINTER;
   return runtime::com::boundary([&] {
     BeginDialog();
-    if (!CurFont) runtime::raise(kErrObjectNotSet);
+    if (!CurFont) runtime::raise(runtime::kErrObjectVariableNotSet);
     DWORD dialogFlags = PlatformFlags(LongArg(flags));
     LONG printerDC = LongArg(PrinterDC, kDefaultPrinterDC);
     if (printerDC == kDefaultPrinterDC) {
@@ -518,7 +515,7 @@ HRESULT vlCommonDialog::VBPrintDlg(LONG* hdc, LONG* PrintRange, VARIANT_BOOL* Di
       SetPrinterObject(PrinterObject(Printer), dm);
     }
     FreeDialogMemory(pd.hDevMode, pd.hDevNames);
-    *result = Bool(confirmed);
+    *result = runtime::com::variant_bool(confirmed);
   });
 }
 
@@ -569,7 +566,7 @@ HRESULT vlCommonDialog::VBPageSetupDlg(LONG* Owner, VARIANT_BOOL* DisableMargins
       SetPrinterObject(PrinterObject(Printer), dm);
     }
     FreeDialogMemory(psd.hDevMode, psd.hDevNames);
-    *result = Bool(confirmed);
+    *result = runtime::com::variant_bool(confirmed);
   });
 }
 

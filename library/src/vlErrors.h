@@ -15,6 +15,10 @@ inline constexpr LONG kErrCantSubclass = 13081;
 inline constexpr LONG kErrAlreadyHandled = 13082;
 inline constexpr LONG kErrInvalidWindow = 13083;
 inline constexpr LONG kErrExternalWindow = 13084;
+// The registry: raised as it is, not added to the object-error base; listing sub-keys that fails
+// is added to it.
+inline constexpr LONG kErrRegistry = 26001;
+inline constexpr LONG kErrEnumerateSections = 27050;
 // Timers (EErrorTimer).
 inline constexpr LONG kErrTooManyTimers = 13651;
 inline constexpr LONG kErrCantCreateTimer = 13652;

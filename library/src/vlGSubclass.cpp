@@ -4,6 +4,7 @@
 #include "vlSubclass.h"
 
 #include "runtime/com/boundary.h"
+#include "runtime/error_numbers.h"
 
 namespace vlcore {
 namespace {
@@ -12,13 +13,12 @@ namespace {
 HWND WindowOf(LONG hwnd) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(hwnd)); }
 
 // "Object variable or With block variable not set": a client must be an object.
-constexpr LONG kErrObjectNotSet = 91;
 
 }  // namespace
 
 HRESULT vlGSubclass::AttachMessage(vlISubclass* iwp, LONG hwnd, LONG iMsg) {
   return runtime::com::boundary([&] {
-    if (!iwp) RaiseWindowProcError(kErrObjectNotSet);
+    if (!iwp) RaiseWindowProcError(runtime::kErrObjectVariableNotSet);
     AttachClient(iwp, WindowOf(hwnd), iMsg);
   });
 }

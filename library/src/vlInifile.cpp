@@ -5,6 +5,7 @@
 #include "runtime/com/variant.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/late_bound.h"
 #include "runtime/forms/screen.h"
 
@@ -28,9 +29,6 @@ constexpr LONG kDefaultMinSize = 3000;  // twips
 constexpr double kScreenMarginPixels = 4;
 constexpr LONG kMinimised = 1;
 constexpr LONG kMaximised = 2;
-constexpr LONG kErrObjectNotSet = 91;
-
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 HRESULT HandOut(std::string_view text, BSTR* out) {
   if (!out) return E_POINTER;
@@ -124,7 +122,7 @@ HRESULT vlInifile::get_LastReturnCode(LONG* code) {
 
 HRESULT vlInifile::get_Success(VARIANT_BOOL* success) {
   if (!success) return E_POINTER;
-  *success = Bool(m_lLastReturnCode != 0);
+  *success = runtime::com::variant_bool(m_lLastReturnCode != 0);
   return S_OK;
 }
 
@@ -246,7 +244,7 @@ HRESULT vlInifile::SaveFormPosition(IDispatch* frmThis) {
 }
 
 void vlInifile::SavePosition(IDispatch* form) {
-  if (!form) runtime::raise(kErrObjectNotSet);
+  if (!form) runtime::raise(runtime::kErrObjectVariableNotSet);
   runtime::forms::Late frm(form);
   const LONG state = frm.value("WindowState").to_long();
   if (state == kMinimised) return;
@@ -271,7 +269,7 @@ HRESULT vlInifile::LoadFormPosition(IDispatch* frmThis, VARIANT lMinWidth, VARIA
 // The sums are taken in 64 bits, so that a stored position near the limits of a Long cannot
 // wrap around and put the form somewhere unseen.
 void vlInifile::LoadPosition(IDispatch* form, LONG minWidth, LONG minHeight) {
-  if (!form) runtime::raise(kErrObjectNotSet);
+  if (!form) runtime::raise(runtime::kErrObjectVariableNotSet);
   runtime::forms::Late frm(form);
   m_sDefault = "FAIL";
   auto stored = [&](const char* name) -> int64_t {

@@ -29,8 +29,6 @@ constexpr size_t kMaxCaptionPath = 32;
 constexpr size_t kMaxCaptionTail = 33;
 constexpr char kPathSeparator = '/';
 
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 // The list is read from any folder later: a relative name is joined to the process's folder
 // now (an empty name, or one whose folder cannot be named, stays as it is).
 std::string AbsoluteName(std::string_view name) {
@@ -106,7 +104,7 @@ const std::string& vlMRUFileList::Entry(LONG index) const {
 
 HRESULT vlMRUFileList::get_FileExists(LONG iIndex, VARIANT_BOOL* exists) {
   if (!exists) return E_POINTER;
-  return runtime::com::boundary([&] { *exists = Bool(!Entry(iIndex).empty()); });
+  return runtime::com::boundary([&] { *exists = runtime::com::variant_bool(!Entry(iIndex).empty()); });
 }
 
 HRESULT vlMRUFileList::get_MenuCaption(LONG iIndex, BSTR* caption) {
@@ -130,7 +128,7 @@ HRESULT vlMRUFileList::AddFile(BSTR sfileName) {
       if (m_lFileCount < m_lMaxFileCount) ++m_lFileCount;
       position = m_lFileCount;  // a full list loses its oldest entry
     }
-    // An empty list (capacity 0) has no first entry: error 9.
+    // An empty list (capacity 0) has no first entry: kErrSubscriptOutOfRange.
     Entry(1);
     for (LONG j = position - 1; j >= 1; --j)
       m_sFile[static_cast<size_t>(j)] = std::move(m_sFile[static_cast<size_t>(j - 1)]);

@@ -4,13 +4,13 @@
 
 #include "runtime/com/boundary.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 namespace vlcore {
 namespace {
 
 // The size of the record without the padded border, which the library reads.
 constexpr UINT kMetricsSize = NONCLIENTMETRICSA_V1_SIZE;
-constexpr LONG kErrSubscript = 9;
 constexpr LONG kBold = FW_BOLD;
 constexpr LONG kBolder = FW_HEAVY;
 constexpr double kSmallerRatio = 5.0 / 6.0;
@@ -96,7 +96,7 @@ const LOGFONTA& vlNCMetrics::FontDescription(LONG eFontNum) const {
     case ncmMenuFont: return m_tNCM.lfMenuFont;
     case ncmStatusFont: return m_tNCM.lfStatusFont;
     case ncmMessageFont: return m_tNCM.lfMessageFont;
-    default: runtime::raise(kErrSubscript);
+    default: runtime::raise(runtime::kErrSubscriptOutOfRange);
   }
 }
 

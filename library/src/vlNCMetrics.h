@@ -26,13 +26,13 @@ struct _vlNCMetrics : IDispatch {
   // when both could be read.
   virtual HRESULT STDMETHODCALLTYPE GetMetrics(VARIANT_BOOL* read) = 0;
   // The cached font of a number 1 to 6 (made on first request; the object deletes it in
-  // ClearUp, the caller never does). Another number raises error 9.
+  // ClearUp, the caller never does). Another number raises kErrSubscriptOutOfRange.
   virtual HRESULT STDMETHODCALLTYPE get_FontHandle(LONG eFontNum, LONG* hFont) = 0;
   // A new bold copy of the font (weight 700, or 900 for a font already bold); a bold default
   // font for another number. The caller deletes it.
   virtual HRESULT STDMETHODCALLTYPE get_BoldenedFontHandle(LONG eFontNum, LONG* hFont) = 0;
   // A new copy of the font at 5/6 of its height. The caller deletes it. Another number raises
-  // error 9.
+  // kErrSubscriptOutOfRange.
   virtual HRESULT STDMETHODCALLTYPE get_SmallerFontHandle(LONG eFontNum, LONG* hFont) = 0;
   // The record's values, in pixels.
   virtual HRESULT STDMETHODCALLTYPE get_CaptionHeight(LONG* pixels) = 0;
@@ -95,7 +95,7 @@ class vlNCMetrics final : public runtime::com::Object<vlNCMetrics, _vlNCMetrics>
  private:
   static constexpr size_t kFontCount = 6;
 
-  // The stored description of font n (1 to 6); raises error 9 for another number.
+  // The stored description of font n (1 to 6); raises kErrSubscriptOutOfRange for another number.
   const LOGFONTA& FontDescription(LONG eFontNum) const;
   HRESULT Value(int NONCLIENTMETRICSA::*field, LONG* pixels) const;
 

@@ -28,8 +28,6 @@ constexpr LONG kSeparatorHeight = 6;
 // most.
 constexpr int kSubmenuAttempts = 101;
 
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 bool Given(const VARIANT* value) { return value && !(value->vt == VT_ERROR && value->scode == DISP_E_PARAMNOTFOUND); }
 
 // The first non-blank character of a raw caption is "-" for separators and headers.
@@ -428,7 +426,7 @@ HRESULT vlPopupMenu::get_ItemForID(LONG wID, LONG* index) {
 
 HRESULT vlPopupMenu::get_GradientHighlight(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  *value = Bool(m_bGradientHighlight);
+  *value = runtime::com::variant_bool(m_bGradientHighlight);
   return S_OK;
 }
 
@@ -456,7 +454,7 @@ HRESULT vlPopupMenu::get_Count(LONG* count) {
 
 HRESULT vlPopupMenu::get_HighlightCheckedItems(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  *value = Bool(m_bHighlightCheckedItems);
+  *value = runtime::com::variant_bool(m_bHighlightCheckedItems);
   return S_OK;
 }
 
@@ -600,7 +598,7 @@ HRESULT vlPopupMenu::get_Checked(LONG lIndex, VARIANT_BOOL* value) {
     if (const int position = PositionInMenu(item); position >= 0)
       item.bChecked = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION) &
                        MF_CHECKED) != 0;
-    *value = Bool(item.bChecked);
+    *value = runtime::com::variant_bool(item.bChecked);
   });
 }
 
@@ -618,7 +616,7 @@ HRESULT vlPopupMenu::get_RadioCheck(LONG lIndex, VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
   *value = VARIANT_FALSE;
   if (lIndex < 1) return S_OK;
-  return runtime::com::boundary([&] { *value = Bool(Item(lIndex).bRadioCheck); });
+  return runtime::com::boundary([&] { *value = runtime::com::variant_bool(Item(lIndex).bRadioCheck); });
 }
 
 HRESULT vlPopupMenu::put_RadioCheck(LONG lIndex, VARIANT_BOOL value) {
@@ -659,7 +657,7 @@ HRESULT vlPopupMenu::get_Enabled(LONG lIndex, VARIANT_BOOL* value) {
     if (const int position = PositionInMenu(item); position >= 0)
       item.bEnabled = (GetMenuState(HandleOf<HMENU>(item.hMenuHolder), static_cast<UINT>(position), MF_BYPOSITION) &
                        (MF_GRAYED | MF_DISABLED)) == 0;
-    *value = Bool(item.bEnabled);
+    *value = runtime::com::variant_bool(item.bEnabled);
   });
 }
 
@@ -690,7 +688,7 @@ HRESULT vlPopupMenu::put_Caption(LONG lIndex, BSTR caption) {
 
 HRESULT vlPopupMenu::get_Header(LONG lIndex, VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  return runtime::com::boundary([&] { *value = Bool(Item(lIndex).bHeader); });
+  return runtime::com::boundary([&] { *value = runtime::com::variant_bool(Item(lIndex).bHeader); });
 }
 
 HRESULT vlPopupMenu::put_Header(LONG lIndex, VARIANT_BOOL value) {
@@ -705,7 +703,7 @@ HRESULT vlPopupMenu::put_Header(LONG lIndex, VARIANT_BOOL value) {
 
 HRESULT vlPopupMenu::get_OwnerDraw(LONG lIndex, VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  return runtime::com::boundary([&] { *value = Bool(Item(lIndex).bOwnerDraw); });
+  return runtime::com::boundary([&] { *value = runtime::com::variant_bool(Item(lIndex).bOwnerDraw); });
 }
 
 HRESULT vlPopupMenu::put_OwnerDraw(LONG lIndex, VARIANT_BOOL value) {
@@ -714,7 +712,7 @@ HRESULT vlPopupMenu::put_OwnerDraw(LONG lIndex, VARIANT_BOOL value) {
 
 HRESULT vlPopupMenu::get_Default(LONG lIndex, VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  return runtime::com::boundary([&] { *value = Bool(Item(lIndex).bDefault); });
+  return runtime::com::boundary([&] { *value = runtime::com::variant_bool(Item(lIndex).bDefault); });
 }
 
 HRESULT vlPopupMenu::put_Default(LONG lIndex, VARIANT_BOOL value) {

@@ -334,8 +334,8 @@ LONG_PTR vlPopupMenu::OnMenuSelect(LONG_PTR wParam, LONG_PTR lParam) {
     return 0;
   }
   PopupMenuItem& item = m_tItems[static_cast<size_t>(index - 1)];
-  VARIANT_BOOL enabled = item.bEnabled ? VARIANT_TRUE : VARIANT_FALSE;
-  VARIANT_BOOL separator = item.IsSeparator() ? VARIANT_TRUE : VARIANT_FALSE;
+  VARIANT_BOOL enabled = runtime::com::variant_bool(item.bEnabled);
+  VARIANT_BOOL separator = runtime::com::variant_bool(item.IsSeparator());
   VARIANT args[] = {ByRef(index), ByRef(enabled), ByRef(separator)};
   m_cEvents.fire(__vlPopupMenu::dispidItemHighlight, args);
   // The handler may have removed items meanwhile.

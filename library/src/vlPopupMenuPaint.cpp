@@ -9,6 +9,7 @@
 
 #include "platform/gdi_scope.h"
 #include "runtime/com/boundary.h"
+#include "runtime/com/variant.h"
 #include "runtime/strings.h"
 
 #include "olectl.h"
@@ -167,9 +168,9 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
   if (m_tItems[static_cast<size_t>(index - 1)].bOwnerDraw) {
     LONG menuIndex = index;
     LONG hdcValue = LongOf(hdc);
-    VARIANT_BOOL sel = selected ? VARIANT_TRUE : VARIANT_FALSE;
-    VARIANT_BOOL chk = checked || radio ? VARIANT_TRUE : VARIANT_FALSE;
-    VARIANT_BOOL dis_ = disabled ? VARIANT_TRUE : VARIANT_FALSE;
+    VARIANT_BOOL sel = runtime::com::variant_bool(selected);
+    VARIANT_BOOL chk = runtime::com::variant_bool(checked || radio);
+    VARIANT_BOOL gray = runtime::com::variant_bool(disabled);
     VARIANT_BOOL doDefault = VARIANT_FALSE;
     VARIANT args[10];
     for (VARIANT& v : args) VariantInit(&v);
@@ -178,7 +179,7 @@ bool vlPopupMenu::PaintMenuItem(const DRAWITEMSTRUCT& dis) {
       args[i].vt = VT_I4 | VT_BYREF;
       args[i].plVal = longs[i];
     }
-    VARIANT_BOOL* bools[] = {&sel, &chk, &dis_, &doDefault};
+    VARIANT_BOOL* bools[] = {&sel, &chk, &gray, &doDefault};
     for (size_t i = 0; i < 4; ++i) {
       args[6 + i].vt = VT_BOOL | VT_BYREF;
       args[6 + i].pboolVal = bools[i];

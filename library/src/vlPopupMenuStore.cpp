@@ -6,6 +6,7 @@
 
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
+#include "runtime/error_numbers.h"
 #include "runtime/file_replace.h"
 #include "runtime/files.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 using runtime::com::bstr_view;
 
-constexpr LONG kErrInvalidCall = 9;
-constexpr LONG kErrFileNotFound = 53;
-constexpr LONG kErrPathFileAccess = 75;
 constexpr LONG kOpenHere = -1;
 constexpr char kNoTarget[] = "Invalid call to RestoreFromFile; specify file name or handle.";
 constexpr char kNothingStored[] = "No stored menus to save";
@@ -45,7 +43,7 @@ void AsMenuError(Body&& body) {
 }
 
 void CheckTarget(LONG iFIle, std::string_view sFIle) {
-  if (sFIle.empty() && iFIle <= 0) RaiseMenuError(kErrInvalidCall, kNoTarget);
+  if (sFIle.empty() && iFIle <= 0) RaiseMenuError(runtime::kErrSubscriptOutOfRange, kNoTarget);
 }
 
 // Reads into bytes[from, size()) and answers where the bytes read end: sooner when the file
@@ -55,7 +53,7 @@ size_t ReadInto(int fd, std::string& bytes, size_t from) {
   while (done < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) runtime::raise(kErrPathFileAccess);
+    if (n < 0) runtime::raise(runtime::kErrPathFileAccess);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -68,14 +66,15 @@ size_t ReadInto(int fd, std::string& bytes, size_t from) {
 // big file of something else is not read whole to be refused.
 std::string ReadMenuFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) runtime::raise(errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrPathFileAccess);
+  if (fd < 0)
+    runtime::raise(errno == ENOENT || errno == ENOTDIR ? runtime::kErrFileNotFound : runtime::kErrPathFileAccess);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) runtime::raise(kErrPathFileAccess);
-  if (!S_ISREG(st.st_mode)) runtime::raise(kErrPathFileAccess, {}, "The path names no regular file");
+  if (::fstat(fd, &st) != 0) runtime::raise(runtime::kErrPathFileAccess);
+  if (!S_ISREG(st.st_mode)) runtime::raise(runtime::kErrPathFileAccess, {}, "The path names no regular file");
   const auto size = static_cast<size_t>(st.st_size);
   std::string bytes(std::min(size, kMenuFileTag.size()), '\0');
   size_t done = ReadInto(fd, bytes, 0);
@@ -148,7 +147,7 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   return runtime::com::boundary([&] {
     const std::string path(bstr_view(sFIle));
     CheckTarget(iFIle, path);
-    if (m_tStored.empty()) RaiseMenuError(kErrInvalidCall, kNothingStored);
+    if (m_tStored.empty()) RaiseMenuError(runtime::kErrSubscriptOutOfRange, kNothingStored);
     const std::string stream = MenuStream(m_tStored);
     try {
       if (iFIle == kOpenHere) runtime::ReplaceFileAtomically(path, stream, std::nullopt, std::string(kPopupMenuSource));
@@ -160,8 +159,9 @@ HRESULT vlPopupMenu::StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   });
 }
 
-// The stream is read and checked whole before the menu changes: a damaged one raises 9 with
-// what is wrong and leaves the items and the stored copies as they were.
+// The stream is read and checked whole before the menu changes: a damaged one raises
+// kErrSubscriptOutOfRange with what is wrong and leaves the items and the stored copies as they
+// were.
 HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
   if (result) VariantInit(result);
   return runtime::com::boundary([&] {
@@ -180,7 +180,8 @@ HRESULT vlPopupMenu::RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) {
       LONG count = 0;
       size_t consumed = 0;
       std::string error;
-      if (!ParseMenuStream(bytes, read, count, consumed, error)) RaiseMenuError(kErrInvalidCall, error);
+      if (!ParseMenuStream(bytes, read, count, consumed, error))
+        RaiseMenuError(runtime::kErrSubscriptOutOfRange, error);
       if (iFIle != kOpenHere) runtime::Seek(iFIle, start + static_cast<long long>(consumed));
       if (count > 0) {
         DoClear();

@@ -4,7 +4,9 @@
 
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
+#include "runtime/com/variant.h"
 #include "runtime/error.h"
+#include "runtime/error_numbers.h"
 
 #include "platform/registry_key.h"
 #include "winreg.h"
@@ -25,12 +27,6 @@ using runtime::com::Bstr;
 using runtime::com::bstr_view;
 using runtime::com::Variant;
 
-// Raised as it is, not added to the object-error base.
-constexpr LONG kErrRegistry = 26001;
-// Added to the object-error base when listing sub-keys fails.
-constexpr LONG kErrEnumerateSections = 27050;
-constexpr LONG kErrOutOfMemory = 7;
-
 // Query, set, create sub-key, enumerate, notify and create link: everything but delete.
 constexpr REGSAM kKeyAccess = 0x3F;
 // The longest key name the registry allows; a buffer needs one more byte for the terminator.
@@ -44,8 +40,6 @@ using OpenKey = platform::RegKey;
 [[noreturn]] void RaiseRegistryError(std::string description) {
   runtime::raise(kErrRegistry, std::string(kRegistrySource), std::move(description));
 }
-
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 // An environment reference needs a "%" and another one at least two characters further on:
 // "%PATH%" is one, "100%%" is not.
@@ -158,7 +152,8 @@ HRESULT vlRegistry::get_KeyExists(VARIANT_BOOL* exists) {
   if (!exists) return E_POINTER;
   return runtime::com::boundary([&] {
     OpenKey key;
-    *exists = Bool(RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS);
+    *exists = runtime::com::variant_bool(RegOpenKeyExA(Root(), m_sSectionKey.c_str(), 0, KEY_QUERY_VALUE, key.put()) ==
+                                         ERROR_SUCCESS);
   });
 }
 
@@ -274,7 +269,7 @@ void vlRegistry::WriteValue(const VARIANT& given) {
 
 HRESULT vlRegistry::EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, VARIANT_BOOL* result) {
   if (!sKeyNames || !iKeyCount || !result) return E_POINTER;
-  return runtime::com::boundary([&] { *result = Bool(ListValueNames(sKeyNames, iKeyCount)); });
+  return runtime::com::boundary([&] { *result = runtime::com::variant_bool(ListValueNames(sKeyNames, iKeyCount)); });
 }
 
 bool vlRegistry::ListValueNames(SAFEARRAY** names, LONG* count) {
@@ -303,12 +298,12 @@ HRESULT vlRegistry::EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIA
   if (!sSect || !iSectCount || !result) return E_POINTER;
   return runtime::com::boundary([&] {
     try {
-      *result = Bool(ListSectionNames(sSect, iSectCount));
+      *result = runtime::com::variant_bool(ListSectionNames(sSect, iSectCount));
     } catch (const runtime::Error& e) {
       runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource), e.description());
     } catch (const std::bad_alloc&) {
       runtime::raise(kObjectErrorBase + kErrEnumerateSections, std::string(kRegistrySource),
-                     runtime::standard_error_description(kErrOutOfMemory));
+                     runtime::standard_error_description(runtime::kErrOutOfMemory));
     }
   });
 }

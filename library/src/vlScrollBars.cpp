@@ -4,6 +4,7 @@
 #include "vlSubclass.h"
 
 #include "runtime/com/boundary.h"
+#include "runtime/com/variant.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 // Refreshes the frame only: SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED.
 constexpr UINT kFrameChanged = 0x27;
-
-VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 int BarIndex(LONG eBar) {
   if (eBar != efsHorizontal && eBar != efsVertical) runtime::raise(runtime::kErrSubscriptOutOfRange);
@@ -38,7 +37,7 @@ HRESULT Answer(T* out, Body body) {
 vlScrollBars::~vlScrollBars() { ReleaseWindow(); }
 
 HRESULT vlScrollBars::get_Visible(LONG eBar, VARIANT_BOOL* visible) {
-  return Answer(visible, [&] { return Bool(m_bVisible[BarIndex(eBar)]); });
+  return Answer(visible, [&] { return runtime::com::variant_bool(m_bVisible[BarIndex(eBar)]); });
 }
 
 HRESULT vlScrollBars::put_Visible(LONG eBar, VARIANT_BOOL visible) {
@@ -90,7 +89,7 @@ HRESULT vlScrollBars::put_SmallChange(LONG eBar, LONG change) {
 }
 
 HRESULT vlScrollBars::get_Enabled(LONG eBar, VARIANT_BOOL* enabled) {
-  return Answer(enabled, [&] { return Bool(m_bEnabled[BarIndex(eBar)]); });
+  return Answer(enabled, [&] { return runtime::com::variant_bool(m_bEnabled[BarIndex(eBar)]); });
 }
 
 HRESULT vlScrollBars::put_Enabled(LONG eBar, VARIANT_BOOL enabled) {
@@ -167,7 +166,7 @@ HRESULT vlScrollBars::put_LargeChange(LONG eBar, LONG value) {
 }
 
 HRESULT vlScrollBars::get_CanBeFlat(VARIANT_BOOL* flat) {
-  return Answer(flat, [&] { return Bool(!m_bNoFlatScrollBars); });
+  return Answer(flat, [&] { return runtime::com::variant_bool(!m_bNoFlatScrollBars); });
 }
 
 // The frame is refreshed in place: moving the window under its own parent would make an

@@ -37,14 +37,14 @@ std::string VersionText() {
 // Reads from a byte range; every read checks what is left.
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  size_t position() const { return pos_; }
-  size_t left() const { return bytes_.size() - pos_; }
+  explicit Reader(std::string_view bytes) : m_sBytes(bytes) {}
+  size_t Position() const { return m_lPos; }
+  size_t Left() const { return m_sBytes.size() - m_lPos; }
 
   std::optional<std::string_view> Bytes(size_t count) {
-    if (count > left()) return std::nullopt;
-    std::string_view part = bytes_.substr(pos_, count);
-    pos_ += count;
+    if (count > Left()) return std::nullopt;
+    std::string_view part = m_sBytes.substr(m_lPos, count);
+    m_lPos += count;
     return part;
   }
   std::optional<LONG> Long() {
@@ -70,8 +70,8 @@ class Reader {
   }
 
  private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
+  std::string_view m_sBytes;
+  size_t m_lPos = 0;
 };
 
 // The failure of one read, with its text.
@@ -122,7 +122,7 @@ PopupMenuItem ReadItem(Reader& in) {
 
 std::string ReadCounted(Reader& in) {
   const LONG length = Need(in.Long());
-  if (length < 0 || static_cast<size_t>(length) > in.left()) throw Failure{kInvalidLength};
+  if (length < 0 || static_cast<size_t>(length) > in.Left()) throw Failure{kInvalidLength};
   return std::string(Need(in.Bytes(static_cast<size_t>(length))));
 }
 
@@ -209,7 +209,7 @@ bool ParseMenuStream(std::string_view bytes, std::vector<vlStoreMenu>& read, LON
     count = Need(in.Long());
     read.clear();
     for (LONG i = 0; i < count; ++i) read.push_back(ReadCopy(in));
-    consumed = in.position();
+    consumed = in.Position();
     return true;
   } catch (const Failure& failure) {
     error = failure.text;

@@ -29,20 +29,20 @@ std::atomic<long> g_subclassedWindows{0};
 // dispatch's values when it returns, so the outer client still answers for its own message.
 class Dispatch {
  public:
-  Dispatch() : saved_(t_subclass) { ++t_dispatchDepth; }
+  Dispatch() : m_tSaved(t_subclass) { ++t_dispatchDepth; }
   Dispatch(const Dispatch&) = delete;
   Dispatch& operator=(const Dispatch&) = delete;
   ~Dispatch() {
-    if (--t_dispatchDepth > 0) t_subclass = saved_;
+    if (--t_dispatchDepth > 0) t_subclass = m_tSaved;
   }
 
-  static void turn(LONG msg, WNDPROC previous) {
+  static void Turn(LONG msg, WNDPROC previous) {
     t_subclass.currentMessage = msg;
     t_subclass.currentPrevious = previous;
   }
 
  private:
-  ThreadState saved_;
+  ThreadState m_tSaved;
 };
 
 using ClientRef = runtime::com::ComPtr<vlISubclass>;
@@ -56,56 +56,56 @@ using ClientRef = runtime::com::ComPtr<vlISubclass>;
 class WindowState {
  public:
   explicit WindowState(HWND hwnd)
-      : hwnd_(hwnd), handle_(std::to_string(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)))) {}
+      : m_hWnd(hwnd), m_sHandle(std::to_string(static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)))) {}
 
-  WNDPROC previous() const { return reinterpret_cast<WNDPROC>(GetPropA(hwnd_, handle_.c_str())); }
-  bool hasPrevious() const { return GetPropA(hwnd_, handle_.c_str()) != nullptr; }
-  void setPrevious(WNDPROC proc) const {
-    if (!hasPrevious()) ++g_subclassedWindows;
-    SetPropA(hwnd_, handle_.c_str(), reinterpret_cast<HANDLE>(proc));
+  WNDPROC Previous() const { return reinterpret_cast<WNDPROC>(GetPropA(m_hWnd, m_sHandle.c_str())); }
+  bool HasPrevious() const { return GetPropA(m_hWnd, m_sHandle.c_str()) != nullptr; }
+  void SetPrevious(WNDPROC proc) const {
+    if (!HasPrevious()) ++g_subclassedWindows;
+    SetPropA(m_hWnd, m_sHandle.c_str(), reinterpret_cast<HANDLE>(proc));
   }
-  void removePrevious() const {
-    if (hasPrevious()) --g_subclassedWindows;
-    RemovePropA(hwnd_, handle_.c_str());
+  void RemovePrevious() const {
+    if (HasPrevious()) --g_subclassedWindows;
+    RemovePropA(m_hWnd, m_sHandle.c_str());
   }
 
-  LONG attachments() const { return number(attachmentsName()); }
-  void setAttachments(LONG count) const { setNumber(attachmentsName(), count); }
-  void removeAttachments() const { RemovePropA(hwnd_, attachmentsName().c_str()); }
-  bool hasAttachments() const { return GetPropA(hwnd_, attachmentsName().c_str()) != nullptr; }
+  LONG Attachments() const { return Number(AttachmentsName()); }
+  void SetAttachments(LONG count) const { SetNumber(AttachmentsName(), count); }
+  void RemoveAttachments() const { RemovePropA(m_hWnd, AttachmentsName().c_str()); }
+  bool HasAttachments() const { return GetPropA(m_hWnd, AttachmentsName().c_str()) != nullptr; }
 
-  LONG clients(LONG msg) const { return number(clientsName(msg)); }
-  void setClients(LONG msg, LONG count) const { setNumber(clientsName(msg), count); }
+  LONG Clients(LONG msg) const { return Number(ClientsName(msg)); }
+  void SetClients(LONG msg, LONG count) const { SetNumber(ClientsName(msg), count); }
 
-  vlISubclass* entry(LONG msg, LONG n) const {
-    return static_cast<vlISubclass*>(GetPropA(hwnd_, entryName(msg, n).c_str()));
+  vlISubclass* Entry(LONG msg, LONG n) const {
+    return static_cast<vlISubclass*>(GetPropA(m_hWnd, EntryName(msg, n).c_str()));
   }
-  void setEntry(LONG msg, LONG n, vlISubclass* client) const { SetPropA(hwnd_, entryName(msg, n).c_str(), client); }
-  void removeEntry(LONG msg, LONG n) const { RemovePropA(hwnd_, entryName(msg, n).c_str()); }
+  void SetEntry(LONG msg, LONG n, vlISubclass* client) const { SetPropA(m_hWnd, EntryName(msg, n).c_str(), client); }
+  void RemoveEntry(LONG msg, LONG n) const { RemovePropA(m_hWnd, EntryName(msg, n).c_str()); }
 
   // The first entry number of msg holding client, or 0.
-  LONG find(LONG msg, vlISubclass* client) const {
-    const LONG count = clients(msg);
+  LONG Find(LONG msg, vlISubclass* client) const {
+    const LONG count = Clients(msg);
     for (LONG n = 1; n <= count; ++n)
-      if (entry(msg, n) == client) return n;
+      if (Entry(msg, n) == client) return n;
     return 0;
   }
 
  private:
-  std::string attachmentsName() const { return "C" + handle_; }
-  std::string clientsName(LONG msg) const { return handle_ + "#" + std::to_string(msg) + "C"; }
-  std::string entryName(LONG msg, LONG n) const {
-    return handle_ + "#" + std::to_string(msg) + "#" + std::to_string(n);
+  std::string AttachmentsName() const { return "C" + m_sHandle; }
+  std::string ClientsName(LONG msg) const { return m_sHandle + "#" + std::to_string(msg) + "C"; }
+  std::string EntryName(LONG msg, LONG n) const {
+    return m_sHandle + "#" + std::to_string(msg) + "#" + std::to_string(n);
   }
-  LONG number(const std::string& name) const {
-    return static_cast<LONG>(reinterpret_cast<LONG_PTR>(GetPropA(hwnd_, name.c_str())));
+  LONG Number(const std::string& name) const {
+    return static_cast<LONG>(reinterpret_cast<LONG_PTR>(GetPropA(m_hWnd, name.c_str())));
   }
-  void setNumber(const std::string& name, LONG value) const {
-    SetPropA(hwnd_, name.c_str(), reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value)));
+  void SetNumber(const std::string& name, LONG value) const {
+    SetPropA(m_hWnd, name.c_str(), reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value)));
   }
 
-  HWND hwnd_;
-  std::string handle_;
+  HWND m_hWnd;
+  std::string m_sHandle;
 };
 
 bool IsOurProcedure(HWND hwnd) {
@@ -134,55 +134,55 @@ void AttachClient(vlISubclass* client, HWND hwnd, LONG msg) {
   if (process != GetCurrentProcessId()) RaiseWindowProcError(kErrExternalWindow);
 
   const WindowState state(hwnd);
-  if (state.find(msg, client) != 0) RaiseWindowProcError(kErrAlreadyHandled);
+  if (state.Find(msg, client) != 0) RaiseWindowProcError(kErrAlreadyHandled);
 
-  LONG attachments = state.attachments();
+  LONG attachments = state.Attachments();
   if (attachments == 0) {
     // A window whose last client left while another procedure was installed over ours still
     // has us in its chain, with the previous procedure stored: it needs no second install,
     // unless that procedure has since put the window's first procedure back by itself.
     const bool chained =
-        state.hasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(state.previous());
+        state.HasPrevious() && GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(state.Previous());
     if (!chained) {
       LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassWindowProc));
       if (previous == 0) RaiseWindowProcError(kErrCantSubclass);
-      state.setPrevious(reinterpret_cast<WNDPROC>(previous));
+      state.SetPrevious(reinterpret_cast<WNDPROC>(previous));
     }
     attachments = 1;
   } else {
     ++attachments;
   }
-  state.setAttachments(attachments);
+  state.SetAttachments(attachments);
 
-  const LONG count = state.clients(msg) + 1;
-  state.setClients(msg, count);
-  state.setEntry(msg, count, client);
+  const LONG count = state.Clients(msg) + 1;
+  state.SetClients(msg, count);
+  state.SetEntry(msg, count, client);
 }
 
 void DetachClient(vlISubclass* client, HWND hwnd, LONG msg) {
   const WindowState state(hwnd);
-  const LONG count = state.clients(msg);
+  const LONG count = state.Clients(msg);
   if (count <= 0) return;
-  const LONG position = state.find(msg, client);
+  const LONG position = state.Find(msg, client);
   if (position == 0) return;
 
-  const LONG attachments = state.attachments();
+  const LONG attachments = state.Attachments();
   if (attachments <= 1) {
     // Put the previous procedure back only while ours is the window's procedure: one installed
     // over ours later still calls ours, which then passes every message on to the stored
     // previous procedure, and unhooks itself once it is on top again.
     if (IsOurProcedure(hwnd)) {
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.previous()));
-      state.removePrevious();
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.Previous()));
+      state.RemovePrevious();
     }
-    state.removeAttachments();
+    state.RemoveAttachments();
   } else {
-    state.setAttachments(attachments - 1);
+    state.SetAttachments(attachments - 1);
   }
 
-  for (LONG n = position + 1; n <= count; ++n) state.setEntry(msg, n - 1, state.entry(msg, n));
-  state.removeEntry(msg, count);
-  state.setClients(msg, count - 1);
+  for (LONG n = position + 1; n <= count; ++n) state.SetEntry(msg, n - 1, state.Entry(msg, n));
+  state.RemoveEntry(msg, count);
+  state.SetClients(msg, count - 1);
 }
 
 namespace {
@@ -204,19 +204,19 @@ LRESULT CALLBACK SubclassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 namespace {
 LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const WindowState state(hwnd);
-  const WNDPROC previous = state.previous();
+  const WNDPROC previous = state.Previous();
   const LONG message = static_cast<LONG>(msg);
 
-  if (!state.hasAttachments()) {
+  if (!state.HasAttachments()) {
     // No client is left: we are only reached through a procedure installed over ours.
     if (previous && IsOurProcedure(hwnd)) {
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      state.removePrevious();
+      state.RemovePrevious();
     }
     return CallPrevious(previous, hwnd, msg, wParam, lParam);
   }
 
-  const LONG count = state.clients(message);
+  const LONG count = state.Clients(message);
   if (count <= 0) return CallPrevious(previous, hwnd, msg, wParam, lParam);
 
   // The clients attached when the message arrived, by position. Clients attached meanwhile
@@ -224,14 +224,14 @@ LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // procedure runs in its place so that the window still sees the message.
   std::vector<vlISubclass*> clients;
   clients.reserve(static_cast<size_t>(count));
-  for (LONG n = 1; n <= count; ++n) clients.push_back(state.entry(message, n));
+  for (LONG n = 1; n <= count; ++n) clients.push_back(state.Entry(message, n));
 
   Dispatch dispatch;
   bool previousCalled = false;  // the previous procedure runs at most once per message
   LRESULT result = 0;
   for (LONG n = 1; n <= count; ++n) {
     vlISubclass* entry = clients[static_cast<size_t>(n - 1)];
-    if (!entry || state.find(message, entry) == 0) {
+    if (!entry || state.Find(message, entry) == 0) {
       if (!previousCalled) {
         result = CallPrevious(previous, hwnd, msg, wParam, lParam);
         previousCalled = true;
@@ -239,7 +239,7 @@ LRESULT DispatchToClients(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       continue;
     }
     ClientRef client(entry);
-    Dispatch::turn(message, previous);
+    Dispatch::Turn(message, previous);
     // The first position's answer decides pre-processing, the last one's, asked after its
     // WindowProc, post-processing.
     if (n == 1 && ResponseOf(client) == emrPreprocess && !previousCalled) {

@@ -10,9 +10,9 @@
 namespace vlcore {
 
 // Starts delivering message msg of hwnd to client, after the clients already attached for it.
-// Raises 13083 for a handle that is not a window, 13084 for a window of another process, 13082
-// when the client is already attached for that message and 13081 when the window cannot be
-// subclassed; a failed attach changes nothing.
+// Raises kErrInvalidWindow for a handle that is not a window, kErrExternalWindow for a window of
+// another process, kErrAlreadyHandled when the client is already attached for that message and
+// kErrCantSubclass when the window cannot be subclassed; a failed attach changes nothing.
 void AttachClient(vlISubclass* client, HWND hwnd, LONG msg);
 
 // Stops it. A pair that is not attached changes nothing.

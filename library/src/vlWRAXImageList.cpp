@@ -13,6 +13,7 @@
 #include "runtime/com/boundary.h"
 #include "runtime/com/bstr.h"
 #include "runtime/com/variant.h"
+#include "runtime/error_numbers.h"
 #include "runtime/forms/constants.h"
 #include "runtime/error.h"
 
@@ -25,12 +26,7 @@ namespace {
 
 using runtime::com::Variant;
 
-constexpr LONG kErrSubscript = 9;
-constexpr LONG kErrDuplicateKey = 457;
 constexpr std::string_view kDuplicateKeyText = "This key is already associated with an element of this collection";
-constexpr LONG kErrOverflow = 6;
-constexpr LONG kErrObjectNotSet = 91;
-constexpr LONG kErrNoSuchMember = 438;
 
 constexpr int kInitialImages = 4;
 constexpr int kGrowBy = 4;
@@ -44,7 +40,7 @@ constexpr UINT kSystemImageLoad = 4;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr size_t kNoImage = std::numeric_limits<size_t>::max();
 
-[[noreturn]] void RaiseSubscript() { runtime::raise(kErrSubscript, std::string(kImageListSource)); }
+[[noreturn]] void RaiseSubscript() { runtime::raise(runtime::kErrSubscriptOutOfRange, std::string(kImageListSource)); }
 
 const VARIANT& Deref(const VARIANT& v) { return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v; }
 
@@ -56,32 +52,11 @@ bool IsOmitted(const VARIANT& value) {
   return IsMissing(v) || v.vt == VT_EMPTY;
 }
 
-bool IsNumberType(VARTYPE vt) {
-  switch (vt & ~VT_BYREF) {
-    case VT_I1:
-    case VT_I2:
-    case VT_I4:
-    case VT_I8:
-    case VT_UI1:
-    case VT_UI2:
-    case VT_UI4:
-    case VT_UI8:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_DECIMAL:
-    case VT_BOOL: return true;
-    default: return false;
-  }
-}
-
 // A number, or a text that reads as one, as a whole number (halves to even); false for
 // anything else and for a number beyond the Long range (which names no image either).
 bool WholeNumberOf(const VARIANT& value, LONG& number) {
   const VARIANT& v = Deref(value);
-  if (!IsNumberType(v.vt)) {
+  if (!runtime::com::is_number(v)) {
     if ((v.vt & ~VT_BYREF) != VT_BSTR) return false;
     Variant asDouble;
     if (FAILED(VariantChangeType(asDouble.put(), &v, 0, VT_R8))) return false;
@@ -94,7 +69,7 @@ bool WholeNumberOf(const VARIANT& value, LONG& number) {
 
 bool IsNumberZero(const VARIANT& value) {
   LONG n = 0;
-  return IsNumberType(Deref(value).vt) && WholeNumberOf(value, n) && n == 0;
+  return runtime::com::is_number(Deref(value)) && WholeNumberOf(value, n) && n == 0;
 }
 
 // The key text of a value: empty for an omitted or empty one.
@@ -112,10 +87,11 @@ bool Truth(const VARIANT& value) {
 
 // A property of an object, read late bound.
 Variant PropertyOf(IDispatch* object, const char* name) {
-  if (!object) runtime::raise(kErrObjectNotSet);
+  if (!object) runtime::raise(runtime::kErrObjectVariableNotSet);
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   DISPID id = DISPID_UNKNOWN;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) runtime::raise(kErrNoSuchMember);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+    runtime::raise(runtime::kErrNoSuchMember);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant result;
   EXCEPINFO info{};
@@ -229,7 +205,7 @@ HRESULT vlWRAXImageList::SwapOrCopyImage(VARIANT vKeySrc, VARIANT vKeyDst, eilSw
 
 HRESULT vlWRAXImageList::Create(VARIANT_BOOL* created) {
   if (!created) return E_POINTER;
-  return runtime::com::boundary([&] { *created = MakeList() ? VARIANT_TRUE : VARIANT_FALSE; });
+  return runtime::com::boundary([&] { *created = runtime::com::variant_bool(MakeList()); });
 }
 
 HRESULT vlWRAXImageList::Destroy() {
@@ -302,7 +278,7 @@ HRESULT vlWRAXImageList::get_ImageCount(SHORT* count) {
   if (!count) return E_POINTER;
   return runtime::com::boundary([&] {
     const int n = Count();
-    if (n > std::numeric_limits<SHORT>::max()) runtime::raise(kErrOverflow, std::string(kImageListSource));
+    if (n > std::numeric_limits<SHORT>::max()) runtime::raise(runtime::kErrOverflow, std::string(kImageListSource));
     *count = static_cast<SHORT>(n);
   });
 }
@@ -357,7 +333,7 @@ HRESULT vlWRAXImageList::put_ItemKey(LONG iIndex, VARIANT key) {
     const std::string text = KeyTextOf(key);
     SyncKeys();
     if (KeyTaken(text, index))
-      runtime::raise(kErrDuplicateKey, std::string(kImageListSource), std::string(kDuplicateKeyText));
+      runtime::raise(runtime::kErrDuplicateKey, std::string(kImageListSource), std::string(kDuplicateKeyText));
     SetItemKey(index, text);
   });
 }
@@ -418,7 +394,7 @@ HRESULT vlWRAXImageList::AddFromHandle(LONG hImage, ImageTypes iType, VARIANT vK
                                        VARIANT_BOOL* added) {
   if (!added) return E_POINTER;
   return runtime::com::boundary([&] {
-    *added = AddImage(HandleOf<HANDLE>(hImage), iType, vKey, lBackColor, vKeyAfter) ? VARIANT_TRUE : VARIANT_FALSE;
+    *added = runtime::com::variant_bool(AddImage(HandleOf<HANDLE>(hImage), iType, vKey, lBackColor, vKeyAfter));
   });
 }
 
@@ -428,7 +404,7 @@ HRESULT vlWRAXImageList::AddFromPictureBox(LONG hdc, IDispatch* pic, VARIANT vKe
   return runtime::com::boundary([&] {
     *added = kNotAdded;
     if (!m_hIml) return;
-    if (!pic) runtime::raise(kErrObjectNotSet);
+    if (!pic) runtime::raise(runtime::kErrObjectVariableNotSet);
     HDC source = HandleOf<HDC>(hdc);
     HDC memory = CreateCompatibleDC(source);
     if (!memory) return;

@@ -78,7 +78,8 @@ class vlWRAXImageList final : public runtime::com::Object<vlWRAXImageList, _vlWR
                                               VARIANT_BOOL* added);
 
   int Count() const;
-  // The 0-based index a number or key names; raises error 9 when it names no image.
+  // The 0-based index a number or key names; raises kErrSubscriptOutOfRange when it names no
+  // image.
   int ItemIndexOf(const VARIANT& vKey) const;
   bool MakeList();
   void DestroyList();

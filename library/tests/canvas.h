@@ -1,10 +1,14 @@
 // A small drawing surface for pixel probes: a memory context holding a 32-bit DIB section
-// filled with one colour, released with the canvas.
+// filled with one colour, released with the canvas; and an image list of one opaque icon of one
+// colour, to draw from.
 #pragma once
 
+#include "commctrl.h"
 #include "windows.h"
 
 #include "platform/testing.h"
+
+#include <vector>
 
 namespace vltest {
 
@@ -51,6 +55,35 @@ class Canvas {
   int width_;
   int height_;
   HGDIOBJ previous_ = nullptr;
+};
+
+// A masked 16 x 16 image list holding one opaque icon of one colour.
+class SolidIconList {
+ public:
+  explicit SolidIconList(COLORREF colour) : list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
+    Canvas face(16, 16, colour);
+    const std::vector<BYTE> opaque(2 * 16, 0);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, opaque.data());
+    HBITMAP image = CreateCompatibleBitmap(face.dc, 16, 16);
+    {
+      HDC copy = CreateCompatibleDC(face.dc);
+      HGDIOBJ old = SelectObject(copy, image);
+      BitBlt(copy, 0, 0, 16, 16, face.dc, 0, 0, SRCCOPY);
+      SelectObject(copy, old);
+      DeleteDC(copy);
+    }
+    ICONINFO info{TRUE, 0, 0, mask, image};
+    HICON icon = CreateIconIndirect(&info);
+    ImageList_AddIcon(list, icon);
+    DestroyIcon(icon);
+    DeleteObject(image);
+    DeleteObject(mask);
+  }
+  ~SolidIconList() { ImageList_Destroy(list); }
+  SolidIconList(const SolidIconList&) = delete;
+  SolidIconList& operator=(const SolidIconList&) = delete;
+
+  HIMAGELIST list;
 };
 
 }  // namespace vltest

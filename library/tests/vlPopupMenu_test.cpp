@@ -96,7 +96,7 @@ class MenuSink final : public runtime::com::Object<MenuSink, __vlPopupMenu> {
                          [](MenuSink& self, Args& args, VARIANT&) -> HRESULT {
                            ++self.draws;
                            if (args[9].vt == (VT_BOOL | VT_BYREF))
-                             *args[9].pboolVal = self.drawDefault ? VARIANT_TRUE : VARIANT_FALSE;
+                             *args[9].pboolVal = runtime::com::variant_bool(self.drawDefault);
                            return S_OK;
                          }},
         Member<MenuSink>{"MeasureItem",
@@ -178,10 +178,9 @@ class VlPopupMenu : public RegisteredLibrary {
   LONG Add(const std::string& caption, LONG parent = 0, const std::string& key = "", LONG icon = -1,
            bool checked = false, bool enabled = true) {
     LONG index = 0;
-    EXPECT_EQ(
-        menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon, checked ? VARIANT_TRUE : VARIANT_FALSE,
-                      enabled ? VARIANT_TRUE : VARIANT_FALSE, Bstr(key).get(), &index),
-        S_OK);
+    EXPECT_EQ(menu->AddItem(Bstr(caption).get(), Bstr("").get(), 0, parent, icon, runtime::com::variant_bool(checked),
+                            runtime::com::variant_bool(enabled), Bstr(key).get(), &index),
+              S_OK);
     return index;
   }
   LONG Insert(const std::string& caption, const Variant& before, const std::string& key = "") {
@@ -245,7 +244,7 @@ class VlPopupMenu : public RegisteredLibrary {
   }
   LONG Show(bool keepLeft = true) {
     LONG index = -1;
-    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, keepLeft ? VARIANT_TRUE : VARIANT_FALSE, &index), S_OK);
+    EXPECT_EQ(menu->ShowPopupAbsolute(100, 100, 2, runtime::com::variant_bool(keepLeft), &index), S_OK);
     return index;
   }
 
@@ -615,11 +614,11 @@ TEST_F(VlPopupMenuKeys, TheLaterMenuWinsASharedShortcut) {
 class VlPopupMenuPaint : public VlPopupMenu {
  protected:
   // Paints item `index` into the canvas through the owner's WM_DRAWITEM.
-  void Paint(Canvas& canvas, LONG index, UINT state, RECT rect) {
+  void Paint(Canvas& canvas, LONG index, UINT state, RECT rect, UINT action = ODA_DRAWENTIRE) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_MENU;
     dis.itemID = static_cast<UINT>(Id(index));
-    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemAction = action;
     dis.itemState = state;
     dis.hwndItem = reinterpret_cast<HWND>(Holder(index));
     dis.hDC = canvas.dc;
@@ -739,12 +738,21 @@ TEST_F(VlPopupMenuPaint, ABackgroundPictureShowsBehindUnselectedItems) {
   EXPECT_EQ(canvas.At(190, 20), Sys(COLOR_MENU));
 }
 
-// The icon of a disabled item stands raised only while the keyboard is on it; after the keyboard
-// passed over it, or under the mouse, it stays flat.
-TEST_F(VlPopupMenuPaint, ADisabledIconIsRaisedOnlyUnderTheKeyboard) {
+// An item's image comes from the menu's image list: an enabled item's icon, and the tick image of
+// a checked item without one, in their own colours; a disabled item's embossed, in the shadow
+// colour with the highlight one pixel below and to the right. The icon of a disabled item stands
+// raised only while the keyboard is on it; after the keyboard passed over it, or under the
+// mouse, it stays flat.
+TEST_F(VlPopupMenuPaint, ADisabledItemsImageIsEmbossedAndRaisedOnlyUnderTheKeyboard) {
+  const COLORREF face = RGB(200, 40, 160);
+  SolidIconList images(face);
+  ASSERT_EQ(menu->put_ImageList(Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(images.list)))), S_OK);
+  ASSERT_EQ(menu->put_TickIconIndex(0), S_OK);
   BuildFileMenu();
   const LONG iconic = Add("Iconic", 1, "iconic", 0);
   const LONG disabled = Add("Disabled", 1, "disabled", 0, false, false);
+  const LONG ticked = Add("Ticked", 1, "ticked", -1, true);
+  const LONG tickedDisabled = Add("Ticked, disabled", 1, "tickedDisabled", -1, true, false);
   Subclass();
   struct Case {
     const char* what;
@@ -752,32 +760,38 @@ TEST_F(VlPopupMenuPaint, ADisabledIconIsRaisedOnlyUnderTheKeyboard) {
     UINT state;
     bool keyboard;
     bool raised;
+    bool embossed;
   };
   const Case cases[] = {
-      {"disabled, the keyboard on it", disabled, ODS_GRAYED | ODS_SELECTED, true, true},
-      {"disabled, the keyboard passed by", disabled, ODS_GRAYED, true, false},
-      {"disabled, under the mouse", disabled, ODS_GRAYED | ODS_SELECTED, false, false},
-      {"disabled, not selected", disabled, ODS_GRAYED, false, false},
-      {"enabled and selected", iconic, ODS_SELECTED, false, true},
-      {"enabled, not selected", iconic, 0, true, false},
+      {"disabled, the keyboard on it", disabled, ODS_GRAYED | ODS_SELECTED, true, true, true},
+      {"disabled, the keyboard passed by", disabled, ODS_GRAYED, true, false, true},
+      {"disabled, under the mouse", disabled, ODS_GRAYED | ODS_SELECTED, false, false, true},
+      {"disabled, not selected", disabled, ODS_GRAYED, false, false, true},
+      {"enabled and selected", iconic, ODS_SELECTED, false, true, false},
+      {"enabled, not selected", iconic, 0, true, false, false},
+      {"the tick image", ticked, ODS_CHECKED, false, false, false},
+      {"the tick image of a disabled item", tickedDisabled, ODS_CHECKED | ODS_GRAYED, false, false, true},
   };
+  // The image's square: one pixel in plus half of what the 18-pixel mark box leaves of the
+  // 22-pixel item, and 4 down.
+  const RECT square{3, 4, 19, 20};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ptest_set_key_state(VK_DOWN, c.keyboard, FALSE);
     Canvas canvas(200, 22, RGB(1, 2, 3));
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_MENU;
-    dis.itemID = static_cast<UINT>(Id(c.index));
-    dis.itemAction = ODA_SELECT;
-    dis.itemState = c.state;
-    dis.hwndItem = reinterpret_cast<HWND>(Holder(c.index));
-    dis.hDC = canvas.dc;
-    dis.rcItem = RECT{0, 0, 200, 22};
-    EXPECT_EQ(SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)), 1);
+    Paint(canvas, c.index, c.state, RECT{0, 0, 200, 22}, ODA_SELECT);
     ptest_set_key_state(VK_DOWN, FALSE, FALSE);
     // The raised edge: highlight along the icon box's top left, shadow along its bottom right.
     EXPECT_EQ(canvas.At(0, 0) == Sys(COLOR_BTNHILIGHT), c.raised);
     EXPECT_EQ(canvas.At(19, 21) == Sys(COLOR_BTNSHADOW), c.raised);
+    if (c.embossed) {
+      EXPECT_EQ(canvas.Count(face), 0);
+      EXPECT_EQ(canvas.Count(square, Sys(COLOR_3DSHADOW)), 16 * 16);
+      EXPECT_EQ(canvas.At(19, 20), Sys(COLOR_3DHILIGHT));
+    } else {
+      EXPECT_EQ(canvas.Count(square, face), 16 * 16);
+      EXPECT_EQ(canvas.Count(square, Sys(COLOR_3DSHADOW)), 0);
+    }
   }
 }
 
@@ -944,7 +958,8 @@ TEST_F(VlPopupMenuStream, ANamedFileIsReplacedWholeAndAFailedWriteIsReported) {
   const std::string written = Read(path);
   EXPECT_EQ(written.substr(0, 11), "wraxNewMenu");
   EXPECT_LT(written.size(), 5000u);
-  // A failed write keeps its own number (here: the folder is missing), not a plain 9.
+  // A failed write keeps its own number (here: the folder is missing), not a plain "Subscript out
+  // of range".
   const runtime::Error failed = ErrorOf(StoreTo(PathOf("missing/folder/menu.bin")));
   EXPECT_NE(failed.number(), 9);
   EXPECT_GT(failed.number(), 0);
@@ -1035,7 +1050,8 @@ TEST_F(VlPopupMenuStream, TheDeepestAndTheWidestStreamRoundTrip) {
   ASSERT_EQ(menu->Clear(), S_OK);
 }
 
-// Each damaged stream is refused with error 9 and changes neither the items nor the copies.
+// Each damaged stream is refused with "Subscript out of range" and changes neither the items nor
+// the copies.
 TEST_F(VlPopupMenuStream, CorruptStreamsAreRefusedWithTheMenuUnchanged) {
   Add("&Help", 0, "help");
   Add("Home", 1, "home");

@@ -319,7 +319,7 @@ TEST_F(VlRegistry, DeleteValueRemovesOnlyThatValue) {
 }
 
 // Each row sets up the registry, points a registry object somewhere and runs one member that
-// must fail with 26001, the source text and exactly this description.
+// must fail with the registry error (kRegistryError), the source text and exactly this description.
 struct ErrorCase {
   const char* name;
   std::string section;

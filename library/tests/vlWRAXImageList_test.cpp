@@ -369,7 +369,7 @@ TEST_F(ImageLists, ADuplicateKeyStillAddsTheImageWithoutTheKeyAndIsReported) {
   EXPECT_EQ(ptest_icon_count(), icons);  // the list copied the icon; nothing is left over
   ASSERT_TRUE(AddIcon(kCyan, Key("d")));
   EXPECT_EQ(Index(Key("d")), 4);
-  // Writing another image's key raises 457 and changes nothing.
+  // Writing another image's key raises "This key is already associated ..." and changes nothing.
   ExpectError(list->put_ItemKey(2, Key("a")), kError457, "ItemKey write of a taken key");
   EXPECT_EQ(KeyOf(1), "a");
   EXPECT_EQ(KeyOf(2), "b");
@@ -749,7 +749,8 @@ TEST_F(ImageLists, AnExternalListIsDrawnFromWithThisListsNumbers) {
   list->DrawImage(Key("b"), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Variant(true), kWindowColour, external);
   EXPECT_EQ(canvas.Count(kBlue), 0);
   EXPECT_EQ(canvas.At(8, 8), GetSysColor(COLOR_3DSHADOW));
-  // A key this list does not have raises 9 even though the other list has an image there.
+  // A key this list does not have raises "Subscript out of range" even though the other list has an
+  // image there.
   ExpectError(
       list->DrawImage(Number(3), LongOf(canvas.dc), 0, 0, Missing(), Missing(), Missing(), kWindowColour, external),
       kError9, "DrawImage");

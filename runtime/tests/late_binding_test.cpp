@@ -99,6 +99,41 @@ TEST(LateBinding, UnknownNamesAndNothingRaiseTheRuntimesErrors) {
       << "the member's own error reaches the caller";
 }
 
+// A form and a control answer the window methods by name; Move keeps the top, width and height
+// it is not given.
+TEST(LateBinding, FormsAndControlsMoveByNameKeepingWhatIsLeftOut) {
+  ComPtr<frmDocument> form = New<frmDocument>();
+  form->Move(1500, 1200, 6000, 4500);
+  form->picContents.Move(150, 300, 3000, 1500);
+  form->Show();
+  struct Case {
+    const char* what;
+    IDispatch* object;
+  };
+  const Case cases[] = {{"form", form->dispatch()}, {"control", form->picContents.dispatch()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Late object(c.object);
+    const double top = object.value("Top").to_double();
+    const double width = object.value("Width").to_double();
+    const double height = object.value("Height").to_double();
+    object.call("Move", {Variant(450.0)});
+    EXPECT_EQ(object.value("Left").to_double(), 450.0);
+    EXPECT_EQ(object.value("Top").to_double(), top);
+    EXPECT_EQ(object.value("Width").to_double(), width);
+    EXPECT_EQ(object.value("Height").to_double(), height);
+    object.call("Move", {Variant(600.0), Variant(750.0), Variant(2400.0)});
+    EXPECT_EQ(object.value("Left").to_double(), 600.0);
+    EXPECT_EQ(object.value("Top").to_double(), 750.0);
+    EXPECT_EQ(object.value("Width").to_double(), 2400.0);
+    EXPECT_EQ(object.value("Height").to_double(), height);
+    EXPECT_EQ(raised_error([&] { object.call("ZOrder", {Variant(LONG(1))}); }), 0);
+    EXPECT_EQ(raised_error([&] { object.call("Refresh"); }), 0);
+    EXPECT_EQ(raised_error([&] { object.call("SetFocus"); }), 0);
+  }
+  form->Unload();
+}
+
 TEST(LateBinding, ALateBoundReferenceKeepsTheFormAlive) {
   Late held;
   {

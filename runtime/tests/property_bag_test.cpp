@@ -8,6 +8,14 @@ using runtime::com::Variant;
 using runtime::forms::Font;
 using runtime::forms::PropertyBag;
 
+Variant of_type(VARTYPE vt, double value) {
+  VARIANT v{};
+  v.vt = vt;
+  if (vt == VT_I8) v.llVal = static_cast<LONGLONG>(value);
+  else v.date = value;
+  return Variant(v);
+}
+
 TEST(PropertyBag, AValueEqualToItsDefaultIsNotStored) {
   struct Case {
     const char* what;
@@ -27,6 +35,10 @@ TEST(PropertyBag, AValueEqualToItsDefaultIsNotStored) {
       {"empty text", Variant(""), Variant(""), false},
       {"text differs only in case", Variant("Tahoma"), Variant("tahoma"), true},
       {"text against number", Variant("1"), Variant(LONG(1)), true},
+      {"same LongLong", of_type(VT_I8, 5), of_type(VT_I8, 5), false},
+      {"LongLong and Long of one value", of_type(VT_I8, 7), Variant(LONG(7)), false},
+      {"same date", of_type(VT_DATE, 45000.5), of_type(VT_DATE, 45000.5), false},
+      {"other date", of_type(VT_DATE, 45000.5), of_type(VT_DATE, 45001.5), true},
   };
   for (const Case& c : cases) {
     PropertyBag bag;

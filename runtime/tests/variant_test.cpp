@@ -30,6 +30,32 @@ TEST(ComVariantWrapper, ConversionsRaiseTheRuntimeError) {
   EXPECT_TRUE(Variant::missing().is_missing());
 }
 
+TEST(ComVariantWrapper, IsNumberCountsTheTypesTheConversionsRead) {
+  LONG referred = 3;
+  struct Case {
+    const char* name;
+    VARTYPE vt;
+    bool number;
+  };
+  const Case cases[] = {
+      {"Byte", VT_UI1, true},         {"Integer", VT_I2, true},      {"Long", VT_I4, true},
+      {"LongLong", VT_I8, true},      {"unsigned 64", VT_UI8, true}, {"Single", VT_R4, true},
+      {"Double", VT_R8, true},        {"Boolean", VT_BOOL, true},    {"Currency", VT_CY, false},
+      {"Decimal", VT_DECIMAL, false}, {"Date", VT_DATE, false},      {"String", VT_BSTR, false},
+      {"Empty", VT_EMPTY, false},     {"Null", VT_NULL, false},      {"Error", VT_ERROR, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VARIANT v{};
+    v.vt = c.vt;  // only the type is asked; the value stays zero and owns nothing
+    EXPECT_EQ(runtime::com::is_number(v), c.number);
+  }
+  VARIANT byRef{};
+  byRef.vt = VT_I4 | VT_BYREF;
+  byRef.plVal = &referred;
+  EXPECT_TRUE(runtime::com::is_number(byRef)) << "a Long passed by reference is a number";
+}
+
 TEST(ComVariantWrapper, CopiesAreDeepAndMovesLeaveEmpty) {
   Variant a(std::string_view("x\0y", 3));
   Variant b = a;

@@ -12,10 +12,11 @@ struct _vlCommonDialog : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE get_APIReturn(LONG* value) = 0;
   // The extended error of the last failed dialog, 0 after a confirm or a cancel.
   virtual HRESULT STDMETHODCALLTYPE get_ExtendedError(LONG* value) = 0;
-  // The open dialog. Filter is "|"-separated ("description|pattern|..."); a Filename or
-  // FileTitle longer than vlCommonDialogMaxPath raises error 5. Confirmed: Filename, FileTitle,
-  // flags, FilterIndex and Filter (the chosen description, NUL, pattern) are set; ReadOnly
-  // becomes True when the box was ticked. Otherwise they are emptied and FilterIndex is -1.
+  // The open dialog. Filter is "|"-separated ("description|pattern|..."); a Filename or FileTitle
+  // longer than vlCommonDialogMaxPath raises "Invalid procedure call or argument". Confirmed:
+  // Filename, FileTitle, flags, FilterIndex and Filter (the chosen description, NUL, pattern) are
+  // set; ReadOnly becomes True when the box was ticked. Otherwise they are emptied and FilterIndex
+  // is -1.
   virtual HRESULT STDMETHODCALLTYPE VBGetOpenFileName(BSTR* Filename, BSTR* FileTitle, VARIANT_BOOL* FileMustExist,
                                                       VARIANT_BOOL* MultiSelect, VARIANT_BOOL* ReadOnly,
                                                       VARIANT_BOOL* HideReadOnly, BSTR* Filter, LONG* FilterIndex,

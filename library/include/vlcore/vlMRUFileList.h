@@ -13,7 +13,8 @@ struct _vlMRUFileList : IDispatch {
   virtual HRESULT STDMETHODCALLTYPE put_MaxFileCount(LONG count) = 0;
   // The entries in use, never above MaxFileCount.
   virtual HRESULT STDMETHODCALLTYPE get_FileCount(LONG* count) = 0;
-  // Entry iIndex (1 is the most recent); an index outside 1 to MaxFileCount raises error 9.
+  // Entry iIndex (1 is the most recent); an index outside 1 to MaxFileCount raises "Subscript out
+  // of range".
   virtual HRESULT STDMETHODCALLTYPE get_file(LONG iIndex, BSTR* path) = 0;
   // True when entry iIndex holds a path (the disk is not asked).
   virtual HRESULT STDMETHODCALLTYPE get_FileExists(LONG iIndex, VARIANT_BOOL* exists) = 0;

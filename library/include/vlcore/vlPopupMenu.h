@@ -13,8 +13,8 @@
 //   menu->AddItem(Bstr("&Open...\tCtrl+O"), Bstr(""), 0, file, 2, VARIANT_FALSE, VARIANT_TRUE,
 //                 Bstr("open"), &open);
 //
-// Item-indexed members raise error 9 for an index outside the list; errors carry the source
-// "vlcore.cPopupMenu".
+// Item-indexed members raise "Subscript out of range" for an index outside the list; errors carry
+// the source "vlcore.cPopupMenu".
 #pragma once
 
 #include "ocidl.h"
@@ -49,7 +49,8 @@ struct _vlPopupMenu : IDispatch {
   // not at all), another number is a file the caller opened in binary mode. *result is Empty.
   virtual HRESULT STDMETHODCALLTYPE StoreToFile(LONG iFIle, BSTR sFIle, VARIANT* result) = 0;
   // Reads the stored copies back (the menu is then empty; Restore a key). A stream that is not
-  // sound in every part raises error 9 and changes nothing. *result is True.
+  // sound in every part raises "Subscript out of range" and changes
+  // nothing. *result is True.
   virtual HRESULT STDMETHODCALLTYPE RestoreFromFile(LONG iFIle, BSTR sFIle, VARIANT* result) = 0;
   // The window whose menu messages the menu answers. Writing it empties the menu.
   virtual HRESULT STDMETHODCALLTYPE get_hWndOwner(LONG* hwnd) = 0;

@@ -9,29 +9,29 @@ struct _vlRegistry : IDispatch {
   // True when SectionKey can be opened under ClassKey for reading its values.
   virtual HRESULT STDMETHODCALLTYPE get_KeyExists(VARIANT_BOOL* exists) = 0;
   // Creates SectionKey (with the keys above it) or opens it when it is there; True on success,
-  // error 26001 on failure.
+  // the registry error (kErrRegistry) on failure.
   virtual HRESULT STDMETHODCALLTYPE CreateKey(VARIANT_BOOL* created) = 0;
-  // Deletes SectionKey, which must have no sub-keys; True on success, error 26001 on failure.
+  // Deletes SectionKey, which must have no sub-keys; True on success, kErrRegistry on failure.
   virtual HRESULT STDMETHODCALLTYPE DeleteKey(VARIANT_BOOL* deleted) = 0;
-  // Deletes the value ValueKey of SectionKey; True on success, error 26001 on failure.
+  // Deletes the value ValueKey of SectionKey; True on success, kErrRegistry on failure.
   virtual HRESULT STDMETHODCALLTYPE DeleteValue(VARIANT_BOOL* deleted) = 0;
   // Reading returns the value ValueKey by the type it has, and sets ValueType to that type:
   // a text for REG_SZ and REG_MULTI_SZ (a multi-string as stored, each string followed by its
   // zero byte, without the list's final one), the expanded text for REG_EXPAND_SZ, a Long for
   // REG_DWORD and REG_DWORD_BIG_ENDIAN, and an array of bytes from 0 for every other type.
   // A value that cannot be read returns Default and leaves ValueType alone.
-  // Writing creates SectionKey when missing (error 26001 when it cannot) and writes by
+  // Writing creates SectionKey when missing (kErrRegistry when it cannot) and writes by
   // ValueType: REG_SZ the text as it is; REG_EXPAND_SZ an expand string when the text holds
   // a %NAME% reference, else a plain string; REG_BINARY a byte array (anything else raises
-  // 26001); REG_DWORD and REG_DWORD_BIG_ENDIAN an Integer or Long as REG_DWORD (other values
+  // kErrRegistry); REG_DWORD and REG_DWORD_BIG_ENDIAN an Integer or Long as REG_DWORD (other values
   // write nothing); any other type writes nothing. A refused write raises nothing.
   virtual HRESULT STDMETHODCALLTYPE get_Value(VARIANT* value) = 0;
   virtual HRESULT STDMETHODCALLTYPE put_Value(VARIANT value) = 0;
   // The value names of SectionKey in *sKeyNames, a String array from 1 to *iKeyCount (erased,
   // count 0, when there are none). False when the key could not be opened.
   virtual HRESULT STDMETHODCALLTYPE EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, VARIANT_BOOL* result) = 0;
-  // The same for the sub-keys of SectionKey; a failure on the way raises the object-error
-  // base + 27050.
+  // The same for the sub-keys of SectionKey; a failure on the way raises
+  // kErrEnumerateSections (object-error base + 27050).
   virtual HRESULT STDMETHODCALLTYPE EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, VARIANT_BOOL* result) = 0;
   // Registers a file type under HKEY_CLASSES_ROOT through Value writes with the current
   // ValueType: ".ext" -> class name, the class's description, open commands

@@ -6,9 +6,9 @@
 //   sb->put_Max(efsVertical, 200);
 //   sb->put_LargeChange(efsVertical, 20);   // the page; Max stays 200
 //
-// Bars are EFSScrollBarConstants (efsHorizontal, efsVertical); another bar raises error 9. The
-// object also implements vlISubclass, through which the library hands it the window's scroll
-// messages; only the window's own bars (lParam 0) move it.
+// Bars are EFSScrollBarConstants (efsHorizontal, efsVertical); another bar raises "Subscript out of
+// range". The object also implements vlISubclass, through which the library hands it the window's
+// scroll messages; only the window's own bars (lParam 0) move it.
 #pragma once
 
 #include "ocidl.h"

@@ -10,8 +10,8 @@ struct _vlUtilGeneral : IDispatch {
   // The text stored as value *rGetValueKey under HKEY_CURRENT_USER "Software\Vorlane\" followed
   // by *rGetApp; "" when the key or the value is missing. Creates nothing.
   virtual HRESULT STDMETHODCALLTYPE rGetRegistry(BSTR* rGetValueKey, BSTR* rGetApp, BSTR* text) = 0;
-  // Stores *rSetValue there as a string value, creating the key when missing (error 26001
-  // when it cannot). *result is always Empty.
+  // Stores *rSetValue there as a string value, creating the key when missing (the registry
+  // error, kErrRegistry, when it cannot). *result is always Empty.
   virtual HRESULT STDMETHODCALLTYPE rSetRegistry(BSTR* rSetValueKey, BSTR* rSetValue, BSTR* rSetApp,
                                                  VARIANT* result) = 0;
 

@@ -2,14 +2,14 @@
 // key for every image. Images are named by a 1-based number or by key; the indexes the list
 // hands out (ItemIndex) are 0-based. Other controls use the list itself through hIml.
 //
-// A number or key that names no image raises error 9 ("Subscript out of range") with the
+// A number or key that names no image raises "Subscript out of range" with the
 // source "vlcore.wraxImageList"; without a list (before Create) no image exists, so every
 // member that resolves a key raises it. A system call that fails (a file that does not load,
 // an image the list refuses) gives a False or 0 result, never an error.
 //
 // Keys are unique: a key that another image already holds is refused. The add methods then add
-// nothing and return False (0); ItemKey write raises error 457 ("This key is already associated
-// with an element of this collection") and leaves the keys as they were. Empty keys mean "no
+// nothing and return False (0); ItemKey write raises "This key is already associated with
+// an element of this collection" and leaves the keys as they were. Empty keys mean "no
 // key": they never clash and never name an image.
 #pragma once
 

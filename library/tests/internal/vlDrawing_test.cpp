@@ -212,32 +212,6 @@ TEST(ReleaseGlyphCache, FreesTheCacheOnceAndTheNextDrawMakesANewOne) {
   EXPECT_EQ(GetObjectType(later.bitmap), static_cast<DWORD>(OBJ_BITMAP));
 }
 
-// A masked 16 x 16 image list holding one opaque red icon.
-class RedList {
- public:
-  RedList() : list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
-    Canvas colour(16, 16, kRed);
-    const std::vector<BYTE> opaque(2 * 16, 0);
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, opaque.data());
-    HBITMAP image = CreateCompatibleBitmap(colour.dc, 16, 16);
-    {
-      HDC copy = CreateCompatibleDC(colour.dc);
-      HGDIOBJ old = SelectObject(copy, image);
-      BitBlt(copy, 0, 0, 16, 16, colour.dc, 0, 0, SRCCOPY);
-      SelectObject(copy, old);
-      DeleteDC(copy);
-    }
-    ICONINFO info{TRUE, 0, 0, mask, image};
-    HICON icon = CreateIconIndirect(&info);
-    ImageList_AddIcon(list, icon);
-    DestroyIcon(icon);
-    DeleteObject(image);
-    DeleteObject(mask);
-  }
-  ~RedList() { ImageList_Destroy(list); }
-  HIMAGELIST list;
-};
-
 int Channel(COLORREF c, int shift) { return (c >> shift) & 0xFF; }
 
 // Each channel of image x (100 - percent) % + with x percent %, within one step.
@@ -249,7 +223,7 @@ void ExpectBlend(COLORREF got, COLORREF image, COLORREF with, int percent, const
 }
 
 TEST(DrawListImage, DrawsTransparentlyAndBlendsWithTheHighlight) {
-  RedList red;
+  SolidIconList red(kRed);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   struct Case {
     const char* what;
@@ -272,7 +246,7 @@ TEST(DrawListImage, DrawsTransparentlyAndBlendsWithTheHighlight) {
 }
 
 TEST(DrawListImageDisabled, EmbossesTheImageInItsSquareAndFreesTheCopy) {
-  RedList red;
+  SolidIconList red(kRed);
   const size_t icons = ptest_icon_count();
   Canvas canvas(24, 24, kYellow);
   DrawListImageDisabled(canvas.dc, red.list, 0, 2, 2, 16);

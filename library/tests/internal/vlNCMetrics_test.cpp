@@ -1,5 +1,5 @@
 // The metrics and font class: values read from the system, the cached fonts and their bold and
-// smaller copies, error 9 for a font number out of range, and no font left behind.
+// smaller copies, "Subscript out of range" for a font number out of range, and no font left behind.
 #include "vlNCMetrics.h"
 
 #include "vlColour.h"
@@ -20,7 +20,7 @@ namespace {
 using runtime::com::ComPtr;
 using vlcore::vlNCMetrics;
 
-// Error 9 as it travels across COM.
+// "Subscript out of range" as it travels across COM.
 const HRESULT kSubscriptOutOfRange = runtime::hresult_from_error_number(9);
 
 LOGFONTA DescriptionOf(LONG font) {

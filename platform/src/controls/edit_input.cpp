@@ -166,6 +166,24 @@ void invalidate_change(const EditState& st, const TextChange& change, bool to_bo
   if (r.top < r.bottom) InvalidateRect(st.hwnd, &r, FALSE);
 }
 
+// What follows every change of the text: the layout takes it (laying at least `need` lines), the
+// selection lands where the caller puts it, the view follows the caret, and the parent hears
+// EN_UPDATE before the changed rows are painted and EN_CHANGE after.
+void show_change(EditState& st, const TextChange& change, size_t need, size_t anchor, size_t caret) {
+  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
+  st.anchor = anchor;
+  st.caret = caret;
+  st.modified = true;
+  st.goal_x = -1;
+  bool scrolled = scroll_to_caret(st);
+  notify(st, EN_UPDATE);
+  invalidate_change(st, change, scrolled || lines_moved);
+  UpdateWindow(st.hwnd);
+  update_scroll_bars(st);
+  place_caret(st);
+  notify(st, EN_CHANGE);
+}
+
 }  // namespace
 
 void replace_selection(EditState& st, std::string_view text, bool undoable, bool typing) {
@@ -186,17 +204,7 @@ void replace_selection(EditState& st, std::string_view text, bool undoable, bool
   st.layout.prepare(b);
   const size_t need = needed_lines(st, a);
   TextChange change = st.buffer.replace(a, b - a, insert, undoable, typing);
-  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
-  st.anchor = st.caret = a + insert.size();
-  st.modified = true;
-  st.goal_x = -1;
-  bool scrolled = scroll_to_caret(st);
-  notify(st, EN_UPDATE);
-  invalidate_change(st, change, scrolled || lines_moved);
-  UpdateWindow(st.hwnd);
-  update_scroll_bars(st);
-  place_caret(st);
-  notify(st, EN_CHANGE);
+  show_change(st, change, need, a + insert.size(), a + insert.size());
 }
 
 void set_selection(EditState& st, size_t anchor, size_t caret) {
@@ -377,18 +385,7 @@ LRESULT on_undo(EditState& st) {
   st.layout.prepare(SIZE_MAX);  // where the undo lands is known only after it
   const size_t need = st.first_line + size_t(visible_line_count(st)) + 2;
   TextChange change = st.buffer.undo(a, b);
-  bool lines_moved = st.layout.update(st.text(), change, measurer(st), need);
-  st.anchor = a;
-  st.caret = b;
-  st.modified = true;
-  st.goal_x = -1;
-  bool scrolled = scroll_to_caret(st);
-  notify(st, EN_UPDATE);
-  invalidate_change(st, change, scrolled || lines_moved);
-  UpdateWindow(st.hwnd);
-  update_scroll_bars(st);
-  place_caret(st);
-  notify(st, EN_CHANGE);
+  show_change(st, change, need, a, b);
   return TRUE;
 }
 

@@ -2,8 +2,8 @@
 //
 //   runtime::Val("  12 px")   -> 12          (never raises)
 //   runtime::CLng(2.5)        -> 2           (banker's rounding: halves go to the even number)
-//   runtime::CInt("40000")    -> error 6     "Overflow"
-//   runtime::CLng("twelve")   -> error 13    "Type mismatch"
+//   runtime::CInt("40000")    -> kErrOverflow      "Overflow"
+//   runtime::CLng("twelve")   -> kErrTypeMismatch  "Type mismatch"
 //   runtime::CStr(0.5)        -> "0.5"
 //
 // Numeric text for CLng, CInt, CByte, CDbl, CBool and IsNumeric: blanks around it, a sign,
@@ -36,7 +36,8 @@ namespace detail {
 // infinity.
 double Val(std::string_view text);
 
-// To a 32-bit whole number. Text that is not numeric raises 13, a value outside the range 6.
+// To a 32-bit whole number. Text that is not numeric raises kErrTypeMismatch, a value outside
+// the range kErrOverflow.
 LONG CLng(double value);
 LONG CLng(std::string_view text);
 inline LONG CLng(const char* text) { return CLng(std::string_view(text)); }
@@ -84,7 +85,7 @@ double CDbl(T value) {
 }
 
 // "True" and "False" (any case, blanks around them) and numeric text (not 0 is True); any other
-// text raises 13.
+// text raises kErrTypeMismatch.
 bool CBool(std::string_view text);
 inline bool CBool(const char* text) { return CBool(std::string_view(text)); }
 inline bool CBool(const std::string& text) { return CBool(std::string_view(text)); }

@@ -38,7 +38,7 @@ double Timer();   // seconds since midnight, with their fraction
 
 // Months and days beyond their range carry over (month 13 is January of the next year, day 0
 // the last day of the month before); years 0 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
-// A date outside the years 100 to 9999 raises 5.
+// A date outside the years 100 to 9999 raises kErrInvalidProcedureCall.
 DateTime DateSerial(int year, int month, int day);
 // Hours, minutes and seconds beyond their range carry over into the next unit.
 DateTime TimeSerial(int hour, int minute, int second);

@@ -50,7 +50,7 @@ class ErrObject {
 ErrObject& Err();
 
 // Runs body as a statement under "On Error Resume Next": Err is cleared first; a runtime error
-// (or running out of memory, error 7) is stored in Err and the call returns false; success
+// (or running out of memory, kErrOutOfMemory) is stored in Err and the call returns false; success
 // returns true. Exceptions that are not runtime errors pass on.
 template <class Body>
 bool try_call(Body&& body) {

@@ -41,12 +41,13 @@ class Error : public std::exception {
 
 // Throws the error. An empty description becomes the runtime's own text for a number it knows
 // ("Application-defined or object-defined error" otherwise). A number that cannot travel (0, or
-// positive above 65535) raises 5, "Invalid procedure call or argument", instead.
+// positive above 65535) raises kErrInvalidProcedureCall, "Invalid procedure call or argument",
+// instead.
 [[noreturn]] void raise(LONG number, std::string source = {}, std::string description = {});
 
 HRESULT hresult_from_error_number(LONG number) noexcept;
 LONG error_number_from_hresult(HRESULT hr) noexcept;
-// The runtime's text for a number ("Type mismatch" for 13); empty when it has none.
+// The runtime's text for a number ("Type mismatch" for kErrTypeMismatch); empty when it has none.
 std::string standard_error_description(LONG number);
 
 }  // namespace runtime

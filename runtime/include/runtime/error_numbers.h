@@ -39,8 +39,10 @@ inline constexpr LONG kErrSetNotSupportedAtRunTime = 382;  // "Property is read-
 inline constexpr LONG kErrPropertyReadOnly = 383;          // "'Text' property is read-only"
 inline constexpr LONG kErrCantMoveMinimizedForm = 384;     // minimized or maximized forms stay put
 inline constexpr LONG kErrFormAlreadyDisplayed = 400;      // "Form already displayed; can't show modally"
+inline constexpr LONG kErrObjectRequired = 424;
 inline constexpr LONG kErrNoSuchMember = 438;
 inline constexpr LONG kErrWrongArgumentCount = 450;
+inline constexpr LONG kErrDuplicateKey = 457;  // "This key is already associated with an element of this collection"
 inline constexpr LONG kErrCantOpenClipboard = 521;
 
 }  // namespace runtime

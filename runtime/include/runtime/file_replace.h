@@ -51,22 +51,21 @@ struct ReplaceOptions {
   // The source of the errors that the backup raises, so that the caller can tell them apart;
   // the replace's own source when empty.
   std::string backup_error_source;
-  // When given: the file must still be this version of it (as it was read) when the replace
-  // begins and just before the new file takes its place; another one raises 75 with the
-  // description "The file was changed by another program during the save", and the file stays
-  // as the other program left it.
+  // When given: the file must still be this version of it (as it was read) when the replace begins
+  // and just before the new file takes its place; another one raises kErrPathFileAccess with the
+  // description "The file was changed by another program during the save", and the file stays as
+  // the other program left it.
   std::optional<FileIdentity> unchanged_since;
 };
 
-// Replaces (or creates) the file with the bytes of `pieces`, written in that order. A symbolic
-// link is followed: the file it names is replaced and the link stays. A file with several names
-// (hard links), or of an owner that the new file cannot be given, is rewritten in place and
-// keeps its mode. A file whose write bits are all clear, or that the user may not write, is
-// refused with 70 "Permission denied" and the description "The file is read-only"; nothing
-// changes. Failures raise, with `source`, 52 (empty name), 61 "Disk full", 70 "Permission
-// denied", 75 "Path/File access error" (also for a folder, named pipe or device of that name) or
-// 76 "Path not found";
-// the temporary files are then gone.
+// Replaces (or creates) the file with the bytes of `pieces`, written in that order. A symbolic link
+// is followed: the file it names is replaced and the link stays. A file with several names (hard
+// links), or of an owner that the new file cannot be given, is rewritten in place and keeps its
+// mode. A file whose write bits are all clear, or that the user may not write, is refused with 70
+// "Permission denied" and the description "The file is read-only"; nothing changes. Failures raise,
+// with `source`, 52 "Bad file name or number" (empty name), 61 "Disk full", 70 "Permission denied",
+// 75 "Path/File access error" (also for a folder, named pipe or device of that name) or 76 "Path
+// not found"; the temporary files are then gone.
 void ReplaceFile(std::string_view path, std::span<const std::string_view> pieces, const ReplaceOptions& options,
                  const std::string& source);
 

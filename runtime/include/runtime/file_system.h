@@ -24,10 +24,11 @@ enum VbFileAttribute : int {
   rtArchive = 32,
 };
 
-// Deletes the files the pattern names (not folders); none raises 53.
+// Deletes the files the pattern names (not folders); none raises kErrFileNotFound.
 void Kill(std::string_view pattern);
 
-// The size of a file in bytes as it is on the disk (a folder has 0); a missing file raises 53.
+// The size of a file in bytes as it is on the disk (a folder has 0); a missing file raises
+// kErrFileNotFound.
 long long FileLen(std::string_view path);
 
 // Copies a file. The copy replaces `destination` in one step (it is written beside it under
@@ -38,17 +39,19 @@ void FileCopy(std::string_view source, std::string_view destination);
 // "" when none or when the folder is missing; Dir() then gives the next one, "" after the last.
 // Files are always listed; folders with rtDirectory ("." and ".." included), hidden files with
 // rtHidden; rtVolume gives "" (there are no volume labels). A pattern that ends in "/" lists the
-// folder. The names come in byte order. Dir() before any pattern raises 5.
+// folder. The names come in byte order. Dir() before any pattern raises
+// kErrInvalidProcedureCall.
 std::string Dir(std::string_view pattern, int attributes = rtNormal);
 std::string Dir();
 
-// An existing folder raises 75, a missing parent 76.
+// An existing folder raises kErrPathFileAccess, a missing parent kErrPathNotFound.
 void MkDir(std::string_view path);
-// A folder that is not empty raises 75, a missing one 76.
+// A folder that is not empty raises kErrPathFileAccess, a missing one kErrPathNotFound.
 void RmDir(std::string_view path);
 
-// Name old As new: renames or moves a file or folder. A missing old name raises 53, an
-// existing new name 58, a move to another file system 74.
+// Name old As new: renames or moves a file or folder. A missing old name raises
+// kErrFileNotFound, an existing new name kErrFileAlreadyExists, a move to another file system
+// kErrRenameAcrossDrives.
 void Name(std::string_view old_path, std::string_view new_path);
 
 }  // namespace runtime

@@ -42,7 +42,8 @@ struct OpenOptions {
   LONG record_length = 0;  // Len=: the record length of Random files (default 128)
 };
 
-// The lowest file number not in use: 1..255 for range 0, 256..511 for range 1; 67 when none.
+// The lowest file number not in use: 1..255 for range 0, 256..511 for range 1; kErrTooManyFiles
+// when none.
 LONG FreeFile(LONG range = 0);
 
 // Input: the file must exist. Output: created or emptied. Append: created, writing at its end.
@@ -54,8 +55,8 @@ void Close(LONG file_number);
 // Closes every open file.
 void Close();
 
-// Line Input #: the next line without its end. A line ends at CR LF, a lone CR or a lone LF;
-// the last line needs no end. At the end of the file raises 62. Input mode only.
+// Line Input #: the next line without its end. A line ends at CR LF, a lone CR or a lone LF; the
+// last line needs no end. At the end of the file raises kErrInputPastEndOfFile. Input mode only.
 std::string LineInput(LONG file_number);
 
 enum class PrintEnd {
@@ -105,7 +106,7 @@ void GetCountedString(LONG file_number, std::string& value);
 void PutCountedString(LONG file_number, std::string_view value);
 
 // The position of the next read or write (the byte from 1, or the record from 1 in a Random
-// file), and moving it. A position below 1 raises 63.
+// file), and moving it. A position below 1 raises kErrBadRecordNumber.
 long long Seek(LONG file_number);
 void Seek(LONG file_number, long long position);
 

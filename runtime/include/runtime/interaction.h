@@ -17,7 +17,8 @@ namespace runtime {
 
 // The value of a variable ("" when there is none; names compare without regard to ASCII case).
 std::string Environ(std::string_view name);
-// The n-th entry of the environment (from 1) as "NAME=value"; "" beyond the last. n < 1 raises 5.
+// The n-th entry of the environment (from 1) as "NAME=value"; "" beyond the last. n < 1 raises
+// kErrInvalidProcedureCall.
 std::string Environ(LONG n);
 
 enum VbAppWinStyle : int {
@@ -32,9 +33,9 @@ enum VbAppWinStyle : int {
 // Starts `program` with `arguments` (argv[1] on) and returns its process id at once, without
 // waiting for it; the runtime reaps the process when it ends. A program without a "/" is looked
 // up in PATH. A program that is missing raises 53 "File not found", one that may not be run 70
-// "Permission denied", one that is no program 5. The style is checked (another value raises 5)
-// but does not reach the program: an outside program on this system decides itself how it shows
-// its windows.
+// "Permission denied", one that is no program 5 "Invalid procedure call or argument". The style
+// is checked (another value raises that too) but does not reach the program: an outside program
+// on this system decides itself how it shows its windows.
 DWORD Shell(std::string_view program, const std::vector<std::string>& arguments = {},
             VbAppWinStyle style = rtMinimizedFocus);
 

@@ -8,7 +8,8 @@
 // Case mapping (LCase, UCase, StrConv, rtTextCompare) changes and compares the ASCII letters
 // only; every other byte, the parts of multi-byte characters included, stays as it is.
 //
-// Invalid arguments raise the runtime error 5, "Invalid procedure call or argument".
+// Invalid arguments raise kErrInvalidProcedureCall, "Invalid procedure call or argument"; below,
+// "invalid" stands for it.
 #pragma once
 
 #include <wintypes.h>
@@ -36,10 +37,10 @@ enum VbStrConv : int {
 
 LONG Len(std::string_view text);
 
-// length < 0 raises 5; a length beyond the text gives the whole text.
+// length < 0 is invalid; a length beyond the text gives the whole text.
 std::string Left(std::string_view text, LONG length);
 std::string Right(std::string_view text, LONG length);
-// start < 1 or length below -1 raises 5; a start beyond the text gives "". length -1 (or
+// start < 1 or length below -1 is invalid; a start beyond the text gives "". length -1 (or
 // omitted) takes the rest.
 std::string Mid(std::string_view text, LONG start, LONG length = -1);
 
@@ -51,41 +52,41 @@ std::string Trim(std::string_view text);
 std::string LCase(std::string_view text);
 std::string UCase(std::string_view text);
 
-// Position of `find` in `text` at or after `start`, 0 when it is not there. start < 1 raises 5;
+// Position of `find` in `text` at or after `start`, 0 when it is not there. start < 1 is invalid;
 // an empty text or a start beyond its length gives 0; an empty `find` gives start.
 LONG InStr(LONG start, std::string_view text, std::string_view find, VbCompareMethod compare = rtBinaryCompare);
 LONG InStr(std::string_view text, std::string_view find);
 // The last position of `find` whose match ends at or before `start` (-1: the end of the text).
-// start 0 or below -1 raises 5; an empty `find` gives start; a start beyond the text gives 0.
+// start 0 or below -1 is invalid; an empty `find` gives start; a start beyond the text gives 0.
 LONG InStrRev(std::string_view text, std::string_view find, LONG start = -1, VbCompareMethod compare = rtBinaryCompare);
 
 // As classic: the result begins at `start` (the text before it is dropped); count -1 replaces
-// every occurrence. start < 1 or count < -1 raises 5.
+// every occurrence. start < 1 or count < -1 is invalid.
 std::string Replace(std::string_view text, std::string_view find, std::string_view replacement, LONG start = 1,
                     LONG count = -1, VbCompareMethod compare = rtBinaryCompare);
 
 // -1, 0 or 1.
 int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare = rtBinaryCompare);
 
-// n < 0 raises 5.
+// n < 0 is invalid.
 std::string Space(LONG n);
-// n copies of the first byte of `character` (empty raises 5), or of the byte code % 256.
+// n copies of the first byte of `character` (empty is invalid), or of the byte code % 256.
 std::string String(LONG n, std::string_view character);
 std::string String(LONG n, LONG character_code);
 
-// One byte 0..255; any other code raises 5.
+// One byte 0..255; any other code is invalid.
 std::string Chr(LONG code);
-// The first byte, 0..255; an empty text raises 5.
+// The first byte, 0..255; an empty text is invalid.
 LONG Asc(std::string_view text);
 
 // rtUpperCase, rtLowerCase, rtProperCase (the first letter after a blank, tab, line break or
 // zero byte in capitals, the others in small letters), rtUnicode, rtFromUnicode. Other
-// conversions raise 5.
+// conversions are invalid.
 std::string StrConv(std::string_view text, int conversion);
 
 // An empty text gives no element; an empty delimiter gives the whole text as one element.
 // limit -1 splits everywhere, 0 gives no element, n gives at most n elements (the last holds the
-// rest); below -1 raises 5.
+// rest); below -1 is invalid.
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter = " ", LONG limit = -1,
                                VbCompareMethod compare = rtBinaryCompare);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");

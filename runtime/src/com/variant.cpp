@@ -16,9 +16,28 @@ namespace {
 
 }  // namespace
 
+bool is_number(const VARIANT& v) noexcept {
+  switch (v.vt & ~VT_BYREF) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL: return true;
+    default: return false;
+  }
+}
+
 Variant::Variant(bool value) noexcept : Variant() {
   vt = VT_BOOL;
-  boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  boolVal = variant_bool(value);
 }
 
 Variant::Variant(SHORT value) noexcept : Variant() {

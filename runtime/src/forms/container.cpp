@@ -46,7 +46,7 @@ Control* Container::windowless_child_at(POINT pt) {
 
 RECT Container::layout_aligned_children(RECT client) {
   for (Control* child : children_) {
-    int align = child->align();
+    int align = child->docked_edge();
     if (align == 0 || !child->Visible()) continue;
     int width = child->container().to_pixels_x(child->Width());
     int height = child->container().to_pixels_y(child->Height());

@@ -1,6 +1,7 @@
 #include "runtime/forms/control.h"
 
 #include "input_state.h"
+#include "window_methods.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 #include "runtime/forms/container.h"
@@ -139,7 +140,7 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 void Control::relayout_docked() {
-  if (align() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
+  if (docked_edge() != 0 && form_.IsLoaded()) SendMessageA(form_.window(), WM_SIZE, 0, 0);
 }
 
 void Control::place_docked(RECT r) {
@@ -435,22 +436,7 @@ void Control::define_members(LateMembers& m) {
   m.property<LONG>(
       "MousePointer", [this] { return mouse_pointer_; }, [this](LONG v) { SetMousePointer(v); });
   m.method("Font", [this](com::Args&) { return com::Variant(static_cast<IDispatch*>(make_std_font(Font()).get())); });
-  m.method("SetFocus", [this](com::Args&) {
-    SetFocus();
-    return com::Variant();
-  });
-  m.method("Refresh", [this](com::Args&) {
-    Refresh();
-    return com::Variant();
-  });
-  m.method("ZOrder", [this](com::Args& a) {
-    ZOrder(a.missing(0) ? 0 : a.i4(0));
-    return com::Variant();
-  });
-  m.method("Move", [this](com::Args& a) {
-    Move(a.r8(0), a.missing(1) ? top_ : a.r8(1), a.missing(2) ? width_ : a.r8(2), a.missing(3) ? height_ : a.r8(3));
-    return com::Variant();
-  });
+  internal::define_window_methods(m, *this);
 }
 
 Control* control_from_window(HWND hwnd) {

@@ -3,6 +3,7 @@
 #include "form_window.h"
 #include "in_place.h"
 #include "input_state.h"
+#include "window_methods.h"
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
 #include "runtime/forms/control.h"
@@ -306,7 +307,7 @@ void Form::Hide() {
     if (std::find(all_controls_.begin(), all_controls_.end(), control) != all_controls_.end()) control->form_hidden();
 }
 
-bool Form::unload(int mode) {
+bool Form::unload_with_mode(int mode) {
   if (!hwnd_) return true;
   if (unloading_) return false;
   com::ComPtr<Form> keep(this);
@@ -638,11 +639,11 @@ LRESULT Form::window_proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE: return on_activate(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS: return on_set_focus(hwnd, msg, wParam, lParam);
     case WM_MDIACTIVATE: return on_mdi_activate(hwnd, msg, wParam, lParam);
-    case WM_CLOSE: unload(rtFormControlMenu); return 0;
+    case WM_CLOSE: unload_with_mode(rtFormControlMenu); return 0;
     case WM_INITMENUPOPUP:
       menu_opening(reinterpret_cast<HMENU>(wParam));
       return default_window_proc(hwnd, msg, wParam, lParam);
-    case WM_QUERYENDSESSION: return unload(rtAppWindows) ? TRUE : FALSE;
+    case WM_QUERYENDSESSION: return unload_with_mode(rtAppWindows) ? TRUE : FALSE;
     case WM_ERASEBKGND: return on_erase_background(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: paint(); return 0;
     case WM_COMMAND: return on_command(hwnd, msg, wParam, lParam);
@@ -844,22 +845,7 @@ void Form::define_members(LateMembers& m) {
     Hide();
     return com::Variant();
   });
-  m.method("Refresh", [this](com::Args&) {
-    Refresh();
-    return com::Variant();
-  });
-  m.method("SetFocus", [this](com::Args&) {
-    SetFocus();
-    return com::Variant();
-  });
-  m.method("ZOrder", [this](com::Args& a) {
-    ZOrder(a.missing(0) ? 0 : a.i4(0));
-    return com::Variant();
-  });
-  m.method("Move", [this](com::Args& a) {
-    Move(a.r8(0), a.missing(1) ? Top() : a.r8(1), a.missing(2) ? Width() : a.r8(2), a.missing(3) ? Height() : a.r8(3));
-    return com::Variant();
-  });
+  internal::define_window_methods(m, *this);
   // The controls by name (control arrays answer through their array object).
   for (Control* c : all_controls_) {
     if (c->Index() >= 0) continue;

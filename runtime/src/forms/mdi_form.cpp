@@ -83,7 +83,7 @@ std::vector<Form*> MDIForm::children() const {
   return result;
 }
 
-bool MDIForm::unload(int mode) {
+bool MDIForm::unload_with_mode(int mode) {
   if (!window()) return true;
   com::ComPtr<Form> keep(this);
   // The frame is asked first, then every child; the children go one by one, the frame last.

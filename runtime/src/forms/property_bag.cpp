@@ -1,6 +1,7 @@
 #include "runtime/forms/property_bag.h"
 
 #include "platform/ascii.h"
+#include "runtime/com/variant.h"
 
 #include <olectl.h>
 #include <strings.h>
@@ -23,24 +24,8 @@ std::optional<Font> font_of(const VARIANT& v) {
   return font_from_object(object_of(v));
 }
 
-bool is_number(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_BOOL:
-    case VT_DATE: return true;
-    default: return false;
-  }
-}
+// Numbers, and dates by their serial value, are the same when their values are.
+bool compares_as_number(const VARIANT& v) { return com::is_number(v) || v.vt == VT_DATE; }
 
 }  // namespace
 
@@ -48,7 +33,7 @@ bool same_property_value(const VARIANT& a, const VARIANT& b) {
   const auto& va = static_cast<const com::Variant&>(a);
   const auto& vb = static_cast<const com::Variant&>(b);
   if (a.vt == VT_EMPTY || b.vt == VT_EMPTY) return a.vt == b.vt;
-  if (is_number(a) && is_number(b)) return va.to_double() == vb.to_double();
+  if (compares_as_number(a) && compares_as_number(b)) return va.to_double() == vb.to_double();
   if (a.vt == VT_BSTR && b.vt == VT_BSTR) return va.to_string() == vb.to_string();
   if (is_object(a) && is_object(b)) {
     auto fa = font_of(a), fb = font_of(b);

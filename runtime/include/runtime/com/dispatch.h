@@ -98,7 +98,7 @@ inline Param opt(const char* name, Variant default_value) {
 
 // The arguments of one call in natural order, each already of its parameter's type (or the
 // caller's own VARIANT for VT_VARIANT parameters). The typed accessors convert when the variant
-// has another type and raise the runtime error (13, 6) when that fails.
+// has another type and raise the runtime error (kErrTypeMismatch, kErrOverflow) when that fails.
 class Args {
  public:
   explicit Args(std::span<VARIANT* const> args) : args_(args) {}

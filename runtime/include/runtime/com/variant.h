@@ -4,7 +4,7 @@
 //   Variant v(42);                        // VT_I4
 //   Variant s("text");                    // VT_BSTR (UTF-8)
 //   Variant m = Variant::missing();       // an omitted optional argument
-//   LONG n = v.to_long();                 // VariantChangeType; raises 13 or 6 on failure
+//   LONG n = v.to_long();                 // raises kErrTypeMismatch or kErrOverflow on failure
 //   VARIANT out = v.detach();             // hand ownership out, v becomes VT_EMPTY
 #pragma once
 
@@ -60,7 +60,7 @@ class Variant : public VARIANT {
   bool is_missing() const noexcept;
 
   // Conversions with the automation rules (VariantChangeType, "True"/"False" for Booleans).
-  // A failure raises the runtime error for its HRESULT (13 Type mismatch, 6 Overflow).
+  // A failure raises the runtime error for its HRESULT ("Type mismatch", "Overflow").
   Variant converted(VARTYPE to) const;
   LONG to_long() const;
   SHORT to_integer() const;
@@ -71,5 +71,14 @@ class Variant : public VARIANT {
 };
 
 static_assert(sizeof(Variant) == sizeof(VARIANT));
+
+// Whether the variant, or the variable it refers to, holds a number the conversions read: a whole
+// number of any width, a Single, a Double or a Boolean. Currency and Decimal do not count, as the
+// conversions refuse them; nor do dates, texts (a caller that takes "12" asks IsNumeric), Empty
+// and Null.
+bool is_number(const VARIANT& v) noexcept;
+
+// VARIANT_TRUE (-1) for true, VARIANT_FALSE for false: what a Boolean argument or result holds.
+constexpr VARIANT_BOOL variant_bool(bool value) noexcept { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 }  // namespace runtime::com

@@ -137,7 +137,7 @@ class Control : public RuntimeObject {
   // a frame's) rather than pressing this one.
   virtual bool access_key_passes_focus() const { return false; }
   // Docking to an edge of the container (a picture box's Align); 0 for none.
-  virtual int align() const { return 0; }
+  virtual int docked_edge() const { return 0; }
   // Places a docked control at a pixel rectangle of its container.
   void place_docked(RECT pixels);
   // A docked control asks its form to dock its aligned controls again; others do nothing.

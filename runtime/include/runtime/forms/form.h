@@ -62,7 +62,7 @@ class Form : public RuntimeObject, public Container {
   // Load: makes the window and its controls and runs Form_Load (nothing when loaded).
   void Load();
   // Unload with UnloadMode rtFormCode; answers false when a handler cancelled it.
-  bool Unload() { return unload(rtFormCode); }
+  bool Unload() { return unload_with_mode(rtFormCode); }
   // Loads, shows and activates the form. rtModal runs the messages until the form is hidden or
   // unloaded, with the program's other forms disabled; `owner` is the form it is centred on
   // (StartUpPosition rtStartUpOwner) and that is active again afterwards.
@@ -161,7 +161,7 @@ class Form : public RuntimeObject, public Container {
   // Runs Form_Initialize (New<T> does).
   void initialize();
   // Unload with a given mode; false when cancelled.
-  virtual bool unload(int mode);
+  virtual bool unload_with_mode(int mode);
   // The MDI frame this child belongs to (null for other forms).
   virtual MDIForm* mdi_frame() const;
   bool is_modal() const { return modal_; }

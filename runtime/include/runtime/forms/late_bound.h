@@ -8,7 +8,7 @@
 //
 // A name the object does not have raises 438 "Object doesn't support this property or method";
 // an error raised by the member reaches the caller as the runtime error it was; calling a member
-// of Nothing raises 91.
+// of Nothing raises kErrObjectVariableNotSet.
 #pragma once
 
 #include <oleauto.h>

@@ -39,7 +39,7 @@ class MDIForm : public Form {
   // The loaded children, in the order they were loaded.
   std::vector<Form*> children() const;
 
-  bool unload(int mode) override;
+  bool unload_with_mode(int mode) override;
   bool pre_translate(MSG& msg) override;
 
   // The program's MDI form (a program has one), or null.

@@ -34,7 +34,7 @@ class PictureBox : public Control, public Container {
 
   int Align() const { return align_; }
   void SetAlign(int align);
-  int align() const override { return align_; }
+  int docked_edge() const override { return align_; }
   bool AutoRedraw() const { return auto_redraw_; }
   void SetAutoRedraw(bool value);
   int BorderStyle() const { return border_style_; }

@@ -55,8 +55,8 @@ class PropertyBag {
   std::vector<Entry> entries_;
 };
 
-// Whether two property values count as equal for WriteProperty: numbers (Booleans included) by
-// value, texts exactly, fonts by their description, other objects by identity.
+// Whether two property values count as equal for WriteProperty: numbers (Booleans included, see
+// com::is_number) and dates by value, texts exactly, fonts by their description, other objects by identity.
 bool same_property_value(const VARIANT& a, const VARIANT& b);
 
 }  // namespace runtime::forms

@@ -22,7 +22,8 @@ class TextBox : public Control {
   std::string SelText() const;
   void SetSelText(std::string_view text);
 
-  // Set before the form loads (the runtime raises 382 afterwards, as these shape the window).
+  // Set before the form loads (the runtime raises kErrSetNotSupportedAtRunTime afterwards, as these
+  // shape the window).
   bool MultiLine() const { return multi_line_; }
   void SetMultiLine(bool value);
   int ScrollBars() const { return scroll_bars_; }

@@ -153,7 +153,7 @@ class UserControl : public Control, public Container {
   // ---- The extender's Align: docking to an edge of the form, like a picture box ----
   int Align() const { return align_; }
   void SetAlign(int align);
-  int align() const override { return align_; }
+  int docked_edge() const override { return align_; }
 
   // ---- For the container: the saved properties of this instance ----
   // Declares the properties the form's design saved for this instance; the instance then starts
