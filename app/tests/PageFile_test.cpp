@@ -2,6 +2,7 @@
 #include "AppErrors.h"
 #include "PageFile.h"
 #include "app_fixture.h"
+#include "raised_error.h"
 
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
@@ -19,12 +20,7 @@ namespace {
 
 using PageFile = EngineTest;
 
-LONG ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const runtime::Error& e) { return e.number(); }
-  return 0;
-}
+using testsupport::raised_error;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -41,7 +37,7 @@ LONG WriteBeyondTheDisk(const std::string& path) {
   rlimit small = old;
   small.rlim_cur = 4096;
   EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(path, std::string(100000, 'n')); });
+  const LONG number = raised_error([&] { WriteFileAtomically(path, std::string(100000, 'n')); });
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   return number;
@@ -96,7 +92,7 @@ TEST_F(PageFile, PagesThatCannotBeReadRaiseTheirError) {
       {PathIn("binary.html"), kErrPageNotText},
       {"", runtime::kErrBadFileNameOrNumber},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { ReadPageFile(c.path); }), c.number) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(raised_error([&] { ReadPageFile(c.path); }), c.number) << c.path;
 }
 
 TEST_F(PageFile, ReplacingKeepsTheModeAndLeavesNoTemporaryFile) {
@@ -172,7 +168,7 @@ TEST_F(PageFile, AReadOnlyFolderKeepsTheOldFile) {
   std::filesystem::create_directory(folder);
   WriteFileBytes(folder + "/page.html", "the old page");
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(folder + "/page.html", "new"); });
+  const LONG number = raised_error([&] { WriteFileAtomically(folder + "/page.html", "new"); });
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(number, runtime::kErrPermissionDenied);
   EXPECT_EQ(ReadFileBytes(folder + "/page.html"), "the old page");
@@ -189,7 +185,7 @@ TEST_F(PageFile, WritesThatCannotBeginRaiseTheirError) {
       {PathIn("folder.html"), runtime::kErrPathFileAccess},
       {"", runtime::kErrBadFileNameOrNumber},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(c.path, "x"); }), c.number) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(raised_error([&] { WriteFileAtomically(c.path, "x"); }), c.number) << c.path;
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised;
+using testsupport::Raised;
 
 class frmTabs : public Form {
  public:

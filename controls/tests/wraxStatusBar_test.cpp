@@ -27,6 +27,8 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised;
+using testsupport::Raised;
 
 constexpr int kClientWidth = 400;  // pixels: 6000 twips
 
