@@ -1,5 +1,6 @@
 #include "wraxStatusBar.h"
 
+#include "component_library_test.h"
 #include "raised_error.h"
 
 #include "runtime/app.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,16 +115,20 @@ HIMAGELIST make_image_list(int images) {
 
 Variant handle_value(HIMAGELIST list) { return Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(list))); }
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public ComponentLibraryTest {
  protected:
   void SetUp() override {
+    ComponentLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     form = New<frmMain>();
     form->Show();
     ptest_pump_messages();
   }
   void TearDown() override {
-    form->Unload();
+    if (form) form->Unload();
+    form.reset();
     if (list) ImageList_Destroy(list);
+    ComponentLibraryTest::TearDown();
   }
   wraxStatusBar& bar() { return form->wraxStatus; }
   HWND status() { return form->wraxStatus.hWndStatus(); }
@@ -488,7 +494,9 @@ TEST_F(StatusBarTest, LateBindingReachesThePanelMembers) {
   EXPECT_EQ(e.description, "Invalid Panel Index: none");
 }
 
-TEST(wraxStatusBar, SavedPropertiesAreReadInOrder) {
+using StatusBarSaved = ComponentLibraryTest;
+
+TEST_F(StatusBarSaved, PropertiesAreReadInOrder) {
   ComPtr<frmSaved> form = New<frmSaved>();
   form->Show();
   wraxStatusBar& bar = form->wraxStatus;
@@ -706,6 +714,37 @@ TEST_F(DrawnPanelsTest, ClicksNameThePanelTheButtonAndThePointInTwips) {
   EXPECT_EQ(twice->panel, 2);
   EXPECT_EQ(twice->button, 2);
   EXPECT_EQ(std::count_if(clicks.begin(), clicks.end(), [](const Clicked& c) { return c.twice; }), 1);
+}
+
+TEST_F(DrawnPanelsTest, TheSubclassMembersAnswerByName) {
+  bar().AddPanel(0, "", "", -1, 100);
+  bar().AddPanel(0, "", "", -1, 100);
+  Late status_bar = Late(form->dispatch()).get("wraxStatus");
+  EXPECT_EQ(status_bar.get("MsgResponse").to_long(), emrPostProcess);
+  status_bar.put("MsgResponse", Variant(LONG(emrConsume)));
+  EXPECT_EQ(status_bar.get("MsgResponse").to_long(), emrPostProcess) << "writing it is ignored";
+  std::vector<std::pair<LONG, LONG>> doubles;  // panel, button
+  bar().DblClick.connect([&](LONG i, float, float, LONG b) { doubles.emplace_back(i, b); });
+  RECT second = part_rect(status(), 1);
+  POINT at = screen_point(status(), second.left + 10, second.top + 3);
+  SetCursorPos(at.x, at.y);
+  // The notification's address travels as a 64-bit integer.
+  NMHDR header{status(), 0, static_cast<UINT>(NM_RDBLCLK)};
+  auto by_name = [&](UINT msg) {
+    Variant address;
+    address.vt = VT_I8;
+    address.llVal = reinterpret_cast<LONG_PTR>(&header);
+    const LONG own = static_cast<LONG>(reinterpret_cast<LONG_PTR>(bar().hWnd()));
+    return status_bar.call("WindowProc", {Variant(own), Variant(LONG(msg)), Variant(LONG(0)), address});
+  };
+  EXPECT_EQ(by_name(WM_NOTIFY).to_long(), 0);
+  EXPECT_EQ(doubles, (std::vector<std::pair<LONG, LONG>>{{2, 2}}));
+  // Another window's notification and another message are no click of the bar's.
+  header.hwndFrom = bar().hWnd();
+  EXPECT_EQ(by_name(WM_NOTIFY).to_long(), 0);
+  header.hwndFrom = status();
+  EXPECT_EQ(by_name(WM_COMMAND).to_long(), 0);
+  EXPECT_EQ(doubles.size(), 1u);
 }
 
 TEST_F(DrawnPanelsTest, TheTimerEventIsNeverRaised) {
