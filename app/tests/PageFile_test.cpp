@@ -3,6 +3,7 @@
 #include "PageFile.h"
 #include "app_fixture.h"
 #include "peak_memory.h"
+#include "raised_error.h"
 
 #include "runtime/error.h"
 #include "runtime/error_numbers.h"
@@ -23,12 +24,7 @@ namespace {
 
 using PageFile = EngineTest;
 
-LONG ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const runtime::Error& e) { return e.number(); }
-  return 0;
-}
+using testsupport::raised_error;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -45,7 +41,7 @@ LONG WriteBeyondTheDisk(const std::string& path) {
   rlimit small = old;
   small.rlim_cur = 4096;
   EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(path, std::string(100000, 'n')); });
+  const LONG number = raised_error([&] { WriteFileAtomically(path, std::string(100000, 'n')); });
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   return number;
@@ -100,7 +96,7 @@ TEST_F(PageFile, PagesThatCannotBeReadRaiseTheirError) {
       {PathIn("binary.html"), kErrPageNotText},
       {"", runtime::kErrBadFileNameOrNumber},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { ReadPageFile(c.path); }), c.number) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(raised_error([&] { ReadPageFile(c.path); }), c.number) << c.path;
 }
 
 // A file of 2 GB of zero bytes (sparse: it costs no disk) is refused as not text from its first
@@ -119,7 +115,7 @@ TEST_F(PageFile, AHugeFileThatIsNotTextIsRefusedFromItsFirstBytes) {
   }
   const testsupport::PeakMemory peak;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorNumberOf([&] { ReadPage(path); }), kErrPageNotText);
+  EXPECT_EQ(raised_error([&] { ReadPage(path); }), kErrPageNotText);
   EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeBound);
   if (peak.measured()) { EXPECT_LT(peak.grown_kb(), kMemoryBoundKb); }
 }
@@ -197,7 +193,7 @@ TEST_F(PageFile, AReadOnlyFolderKeepsTheOldFile) {
   std::filesystem::create_directory(folder);
   WriteFileBytes(folder + "/page.html", "the old page");
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  const LONG number = ErrorNumberOf([&] { WriteFileAtomically(folder + "/page.html", "new"); });
+  const LONG number = raised_error([&] { WriteFileAtomically(folder + "/page.html", "new"); });
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(number, runtime::kErrPermissionDenied);
   EXPECT_EQ(ReadFileBytes(folder + "/page.html"), "the old page");
@@ -214,7 +210,7 @@ TEST_F(PageFile, WritesThatCannotBeginRaiseTheirError) {
       {PathIn("folder.html"), runtime::kErrPathFileAccess},
       {"", runtime::kErrBadFileNameOrNumber},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(c.path, "x"); }), c.number) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(raised_error([&] { WriteFileAtomically(c.path, "x"); }), c.number) << c.path;
 }
 
 }  // namespace

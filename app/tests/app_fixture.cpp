@@ -21,13 +21,6 @@
 
 namespace apptest {
 
-std::string FixturePath(std::string_view name) {
-  const char* folder = std::getenv("QUORVEL_TEST_FIXTURES");
-  return std::string(folder ? folder : "fixtures") + "/" + std::string(name);
-}
-
-std::string Fixture(std::string_view name) { return ReadFileBytes(FixturePath(name)); }
-
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << "reading " << path;

@@ -3,6 +3,7 @@
 // pages and the in-memory main window of memory_host.h.
 #pragma once
 
+#include "fixtures.h"
 #include "memory_host.h"
 #include "server_registration.h"
 
@@ -19,10 +20,10 @@ namespace apptest {
 
 using testsupport::BinaryFolder;
 using testsupport::RunRegsvr;
-
-// The bytes of a fixture page (tests/fixtures).
-std::string Fixture(std::string_view name);
-std::string FixturePath(std::string_view name);
+// The fixture pages (tests/fixtures): a path, or the bytes of one (a page that cannot be read
+// fails the test).
+using testsupport::Fixture;
+using testsupport::FixturePath;
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);

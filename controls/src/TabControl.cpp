@@ -4,10 +4,12 @@
 #include "ItemKey.h"
 
 #include "runtime/app.h"
+#include "runtime/com/boundary.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
 #include "runtime/forms/late_bound.h"
 #include "runtime/forms/screen.h"
+#include "vlcore/vlcore_ids.h"
 
 #include <winbase.h>
 #include <wingdi.h>
@@ -52,6 +54,8 @@ Variant dereferenced(const Variant& v) {
 
 LPARAM handle_param(const void* handle) { return reinterpret_cast<LPARAM>(handle); }
 
+LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+
 }  // namespace
 
 TabControl::TabControl(runtime::forms::Container& container, std::string_view name)
@@ -59,6 +63,7 @@ TabControl::TabControl(runtime::forms::Container& container, std::string_view na
 
 TabControl::~TabControl() {
   // The form ends the instance before it goes; what is left here is freed without messages.
+  if (m_cClient) m_cClient->Disconnect();
   if (m_hFont) DeleteObject(m_hFont);
 }
 
@@ -373,13 +378,22 @@ bool TabControl::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
   // arrows. The control's own GotFocus still follows.
   if (msg == WM_SETFOCUS && m_hWndTab && IsWindowVisible(m_hWndTab) && IsWindowEnabled(m_hWndTab))
     ::SetFocus(m_hWndTab);
-  if (msg == WM_NOTIFY && m_bAttached) {
-    // The control's own procedure runs first; the control's answer is the message's.
-    UserControl::on_message(msg, wParam, lParam, result);
-    result = WindowProc(window(), msg, wParam, lParam);
-    return true;
-  }
   return UserControl::on_message(msg, wParam, lParam, result);
+}
+
+void TabControl::AttachNotify() {
+  if (!m_cSubclass)
+    runtime::com::check(
+        CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
+  if (!m_cClient) m_cClient = runtime::com::make<SubclassClient>(*this, emrPreprocess);
+  runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), as_long(window()), static_cast<LONG>(WM_NOTIFY)));
+  m_hWndAttached = window();
+}
+
+void TabControl::DetachNotify() {
+  if (!m_hWndAttached) return;
+  m_cSubclass->DetachMessage(m_cClient.get(), as_long(m_hWndAttached), static_cast<LONG>(WM_NOTIFY));
+  m_hWndAttached = nullptr;
 }
 
 // ---- The tab window ---------------------------------------------------------------------------
@@ -392,7 +406,7 @@ SIZE TabControl::TabWindowSize() const {
 
 void TabControl::DestroyTabWindow() {
   if (m_hWndTab) {
-    m_bAttached = false;
+    DetachNotify();
     HWND hwnd = m_hWndTab;
     m_hWndTab = nullptr;
     ShowWindow(hwnd, SW_HIDE);
@@ -424,7 +438,7 @@ void TabControl::CreateTabWindow() {
   if (!m_hWndTab) return;
   if (Ambient().UserMode) {
     m_lMsgResponse = kMsgResponsePreprocess;
-    m_bAttached = true;
+    AttachNotify();
   } else {
     AddTab(kDesignTabText, -1, Variant(LONG(-1)), {}, 0);
   }

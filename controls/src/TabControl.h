@@ -15,8 +15,11 @@
 // "<program>.cTabCtrl".
 #pragma once
 
+#include "runtime/com/com_ptr.h"
 #include "runtime/com/variant.h"
 #include "runtime/forms/user_control.h"
+#include "vlcore/vlGSubclass.h"
+#include "vlcore/vlSubclassClient.h"
 
 #include <commctrl.h>
 
@@ -83,8 +86,10 @@ class TabControl : public runtime::forms::UserControl {
   HWND hwnd() { return window(); }
   HWND TabCtrlhWnd() const { return m_hWndTab; }
 
-  // The subclass client members: the response is the one stored at attachment; writing it is
-  // ignored. WindowProc answers WM_NOTIFY of the tab window.
+  // The subclass client members. The control watches its own window's WM_NOTIFY through the
+  // library's subclassing: the response is the one stored at attachment (the window's previous
+  // procedure runs first); writing it is ignored. WindowProc answers WM_NOTIFY of the tab window
+  // and gives the message's result.
   LONG MsgResponse() const { return m_lMsgResponse; }
   void SetMsgResponse(LONG) {}
   LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
@@ -111,6 +116,10 @@ class TabControl : public runtime::forms::UserControl {
   RECT DisplayArea() const;
   SIZE TabWindowSize() const;
   [[noreturn]] void RaiseTabError(LONG n, const std::string& sText) const;
+  // WM_NOTIFY of the control's own window, to WindowProc.
+  void AttachNotify();
+  void DetachNotify();
+  using SubclassClient = vlSubclassClient<TabControl, &TabControl::WindowProc>;
 
   HWND m_hWndTab = nullptr;
   std::vector<std::string> m_sKeys;
@@ -125,5 +134,8 @@ class TabControl : public runtime::forms::UserControl {
   bool m_bFlatSeparators = false;
   LONG m_lTabAlign = kAlignTop;
   LONG m_lMsgResponse = 0;
-  bool m_bAttached = false;
+  runtime::com::ComPtr<vlGSubclass> m_cSubclass;
+  runtime::com::ComPtr<SubclassClient> m_cClient;
+  // The window WM_NOTIFY is attached on, null when it is not.
+  HWND m_hWndAttached = nullptr;
 };

@@ -63,7 +63,6 @@ TextBoxEx::TextBoxEx(runtime::forms::Container& container, std::string_view name
 TextBoxEx::~TextBoxEx() {
   if (m_cClient) m_cClient->Disconnect();
   if (m_cAccelerators) m_cAccelerators->Disconnect();
-  if (m_cTimerSink) m_cTimerSink->Disconnect();
 }
 
 // ---- Properties -------------------------------------------------------------------------------
@@ -370,13 +369,7 @@ vlIPAO* TextBoxEx::AcceleratorInterface() const { return m_cAccelerators.get(); 
 
 void TextBoxEx::UserControl_Initialize() {
   SetScaleMode(runtime::forms::rtPixels);
-  runtime::com::check(
-      CoCreateInstance(CLSID_vlCTimer, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(tmrDelayedEvent.put())));
-  m_cTimerSink = runtime::com::make<TimerSink>(*this);
-  runtime::com::ComPtr<IConnectionPointContainer> points = tmrDelayedEvent.as<IConnectionPointContainer>();
-  runtime::com::ComPtr<IConnectionPoint> point;
-  runtime::com::check(points->FindConnectionPoint(IID___vlCTimer, point.put()));
-  runtime::com::check(point->Advise(m_cTimerSink->identity(), &m_dwTimerCookie));
+  tmrDelayedEvent.emplace(*this);
   runtime::com::check(
       CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
   m_cClient = runtime::com::make<SubclassClient>(*this, emrConsume);
@@ -537,14 +530,7 @@ void TextBoxEx::UserControl_Terminate() {
   DestroyEditWindow();
   UnhookIPAO(m_hWndHooked);
   m_hWndHooked = nullptr;
-  if (tmrDelayedEvent && m_dwTimerCookie) {
-    runtime::com::ComPtr<IConnectionPoint> point;
-    if (SUCCEEDED(tmrDelayedEvent.as<IConnectionPointContainer>()->FindConnectionPoint(IID___vlCTimer, point.put())))
-      point->Unadvise(m_dwTimerCookie);
-    m_dwTimerCookie = 0;
-  }
   // Nothing reaches the control after its end, whatever the library still holds.
-  if (m_cTimerSink) m_cTimerSink->Disconnect();
   tmrDelayedEvent.reset();
 }
 

@@ -16,12 +16,13 @@
 #include "runtime/com/variant.h"
 #include "runtime/forms/user_control.h"
 
-#include "vlcore/vlCTimer.h"
 #include "vlcore/vlGSubclass.h"
 #include "vlcore/vlISubclass.h"
 #include "vlcore/vlSubclassClient.h"
+#include "vlcore/vlTimerClient.h"
 #include "vlpages.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -165,7 +166,6 @@ class TextBoxEx : public runtime::forms::UserControl {
   // The control calls the previous procedure itself where it needs it.
   using SubclassClient = vlSubclassClient<TextBoxEx, &TextBoxEx::WindowProc>;
   class AcceleratorClient;
-  class TimerSink;
   enum class Pending : LONG { CaretCheck = -22, Change = -23 };
 
   // ---- The edit window (TextBoxEx.cpp) ----
@@ -208,6 +208,7 @@ class TextBoxEx : public runtime::forms::UserControl {
   void RunEditMenuItem(int index);
   void StartDelayed(Pending kind, bool bRestart);
   void tmrDelayedEvent_ThatTime();
+  using DelayTimer = vlTimerClient<TextBoxEx, &TextBoxEx::tmrDelayedEvent_ThatTime>;
   void IndentSelection();
   void IndentLines(LONG lStart, LONG lLast, bool bOutdent);
   void IndentAtCaret(LONG lStart);
@@ -242,12 +243,10 @@ class TextBoxEx : public runtime::forms::UserControl {
   bool m_bButtonDown = false;
   bool m_bFocusByMouse = false;
 
-  runtime::com::ComPtr<vlCTimer> tmrDelayedEvent;
-  DWORD m_dwTimerCookie = 0;
+  std::optional<DelayTimer> tmrDelayedEvent;
   runtime::com::ComPtr<vlGSubclass> m_cSubclass;
   runtime::com::ComPtr<SubclassClient> m_cClient;
   runtime::com::ComPtr<AcceleratorClient> m_cAccelerators;
-  runtime::com::ComPtr<TimerSink> m_cTimerSink;
   HWND m_hWndHooked = nullptr;
 
   LONG m_lAlignment = 0;

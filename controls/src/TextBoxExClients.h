@@ -1,7 +1,7 @@
-// The COM objects through which the accelerator hook and the timer reach a TextBoxEx: its vlIPAO
-// and its timer's event sink (its subclass client is the library's vlSubclassClient). Each holds
-// the control by address; the control disconnects them before it goes, and a disconnected object
-// does nothing.
+// The COM object through which the accelerator hook reaches a TextBoxEx: its vlIPAO (its
+// subclass client and its timer's are the library's vlSubclassClient and vlTimerClient). It
+// holds the control by address; the control disconnects it before it goes, and a disconnected
+// object does nothing.
 #pragma once
 
 #include "TextBoxEx.h"
@@ -36,30 +36,6 @@ class TextBoxEx::AcceleratorClient final : public runtime::com::Object<Accelerat
   static const runtime::com::DispatchTable<AcceleratorClient>& dispatch_table() {
     static const runtime::com::DispatchTable<AcceleratorClient> table(
         std::initializer_list<runtime::com::Member<AcceleratorClient>>{});
-    return table;
-  }
-
- private:
-  TextBoxEx* m_pOwner;
-};
-
-class TextBoxEx::TimerSink final : public runtime::com::Object<TimerSink, __vlCTimer> {
- public:
-  explicit TimerSink(TextBoxEx& owner) : m_pOwner(&owner) {}
-  void Disconnect() { m_pOwner = nullptr; }
-
-  static const runtime::com::DispatchTable<TimerSink>& dispatch_table() {
-    using namespace runtime::com;
-    static const DispatchTable<TimerSink> table{
-        Member<TimerSink>{"ThatTime",
-                          __vlCTimer::dispidThatTime,
-                          MemberKind::Method,
-                          {},
-                          [](TimerSink& self, Args&, VARIANT&) -> HRESULT {
-                            if (self.m_pOwner) self.m_pOwner->tmrDelayedEvent_ThatTime();
-                            return S_OK;
-                          }},
-    };
     return table;
   }
 

@@ -5,12 +5,14 @@
 #include "TranslateColor.h"
 
 #include "runtime/app.h"
+#include "runtime/com/boundary.h"
 #include "runtime/conversion.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "runtime/forms/late_bound.h"
 #include "runtime/forms/screen.h"
+#include "vlcore/vlcore_ids.h"
 
 #include <winbase.h>
 #include <wingdi.h>
@@ -34,8 +36,9 @@ constexpr LONG kDefaultSimpleStyle = 256;  // SBT_NOBORDERS
 constexpr LONG kIdealPadding = 12;         // text width + 12 is a panel's ideal width
 constexpr LONG kSpecialPadding = 8;        // text width + 8 is a key-state or clock panel's minimum
 constexpr WPARAM kSimplePart = 255;
-constexpr UINT_PTR kKeyTimerId = 1;
-constexpr UINT kKeyTimerInterval = 250;  // milliseconds
+constexpr LONG kKeyTimerInterval = 250;  // milliseconds
+// What the status window tells its parent: its drawing requests and its clicks.
+constexpr UINT kParentMessages[] = {WM_DRAWITEM, WM_NOTIFY};
 constexpr double kDefaultFontSize = 8;
 constexpr char kDefaultFontName[] = "MS Sans Serif";
 
@@ -49,6 +52,12 @@ std::string error_source() { return runtime::App().EXEName() + ".wraxStatusBar";
 
 LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
+LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+
+// A message's wParam or lParam handed in by name: a Long, or a 64-bit integer where it carries
+// an address.
+LONG_PTR message_param(const VARIANT& v) { return static_cast<LONG_PTR>(Variant(v).converted(VT_I8).llVal); }
+
 }  // namespace
 
 wraxStatusBar::wraxStatusBar(runtime::forms::Container& container, std::string_view name)
@@ -56,6 +65,7 @@ wraxStatusBar::wraxStatusBar(runtime::forms::Container& container, std::string_v
 
 wraxStatusBar::~wraxStatusBar() {
   // The form ends the instance before it goes; what is left here is freed without messages.
+  if (m_cClient) m_cClient->Disconnect();
   for (Panel& p : m_tPanels) DestroyPanelIcon(p);
 }
 
@@ -427,10 +437,7 @@ void wraxStatusBar::CreateStatusWindow() {
 }
 
 void wraxStatusBar::DestroyStatusWindow() {
-  if (m_bKeyTimer) {
-    KillTimer(window(), kKeyTimerId);
-    m_bKeyTimer = false;
-  }
+  m_tmr.reset();
   if (m_hWnd) {
     HWND hwnd = m_hWnd;
     m_hWnd = nullptr;
@@ -518,21 +525,39 @@ void wraxStatusBar::UserControl_Terminate() {
 // ---- Key-state and clock panels, owner drawing, clicks ----------------------------------------
 
 void wraxStatusBar::AttachParentMessages() {
-  if (m_hWnd) m_bParentMessagesAttached = true;
+  if (!m_hWnd) return;
+  if (!m_cSubclass)
+    runtime::com::check(
+        CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
+  if (!m_cClient) m_cClient = runtime::com::make<SubclassClient>(*this, emrPostProcess);
+  m_hWndParent = window();
+  for (UINT msg : kParentMessages)
+    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), as_long(m_hWndParent), static_cast<LONG>(msg)));
+  m_bParentMessagesAttached = true;
 }
 
 void wraxStatusBar::DetachParentMessages() {
-  if (m_hWnd && m_bParentMessagesAttached) m_bParentMessagesAttached = false;
+  if (!m_hWnd || !m_bParentMessagesAttached) return;
+  m_bParentMessagesAttached = false;
+  for (UINT msg : kParentMessages)
+    m_cSubclass->DetachMessage(m_cClient.get(), as_long(m_hWndParent), static_cast<LONG>(msg));
+  m_hWndParent = nullptr;
 }
 
 void wraxStatusBar::CheckKeyTimer() {
   bool special =
       std::any_of(m_tPanels.begin(), m_tPanels.end(), [](const Panel& p) { return p.eStyle > kStyleOwnerDraw; });
-  if (special && !m_bKeyTimer && window()) {
-    m_bKeyTimer = SetTimer(window(), kKeyTimerId, kKeyTimerInterval, nullptr) != 0;
-  } else if (!special && m_bKeyTimer) {
-    KillTimer(window(), kKeyTimerId);
-    m_bKeyTimer = false;
+  if (special && !m_tmr) {
+    m_tmr.emplace(*this);
+    // A timer that would not start is no key timer: the next panel added tries again.
+    try {
+      runtime::com::check(m_tmr->put_Interval(kKeyTimerInterval));
+    } catch (...) {
+      m_tmr.reset();
+      throw;
+    }
+  } else if (!special && m_tmr) {
+    m_tmr.reset();
   }
 }
 
@@ -653,18 +678,11 @@ void wraxStatusBar::OnNotify(const NMHDR& header) {
   (is_double ? DblClick : Click).raise(i, X, Y, button);
 }
 
-bool wraxStatusBar::on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  // The control sees these first; the window's own procedure answers them afterwards.
-  if (m_bParentMessagesAttached && lParam) {
-    if (msg == WM_DRAWITEM) OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    else if (msg == WM_NOTIFY) OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
-  }
-  if (msg == WM_TIMER && wParam == kKeyTimerId && m_bKeyTimer) {
-    m_tmr_ThatTime();
-    result = 0;
-    return true;
-  }
-  return UserControl::on_message(msg, wParam, lParam, result);
+LRESULT wraxStatusBar::WindowProc(HWND, UINT iMsg, WPARAM, LPARAM lParam) {
+  if (!lParam) return 0;
+  if (iMsg == WM_DRAWITEM) OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+  else if (iMsg == WM_NOTIFY) OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+  return 0;
 }
 
 // ---- Late binding -----------------------------------------------------------------------------
@@ -751,4 +769,12 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
   });
   m.add({"SizeGrip", [this](Args&) { return Variant(SizeGrip()); },
          [this](Args&, const VARIANT& v) { SetSizeGrip(static_cast<const Variant&>(v).to_bool()); }});
+  m.property<LONG>(
+      "MsgResponse", [this] { return MsgResponse(); }, [this](LONG v) { SetMsgResponse(v); });
+  m.method("WindowProc", [this](Args& a) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<LONG_PTR>(a.i4(0)));
+    LRESULT result = WindowProc(hwnd, static_cast<UINT>(a.i4(1)), static_cast<WPARAM>(message_param(a[2])),
+                                static_cast<LPARAM>(message_param(a[3])));
+    return Variant(static_cast<LONG>(result));
+  });
 }

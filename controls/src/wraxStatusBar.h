@@ -17,11 +17,16 @@
 #pragma once
 
 #include "platform/gdi_scope.h"
+#include "runtime/com/com_ptr.h"
 #include "runtime/com/variant.h"
 #include "runtime/forms/user_control.h"
+#include "vlcore/vlGSubclass.h"
+#include "vlcore/vlSubclassClient.h"
+#include "vlcore/vlTimerClient.h"
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +100,15 @@ class wraxStatusBar : public runtime::forms::UserControl {
   // The status window, 0 when there is none.
   HWND hWndStatus() const { return m_hWnd; }
 
+  // The subclass client members. The status window reports its drawing requests and clicks to
+  // its parent, the control's own window, whose WM_DRAWITEM and WM_NOTIFY the control watches
+  // through the library's subclassing: WindowProc answers them and gives 0, and the window's
+  // previous procedure runs after it and gives the message's result (MsgResponse is
+  // emrPostProcess; writing it is ignored).
+  LONG MsgResponse() const { return emrPostProcess; }
+  void SetMsgResponse(LONG) {}
+  LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+
   // The control's events. Click and DblClick are the status bar's own, with the panel and the
   // button; they take the place of the plain events every control has.
   runtime::forms::Event<void(LONG iPanel, float X, float Y, LONG eButton)> Click;
@@ -115,7 +129,6 @@ class wraxStatusBar : public runtime::forms::UserControl {
   void UserControl_Resize() override;
   void UserControl_Paint() override;
   void UserControl_Terminate() override;
-  bool on_message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void define_members(runtime::forms::LateMembers& members) override;
 
  private:
@@ -150,17 +163,19 @@ class wraxStatusBar : public runtime::forms::UserControl {
   void DestroyPanelIcon(Panel& p);
   [[noreturn]] void RaiseInvalidIndex(const runtime::com::Variant& vKey) const;
 
-  // Key-state and clock panels, owner drawing and clicks: the status window reports to its
-  // parent, the control's own window, whose messages the control sees (on_message).
+  // WM_DRAWITEM and WM_NOTIFY of the control's own window, which bring WindowProc the drawing
+  // of the key-state, clock and owner-drawn panels and the clicks.
   void AttachParentMessages();
   void DetachParentMessages();
-  // Starts the 250 ms key timer while a panel the control draws itself exists, stops it when
-  // none does.
+  // Makes the 250 ms key timer (the library's) while a panel the control draws itself exists,
+  // stops and releases it when none does.
   void CheckKeyTimer();
   // The text and on/off state of a panel the control draws itself.
   static void GetSpecialPanelText(LONG eStyle, std::string& sText, bool& bOn);
   void DrawSpecialPanel(LONG eStyle, HDC hdc, LONG i, RECT rcItem);
   void m_tmr_ThatTime();
+  using SubclassClient = vlSubclassClient<wraxStatusBar, &wraxStatusBar::WindowProc>;
+  using KeyTimer = vlTimerClient<wraxStatusBar, &wraxStatusBar::m_tmr_ThatTime>;
   // The 1-based panel under the cursor (0 for none) and the cursor in twips of the status window.
   LONG PanelFromCursor(float& X, float& Y) const;
   void OnDrawItem(const DRAWITEMSTRUCT& dis);
@@ -175,10 +190,14 @@ class wraxStatusBar : public runtime::forms::UserControl {
   HIMAGELIST m_hIml = nullptr;
   LONG m_lIconWidth = 0;
   platform::GdiHandle<HFONT> m_hFont;
+  runtime::com::ComPtr<vlGSubclass> m_cSubclass;
+  runtime::com::ComPtr<SubclassClient> m_cClient;
+  // The window the parent messages are attached on.
+  HWND m_hWndParent = nullptr;
   bool m_bParentMessagesAttached = false;
   // Set while Resize adjusts the control's own height: the container's layout answers that
   // change with another Resize, which must not start over (a frame too small for the bar would
   // otherwise bounce between the two without end).
   bool m_bInResize = false;
-  bool m_bKeyTimer = false;
+  std::optional<KeyTimer> m_tmr;
 };

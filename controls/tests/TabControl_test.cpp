@@ -1,5 +1,6 @@
 #include "TabControl.h"
 
+#include "component_library_test.h"
 #include "raised_error.h"
 
 #include "runtime/app.h"
@@ -22,6 +23,8 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised;
+using testsupport::Raised;
 
 class frmTabs : public Form {
  public:
@@ -48,9 +51,11 @@ class frmSaved : public Form {
 
 constexpr LONG kErr(int n) { return static_cast<LONG>(0x80040418u + static_cast<unsigned>(n)); }
 
-class TabControlTest : public ::testing::Test {
+class TabControlTest : public ComponentLibraryTest {
  protected:
   void SetUp() override {
+    ComponentLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     form = New<frmTabs>();
     form->Show();
     ptest_pump_messages();
@@ -61,7 +66,11 @@ class TabControlTest : public ::testing::Test {
     tabs().TabClick.connect([this](LONG lTab) { events.push_back("TabClick " + std::to_string(lTab)); });
     tabs().TabRightClick.connect([this] { events.push_back("TabRightClick"); });
   }
-  void TearDown() override { form->Unload(); }
+  void TearDown() override {
+    if (form) form->Unload();
+    form.reset();
+    ComponentLibraryTest::TearDown();
+  }
   TabControl& tabs() { return form->TabControl1; }
   HWND window() { return tabs().TabCtrlhWnd(); }
   void add_abc() {
@@ -286,7 +295,9 @@ TEST_F(TabControlTest, TheFontGoesToTheWindowWithItsPointSize) {
   EXPECT_EQ(lf.lfCharSet, 0);
 }
 
-TEST(TabControlSaved, ReadPropertiesBuildsTheWindowWithTheSavedStyles) {
+using TabControlSaved = ComponentLibraryTest;
+
+TEST_F(TabControlSaved, ReadPropertiesBuildsTheWindowWithTheSavedStyles) {
   auto form = New<frmSaved>();
   form->Show();
   ptest_pump_messages();

@@ -1,5 +1,6 @@
 #include "wraxStatusBar.h"
 
+#include "component_library_test.h"
 #include "raised_error.h"
 
 #include "runtime/app.h"
@@ -17,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +28,8 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised;
+using testsupport::Raised;
 
 constexpr int kClientWidth = 400;  // pixels: 6000 twips
 
@@ -96,8 +99,10 @@ std::string part_text(HWND status, int part) {
   return buffer;
 }
 
-// Three quarters of the bar's height in pixels, as the layout leaves it for the size grip.
-LONG grip_room(const wraxStatusBar& bar) { return static_cast<LONG>(std::lround(3 * bar.Height())) / 60; }
+// The room the layout leaves the last of several panels for the size grip: three quarters of
+// the bar's 21 pixels, rounded down.
+constexpr LONG kBarHeight = 21;
+constexpr LONG kGripRoom = 15;
 
 // An image list of 16-by-16 images made from one plain bitmap.
 HIMAGELIST make_image_list(int images) {
@@ -110,16 +115,20 @@ HIMAGELIST make_image_list(int images) {
 
 Variant handle_value(HIMAGELIST list) { return Variant(static_cast<LONG>(reinterpret_cast<LONG_PTR>(list))); }
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public ComponentLibraryTest {
  protected:
   void SetUp() override {
+    ComponentLibraryTest::SetUp();
+    if (HasFatalFailure()) return;
     form = New<frmMain>();
     form->Show();
     ptest_pump_messages();
   }
   void TearDown() override {
-    form->Unload();
+    if (form) form->Unload();
+    form.reset();
     if (list) ImageList_Destroy(list);
+    ComponentLibraryTest::TearDown();
   }
   wraxStatusBar& bar() { return form->wraxStatus; }
   HWND status() { return form->wraxStatus.hWndStatus(); }
@@ -231,36 +240,66 @@ TEST_F(StatusBarTest, AddingBeforeAKeyMovesThatPanelUpWithItsIconAndText) {
   if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
-TEST_F(StatusBarTest, TheLastPanelTakesTheFreeWidthWhenNoneSprings) {
+TEST_F(StatusBarTest, PanelsAreLaidOutFromTheirWidthsTheSpringAndTheGripRoom) {
+  ASSERT_DOUBLE_EQ(bar().Height(), kBarHeight * 15.0);
+  struct Panel {
+    LONG min_width;
+    bool spring;
+  };
+  struct Case {
+    const char* name;
+    Panel first, second;
+    std::vector<int> parts;  // the right edges the window holds
+    LONG widths[2];
+  };
+  const Case cases[] = {
+      {"none springs: the last panel takes the free width",
+       {200, false},
+       {50, false},
+       {200, kClientWidth},
+       {200, kClientWidth - 200}},
+      {"the first springs: the last keeps its grip room",
+       {200, true},
+       {50, false},
+       {kClientWidth - 50 - kGripRoom, kClientWidth},
+       {kClientWidth - 50 - kGripRoom, 50 + kGripRoom}},
+      {"wider than the bar: the panels run past its edge",
+       {300, false},
+       {200, true},
+       {300, 500 + kGripRoom},
+       {300, 200 + kGripRoom}},
+  };
   int resizes = 0;
   bar().Resize.connect([&] { ++resizes; });
-  bar().AddPanel(0, "", "", -1, 200);
-  bar().AddPanel(0, "", "", -1, 50);
-  EXPECT_EQ(parts(status()), (std::vector<int>{200, kClientWidth}));
-  EXPECT_EQ(bar().PanelWidth(1), 200);
-  EXPECT_EQ(bar().PanelWidth(2), kClientWidth - 200);
-  EXPECT_GT(resizes, 0) << "every layout ends with Resize";
-  // The rectangles the window reports end at the layout's edges.
-  LONG left = 0, top = 0, right = 0, bottom = 0;
-  bar().GetPanelRect(2, &left, &top, &right, &bottom);
-  RECT part{};
-  SendMessageA(status(), SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
-  EXPECT_EQ(left, part.left);
-  EXPECT_EQ(top, part.top);
-  EXPECT_EQ(right, part.right);
-  EXPECT_EQ(bottom, part.bottom);
-  EXPECT_EQ(right, kClientWidth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (bar().PanelCount() > 0) bar().RemovePanel(1);
+    resizes = 0;
+    for (const Panel& p : {c.first, c.second}) bar().AddPanel(0, "", "", -1, p.min_width, p.spring);
+    EXPECT_EQ(parts(status()), c.parts);
+    EXPECT_EQ(bar().PanelWidth(1), c.widths[0]);
+    EXPECT_EQ(bar().PanelWidth(2), c.widths[1]);
+    EXPECT_GT(resizes, 0) << "every layout ends with Resize";
+    // The rectangles the window reports end at the layout's edges.
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    bar().GetPanelRect(2, &left, &top, &right, &bottom);
+    RECT part{};
+    SendMessageA(status(), SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+    EXPECT_EQ(left, part.left);
+    EXPECT_EQ(top, part.top);
+    EXPECT_EQ(right, part.right);
+    EXPECT_EQ(bottom, part.bottom);
+    EXPECT_EQ(right, c.parts[1]);
+  }
 }
 
-TEST_F(StatusBarTest, ASpringPanelTakesTheFreeWidthAndTheLastKeepsItsGripRoom) {
+TEST_F(StatusBarTest, OnePanelSpringsAtATimeAndWithNoneTheLastStretchesAgain) {
   bar().AddPanel(0, "", "", -1, 200);
   bar().AddPanel(0, "", "", -1, 50);
-  LONG grip = grip_room(bar());
-  ASSERT_GT(grip, 0);
   bar().SetPanelSpring(1, true);
   EXPECT_TRUE(bar().PanelSpring(1));
-  EXPECT_EQ(bar().PanelWidth(2), 50 + grip);
-  EXPECT_EQ(parts(status()), (std::vector<int>{kClientWidth - 50 - grip, kClientWidth}));
+  EXPECT_EQ(bar().PanelWidth(2), 50 + kGripRoom);
+  EXPECT_EQ(parts(status()), (std::vector<int>{kClientWidth - 50 - kGripRoom, kClientWidth}));
   bar().SetPanelSpring(1, false);
   EXPECT_EQ(parts(status()), (std::vector<int>{200, kClientWidth})) << "the last panel stretches again";
   // Only one panel springs.
@@ -270,18 +309,16 @@ TEST_F(StatusBarTest, ASpringPanelTakesTheFreeWidthAndTheLastKeepsItsGripRoom) {
   EXPECT_TRUE(bar().PanelSpring(2));
 }
 
-TEST_F(StatusBarTest, PanelsWiderThanTheBarRunPastItsEdge) {
+TEST_F(StatusBarTest, TheGripRoomStaysWithTheGripSwitchedOff) {
   bar().AddPanel(0, "", "", -1, 300);
   bar().AddPanel(0, "", "", -1, 200, true);
-  LONG grip = grip_room(bar());
-  EXPECT_EQ(parts(status()), (std::vector<int>{300, 500 + grip}));
-  // The grip room stays with the grip switched off, and the style keeps its other bits.
+  // The style keeps its other bits.
   DWORD before = static_cast<DWORD>(GetWindowLongA(status(), GWL_STYLE));
   bar().SetSizeGrip(false);
   DWORD after = static_cast<DWORD>(GetWindowLongA(status(), GWL_STYLE));
   EXPECT_EQ(after, before & ~static_cast<DWORD>(SBARS_SIZEGRIP));
   bar().SetPanelIdealWidth(1, 10);  // a layout, without measuring
-  EXPECT_EQ(parts(status()), (std::vector<int>{300, 500 + grip}));
+  EXPECT_EQ(parts(status()), (std::vector<int>{300, 500 + kGripRoom}));
 }
 
 TEST_F(StatusBarTest, OnlyFittingOrAnIconChangesAFittedPanelsWidth) {
@@ -457,7 +494,9 @@ TEST_F(StatusBarTest, LateBindingReachesThePanelMembers) {
   EXPECT_EQ(e.description, "Invalid Panel Index: none");
 }
 
-TEST(wraxStatusBar, SavedPropertiesAreReadInOrder) {
+using StatusBarSaved = ComponentLibraryTest;
+
+TEST_F(StatusBarSaved, PropertiesAreReadInOrder) {
   ComPtr<frmSaved> form = New<frmSaved>();
   form->Show();
   wraxStatusBar& bar = form->wraxStatus;
@@ -675,6 +714,37 @@ TEST_F(DrawnPanelsTest, ClicksNameThePanelTheButtonAndThePointInTwips) {
   EXPECT_EQ(twice->panel, 2);
   EXPECT_EQ(twice->button, 2);
   EXPECT_EQ(std::count_if(clicks.begin(), clicks.end(), [](const Clicked& c) { return c.twice; }), 1);
+}
+
+TEST_F(DrawnPanelsTest, TheSubclassMembersAnswerByName) {
+  bar().AddPanel(0, "", "", -1, 100);
+  bar().AddPanel(0, "", "", -1, 100);
+  Late status_bar = Late(form->dispatch()).get("wraxStatus");
+  EXPECT_EQ(status_bar.get("MsgResponse").to_long(), emrPostProcess);
+  status_bar.put("MsgResponse", Variant(LONG(emrConsume)));
+  EXPECT_EQ(status_bar.get("MsgResponse").to_long(), emrPostProcess) << "writing it is ignored";
+  std::vector<std::pair<LONG, LONG>> doubles;  // panel, button
+  bar().DblClick.connect([&](LONG i, float, float, LONG b) { doubles.emplace_back(i, b); });
+  RECT second = part_rect(status(), 1);
+  POINT at = screen_point(status(), second.left + 10, second.top + 3);
+  SetCursorPos(at.x, at.y);
+  // The notification's address travels as a 64-bit integer.
+  NMHDR header{status(), 0, static_cast<UINT>(NM_RDBLCLK)};
+  auto by_name = [&](UINT msg) {
+    Variant address;
+    address.vt = VT_I8;
+    address.llVal = reinterpret_cast<LONG_PTR>(&header);
+    const LONG own = static_cast<LONG>(reinterpret_cast<LONG_PTR>(bar().hWnd()));
+    return status_bar.call("WindowProc", {Variant(own), Variant(LONG(msg)), Variant(LONG(0)), address});
+  };
+  EXPECT_EQ(by_name(WM_NOTIFY).to_long(), 0);
+  EXPECT_EQ(doubles, (std::vector<std::pair<LONG, LONG>>{{2, 2}}));
+  // Another window's notification and another message are no click of the bar's.
+  header.hwndFrom = bar().hWnd();
+  EXPECT_EQ(by_name(WM_NOTIFY).to_long(), 0);
+  header.hwndFrom = status();
+  EXPECT_EQ(by_name(WM_COMMAND).to_long(), 0);
+  EXPECT_EQ(doubles.size(), 1u);
 }
 
 TEST_F(DrawnPanelsTest, TheTimerEventIsNeverRaised) {

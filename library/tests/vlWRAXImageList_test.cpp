@@ -4,6 +4,7 @@
 #include "library_fixture.h"
 
 #include "canvas.h"
+#include "fixtures.h"
 
 #include "commctrl.h"
 #include "olectl.h"
@@ -97,15 +98,7 @@ class Icon {
   HICON handle = nullptr;
 };
 
-std::string Fixture(const char* name) {
-  const char* folder = std::getenv("QUORVEL_TEST_FIXTURES");
-  return std::string(folder ? folder : ".") + "/" + name;
-}
-
-std::vector<char> BytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::FixturePath;
 
 // Each channel within one step of the expected colour (blends round their halves).
 void ExpectNear(COLORREF got, COLORREF want, const std::string& what) {
@@ -304,7 +297,7 @@ TEST_F(ImageLists, WithoutAListNothingIsNamedAndNothingIsAdded) {
   ExpectError(list->get_ItemKey(1, key.put()), kError9, "ItemKey");
   EXPECT_FALSE(AddIcon(kRed, Key("a")));
   LONG added = -1;
-  ASSERT_EQ(list->AddFromFile(Bstr(Fixture("blue_16.ico")).get(), vlIMAGE_ICON, Missing(), VARIANT_FALSE, kNoColour,
+  ASSERT_EQ(list->AddFromFile(Bstr(FixturePath("blue_16.ico")).get(), vlIMAGE_ICON, Missing(), VARIANT_FALSE, kNoColour,
                               Missing(), &added),
             S_OK);
   EXPECT_EQ(added, 0);
@@ -466,12 +459,12 @@ TEST_F(ImageLists, ABitmapIsTransparentWhereItHasItsTopLeftColour) {
 
 TEST_F(ImageLists, AddFromFileLoadsBitmapsAndIcons) {
   LONG added = 0;
-  ASSERT_EQ(list->AddFromFile(Bstr(Fixture("magenta_border_16.bmp")).get(), vlIMAGE_BMP, Key("bmp"), VARIANT_FALSE,
+  ASSERT_EQ(list->AddFromFile(Bstr(FixturePath("magenta_border_16.bmp")).get(), vlIMAGE_BMP, Key("bmp"), VARIANT_FALSE,
                               kNoColour, Missing(), &added),
             S_OK);
   EXPECT_EQ(added, -1);
-  ASSERT_EQ(list->AddFromFile(Bstr(Fixture("blue_16.ico")).get(), vlIMAGE_ICON, Key("ico"), VARIANT_FALSE, kNoColour,
-                              Key("bmp"), &added),
+  ASSERT_EQ(list->AddFromFile(Bstr(FixturePath("blue_16.ico")).get(), vlIMAGE_ICON, Key("ico"), VARIANT_FALSE,
+                              kNoColour, Key("bmp"), &added),
             S_OK);
   EXPECT_EQ(added, -1);
   EXPECT_EQ(Index(Key("ico")), 0);
@@ -482,12 +475,12 @@ TEST_F(ImageLists, AddFromFileLoadsBitmapsAndIcons) {
   EXPECT_EQ(canvas.At(8, 8), kRed);
 
   const size_t icons = ptest_icon_count();
-  ASSERT_EQ(list->AddFromFile(Bstr(Fixture("no_such_file.bmp")).get(), vlIMAGE_BMP, Key("none"), VARIANT_FALSE,
+  ASSERT_EQ(list->AddFromFile(Bstr(FixturePath("no_such_file.bmp")).get(), vlIMAGE_BMP, Key("none"), VARIANT_FALSE,
                               kNoColour, Missing(), &added),
             S_OK);
   EXPECT_EQ(added, 0);
   // The loaded copy is freed again.
-  ASSERT_EQ(list->AddFromFile(Bstr(Fixture("blue_16.ico")).get(), vlIMAGE_ICON, Missing(), VARIANT_FALSE, kNoColour,
+  ASSERT_EQ(list->AddFromFile(Bstr(FixturePath("blue_16.ico")).get(), vlIMAGE_ICON, Missing(), VARIANT_FALSE, kNoColour,
                               Missing(), &added),
             S_OK);
   EXPECT_EQ(added, -1);
@@ -497,7 +490,7 @@ TEST_F(ImageLists, AddFromFileLoadsBitmapsAndIcons) {
 
 TEST_F(ImageLists, AddFromResourceIDLoadsAModulesBitmapAndASystemIcon) {
   HINSTANCE module = HandleOf<HINSTANCE>(0x1000);
-  const std::vector<char> file = BytesOf(Fixture("magenta_border_16.bmp"));
+  const std::string file = testsupport::Fixture("magenta_border_16.bmp");
   ASSERT_GT(file.size(), 14u);
   // A bitmap resource is the file without its file header.
   ASSERT_TRUE(ptest_register_resource(module, RT_BITMAP, MAKEINTRESOURCEA(7), file.data() + 14, file.size() - 14));
@@ -956,8 +949,9 @@ TEST_F(ImageLists, EveryMemberIsReachedByName) {
   ASSERT_EQ(late.Call("ItemCopyOfIcon", DISPATCH_PROPERTYGET, {Number(1)}, &result), S_OK);
   EXPECT_TRUE(DestroyIcon(HandleOf<HICON>(result.lVal)));
   ASSERT_EQ(late.Call("RemoveImage", DISPATCH_METHOD, {Key("g")}), S_OK);
-  ASSERT_EQ(late.Call("AddFromFile", DISPATCH_METHOD, {Variant(Fixture("blue_16.ico")), Number(vlIMAGE_ICON)}, &result),
-            S_OK);
+  ASSERT_EQ(
+      late.Call("AddFromFile", DISPATCH_METHOD, {Variant(FixturePath("blue_16.ico")), Number(vlIMAGE_ICON)}, &result),
+      S_OK);
   EXPECT_EQ(result.lVal, -1);
   ASSERT_EQ(late.Call("AddFromResourceID", DISPATCH_METHOD, {Number(32512), Number(0), Number(vlIMAGE_ICON)}, &result),
             S_OK);

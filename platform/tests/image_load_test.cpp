@@ -6,23 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "gdi_test_canvas.h"
 
 namespace {
 
-std::string fixture(const char* name) {
-  const char* dir = std::getenv("QUORVEL_TEST_FIXTURES");
-  return std::string(dir ? dir : ".") + "/" + name;
-}
-
-std::vector<char> bytes_of(const char* name) {
-  std::ifstream in(fixture(name), std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::Fixture;
+using testsupport::FixturePath;
 
 HBITMAP load_bitmap(const char* name, UINT flags = 0, int cx = 0, int cy = 0) {
   return static_cast<HBITMAP>(
-      LoadImageA(nullptr, fixture(name).c_str(), IMAGE_BITMAP, cx, cy, LR_LOADFROMFILE | flags));
+      LoadImageA(nullptr, FixturePath(name).c_str(), IMAGE_BITMAP, cx, cy, LR_LOADFROMFILE | flags));
 }
 
 TEST(ImageLoadBitmap, TwentyFourBitsBottomUp) {
@@ -146,7 +140,7 @@ TEST(ImageLoadHostile, EveryHostileFileFailsCleanly) {
   };
   size_t objects = ptest_gdi_object_count(), icons = ptest_icon_count();
   for (const Case& c : cases)
-    EXPECT_EQ(LoadImageA(nullptr, fixture(c.name).c_str(), c.type, 0, 0, LR_LOADFROMFILE), nullptr) << c.name;
+    EXPECT_EQ(LoadImageA(nullptr, FixturePath(c.name).c_str(), c.type, 0, 0, LR_LOADFROMFILE), nullptr) << c.name;
   EXPECT_EQ(ptest_gdi_object_count(), objects);
   EXPECT_EQ(ptest_icon_count(), icons);
 }
@@ -164,8 +158,8 @@ TEST(ImageLoadIcon, ChoosesTheBestSize) {
       {24, 24, 0, 24, RGB(0, 0, 255)},  // shrunk from the larger one
   };
   for (const Case& c : cases) {
-    HICON icon = static_cast<HICON>(
-        LoadImageA(nullptr, fixture("icon_16_and_32.ico").c_str(), IMAGE_ICON, c.cx, c.cy, LR_LOADFROMFILE | c.flags));
+    HICON icon = static_cast<HICON>(LoadImageA(nullptr, FixturePath("icon_16_and_32.ico").c_str(), IMAGE_ICON, c.cx,
+                                               c.cy, LR_LOADFROMFILE | c.flags));
     ASSERT_NE(icon, nullptr) << c.cx;
     ICONINFO ii;
     ASSERT_TRUE(GetIconInfo(icon, &ii));
@@ -182,7 +176,7 @@ TEST(ImageLoadIcon, ChoosesTheBestSize) {
 
 TEST(ImageLoadIcon, DrawsWithItsTransparentCorner) {
   HICON icon = static_cast<HICON>(
-      LoadImageA(nullptr, fixture("icon_16_and_32.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
+      LoadImageA(nullptr, FixturePath("icon_16_and_32.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
   ASSERT_NE(icon, nullptr);
   GdiCanvas canvas(20, 20, RGB(0, 255, 0));
   ASSERT_TRUE(DrawIconEx(canvas.dc, 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
@@ -194,15 +188,15 @@ TEST(ImageLoadIcon, DrawsWithItsTransparentCorner) {
 }
 
 TEST(ImageLoadIcon, PngEntryAndCursorHotspot) {
-  HICON icon =
-      static_cast<HICON>(LoadImageA(nullptr, fixture("icon_png_entry.ico").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  HICON icon = static_cast<HICON>(
+      LoadImageA(nullptr, FixturePath("icon_png_entry.ico").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(icon, nullptr);
   GdiCanvas canvas(16, 16, RGB(255, 255, 255));
   DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
   EXPECT_EQ(canvas.at(0, 0), RGB(255, 255, 255));
   EXPECT_EQ(canvas.at(5, 5), RGB(0, 200, 0));
   DestroyIcon(icon);
-  HCURSOR cursor = LoadCursorFromFileA(fixture("cursor_hotspot.cur").c_str());
+  HCURSOR cursor = LoadCursorFromFileA(FixturePath("cursor_hotspot.cur").c_str());
   ASSERT_NE(cursor, nullptr);
   ICONINFO ii;
   ASSERT_TRUE(GetIconInfo(cursor, &ii));
@@ -217,7 +211,7 @@ TEST(ImageLoadIcon, PngEntryAndCursorHotspot) {
 TEST(ImageLoadResource, ModuleResourcesThroughTheLookup) {
   HINSTANCE module = reinterpret_cast<HINSTANCE>(0x1000);
   // A packed bitmap resource is a bitmap file without its file header.
-  std::vector<char> file = bytes_of("bitmap_4bpp_greys.bmp");
+  const std::string file = Fixture("bitmap_4bpp_greys.bmp");
   ASSERT_TRUE(ptest_register_resource(module, RT_BITMAP, MAKEINTRESOURCEA(49), file.data() + 14, file.size() - 14));
   HBITMAP b = static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(49), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
   ASSERT_NE(b, nullptr);
@@ -227,7 +221,7 @@ TEST(ImageLoadResource, ModuleResourcesThroughTheLookup) {
   EXPECT_EQ(LoadImageA(reinterpret_cast<HINSTANCE>(0x2000), MAKEINTRESOURCEA(49), IMAGE_BITMAP, 0, 0, 0), nullptr);
 
   // An icon group naming two icon images.
-  std::vector<char> ico = bytes_of("icon_16_and_32.ico");
+  const std::string ico = Fixture("icon_16_and_32.ico");
   auto u32 = [&](size_t at) {
     return uint32_t(uint8_t(ico[at])) | uint32_t(uint8_t(ico[at + 1])) << 8 | uint32_t(uint8_t(ico[at + 2])) << 16 |
            uint32_t(uint8_t(ico[at + 3])) << 24;

@@ -7,14 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "fixtures.h"
 #include "platform/testing_gdi.h"
 
 namespace {
 
-std::string fixture(const char* name) {
-  const char* dir = std::getenv("QUORVEL_TEST_FIXTURES");
-  return std::string(dir ? dir : ".") + "/" + name;
-}
+using testsupport::FixturePath;
 
 std::string temporary(const char* name) {
   const char* dir = std::getenv("QUORVEL_TEST_TMP");
@@ -59,7 +57,7 @@ TEST(OlePictureLoad, EachFileKindBecomesItsPictureType) {
   };
   for (const Case& c : cases) {
     IPicture* picture = nullptr;
-    ASSERT_EQ(load(fixture(c.file), &picture), S_OK) << c.file;
+    ASSERT_EQ(load(FixturePath(c.file), &picture), S_OK) << c.file;
     Loaded d = describe(picture);
     EXPECT_EQ(d.type, c.type) << c.file;
     EXPECT_EQ(d.width, c.width) << c.file;
@@ -72,7 +70,7 @@ TEST(OlePictureLoad, EachFileKindBecomesItsPictureType) {
 TEST(OlePictureLoad, TheBitmapHoldsTheFilesPixelsTheRightWayUp) {
   for (const char* file : {"ole_picture_4x2.bmp", "ole_picture_4x2.png"}) {
     IPicture* picture = nullptr;
-    ASSERT_EQ(load(fixture(file), &picture), S_OK);
+    ASSERT_EQ(load(FixturePath(file), &picture), S_OK);
     HBITMAP b = static_cast<HBITMAP>(describe(picture).handle);
     EXPECT_EQ(ptest_bitmap_pixel(b, 0, 0), RGB(255, 0, 0)) << file;
     EXPECT_EQ(ptest_bitmap_pixel(b, 3, 0), RGB(255, 255, 255)) << file;
@@ -84,7 +82,7 @@ TEST(OlePictureLoad, TheBitmapHoldsTheFilesPixelsTheRightWayUp) {
 
 TEST(OlePictureLoad, ALoadedPictureOwnsItsHandle) {
   IPicture* bitmap_picture = nullptr;
-  ASSERT_EQ(load(fixture("ole_picture_4x2.bmp"), &bitmap_picture), S_OK);
+  ASSERT_EQ(load(FixturePath("ole_picture_4x2.bmp"), &bitmap_picture), S_OK);
   HANDLE bitmap = describe(bitmap_picture).handle;
   BITMAP bm{};
   EXPECT_NE(GetObjectA(bitmap, sizeof bm, &bm), 0);
@@ -92,7 +90,7 @@ TEST(OlePictureLoad, ALoadedPictureOwnsItsHandle) {
   EXPECT_EQ(GetObjectA(bitmap, sizeof bm, &bm), 0);
 
   IPicture* icon_picture = nullptr;
-  ASSERT_EQ(load(fixture("ole_icon_16.ico"), &icon_picture), S_OK);
+  ASSERT_EQ(load(FixturePath("ole_icon_16.ico"), &icon_picture), S_OK);
   HICON icon = static_cast<HICON>(describe(icon_picture).handle);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -106,7 +104,7 @@ TEST(OlePictureLoad, FilesThatGiveNoPictureSayWhy) {
   const std::string folder = temporary("pictures");
   std::filesystem::create_directories(folder);
   const std::string unreadable = folder + "/locked.bmp";
-  std::filesystem::copy_file(fixture("ole_picture_4x2.bmp"), unreadable);
+  std::filesystem::copy_file(FixturePath("ole_picture_4x2.bmp"), unreadable);
   std::filesystem::permissions(unreadable, std::filesystem::perms::none);
   const bool can_lock = !std::ifstream(unreadable).is_open();  // root reads everything
   const std::string truncated = folder + "/truncated.bmp";
@@ -116,7 +114,7 @@ TEST(OlePictureLoad, FilesThatGiveNoPictureSayWhy) {
     HRESULT hr;
   };
   const Case cases[] = {
-      {fixture("ole_not_a_picture.gif"), CTL_E_INVALIDPICTURE},
+      {FixturePath("ole_not_a_picture.gif"), CTL_E_INVALIDPICTURE},
       {truncated, CTL_E_INVALIDPICTURE},
       {folder + "/missing.bmp", CTL_E_FILENOTFOUND},
       {folder + "/no such folder/missing.bmp", CTL_E_PATHNOTFOUND},
@@ -138,7 +136,7 @@ TEST(OlePictureLoad, LoadPictureFileTakesTheNameInAVariant) {
   VARIANT name;
   VariantInit(&name);
   name.vt = VT_BSTR;
-  name.bstrVal = SysAllocString(fixture("ole_icon_16.ico").c_str());
+  name.bstrVal = SysAllocString(FixturePath("ole_icon_16.ico").c_str());
   IDispatch* picture = nullptr;
   ASSERT_EQ(OleLoadPictureFile(name, &picture), S_OK);
   IPictureDisp* disp = nullptr;

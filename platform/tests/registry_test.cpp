@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "fixtures.h"
 #include "platform/registry_key.h"
 #include "platform/registry_store.h"
 #include "platform/testing.h"
@@ -681,7 +682,7 @@ TEST(RegistryStorage, ChildOfAProcessWithTheDatabaseOpenLosesNothing) {
 }
 
 TEST(RegistryFailures, FileThatIsNotADatabaseFailsCleanlyAndStaysAsItWas) {
-  std::string fixture = std::string(std::getenv("QUORVEL_TEST_FIXTURES")) + "/registry_not_a_database.sqlite3";
+  std::string fixture = testsupport::FixturePath("registry_not_a_database.sqlite3");
   std::string copy = test_folder() + "/not-a-database.sqlite3";
   std::filesystem::copy_file(fixture, copy);
   std::string before = file_test::slurp(copy);
@@ -852,7 +853,7 @@ TEST(RegistryFailures, ReadOnlySideFilesOfAnEarlierStartAreRepaired) {
 }
 
 TEST(RegistryFailures, StoreStateNamesTheFileAndSaysWhatIsWrong) {
-  std::string fixture = std::string(std::getenv("QUORVEL_TEST_FIXTURES")) + "/registry_not_a_database.sqlite3";
+  std::string fixture = testsupport::FixturePath("registry_not_a_database.sqlite3");
   std::string copy = test_folder() + "/named.sqlite3";
   std::filesystem::copy_file(fixture, copy);
   use_registry_file(copy);

@@ -20,6 +20,7 @@ namespace {
 
 using namespace runtime::forms;
 using runtime::com::ComPtr;
+using testsupport::raised_error;
 
 class frmSettings : public Form {
  public:

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 TEST(Conversion, ValReadsTheLeadingNumberAndNeverRaises) {
   struct Case {

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 TEST(DateTime, SerialsCountDaysFrom30December1899) {
   EXPECT_EQ(DateSerial(1899, 12, 30).serial, 0);

@@ -4,6 +4,7 @@
 #include "runtime/file_replace.h"
 
 #include "raised_error.h"
+#include "test_folder.h"
 #include "runtime/error_numbers.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "runtime/files.h"
 
 #include "raised_error.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 class FileSystem : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "runtime/files.h"
 
 #include "raised_error.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 class Files : public ::testing::Test {
  protected:

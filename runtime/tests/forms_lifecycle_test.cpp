@@ -14,6 +14,7 @@ namespace {
 
 using namespace runtime::forms;
 using runtime::com::ComPtr;
+using testsupport::raised_error;
 
 std::vector<std::string> g_events;
 

@@ -1,6 +1,7 @@
 #include "runtime/interaction.h"
 
 #include "raised_error.h"
+#include "test_folder.h"
 
 #include <winbase.h>
 #include <winuser.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 TEST(Environ, ByNameAndByNumber) {
   SetEnvironmentVariableA("QUORVEL_RT_TEST", "value with blanks");

@@ -14,6 +14,7 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised_error;
 
 class frmDocument : public Form {
  public:

@@ -7,6 +7,7 @@
 namespace {
 
 using runtime::LoadResString;
+using testsupport::raised_error;
 
 TEST(ResourceStrings, TextsOfTheProgramsStringTable) {
   // From tests/fixtures/runtime_resources.rcs.

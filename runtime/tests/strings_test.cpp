@@ -7,6 +7,7 @@
 namespace {
 
 using namespace runtime;
+using testsupport::raised_error;
 
 TEST(Strings, MidLeftRightCountBytesFromOne) {
   struct Case {

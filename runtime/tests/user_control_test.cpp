@@ -19,6 +19,7 @@ namespace {
 using namespace runtime::forms;
 using runtime::com::ComPtr;
 using runtime::com::Variant;
+using testsupport::raised_error;
 
 constexpr LONG kDefaultLevel = 3;
 

@@ -1,9 +1,8 @@
 #include "dispatch_call.h"
+#include "raised_error.h"
 #include "test_counter.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using runtime::com::Bstr;
 using runtime::com::ComPtr;
@@ -11,12 +10,7 @@ using runtime::com::Variant;
 
 namespace {
 
-LONG error_number_of(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const runtime::Error& e) { return e.number(); }
-  return 0;
-}
+using testsupport::raised_error;
 
 TEST(ComVariantWrapper, ConversionsRaiseTheRuntimeError) {
   EXPECT_EQ(Variant("12").to_long(), 12);
@@ -24,9 +18,9 @@ TEST(ComVariantWrapper, ConversionsRaiseTheRuntimeError) {
   EXPECT_TRUE(Variant("True").to_bool());
   EXPECT_EQ(Variant(true).to_string(), "True");
   EXPECT_EQ(Variant(-1.5).to_string(), "-1.5");
-  EXPECT_EQ(error_number_of([] { Variant("abc").to_long(); }), 13);
-  EXPECT_EQ(error_number_of([] { Variant(70000).to_integer(); }), 6);
-  EXPECT_EQ(error_number_of([] { Variant::null().to_string(); }), 13);
+  EXPECT_EQ(raised_error([] { Variant("abc").to_long(); }), 13);
+  EXPECT_EQ(raised_error([] { Variant(70000).to_integer(); }), 6);
+  EXPECT_EQ(raised_error([] { Variant::null().to_string(); }), 13);
   EXPECT_TRUE(Variant::missing().is_missing());
 }
 

@@ -1,21 +1,10 @@
-// The number of the runtime error a call raises, 0 when it raises none.
+// A fresh folder inside the test's private temporary folder.
 #pragma once
 
-#include "runtime/error.h"
-
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-template <class Body>
-LONG raised_error(Body&& body) {
-  try {
-    body();
-  } catch (const runtime::Error& e) { return e.number(); }
-  return 0;
-}
-
-// A fresh folder inside the test process's private temporary folder.
 inline std::string test_folder(const std::string& name) {
   const char* root = std::getenv("QUORVEL_TEST_TMP");
   std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / name;
