@@ -91,8 +91,6 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   void ExcludeRobots(runtime::forms::CheckBox& own, runtime::forms::CheckBox& first, runtime::forms::CheckBox& second);
   // The end of every Change and Click handler.
   void EditTail();
-  // Saves this window's own page from its close prompt; false keeps the window open.
-  bool SaveFromClosePrompt();
   // Makes this window the active document, restored, before a question about its page.
   void BringForward();
 

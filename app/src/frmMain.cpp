@@ -328,18 +328,7 @@ void frmMain::Routine_FileClose() {
 }
 
 void frmMain::Routine_SaveActiveDocument() {
-  frmDocument* document = ActiveDocumentWindow();
-  if (!document) return;
-  VariablerState& v = Variabler();
-  if (document->FileLabel() == ResText(kStrNoFile)) {
-    v.g_bNewPage = true;
-    Routine_FileSaveAs();
-  } else {
-    v.g_bNewPage = false;
-    v.g_sSourcePath = document->FileLabel();
-    v.g_sTargetPath = v.g_sSourcePath;
-    Routine_FileSave();
-  }
+  if (frmDocument* document = ActiveDocumentWindow()) SaveOrSaveAs(*document);
 }
 
 void frmMain::Routine_UpdateMETAbox() {
@@ -382,6 +371,15 @@ bool frmMain::SaveDocumentAs(frmDocument& document) {
   if (!::SaveDocumentAs(*this, document)) return false;
   document.MarkSaved();
   return true;
+}
+
+bool frmMain::SaveOrSaveAs(frmDocument& document) {
+  VariablerState& v = Variabler();
+  v.g_bNewPage = document.FileLabel() == ResText(kStrNoFile);
+  if (v.g_bNewPage) return SaveDocumentAs(document);
+  v.g_sSourcePath = document.FileLabel();
+  v.g_sTargetPath = v.g_sSourcePath;
+  return SaveDocument(document);
 }
 
 void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }

@@ -110,6 +110,9 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
   bool SaveDocumentAs(frmDocument& document);
+  // Save or Save As, as the page needs: one that has no file yet goes to Save As, any other is
+  // saved over itself. False when cancelled or failed (the user has been told why).
+  bool SaveOrSaveAs(frmDocument& document);
   // A document window became the active one.
   void DocumentActivated(frmDocument& document);
 
@@ -213,7 +216,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_ViewMETA();
   // Saves the active page and shows its source in an outside editor.
   void Routine_ViewFullCode();
-  bool SaveForFullCode(frmDocument& document);
   void Routine_HelpIndex();
   void Routine_HelpHomepage();
   void Routine_HelpMessageboard();
