@@ -234,11 +234,10 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
   document.SetBoxValue(DocumentBox::chkCharset, charset ? 1 : 0);
   document.Show();
   host.EnableDocumentCommands();
-  // The window's handlers ran while it was filled; the status and the flag are set last.
+  // The window's handlers ran while it was filled; the status is set last.
   host.SetPanelIcon(StatusPanel::fil, kIconNone);
   host.SetPanelText(StatusPanel::fil, noFile);
   host.SetPanelText(StatusPanel::msg, document.Caption());
-  Variabler().g_bModified = false;
   return document;
 }
 
@@ -296,7 +295,6 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   document.SetDisplayLabel(display);
   host.SetPanelIcon(StatusPanel::fil, kIconNone);
   host.SetPanelText(StatusPanel::fil, display);
-  Variabler().g_bModified = false;
 }
 
 }  // namespace
@@ -530,7 +528,6 @@ void PublishSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths
   host.SetPanelText(StatusPanel::fil, display);
   host.SetPanelIcon(StatusPanel::fil, kIconDocument);
   host.SetPanelText(StatusPanel::msg, DoneMessage(kStrDocumentSaved, paths.target));
-  v.g_bModified = false;
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 //
 // Each routine works on the application state of the module Variabler as the main window's
 // routines do: the show-open-dialog flag and the path to open, the source and target paths, the
-// new-page flag, the saved message text, the Save-As-cancelled flag and the modified flag.
+// new-page flag, the saved message text and the Save-As-cancelled flag.
 //
 // A page is read whole and checked before any window is made, so an open that fails (a file
 // that cannot be read, no HEAD section, an unfinished META value) shows a message and opens no
 // window. A save builds the new page in memory first and then writes the backup and the page,
-// each replaced in one step; a failure shows a message and leaves the page as it was, the
-// modified flag set and the window as it stood.
+// each replaced in one step; a failure shows a message and leaves the page as it was and the
+// window as it stood.
 #pragma once
 
 #include "DocumentHost.h"

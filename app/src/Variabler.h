@@ -1,7 +1,7 @@
 // The program-wide variables of the module Variabler: one set for the process, all used on
 // the user-interface thread only. Everything starts as false, 0 or the empty text.
 //
-//   Variabler().g_bModified = true;
+//   Variabler().g_sFocusedField = "Author";
 #pragma once
 
 #include "vlcore/vlUtilGeneral.h"
@@ -30,8 +30,6 @@ struct VariablerState {
   std::string g_sBuild;
   // The four year characters of the version resource's legal notice.
   std::string g_sYear;
-  // One modified flag for all document windows.
-  bool g_bModified = false;
   // The page a save reads.
   std::string g_sSourcePath;
   // The active document window had no file yet when Save As was asked for.

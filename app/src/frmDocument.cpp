@@ -145,8 +145,7 @@ void frmDocument::Form_Activate() {
 }
 
 void frmDocument::Form_Unload(int& Cancel) {
-  // Asked by this window's own edits, not by the program-wide flag that another window may
-  // have set or left set.
+  // Asked by this window's own edits, whatever the other windows hold.
   if (!m_bModified) return;
   frmMain* main = Variabler().g_frmMain;
   // When the whole program closes, the question may be about a window behind the others.
@@ -219,7 +218,6 @@ void frmDocument::EditTail() {
     main->SetPanelIcon(StatusPanel::fil, kIconChanged);
     main->SetPanelText(StatusPanel::msg, ResText(kStrRememberToSave) + std::string(kEllipsis));
   }
-  Variabler().g_bModified = true;
   m_bModified = true;
 }
 

@@ -79,7 +79,6 @@ class FileRoutines : public EngineTest {
 TEST_F(FileRoutines, NewDocumentHasItsDefaults) {
   Host().Settings().Set(kSettingAuthor, "Ann");
   Host().Settings().Set(kSettingDefaultCharset, "on");
-  Variabler().g_bModified = true;
   Routine_FileNew(Host());
   ASSERT_EQ(Host().DocumentCount(), 1u);
   FakeDocument& d = *Host().Document(0);
@@ -102,7 +101,6 @@ TEST_F(FileRoutines, NewDocumentHasItsDefaults) {
   EXPECT_EQ(Host().PanelText(StatusPanel::fil), "NONE");
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "Unsaved HTML Document");
   EXPECT_GT(d.EditTails(), 0) << "filling ran the window's handlers";
-  EXPECT_FALSE(Variabler().g_bModified) << "and the flag was cleared after them";
 }
 
 TEST_F(FileRoutines, DefaultCharsetChecksTheBoxOnlyForOn) {
@@ -120,7 +118,6 @@ TEST_F(FileRoutines, OpenFillsANewWindowFromThePage) {
                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
                  "<meta name=\"description\" content=\"About us\">\r\n<meta name=\"author\" content=\"Ann\">\r\n"
                  "<meta name=\"robots\" content=\"NOINDEX, NOFOLLOW\">\r\n</head></html>");
-  Variabler().g_bModified = true;
   FakeDocument* d = Open(path);
   ASSERT_TRUE(d);
   EXPECT_TRUE(Host().m_messages.empty());
@@ -141,7 +138,6 @@ TEST_F(FileRoutines, OpenFillsANewWindowFromThePage) {
   EXPECT_EQ(Host().m_recent, std::vector<std::string>{path});
   EXPECT_EQ(Host().m_busy, (std::vector<bool>{true, false}));
   EXPECT_EQ(Host().m_progress.back(), 1);
-  EXPECT_FALSE(Variabler().g_bModified);
 }
 
 TEST_F(FileRoutines, OpenOfAPageWithManyLinesRunsTheProgressTo1500) {
@@ -221,7 +217,6 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
   for (const Case& c : cases) {
     Host().m_messages.clear();
     Host().m_busy.clear();
-    Variabler().g_bModified = true;
     EXPECT_EQ(Open(c.path), nullptr) << c.path;
     ASSERT_EQ(Host().m_messages.size(), 1u) << c.path;
     EXPECT_EQ(Host().m_messages[0].sText, c.message);
@@ -229,7 +224,6 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
     EXPECT_TRUE(Host().m_recent.empty()) << "a page that did not open is not a recent one: " << c.path;
     EXPECT_EQ(Host().m_busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(Host().m_progress.back(), 1);
-    EXPECT_TRUE(Variabler().g_bModified) << "nothing was opened";
   }
   EXPECT_EQ(Host().DocumentCount(), 0u);
 }
@@ -332,7 +326,6 @@ TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {
   FakeDocument* d = Open(path);
   ASSERT_TRUE(d);
   d->SetFieldText(D::txtKeywords, "new");
-  ASSERT_TRUE(Variabler().g_bModified);
   EXPECT_TRUE(Save(*d));
   EXPECT_TRUE(Host().m_messages.empty());
   EXPECT_EQ(ReadFileBytes(path), kSavedPage);
@@ -347,7 +340,6 @@ TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {
   EXPECT_EQ(d->DisplayLabel(), Shortened(path));
   EXPECT_EQ(Host().PanelIcon(StatusPanel::fil), kIconDocument);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "Document saved... (" + path + ")");
-  EXPECT_FALSE(Variabler().g_bModified);
 
   EXPECT_TRUE(Save(*d));
   EXPECT_EQ(ReadFileBytes(path), kSavedPage) << "a second save gives the same bytes, no empty line more";
@@ -435,7 +427,6 @@ TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   EXPECT_EQ(Host().m_messages[0].sText, "No HEAD section in file...\r\n" + path);
   EXPECT_EQ(ReadFileBytes(path), Fixture("header_only.html"));
 
-  EXPECT_TRUE(Variabler().g_bModified);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), message);
   EXPECT_EQ(Host().m_busy.back(), false);
   EXPECT_EQ(Host().m_progress.back(), 1);
@@ -474,7 +465,6 @@ TEST_F(FileRoutines, SaveAsOfANewDocumentHasThePageComponentMakeThePage) {
   EXPECT_EQ(d.Caption(), "Unsaved HTML Document") << "source and target are the same file";
   EXPECT_EQ(Host().m_recent, std::vector<std::string>{path});
   EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
-  EXPECT_FALSE(Variabler().g_bModified);
 }
 
 TEST_F(FileRoutines, SaveAsOfAWindowWithoutAFileMakesThePageEvenWithoutTheFlag) {
@@ -520,7 +510,6 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     FakeDocument* d = Open(path);
     ASSERT_TRUE(d);
     d->SetFieldText(D::txtKeywords, "new");
-    ASSERT_TRUE(Variabler().g_bModified);
     std::filesystem::remove(path);
     std::filesystem::remove(PathIn("page.bak"));
     Variabler().g_bNewPage = false;
@@ -539,7 +528,6 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     EXPECT_FALSE(FileThere(path));
     EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "a page that is gone has nothing to back up";
     EXPECT_EQ(d->FileLabel(), newPath);
-    EXPECT_FALSE(Variabler().g_bModified);
     EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
     EXPECT_EQ(Host().m_busy.back(), false);
     // The page saved under the new name is the one the next save writes over.
@@ -598,7 +586,6 @@ TEST_F(FileRoutines, AReadOnlyPageIsRefusedAndNothingChanges) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_TRUE(Variabler().g_bModified);
 }
 
 // Another program changed the page, or put another file in its place, after the window read it:

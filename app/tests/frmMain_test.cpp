@@ -543,7 +543,6 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
   window.ChooseMenuItem("mnuFile(3)");
   EXPECT_FALSE(doc.Modified());
-  EXPECT_FALSE(Variabler().g_bModified);
   const std::string saved = apptest::ReadFileBytes(path);
   EXPECT_NE(saved.find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
   EXPECT_FALSE(apptest::FileThere(path + ".bak"));
