@@ -38,8 +38,6 @@ struct VariablerState {
   std::string g_sTargetPath;
   // The last Save As dialog was cancelled.
   bool g_bSaveAsCancelled = false;
-  // The file number of the page being read.
-  LONG g_lFileNumber = 0;
   // The one main window, held by address: the main window sets it before it is shown and
   // clears it before it goes.
   frmMain* g_frmMain = nullptr;
