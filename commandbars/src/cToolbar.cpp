@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mWinGeneral.h"
 #include "runtime/app.h"
 #include "runtime/conversion.h"
 #include "runtime/error.h"
@@ -70,7 +69,6 @@ cToolbar::~cToolbar() {
 // ---- Life ------------------------------------------------------------------------------------
 
 void cToolbar::UserControl_Initialize() {
-  mWinGeneral::TraceText("cToolbar:Initialize");
   if (!mToolbar::ComCtl32Version(m_lMajor, m_lMinor, m_lBuild)) {
     m_lMajor = 4;
     m_lMinor = 0;
@@ -109,7 +107,6 @@ void cToolbar::UserControl_Terminate() {
   m_cTbarMenu.reset();
   m_cMenu.reset();
   m_hRootMenu = nullptr;
-  mWinGeneral::TraceText("cToolbar:Terminate");
 }
 
 // ---- Creation --------------------------------------------------------------------------------
@@ -303,11 +300,7 @@ SHORT cToolbar::ButtonIndex(const Variant& vButton) const {
         break;
       }
   }
-  if (!Valid(index)) {
-    mWinGeneral::TraceText("Button index failed");
-    return -1;
-  }
-  return index;
+  return Valid(index) ? index : SHORT{-1};
 }
 
 std::string cToolbar::ButtonKey(LONG iButton) const {
@@ -427,9 +420,8 @@ void cToolbar::ChangeState(const Variant& vButton, LONG mask, bool bState) {
   LONG state = StateOf(i);
   if (state < 0) return;
   state = bState ? (state | mask) : (state & ~mask);
-  if (!SendMessageA(m_hWnd, TB_SETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand),
-                    MAKELONG(state, 0)))
-    mWinGeneral::TraceText("Button state failed");
+  SendMessageA(m_hWnd, TB_SETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand),
+               MAKELONG(state, 0));
 }
 
 bool cToolbar::ButtonEnabled(const Variant& vButton) const { return HasState(vButton, TBSTATE_ENABLED); }
