@@ -28,8 +28,6 @@ struct VariablerState {
   std::string g_sFocusedField;
   // The revision padded with leading "0" to four characters.
   std::string g_sBuild;
-  // The four year characters of the version resource's legal notice.
-  std::string g_sYear;
   // The page a save reads.
   std::string g_sSourcePath;
   // The active document window had no file yet when Save As was asked for.
