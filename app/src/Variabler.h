@@ -4,10 +4,6 @@
 //   Variabler().g_sFocusedField = "Author";
 #pragma once
 
-#include "vlcore/vlUtilGeneral.h"
-
-#include "runtime/com/com_ptr.h"
-
 #include "wintypes.h"
 
 #include <string>
@@ -46,9 +42,6 @@ struct VariablerState {
   // What the process ends with when the start-up did not get as far as the main window: not 0
   // when a second start could not hand its page over, or the start could not go on.
   int g_iExitCode = 0;
-  // The settings object of the start-up, created on first use. Main releases it before COM
-  // is uninitialised: the state itself lives until the thread ends, after the library is gone.
-  runtime::com::ComPtr<vlUtilGeneral> g_cUtil;
 };
 
 // The module's state for this thread (the user-interface thread is the only one that uses it).
