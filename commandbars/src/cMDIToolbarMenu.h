@@ -53,7 +53,6 @@ class cMDIToolbarMenu {
   HWND m_hWndMdiClient = nullptr;
   bool m_bActive = true;
   MDIButtonsHost* m_pHost = nullptr;
-  bool m_bActivationAttached = false;
   HDC m_hDCCaption = nullptr;
   HBITMAP m_hBmpCaption = nullptr;
   HGDIOBJ m_hBmpInitial = nullptr;

@@ -95,12 +95,10 @@ void cToolbar::SetupRunMode() {
   InitCommonControlsEx(&icc);
   m_hWnd = nullptr;
   mToolbar::AddKeyboardClient(*this);
-  m_bRegistered = true;
 }
 
 void cToolbar::UserControl_Terminate() {
   mToolbar::RemoveKeyboardClient(*this);
-  m_bRegistered = false;
   DestroyToolBar();
   mToolbar::Toolbars().remove(*this);
   m_cPicture.reset();
@@ -120,7 +118,6 @@ void cToolbar::CreateToolbar(SHORT ButtonSize, bool StyleList, bool WithText, bo
     m_sTextCache.clear();
     m_lTextIndex.clear();
     m_bWithText = WithText;
-    m_bWrappable = Wrappable;
     DWORD style = kToolbarStyle | (StyleList ? TBSTYLE_LIST : 0) | (Wrappable ? TBSTYLE_WRAPABLE : 0);
     m_hWndParent = Extender().Parent().hWnd();
     m_hWnd = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", style, 0, 0, 0, 0, m_hWndParent, nullptr,

@@ -189,11 +189,9 @@ class cToolbar : public runtime::forms::UserControl, public mToolbar::KeyboardCl
   LONG m_lStandardBitmap = 0;
   HIMAGELIST m_hIml = nullptr, m_hImlHot = nullptr, m_hImlDisabled = nullptr;
   bool m_bWithText = false;
-  bool m_bWrappable = false;
   LONG m_lMajor = 4, m_lMinor = 0, m_lBuild = 0;
   std::string m_sTipBuffer;
   ParentSubclass m_cParent;
-  bool m_bRegistered = false;
   // The menu bar's popup menu, held while the toolbar is its menu bar, and its root menu.
   runtime::com::ComPtr<IDispatch> m_cMenu;
   HMENU m_hRootMenu = nullptr;
