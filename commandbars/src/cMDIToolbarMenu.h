@@ -36,8 +36,6 @@ class cMDIToolbarMenu {
   bool Attached() const { return m_hWndFrame != nullptr; }
   bool Active() const { return m_bActive; }
   HWND MdiClient() const { return m_hWndMdiClient; }
-  // The caption bitmap's size, for the tests.
-  SIZE CaptionBitmapSize() const { return m_szBitmap; }
 
  private:
   LRESULT OnFrameMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
