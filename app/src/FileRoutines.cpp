@@ -569,7 +569,6 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
   if (path.empty()) {
     host.SetPanelIcon(StatusPanel::fil, kIconNone);
     host.SetPanelText(StatusPanel::msg, v.g_sSavedMessage);
-    v.g_bSaveAsCancelled = true;
     return false;
   }
   // The flag stands for a window whose file label is text 111; either makes the page first, so
@@ -581,15 +580,12 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
       host.AddRecentFile(path);
     } catch (const runtime::Error& e) {
       ShowFailure(host, kCreateFailed, path, e);
-      v.g_bSaveAsCancelled = true;
       return false;
     }
   }
   v.g_sSourcePath = document.FileLabel();
   v.g_sTargetPath = path;
-  const bool saved = SaveDocument(host, document);
-  v.g_bSaveAsCancelled = !saved;
-  return saved;
+  return SaveDocument(host, document);
 }
 
 MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings& settings) {

@@ -30,8 +30,6 @@ struct VariablerState {
   bool g_bNewPage = false;
   // The file a save writes.
   std::string g_sTargetPath;
-  // The last Save As dialog was cancelled.
-  bool g_bSaveAsCancelled = false;
   // The one main window, held by address: the main window sets it before it is shown and
   // clears it before it goes.
   frmMain* g_frmMain = nullptr;

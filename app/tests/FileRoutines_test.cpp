@@ -464,7 +464,6 @@ TEST_F(FileRoutines, SaveAsOfANewDocumentHasThePageComponentMakeThePage) {
   EXPECT_EQ(d.FileLabel(), path);
   EXPECT_EQ(d.Caption(), "Unsaved HTML Document") << "source and target are the same file";
   EXPECT_EQ(Host().m_recent, std::vector<std::string>{path});
-  EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
 }
 
 TEST_F(FileRoutines, SaveAsOfAWindowWithoutAFileMakesThePageEvenWithoutTheFlag) {
@@ -528,7 +527,6 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     EXPECT_FALSE(FileThere(path));
     EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "a page that is gone has nothing to back up";
     EXPECT_EQ(d->FileLabel(), newPath);
-    EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
     EXPECT_EQ(Host().m_busy.back(), false);
     // The page saved under the new name is the one the next save writes over.
     d->SetFieldText(D::txtKeywords, "newer");
@@ -543,7 +541,6 @@ TEST_F(FileRoutines, ACancelledSaveAsWritesNothing) {
   Variabler().g_sSavedMessage = "before";
   Host().AnswerDialog("");
   EXPECT_FALSE(Routine_FileSaveAs(Host()));
-  EXPECT_TRUE(Variabler().g_bSaveAsCancelled);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "before");
   EXPECT_EQ(Host().PanelIcon(StatusPanel::fil), kIconNone);
   EXPECT_TRUE(Host().m_busy.empty());
@@ -560,7 +557,6 @@ TEST_F(FileRoutines, AMissingPageComponentStopsSaveAsBeforeAnythingIsWritten) {
       << Host().m_messages[0].sText;
   EXPECT_FALSE(FileThere(PathIn("new.html")));
   EXPECT_EQ(Host().Document(0)->FileLabel(), "NONE");
-  EXPECT_TRUE(Variabler().g_bSaveAsCancelled) << "so that a close prompt keeps the window open";
 }
 
 TEST_F(FileRoutines, PreviewShowsTheActiveWindowsBlock) {

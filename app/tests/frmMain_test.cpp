@@ -277,7 +277,6 @@ TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
   EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
-  EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
 }
 
 }  // namespace
