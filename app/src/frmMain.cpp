@@ -309,11 +309,6 @@ void frmMain::Routine_FileOpen() {
   MarkNewestDocumentSaved(before);
 }
 
-bool frmMain::Routine_FileSave() {
-  frmDocument* document = ActiveDocumentWindow();
-  return document && SaveDocument(*document);
-}
-
 bool frmMain::Routine_FileSaveAs() {
   frmDocument* document = ActiveDocumentWindow();
   return document && SaveDocumentAs(*document);

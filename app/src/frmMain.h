@@ -68,7 +68,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_FileNew();
   // Opens g_sOpenPath, or asks for a page when g_bShowOpenDialog is set.
   void Routine_FileOpen();
-  bool Routine_FileSave();
+  // Save As of the active document window; false without one, or when cancelled or failed.
   bool Routine_FileSaveAs();
   // Unloads the active document window (which asks about unsaved edits); nothing without one.
   void Routine_FileClose();

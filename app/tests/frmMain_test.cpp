@@ -275,7 +275,6 @@ TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   window.ChooseMenuItem("mnuFile(9)");
   window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
-  EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
 }
 
