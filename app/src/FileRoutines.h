@@ -1,7 +1,7 @@
 // The META engine's file routines as the main window runs them: new, open, save and Save As of
 // a document window. frmMain implements IDocumentHost and its own routines forward here:
 //
-//   void frmMain::Routine_FileSave() { ::Routine_FileSave(*this); }
+//   ::Routine_FileOpen(*this);  // in frmMain::Routine_FileOpen, the window as the host
 //
 // Each routine works on the application state of the module Variabler as the main window's
 // routines do: the show-open-dialog flag and the path to open, the source and target paths, the
