@@ -241,11 +241,10 @@ IDocumentWindow& NewDocument(IDocumentHost& host) {
   document.SetBoxValue(DocumentBox::chkCharset, charset ? 1 : 0);
   document.Show();
   host.EnableDocumentCommands();
-  // The window's handlers ran while it was filled; the status and the flag are set last.
+  // The window's handlers ran while it was filled; the status is set last.
   host.SetPanelIcon(StatusPanel::fil, kIconNone);
   host.SetPanelText(StatusPanel::fil, noFile);
   host.SetPanelText(StatusPanel::msg, document.Caption());
-  Variabler().g_bModified = false;
   return document;
 }
 
@@ -306,7 +305,6 @@ void FillDocument(IDocumentHost& host, std::string_view path, const MetaTags& ta
   document.SetDisplayLabel(display);
   host.SetPanelIcon(StatusPanel::fil, kIconNone);
   host.SetPanelText(StatusPanel::fil, display);
-  Variabler().g_bModified = false;
 }
 
 }  // namespace
@@ -547,7 +545,6 @@ void PublishSave(IDocumentHost& host, IDocumentWindow& document, const SavePaths
   host.SetPanelText(StatusPanel::fil, display);
   host.SetPanelIcon(StatusPanel::fil, kIconDocument);
   host.SetPanelText(StatusPanel::msg, DoneMessage(kStrDocumentSaved, paths.target));
-  v.g_bModified = false;
 }
 
 }  // namespace
@@ -590,7 +587,6 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
   if (path.empty()) {
     host.SetPanelIcon(StatusPanel::fil, kIconNone);
     host.SetPanelText(StatusPanel::msg, v.g_sSavedMessage);
-    v.g_bSaveAsCancelled = true;
     return false;
   }
   // The flag stands for a window whose file label is kStrNoFile; either makes the page first, so
@@ -602,15 +598,12 @@ bool SaveDocumentAs(IDocumentHost& host, IDocumentWindow& document) {
       host.AddRecentFile(path);
     } catch (const runtime::Error& e) {
       ShowFailure(host, kCreateFailed, path, e);
-      v.g_bSaveAsCancelled = true;
       return false;
     }
   }
   v.g_sSourcePath = document.FileLabel();
   v.g_sTargetPath = path;
-  const bool saved = SaveDocument(host, document);
-  v.g_bSaveAsCancelled = !saved;
-  return saved;
+  return SaveDocument(host, document);
 }
 
 MetaBlockValues DocumentBlockValues(const IDocumentWindow& document, AppSettings& settings) {

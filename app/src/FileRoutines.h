@@ -1,17 +1,17 @@
 // The META engine's file routines as the main window runs them: new, open, save and Save As of
 // a document window. frmMain implements IDocumentHost and its own routines forward here:
 //
-//   void frmMain::Routine_FileSave() { ::Routine_FileSave(*this); }
+//   ::Routine_FileOpen(*this);  // in frmMain::Routine_FileOpen, the window as the host
 //
 // Each routine works on the application state of the module Variabler as the main window's
 // routines do: the show-open-dialog flag and the path to open, the source and target paths, the
-// new-page flag, the saved message text, the Save-As-cancelled flag and the modified flag.
+// new-page flag and the saved message text.
 //
 // A page is read whole and checked before any window is made, so an open that fails (a file
 // that cannot be read, no HEAD section, an unfinished META value) shows a message and opens no
 // window. A save builds the new page in memory first and then writes the backup and the page,
-// each replaced in one step; a failure shows a message and leaves the page as it was, the
-// modified flag set and the window as it stood.
+// each replaced in one step; a failure shows a message and leaves the page as it was and the
+// window as it stood.
 #pragma once
 
 #include "DocumentHost.h"
@@ -36,9 +36,8 @@ void Routine_FileOpen(IDocumentHost& host);
 bool Routine_FileSave(IDocumentHost& host);
 
 // Asks for a new path and saves the active document window there; a window that has no file
-// yet (g_bNewPage) gets its page made by the page component first. False when cancelled
-// (g_bSaveAsCancelled then is set), failed (the flag is set too, so that a close prompt keeps
-// the window open) or there is no active window.
+// yet (g_bNewPage) gets its page made by the page component first. False when cancelled,
+// failed or there is no active window.
 bool Routine_FileSaveAs(IDocumentHost& host);
 
 // The same for a given window: a close prompt saves its own window, whichever is active.

@@ -23,7 +23,6 @@
 #include "runtime/forms/constants.h"
 #include "runtime/forms/forms_collection.h"
 #include "runtime/forms/msg_box.h"
-#include "runtime/strings.h"
 
 #include "objbase.h"
 #include "windows.h"
@@ -41,8 +40,6 @@ constexpr std::string_view kProgramFile = "/quortesh";
 constexpr std::string_view kSetupUserKey = "Software\\Microsoft\\MS Setup (ACME)\\User Info";
 constexpr std::string_view kSetupUserValue = "DefName";
 constexpr LONG kBuildDigits = 4;
-constexpr LONG kYearStart = 14;
-constexpr LONG kYearLength = 4;
 const HANDLE kTagValue = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1));
 
 RetryWait& RetryWaiter() {
@@ -68,7 +65,6 @@ void WriteStartSettings() {
   VariablerState& v = Variabler();
   const runtime::Application& app = runtime::App();
   v.g_sBuild = BuildText(app.Revision());
-  v.g_sYear = YearText(app.LegalCopyright());
   AppSettings settings;
   settings.Set(kSettingVersion, VersionText(app.Major(), app.Minor()));
   settings.Set(kSettingLocation, app.Path() + std::string(kProgramFile));
@@ -238,10 +234,6 @@ std::string BuildText(LONG lRevision) {
   std::string text = std::to_string(lRevision);
   if (static_cast<LONG>(text.size()) < kBuildDigits) text.insert(0, kBuildDigits - text.size(), '0');
   return text;
-}
-
-std::string YearText(std::string_view sLegalCopyright) {
-  return runtime::Mid(sLegalCopyright, kYearStart, kYearLength);
 }
 
 std::vector<BYTE> HandOverPayload(std::string_view sCommand) {

@@ -42,8 +42,6 @@ void ReleaseInstance();
 std::string VersionText(LONG lMajor, LONG lMinor);
 // The revision with leading "0" up to four characters ("0521"); longer ones stay whole.
 std::string BuildText(LONG lRevision);
-// The four characters from the 14th of the version resource's legal notice.
-std::string YearText(std::string_view sLegalCopyright);
 // The bytes WM_COPYDATA carries: the command line without a terminator, one zero byte when it
 // is empty.
 std::vector<BYTE> HandOverPayload(std::string_view sCommand);

@@ -170,8 +170,6 @@ DesktopLookup CurrentDesktopLookup() {
   return lookup;
 }
 
-std::span<const std::string_view> CommonEditors() { return kCommonEditors; }
-
 std::vector<std::string> ExecArguments(std::string_view sExec, std::string_view sPage) {
   // The words, with the quoting of the desktop entry's Exec value.
   std::vector<std::string> raw;

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +49,6 @@ struct DesktopLookup {
   std::vector<std::filesystem::path> path;         // $PATH
 };
 DesktopLookup CurrentDesktopLookup();
-
-// The common editors tried on PATH when the desktop names no default for text/plain.
-std::span<const std::string_view> CommonEditors();
 
 // The words of a desktop entry's Exec value with the file's field codes (%f %F %u %U) made
 // the page, as one argument; other field codes are dropped. Empty when the value is malformed.

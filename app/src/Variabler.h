@@ -1,12 +1,8 @@
 // The program-wide variables of the module Variabler: one set for the process, all used on
 // the user-interface thread only. Everything starts as false, 0 or the empty text.
 //
-//   Variabler().g_bModified = true;
+//   Variabler().g_sFocusedField = "Author";
 #pragma once
-
-#include "vlcore/vlUtilGeneral.h"
-
-#include "runtime/com/com_ptr.h"
 
 #include "wintypes.h"
 
@@ -28,20 +24,12 @@ struct VariablerState {
   std::string g_sFocusedField;
   // The revision padded with leading "0" to four characters.
   std::string g_sBuild;
-  // The four year characters of the version resource's legal notice.
-  std::string g_sYear;
-  // One modified flag for all document windows.
-  bool g_bModified = false;
   // The page a save reads.
   std::string g_sSourcePath;
   // The active document window had no file yet when Save As was asked for.
   bool g_bNewPage = false;
   // The file a save writes.
   std::string g_sTargetPath;
-  // The last Save As dialog was cancelled.
-  bool g_bSaveAsCancelled = false;
-  // The file number of the page being read.
-  LONG g_lFileNumber = 0;
   // The one main window, held by address: the main window sets it before it is shown and
   // clears it before it goes.
   frmMain* g_frmMain = nullptr;
@@ -52,9 +40,6 @@ struct VariablerState {
   // What the process ends with when the start-up did not get as far as the main window: not 0
   // when a second start could not hand its page over, or the start could not go on.
   int g_iExitCode = 0;
-  // The settings object of the start-up, created on first use. Main releases it before COM
-  // is uninitialised: the state itself lives until the thread ends, after the library is gone.
-  runtime::com::ComPtr<vlUtilGeneral> g_cUtil;
 };
 
 // The module's state for this thread (the user-interface thread is the only one that uses it).

@@ -3,7 +3,7 @@
 // objects by name (m_cEditAuthor ...) and calls them late bound.
 //
 //   m_cEditAuthor = runtime::com::make<cTextBoxEdit>();
-//   m_cEditAuthor->SetTextBox(&txtAuthor);
+//   m_cEditAuthor->putref_TextBox(txtAuthor.dispatch());
 //   m_cEditAuthor->Cut();
 #pragma once
 
@@ -38,10 +38,6 @@ DECLARE_INTERFACE_IID(_cTextBoxEdit, "41dad316-8a5d-4eb1-8862-848bbbf64bfe");
 
 class cTextBoxEdit final : public runtime::com::Object<cTextBoxEdit, _cTextBoxEdit> {
  public:
-  // The text box to act on (held by address: it is a member of the same document window, which
-  // releases this object with itself). Null acts on nothing.
-  void SetTextBox(runtime::forms::Control* textBox) { m_txtBox = textBox; }
-
   HRESULT STDMETHODCALLTYPE putref_TextBox(IDispatch* textBox) override;
   HRESULT STDMETHODCALLTYPE Cut() override;
   HRESULT STDMETHODCALLTYPE Copy() override;
@@ -62,5 +58,7 @@ class cTextBoxEdit final : public runtime::com::Object<cTextBoxEdit, _cTextBoxEd
   LONG SelectionLength() const;
   bool Locked() const;
 
+  // The text box to act on, held by address: it is a member of the same document window, which
+  // releases this object with itself. Null acts on nothing.
   runtime::forms::Control* m_txtBox = nullptr;
 };

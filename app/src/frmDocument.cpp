@@ -145,8 +145,7 @@ void frmDocument::Form_Activate() {
 }
 
 void frmDocument::Form_Unload(int& Cancel) {
-  // Asked by this window's own edits, not by the program-wide flag that another window may
-  // have set or left set.
+  // Asked by this window's own edits, whatever the other windows hold.
   if (!m_bModified) return;
   frmMain* main = Variabler().g_frmMain;
   // When the whole program closes, the question may be about a window behind the others.
@@ -158,7 +157,8 @@ void frmDocument::Form_Unload(int& Cancel) {
     return;
   }
   if (answer != rtYes) return;
-  if (!SaveFromClosePrompt()) Cancel = 1;
+  // A save that failed has told the user why; the window stays so that nothing is lost.
+  if (!main || !main->SaveOrSaveAs(*this)) Cancel = 1;
   if (main) {
     main->SetPreviewText("");
     main->SetPanelIcon(StatusPanel::fil, kIconChanged);
@@ -172,21 +172,6 @@ void frmDocument::BringForward() {
   HWND client = GetParent(hwnd);
   if (IsIconic(hwnd)) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hwnd), 0);
   SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
-}
-
-bool frmDocument::SaveFromClosePrompt() {
-  VariablerState& v = Variabler();
-  frmMain* main = v.g_frmMain;
-  if (!main) return false;
-  if (lblFile.Caption() == ResText(kStrNoFile)) {
-    v.g_bNewPage = true;
-    return main->SaveDocumentAs(*this);
-  }
-  v.g_bNewPage = false;
-  v.g_sSourcePath = lblFile.Caption();
-  v.g_sTargetPath = v.g_sSourcePath;
-  // A save that failed has told the user why; the window stays so that nothing is lost.
-  return main->SaveDocument(*this);
 }
 
 void frmDocument::chkCharset_Click() { EditTail(); }
@@ -233,7 +218,6 @@ void frmDocument::EditTail() {
     main->SetPanelIcon(StatusPanel::fil, kIconChanged);
     main->SetPanelText(StatusPanel::msg, ResText(kStrRememberToSave) + std::string(kEllipsis));
   }
-  Variabler().g_bModified = true;
   m_bModified = true;
 }
 

@@ -1,8 +1,8 @@
 // frmDocument: the document window of one open page, an MDI child of the main window. It holds
 // the page's file path and display name in two hidden labels, the three META text fields and the
 // five check boxes, and implements IDocumentWindow for the META engine. Every edit refreshes
-// the main window's preview, shows "Remember to save..." and marks the window (and the program)
-// modified; closing a modified window asks whether to save it.
+// the main window's preview, shows "Remember to save..." and marks the window modified; closing
+// a modified window asks whether to save it.
 //
 // The main window reaches m_cEditAuthor, m_cEditDescription, m_cEditKeywords, lblFile, lblFile2,
 // txtDescription, txtKeywords, txtAuthor and the five check boxes by name (late bound).
@@ -47,8 +47,7 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   runtime::forms::Label lblFile{picContents, "lblFile"};
   runtime::forms::Label lblFile2{picContents, "lblFile2"};
 
-  // The window's own unsaved edits. The program-wide flag g_bModified says that some window was
-  // edited; this says that this one was, so that its close asks whatever the others did.
+  // The window's own unsaved edits, so that its close asks whatever the others hold.
   bool Modified() const { return m_bModified; }
   // The page was filled or saved: nothing unsaved.
   void MarkSaved() { m_bModified = false; }
@@ -91,8 +90,6 @@ class frmDocument : public runtime::forms::Form, public IDocumentWindow {
   void ExcludeRobots(runtime::forms::CheckBox& own, runtime::forms::CheckBox& first, runtime::forms::CheckBox& second);
   // The end of every Change and Click handler.
   void EditTail();
-  // Saves this window's own page from its close prompt; false keeps the window open.
-  bool SaveFromClosePrompt();
   // Makes this window the active document, restored, before a question about its page.
   void BringForward();
 

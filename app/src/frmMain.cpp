@@ -308,11 +308,6 @@ void frmMain::Routine_FileOpen() {
   MarkNewestDocumentSaved(before);
 }
 
-bool frmMain::Routine_FileSave() {
-  frmDocument* document = ActiveDocumentWindow();
-  return document && SaveDocument(*document);
-}
-
 bool frmMain::Routine_FileSaveAs() {
   frmDocument* document = ActiveDocumentWindow();
   return document && SaveDocumentAs(*document);
@@ -327,18 +322,7 @@ void frmMain::Routine_FileClose() {
 }
 
 void frmMain::Routine_SaveActiveDocument() {
-  frmDocument* document = ActiveDocumentWindow();
-  if (!document) return;
-  VariablerState& v = Variabler();
-  if (document->FileLabel() == ResText(kStrNoFile)) {
-    v.g_bNewPage = true;
-    Routine_FileSaveAs();
-  } else {
-    v.g_bNewPage = false;
-    v.g_sSourcePath = document->FileLabel();
-    v.g_sTargetPath = v.g_sSourcePath;
-    Routine_FileSave();
-  }
+  if (frmDocument* document = ActiveDocumentWindow()) SaveOrSaveAs(*document);
 }
 
 void frmMain::Routine_UpdateMETAbox() {
@@ -381,6 +365,15 @@ bool frmMain::SaveDocumentAs(frmDocument& document) {
   if (!::SaveDocumentAs(*this, document)) return false;
   document.MarkSaved();
   return true;
+}
+
+bool frmMain::SaveOrSaveAs(frmDocument& document) {
+  VariablerState& v = Variabler();
+  v.g_bNewPage = document.FileLabel() == ResText(kStrNoFile);
+  if (v.g_bNewPage) return SaveDocumentAs(document);
+  v.g_sSourcePath = document.FileLabel();
+  v.g_sTargetPath = v.g_sSourcePath;
+  return SaveDocument(document);
 }
 
 void frmMain::DocumentActivated(frmDocument& document) { m_pActiveDocument = &document; }

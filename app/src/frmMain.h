@@ -8,10 +8,10 @@
 // is the receiving side of the single-instance hand-over: a page path that a second start
 // sends arrives here and is opened as if it had been named on the command line.
 //
-// Its commands come from the popup menu m_cMenu (the menu tree, its pictures and shortcuts);
-// until the command bars exist its top-level menus stand in the window's menu bar. The
-// document windows are its MDI children; the runtime unloads them before the frame, each
-// asking about its own unsaved edits.
+// Its commands come from the popup menu m_cMenu (the menu tree, its pictures and shortcuts),
+// whose top-level menus the menu bar tbrMenu shows, and from the toolbar, whose buttons run
+// what their menu items run. The document windows are its MDI children; the runtime unloads
+// them before the frame, each asking about its own unsaved edits.
 #pragma once
 
 #include "DocumentHost.h"
@@ -68,7 +68,7 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_FileNew();
   // Opens g_sOpenPath, or asks for a page when g_bShowOpenDialog is set.
   void Routine_FileOpen();
-  bool Routine_FileSave();
+  // Save As of the active document window; false without one, or when cancelled or failed.
   bool Routine_FileSaveAs();
   // Unloads the active document window (which asks about unsaved edits); nothing without one.
   void Routine_FileClose();
@@ -105,11 +105,13 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   // The item's index in m_cMenu, 0 when no item has the key.
   LONG MenuIndex(std::string_view sKey);
   bool MenuItemEnabled(std::string_view sKey);
-  // The stand-in menu bar: the popup menu's top-level menus.
 
   // Saves one window's page, whichever window is active (a close prompt's own window).
   bool SaveDocument(frmDocument& document);
   bool SaveDocumentAs(frmDocument& document);
+  // Save or Save As, as the page needs: one that has no file yet goes to Save As, any other is
+  // saved over itself. False when cancelled or failed (the user has been told why).
+  bool SaveOrSaveAs(frmDocument& document);
   // A document window became the active one.
   void DocumentActivated(frmDocument& document);
 
@@ -161,11 +163,11 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void txtMetaElements_SelectionMoved();
   void picLines_Paint();
 
-  // Steps of the load. Those the command bars, the image list and the preview editor fill in
-  // later are named hooks here.
+  // Steps of the load.
   void Routine_LoadMRU();
   void Routine_BuildImageList();
-  // The popup menu and the stand-in menu bar; the toolbar, toolbar host and rebar come later.
+  // The main toolbar, the popup menu, the menu bar made from it in the toolbar host, and the
+  // rebar.
   void Routine_BuildToolbars();
   void Routine_BuildMenu();
   void Routine_UpdateMRUMenu();
@@ -184,8 +186,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void ReleaseMenu();
   void SetMenuItemEnabled(std::string_view sKey, bool bEnabled);
   void ApplyViewMenuSettings();
-  // A command of a menu whose routines come later: says so in the message panel.
-  void CommandNotAvailable(const std::string& sKey);
   void OpenRecentFile(LONG lPosition);
   void RestorePlacement();
   void ApplyViewSettings();
@@ -213,7 +213,6 @@ class frmMain : public runtime::forms::MDIForm, public IDocumentHost {
   void Routine_ViewMETA();
   // Saves the active page and shows its source in an outside editor.
   void Routine_ViewFullCode();
-  bool SaveForFullCode(frmDocument& document);
   void Routine_HelpIndex();
   void Routine_HelpHomepage();
   void Routine_HelpMessageboard();

@@ -6,7 +6,6 @@
 #include "frmMainMenuEvents.h"
 
 #include "AppSettings.h"
-#include "AppStrings.h"
 #include "OutsidePrograms.h"
 #include "Variabler.h"
 #include "frmAbout.h"
@@ -137,7 +136,7 @@ void frmMain::Routine_ViewFullCode() {
   frmDocument* document = ActiveDocumentWindow();
   if (!document) return;
   runtime::com::ComPtr<frmDocument> hold(document);
-  if (!SaveForFullCode(*document)) return;
+  if (!SaveOrSaveAs(*document)) return;
   const std::string page = document->FileLabel();
   const std::string location = m_cUtil.Get(kSettingLocation, kEditorApp);
   std::optional<ProgramCall> call;
@@ -151,20 +150,6 @@ void frmMain::Routine_ViewFullCode() {
   if (const std::optional<std::string> failure = StartProgram(*call))
     ShowMessage("The editor could not be started: " + *failure + ".\n\nThe page is saved as " + page + ".",
                 kProblemStyle);
-}
-
-bool frmMain::SaveForFullCode(frmDocument& document) {
-  VariablerState& v = Variabler();
-  if (document.FileLabel() == ResText(kStrNoFile)) {
-    v.g_bNewPage = true;
-    v.g_bSaveAsCancelled = false;
-    const bool saved = Routine_FileSaveAs();
-    return saved && !v.g_bSaveAsCancelled;
-  }
-  v.g_bNewPage = false;
-  v.g_sSourcePath = document.FileLabel();
-  v.g_sTargetPath = v.g_sSourcePath;
-  return Routine_FileSave();
 }
 
 // ---- Tools ----------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // frmMain's command surfaces: the image list, the menu tree in the popup menu m_cMenu with the
-// stand-in menu bar, the status panels, the menu dispatch, the File commands and the recent
+// menu bar made from it, the status panels, the menu dispatch, the File commands and the recent
 // files in the File menu.
 #include "frmMain.h"
 #include "frmMainMenuEvents.h"
@@ -422,20 +422,6 @@ void frmMain::Routine_MenuFileSaveAs() {
   if (!document) return;
   Variabler().g_bNewPage = document->FileLabel() == ResText(kStrNoFile);
   Routine_FileSaveAs();
-}
-
-void frmMain::CommandNotAvailable(const std::string& sKey) {
-  const LONG index = MenuIndex(sKey);
-  if (!index) return;
-  BSTR text = nullptr;
-  check(m_cMenu->get_Caption(index, &text));
-  std::string caption;
-  for (char c : BstrText(text))
-    if (c != '&') caption += c;
-  if (caption.size() >= kEllipsis.size() &&
-      caption.compare(caption.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
-    caption.resize(caption.size() - kEllipsis.size());
-  SetPanelText(StatusPanel::msg, caption + ": not available yet");
 }
 
 // ---- Recent files -------------------------------------------------------------------------

@@ -81,7 +81,6 @@ class FileRoutines : public EngineTest {
 TEST_F(FileRoutines, NewDocumentHasItsDefaults) {
   Host().Settings().Set(kSettingAuthor, "Ann");
   Host().Settings().Set(kSettingDefaultCharset, "on");
-  Variabler().g_bModified = true;
   Routine_FileNew(Host());
   ASSERT_EQ(Host().DocumentCount(), 1u);
   FakeDocument& d = *Host().Document(0);
@@ -104,7 +103,6 @@ TEST_F(FileRoutines, NewDocumentHasItsDefaults) {
   EXPECT_EQ(Host().PanelText(StatusPanel::fil), "NONE");
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "Unsaved HTML Document");
   EXPECT_GT(d.EditTails(), 0) << "filling ran the window's handlers";
-  EXPECT_FALSE(Variabler().g_bModified) << "and the flag was cleared after them";
 }
 
 TEST_F(FileRoutines, DefaultCharsetChecksTheBoxOnlyForOn) {
@@ -122,7 +120,6 @@ TEST_F(FileRoutines, OpenFillsANewWindowFromThePage) {
                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
                  "<meta name=\"description\" content=\"About us\">\r\n<meta name=\"author\" content=\"Ann\">\r\n"
                  "<meta name=\"robots\" content=\"NOINDEX, NOFOLLOW\">\r\n</head></html>");
-  Variabler().g_bModified = true;
   FakeDocument* d = Open(path);
   ASSERT_TRUE(d);
   EXPECT_TRUE(Host().m_messages.empty());
@@ -143,7 +140,6 @@ TEST_F(FileRoutines, OpenFillsANewWindowFromThePage) {
   EXPECT_EQ(Host().m_recent, std::vector<std::string>{path});
   EXPECT_EQ(Host().m_busy, (std::vector<bool>{true, false}));
   EXPECT_EQ(Host().m_progress.back(), 1);
-  EXPECT_FALSE(Variabler().g_bModified);
 }
 
 TEST_F(FileRoutines, OpenOfAPageWithManyLinesRunsTheProgressTo1500) {
@@ -228,7 +224,6 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
   for (const Case& c : cases) {
     Host().m_messages.clear();
     Host().m_busy.clear();
-    Variabler().g_bModified = true;
     EXPECT_EQ(Open(c.path), nullptr) << c.path;
     ASSERT_EQ(Host().m_messages.size(), 1u) << c.path;
     EXPECT_EQ(Host().m_messages[0].sText, c.message);
@@ -236,7 +231,6 @@ TEST_F(FileRoutines, AFailedOpenTellsTheUserAndOpensNoWindow) {
     EXPECT_TRUE(Host().m_recent.empty()) << "a page that did not open is not a recent one: " << c.path;
     EXPECT_EQ(Host().m_busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(Host().m_progress.back(), 1);
-    EXPECT_TRUE(Variabler().g_bModified) << "nothing was opened";
   }
   EXPECT_EQ(Host().DocumentCount(), 0u);
 }
@@ -447,7 +441,6 @@ TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {
   FakeDocument* d = Open(path);
   ASSERT_TRUE(d);
   d->SetFieldText(D::txtKeywords, "new");
-  ASSERT_TRUE(Variabler().g_bModified);
   EXPECT_TRUE(Save(*d));
   EXPECT_TRUE(Host().m_messages.empty());
   EXPECT_EQ(ReadFileBytes(path), kSavedPage);
@@ -462,7 +455,6 @@ TEST_F(FileRoutines, SaveRewritesThePageAndKeepsABackup) {
   EXPECT_EQ(d->DisplayLabel(), Shortened(path));
   EXPECT_EQ(Host().PanelIcon(StatusPanel::fil), kIconDocument);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "Document saved... (" + path + ")");
-  EXPECT_FALSE(Variabler().g_bModified);
 
   EXPECT_TRUE(Save(*d));
   EXPECT_EQ(ReadFileBytes(path), kSavedPage) << "a second save gives the same bytes, no empty line more";
@@ -550,7 +542,6 @@ TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   EXPECT_EQ(Host().m_messages[0].sText, "No HEAD section in file...\r\n" + path);
   EXPECT_EQ(ReadFileBytes(path), Fixture("header_only.html"));
 
-  EXPECT_TRUE(Variabler().g_bModified);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), message);
   EXPECT_EQ(Host().m_busy.back(), false);
   EXPECT_EQ(Host().m_progress.back(), 1);
@@ -591,8 +582,6 @@ TEST_F(FileRoutines, SaveAsOfANewDocumentHasThePageComponentMakeThePage) {
   EXPECT_EQ(d.FileLabel(), path);
   EXPECT_EQ(d.Caption(), "Unsaved HTML Document") << "source and target are the same file";
   EXPECT_EQ(Host().m_recent, std::vector<std::string>{path});
-  EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
-  EXPECT_FALSE(Variabler().g_bModified);
 }
 
 TEST_F(FileRoutines, SaveAsOfAWindowWithoutAFileMakesThePageEvenWithoutTheFlag) {
@@ -638,7 +627,6 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     FakeDocument* d = Open(path);
     ASSERT_TRUE(d);
     d->SetFieldText(D::txtKeywords, "new");
-    ASSERT_TRUE(Variabler().g_bModified);
     std::filesystem::remove(path);
     std::filesystem::remove(PathIn("page.bak"));
     Variabler().g_bNewPage = false;
@@ -661,8 +649,6 @@ TEST_F(FileRoutines, APageDeletedAfterTheOpenIsSavedUnderAnotherName) {
     EXPECT_FALSE(FileThere(path));
     EXPECT_FALSE(FileThere(PathIn("page.bak"))) << "a page that is gone has nothing to back up";
     EXPECT_EQ(d->FileLabel(), newPath);
-    EXPECT_FALSE(Variabler().g_bModified);
-    EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
     EXPECT_EQ(Host().m_busy.back(), false);
     // The page saved under the new name is the one the next save writes over.
     d->SetFieldText(D::txtKeywords, "newer");
@@ -714,7 +700,6 @@ TEST_F(FileRoutines, ACancelledSaveAsWritesNothing) {
   Variabler().g_sSavedMessage = "before";
   Host().AnswerDialog("");
   EXPECT_FALSE(Routine_FileSaveAs(Host()));
-  EXPECT_TRUE(Variabler().g_bSaveAsCancelled);
   EXPECT_EQ(Host().PanelText(StatusPanel::msg), "before");
   EXPECT_EQ(Host().PanelIcon(StatusPanel::fil), kIconNone);
   EXPECT_TRUE(Host().m_busy.empty());
@@ -731,7 +716,6 @@ TEST_F(FileRoutines, AMissingPageComponentStopsSaveAsBeforeAnythingIsWritten) {
       << Host().m_messages[0].sText;
   EXPECT_FALSE(FileThere(PathIn("new.html")));
   EXPECT_EQ(Host().Document(0)->FileLabel(), "NONE");
-  EXPECT_TRUE(Variabler().g_bSaveAsCancelled) << "so that a close prompt keeps the window open";
 }
 
 TEST_F(FileRoutines, PreviewShowsTheActiveWindowsBlock) {
@@ -757,7 +741,6 @@ TEST_F(FileRoutines, AReadOnlyPageIsRefusedAndNothingChanges) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_TRUE(Variabler().g_bModified);
 }
 
 // Another program changed the page, or put another file in its place, after the window read it:

@@ -123,8 +123,6 @@ TEST(MainModuleTexts, StartUpTextsAndPayload) {
   for (const Build& b :
        {Build{521, "0521"}, Build{7, "0007"}, Build{0, "0000"}, Build{1234, "1234"}, Build{12345, "12345"}})
     EXPECT_EQ(BuildText(b.revision), b.text);
-  EXPECT_EQ(YearText("Copyright \xC2\xA9 2001 VORLANE"), "2001");
-  EXPECT_EQ(YearText("short"), "");
   EXPECT_EQ(HandOverPayload(""), std::vector<BYTE>{0});
   const std::vector<BYTE> expected{'"', 'a', ' ', 'b', '"'};
   EXPECT_EQ(HandOverPayload("\"a b\""), expected);
@@ -387,7 +385,6 @@ TEST_F(MainModuleTest, EveryStartWritesVersionLocationAndSeedsAnEmptyAuthor) {
   EXPECT_EQ(settings.Get(kSettingLocation), runtime::App().Path() + "/quortesh");
   EXPECT_EQ(settings.Get(kSettingAuthor), "Ann Example");
   EXPECT_EQ(Variabler().g_sBuild, "0521");
-  EXPECT_EQ(Variabler().g_sYear, "2001");
   // A stored author stays.
   SetSetupUserName("Someone Else");
   Main();

@@ -3,6 +3,7 @@
 #include "MainModule.h"
 #include "Variabler.h"
 #include "fCdlg.h"
+#include "frmDocument.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 
@@ -51,18 +52,20 @@ void AnswerUnexpectedMessageBox(HWND, UINT msgf, void*) {
 }
 
 // What a test leaves in the program's process-wide state; the test support puts the platform's
-// back after the fixture (the registry, the environment, windows, scripted answers). Unsaved edits
-// are forgotten and the answers cleared first, so that a leftover form's unload asks nothing.
+// back after the fixture (the registry, the environment, windows, scripted answers). The answers
+// are cleared first and a leftover document's edits forgotten, so that its unload asks nothing.
 void ResetProcessState() {
-  Variabler().g_bModified = false;
   ptest_message_box_clear_script();
   ptest_clear_dialog_scripts();
   ptest_set_modal_idle_proc(nullptr, nullptr);
   std::vector<runtime::com::ComPtr<runtime::forms::Form>> loaded;
   for (runtime::forms::Form* form : runtime::forms::Forms()) loaded.emplace_back(form);
   for (const auto& form : loaded) ADD_FAILURE() << "the test left form " << form->Name() << " loaded";
-  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-    if ((*it)->IsLoaded()) (*it)->Unload();
+  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+    if (!(*it)->IsLoaded()) continue;
+    if (auto* document = dynamic_cast<frmDocument*>(it->get())) document->MarkSaved();
+    (*it)->Unload();
+  }
   loaded.clear();
   // A default instance that was made but never loaded holds its objects past COM otherwise.
   for (const std::type_index type :

@@ -113,12 +113,9 @@ TEST_F(frmDocumentTest, TheWindowCarriesTheDocumentIcon) {
 
 TEST_F(frmDocumentTest, TheSameValueRunsNoHandler) {
   frmDocument& doc = NewDocument();
-  Variabler().g_bModified = false;
   doc.SetBoxValue(DocumentBox::chkNoFollow, 0);
-  EXPECT_FALSE(Variabler().g_bModified);
   EXPECT_FALSE(doc.Modified());
   doc.SetBoxValue(DocumentBox::chkNoFollow, 1);
-  EXPECT_TRUE(Variabler().g_bModified);
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(doc.chkNoIndex.Enabled(), true);
   doc.MarkSaved();
@@ -157,7 +154,6 @@ TEST_F(frmDocumentTest, EditCommandsActOnTheirOwnField) {
 TEST_F(frmDocumentTest, ClosingAnUneditedWindowAsksNothing) {
   frmDocument& doc = NewDocument();
   const int before = ptest_message_box_count();
-  Variabler().g_bModified = true;  // another window's edit
   EXPECT_TRUE(doc.Unload());
   EXPECT_EQ(ptest_message_box_count(), before);
 }
@@ -184,12 +180,12 @@ TEST_F(frmDocumentTest, ClosePromptAnswers) {
   }
 }
 
-TEST_F(frmDocumentTest, ClosingAnEditedWindowAsksEvenWhenAnotherSaveClearedTheFlag) {
+TEST_F(frmDocumentTest, ClosingAnEditedWindowAsksEvenWhenAnotherWasSaved) {
   frmDocument& edited = NewDocument();
   edited.SetFieldText(DocumentField::txtAuthor, "edited");
   frmDocument& other = NewDocument();
   other.SetFieldText(DocumentField::txtAuthor, "other");
-  Variabler().g_bModified = false;  // as a save of the other window leaves it
+  other.MarkSaved();  // as a save of the other window leaves it
   ptest_message_box_script(IDCANCEL);
   EXPECT_FALSE(edited.Unload());
   EXPECT_EQ(ptest_message_box_script_left(), 0);

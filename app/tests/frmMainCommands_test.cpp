@@ -245,7 +245,6 @@ TEST_F(frmMainCommandsTest, FullCodeOnANewPageCancelledStartsNothing) {
   ptest_script_dialog_cancel();
   window.ChooseMenuItem("mnuView(1)");
   EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(Variabler().g_bSaveAsCancelled);
   ptest_message_box_script(IDNO);
 }
 

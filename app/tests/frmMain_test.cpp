@@ -276,9 +276,7 @@ TEST_F(frmMainTest, SaveAndCloseWithoutADocumentDoNothing) {
   window.ChooseMenuItem("mnuFile(9)");
   window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(runtime::forms::Forms().Count(), formsBefore);
-  EXPECT_FALSE(window.Routine_FileSave());
   EXPECT_FALSE(window.Routine_FileSaveAs());
-  EXPECT_FALSE(Variabler().g_bSaveAsCancelled);
 }
 
 }  // namespace
@@ -544,7 +542,6 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
 
   window.ChooseMenuItem("mnuFile(3)");
   EXPECT_FALSE(doc.Modified());
-  EXPECT_FALSE(Variabler().g_bModified);
   const std::string saved = apptest::ReadFileBytes(path);
   EXPECT_NE(saved.find("<META name=\"author\" content=\"Ann Typed\">"), std::string::npos);
   EXPECT_FALSE(apptest::FileThere(path + ".bak"));
@@ -553,6 +550,62 @@ TEST_F(frmMainTest, OpenTypeAndSaveAPageThroughTheWindows) {
   window.ChooseMenuItem("mnuFile(2)");
   EXPECT_EQ(ptest_message_box_count(), boxes);
   EXPECT_TRUE(window.Documents().empty());
+}
+
+// File > Save and a close prompt's Yes save alike: a page that has no file yet goes to Save As
+// and is made at the chosen name, an opened one is written over itself without a dialog.
+TEST_F(frmMainTest, ANewPageGoesToSaveAsAndAnOpenedOneIsSavedOverItself) {
+  struct Case {
+    const char* what;
+    bool newPage;
+    bool closePrompt;
+  };
+  const Case cases[] = {
+      {"File > Save, new page", true, false},
+      {"File > Save, opened page", false, false},
+      {"close prompt, new page", true, true},
+      {"close prompt, opened page", false, true},
+  };
+  settings.Set(kSettingBackupFiles, "off");
+  frmMain& window = ShowMain();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = PathIn("page" + std::to_string(++n) + ".html");
+    if (c.newPage) {
+      window.Routine_FileNew();
+      // The Save As dialog's answer.
+      ptest_script_open_file_dialog(path.c_str(), 1, 0);
+    } else {
+      apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+      window.Routine_OpenFromCommandLine("\"" + path + "\"");
+      // An answer no dialog may take.
+      ptest_script_dialog_cancel();
+    }
+    ptest_pump_messages();
+    ASSERT_EQ(window.Documents().size(), 1u);
+    frmDocument& doc = *window.Documents().front();
+    doc.SetFieldText(DocumentField::txtAuthor, "Ann Saved");
+    ASSERT_TRUE(doc.Modified());
+    if (c.closePrompt) {
+      ptest_message_box_script(IDYES);
+      EXPECT_TRUE(doc.Unload());
+      EXPECT_EQ(ptest_message_box_script_left(), 0);
+    } else {
+      window.ChooseMenuItem("mnuFile(3)");
+      EXPECT_EQ(doc.FileLabel(), path);
+      EXPECT_FALSE(doc.Modified());
+    }
+    // A window a failed save kept goes without a question.
+    if (doc.IsLoaded()) {
+      doc.MarkSaved();
+      doc.Unload();
+    }
+    EXPECT_EQ(ptest_pending_dialog_answers(), c.newPage ? 0 : 1);
+    ptest_clear_dialog_scripts();
+    EXPECT_NE(apptest::ReadFileBytes(path).find("<META name=\"author\" content=\"Ann Saved\">"), std::string::npos);
+    EXPECT_TRUE(window.Documents().empty());
+  }
 }
 
 TEST_F(frmMainTest, ANewPagesPreviewIsTheTwoDefaultLinesBesideTheGutter) {

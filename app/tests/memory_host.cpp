@@ -1,7 +1,6 @@
 #include "memory_host.h"
 
 #include "FileRoutines.h"
-#include "Variabler.h"
 
 namespace apptest {
 
@@ -49,7 +48,6 @@ void FakeDocument::EditTail() {
   ++m_iEditTails;
   m_host.SetPanelIcon(StatusPanel::fil, kIconChanged);
   m_host.SetPanelText(StatusPanel::msg, "Remember to save...");
-  Variabler().g_bModified = true;
   if (const std::optional<std::string> preview = MetaPreview(m_host)) m_sPreview = *preview;
 }
 

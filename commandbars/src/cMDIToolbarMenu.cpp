@@ -35,7 +35,6 @@ void cMDIToolbarMenu::AttachFrame(HWND hwndForm, MDIButtonsHost* host) {
     m_hWndMdiClient = nullptr;
     return;
   }
-  m_bActivationAttached = true;
   const auto& screen = runtime::forms::Screen();
   const int width = static_cast<int>(std::lround(screen.Width()) / std::lround(screen.TwipsPerPixelX()));
   EnsureCaptionBitmap(width);
@@ -48,7 +47,6 @@ void cMDIToolbarMenu::DetachFrame() {
   m_hWndFrame = nullptr;
   m_hWndMdiClient = nullptr;
   m_pHost = nullptr;
-  m_bActivationAttached = false;
 }
 
 bool cMDIToolbarMenu::EnsureCaptionBitmap(int width) {

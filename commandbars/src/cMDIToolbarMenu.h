@@ -36,8 +36,6 @@ class cMDIToolbarMenu {
   bool Attached() const { return m_hWndFrame != nullptr; }
   bool Active() const { return m_bActive; }
   HWND MdiClient() const { return m_hWndMdiClient; }
-  // The caption bitmap's size, for the tests.
-  SIZE CaptionBitmapSize() const { return m_szBitmap; }
 
  private:
   LRESULT OnFrameMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -53,7 +51,6 @@ class cMDIToolbarMenu {
   HWND m_hWndMdiClient = nullptr;
   bool m_bActive = true;
   MDIButtonsHost* m_pHost = nullptr;
-  bool m_bActivationAttached = false;
   HDC m_hDCCaption = nullptr;
   HBITMAP m_hBmpCaption = nullptr;
   HGDIOBJ m_hBmpInitial = nullptr;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "mToolbar.h"
-#include "mWinGeneral.h"
 #include "runtime/app.h"
 #include "runtime/error.h"
 #include "runtime/forms/form.h"
@@ -65,7 +64,6 @@ void cReBar::UserControl_Initialize() {
   m_lMajor = 4;
   m_lMinor = 0;
   m_bVisible = true;
-  mWinGeneral::TraceText("cRebar:Initialise");
 }
 
 void cReBar::UserControl_InitProperties() {
@@ -87,7 +85,6 @@ void cReBar::UserControl_Terminate() {
   m_bTerminating = true;
   DestroyRebar();
   ClearBackgroundBitmap();
-  mWinGeneral::TraceText("cRebar:Terminate");
 }
 
 // ---- Creation and removal ----------------------------------------------------------------------
@@ -169,10 +166,7 @@ void cReBar::RemoveBand(LONG lBand) {
     SendMessageA(m_hWndRebar, RB_DELETEBAND, static_cast<WPARAM>(lBand), 0);
     if (read) RemoveBandId(static_cast<LONG>(info.wID));
   }
-  if (BandCount() == 0) {
-    mWinGeneral::TraceText("All bands destroyed");
-    UnsubclassParent();
-  }
+  if (BandCount() == 0) UnsubclassParent();
 }
 
 // ---- Bands -----------------------------------------------------------------------------------
@@ -341,10 +335,7 @@ LONG cReBar::BandCount() const {
 
 LONG cReBar::AddBandByHwnd(HWND hWnd, const std::string& sBandText, bool bBreakLine, bool bFixedSize,
                            const Variant& vData) {
-  if (!m_hWndRebar) {
-    mWinGeneral::TraceText("Call To AddBandByHWnd before rebar created.");
-    return 0;
-  }
+  if (!m_hWndRebar) return 0;
   HBITMAP bitmap = GetBackgroundBitmap();
   if (HWND parent = GetParent(hWnd)) {
     RECT r{};
@@ -354,7 +345,6 @@ LONG cReBar::AddBandByHwnd(HWND hWnd, const std::string& sBandText, bool bBreakL
   }
   LONG wID = AddBandId(vData);
   if (!InsertBand(wID, hWnd, sBandText, bitmap, bBreakLine, bFixedSize)) {
-    mWinGeneral::TraceText("Failed to add Band");
     RemoveBandId(wID);
     return 0;
   }
@@ -418,11 +408,7 @@ LONG cReBar::AddBandId(const Variant& vData) {
 }
 
 void cReBar::RemoveBandId(LONG wID) {
-  size_t before = m_tBands.size();
   std::erase_if(m_tBands, [&](const BandEntry& e) { return e.wID == wID; });
-  if (m_tBands.size() == before) return;
-  mWinGeneral::TraceText(m_tBands.empty() ? std::string("Removed all IDs and data")
-                                          : "Reduced ID Count to : " + std::to_string(m_tBands.size()));
 }
 
 void cReBar::RestoreOriginalParent(HWND hWndChild) {
@@ -436,12 +422,8 @@ void cReBar::RestoreOriginalParent(HWND hWndChild) {
   }
   std::erase_if(m_tParents, [&](const ParentEntry& e) { return e.hWndChild == hWndChild; });
   if (m_tParents.size() == before) {
-    mWinGeneral::TraceText("Failed to reset parent..");
     ShowWindow(hWndChild, SW_HIDE);
     SetParent(hWndChild, nullptr);
-  } else {
-    mWinGeneral::TraceText(m_tParents.empty() ? std::string("Successfully reset all parents")
-                                              : "Decrease wnd count to " + std::to_string(m_tParents.size()));
   }
 }
 

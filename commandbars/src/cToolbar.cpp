@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mWinGeneral.h"
 #include "runtime/app.h"
 #include "runtime/com/variant.h"
 #include "runtime/conversion.h"
@@ -52,7 +51,6 @@ cToolbar::~cToolbar() {
 // ---- Life ------------------------------------------------------------------------------------
 
 void cToolbar::UserControl_Initialize() {
-  mWinGeneral::TraceText("cToolbar:Initialize");
   if (!mToolbar::ComCtl32Version(m_lMajor, m_lMinor, m_lBuild)) {
     m_lMajor = 4;
     m_lMinor = 0;
@@ -79,19 +77,16 @@ void cToolbar::SetupRunMode() {
   InitCommonControlsEx(&icc);
   m_hWnd = nullptr;
   mToolbar::AddKeyboardClient(*this);
-  m_bRegistered = true;
 }
 
 void cToolbar::UserControl_Terminate() {
   mToolbar::RemoveKeyboardClient(*this);
-  m_bRegistered = false;
   DestroyToolBar();
   mToolbar::Toolbars().Remove(*this);
   m_cPicture.reset();
   m_cTbarMenu.reset();
   m_cMenu.reset();
   m_hRootMenu = nullptr;
-  mWinGeneral::TraceText("cToolbar:Terminate");
 }
 
 // ---- Creation --------------------------------------------------------------------------------
@@ -105,7 +100,6 @@ void cToolbar::CreateToolbar(SHORT ButtonSize, bool StyleList, bool WithText, bo
     m_sTextCache.clear();
     m_lTextIndex.clear();
     m_bWithText = WithText;
-    m_bWrappable = Wrappable;
     DWORD style = kToolbarStyle | (StyleList ? TBSTYLE_LIST : 0) | (Wrappable ? TBSTYLE_WRAPABLE : 0);
     m_hWndParent = Extender().Parent().hWnd();
     m_hWnd = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", style, 0, 0, 0, 0, m_hWndParent, nullptr,
@@ -286,11 +280,7 @@ SHORT cToolbar::ButtonIndex(const Variant& vButton) const {
         break;
       }
   }
-  if (!Valid(index)) {
-    mWinGeneral::TraceText("Button index failed");
-    return -1;
-  }
-  return index;
+  return Valid(index) ? index : SHORT{-1};
 }
 
 std::string cToolbar::ButtonKey(LONG iButton) const {
@@ -410,9 +400,8 @@ void cToolbar::ChangeState(const Variant& vButton, LONG mask, bool bState) {
   LONG state = StateOf(i);
   if (state < 0) return;
   state = bState ? (state | mask) : (state & ~mask);
-  if (!SendMessageA(m_hWnd, TB_SETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand),
-                    MAKELONG(state, 0)))
-    mWinGeneral::TraceText("Button state failed");
+  SendMessageA(m_hWnd, TB_SETSTATE, static_cast<WPARAM>(m_tButtons[static_cast<size_t>(i)].iCommand),
+               MAKELONG(state, 0));
 }
 
 bool cToolbar::ButtonEnabled(const Variant& vButton) const { return HasState(vButton, TBSTATE_ENABLED); }

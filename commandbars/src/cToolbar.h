@@ -123,8 +123,6 @@ class cToolbar : public runtime::forms::UserControl, public mToolbar::KeyboardCl
   // The menu bar's drop-down loop, once one has run.
   const cTbarMenu* MenuLoop() const { return m_cTbarMenu.get(); }
 
-  // The tooltip text the toolbar's own tooltip shows for a button, answered from the records.
-  std::string_view ToolTipBuffer() const { return m_sTipBuffer; }
   // The toolbar's registry key, as its window property holds it.
   static constexpr char kControlProperty[] = "wraxTbar:ControlPtr";
   static constexpr char kMdiClientProperty[] = "wraxTbar:MDIClient";
@@ -189,11 +187,10 @@ class cToolbar : public runtime::forms::UserControl, public mToolbar::KeyboardCl
   LONG m_lStandardBitmap = 0;
   HIMAGELIST m_hIml = nullptr, m_hImlHot = nullptr, m_hImlDisabled = nullptr;
   bool m_bWithText = false;
-  bool m_bWrappable = false;
   LONG m_lMajor = 4, m_lMinor = 0, m_lBuild = 0;
+  // The text a tooltip's request for a button's text is answered with: it outlives the answer.
   std::string m_sTipBuffer;
   ParentSubclass m_cParent;
-  bool m_bRegistered = false;
   // The menu bar's popup menu, held while the toolbar is its menu bar, and its root menu.
   runtime::com::ComPtr<IDispatch> m_cMenu;
   HMENU m_hRootMenu = nullptr;

@@ -48,16 +48,14 @@ class cToolbarHost : public runtime::forms::UserControl, public MDIButtonsHost {
   void ReleaseCaptures();
   void ShowMDIButtons(HWND hwndChild, bool bShow) override;
 
-  // For the tests: whether the child's icon and buttons show, and the child they act on.
+  // For the tests: whether the child's icon and buttons show, and the windows that show them.
   bool ButtonsShown() const { return m_bButtonsShown; }
-  HWND MDIChild() const { return m_hWndChild; }
   runtime::forms::CommandButton& MinimizeButton() { return cmdMinimize; }
   runtime::forms::CommandButton& RestoreButton() { return cmdRestore; }
   runtime::forms::CommandButton& CloseButton() { return cmdClose; }
   runtime::forms::PictureBox& Icon() { return picIcon; }
   size_t EntryCount() const { return m_tEntries.size(); }
   HWND EntryWindow(size_t i) const { return i < m_tEntries.size() ? m_tEntries[i].hWnd : nullptr; }
-  const cMDIToolbarMenu* FrameObject() const { return m_cFrame.get(); }
   // The active document the caption buttons act on: a child of the frame's MDI client, or 0.
   HWND ActiveDocument() const;
   // Opens the window menu of the active document (the icon's click).

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "mWinGeneral.h"
-
 namespace mToolbar {
 namespace {
 

@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
   }
   std::printf("exit %d\n", code);
   std::fflush(stdout);
-  Variabler().g_cUtil.reset();
   CoUninitialize();
   return code;
 }
