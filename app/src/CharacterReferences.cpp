@@ -65,7 +65,7 @@ size_t NumericReference(std::string_view text, size_t amp, std::string& out) {
 }
 
 // The length of a named reference at `amp` appended to `out`; 0 when there is none.
-size_t NamedReferenceAt(std::string_view text, size_t amp, std::string& out, bool in_attribute) {
+size_t NamedReferenceAt(std::string_view text, size_t amp, std::string& out, bool inAttribute) {
   size_t run = 0;
   while (amp + 1 + run < text.size() && run < kLongestName && IsAlnum(text[amp + 1 + run])) ++run;
   if (run == 0) return 0;
@@ -74,8 +74,7 @@ size_t NamedReferenceAt(std::string_view text, size_t amp, std::string& out, boo
     const NamedReference* found = FindNamed(text.substr(amp + 1, length));
     if (!found) continue;
     const size_t after = amp + 1 + length;
-    if (found->name.back() != ';' && in_attribute && after < text.size() &&
-        (text[after] == '=' || IsAlnum(text[after])))
+    if (found->name.back() != ';' && inAttribute && after < text.size() && (text[after] == '=' || IsAlnum(text[after])))
       return 0;
     out += found->text;
     return 1 + length;
@@ -85,13 +84,13 @@ size_t NamedReferenceAt(std::string_view text, size_t amp, std::string& out, boo
 
 }  // namespace
 
-void AppendWithReferencesRead(std::string_view text, std::string& out, bool in_attribute) {
+void AppendWithReferencesRead(std::string_view text, std::string& out, bool inAttribute) {
   size_t from = 0;
   for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', from)) {
     out.append(text.substr(from, amp - from));
     size_t length = 0;
     if (amp + 1 < text.size() && text[amp + 1] == '#') length = NumericReference(text, amp, out);
-    else length = NamedReferenceAt(text, amp, out, in_attribute);
+    else length = NamedReferenceAt(text, amp, out, inAttribute);
     if (length == 0) {
       out += '&';
       length = 1;

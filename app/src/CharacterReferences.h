@@ -9,7 +9,7 @@
 
 // Appends `text` (UTF-8) with its character references read. In an attribute value an old name
 // without ";" that is followed by "=", a letter or a digit stays as it is, as browsers keep it.
-void AppendWithReferencesRead(std::string_view text, std::string& out, bool in_attribute);
+void AppendWithReferencesRead(std::string_view text, std::string& out, bool inAttribute);
 
 // True when a bare "&" at `amp` could begin a character reference: it is followed by a letter, a
 // digit or "#". Such an "&" is written as "&amp;" so that the text reads back as it was.

@@ -183,10 +183,10 @@ std::string MetaBlockPreviewText(const MetaBlockValues& values, const BlockForm&
   return text;
 }
 
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end, const BlockForm& form) {
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view lineEnd, const BlockForm& form) {
   std::string text;
   for (const std::string& line : MetaBlockLines(values, form)) {
-    text += line_end;
+    text += lineEnd;
     text += line;
   }
   return text;

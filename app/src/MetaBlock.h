@@ -82,8 +82,8 @@ std::vector<std::string> MetaBlockLines(const MetaBlockValues& values, const Blo
 // before the first or after the last.
 std::string MetaBlockPreviewText(const MetaBlockValues& values, const BlockForm& form = {});
 
-// What a save puts after the HEAD start tag: every line preceded by `line_end`.
-std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view line_end, const BlockForm& form = {});
+// What a save puts after the HEAD start tag: every line preceded by `lineEnd`.
+std::string MetaBlockPageText(const MetaBlockValues& values, std::string_view lineEnd, const BlockForm& form = {});
 
 // A field's text as an attribute value inside double quotes: a double quote becomes &quot; (it
 // would end the value), a "<" becomes &lt; (it would end the tag for the next save), and an "&"

@@ -96,8 +96,8 @@ bool StandsInUnfinishedTag(std::string_view page, size_t lt) {
 
 // Where the content of the raw-text element whose start tag is at `lt` ends.
 size_t PastRawText(std::string_view page, size_t lt, std::string_view name) {
-  const size_t tag_end = TagEnd(page, lt);
-  return RawTextEnd(page, tag_end == kNoTag ? lt + 1 : tag_end + 1, name);
+  const size_t tagEnd = TagEnd(page, lt);
+  return RawTextEnd(page, tagEnd == kNoTag ? lt + 1 : tagEnd + 1, name);
 }
 
 // The value of the attribute `name` in the tag [lt, end], nullopt when it has none.
@@ -107,9 +107,9 @@ std::optional<std::string_view> AttributeValue(std::string_view page, size_t lt,
   while (i < tag.size() && IsNameChar(tag[i])) ++i;
   while (i < tag.size()) {
     while (i < tag.size() && (IsTagBlank(tag[i]) || tag[i] == '/')) ++i;
-    const size_t name_start = i;
+    const size_t nameStart = i;
     while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '=' && tag[i] != '/') ++i;
-    const std::string_view attribute = tag.substr(name_start, i - name_start);
+    const std::string_view attribute = tag.substr(nameStart, i - nameStart);
     if (attribute.empty()) {
       ++i;
       continue;
@@ -145,11 +145,11 @@ size_t NextMetaCandidate(std::string_view page, size_t from) {
   constexpr char kCaseBit = 0x20;
 #if defined(__SSE2__)
   const __m128i lt = _mm_set1_epi8('<');
-  const __m128i case_bit = _mm_set1_epi8(kCaseBit);
+  const __m128i caseBit = _mm_set1_epi8(kCaseBit);
   const __m128i m = _mm_set1_epi8('m');
   for (; i + 17 <= n; i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), case_bit);
+    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), caseBit);
     const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, lt), _mm_cmpeq_epi8(next, m)));
     if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }

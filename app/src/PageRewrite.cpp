@@ -48,8 +48,8 @@ struct RewritePlan {
   PageForm form;
 };
 
-std::string_view BlockLineEnd(std::string_view page, size_t head_end) {
-  for (size_t from : {head_end + 1, size_t{0}}) {
+std::string_view BlockLineEnd(std::string_view page, size_t headEnd) {
+  for (size_t from : {headEnd + 1, size_t{0}}) {
     const size_t at = page.find_first_of("\r\n", from);
     if (at != std::string_view::npos) return page.substr(at, LineEndAt(page, at));
   }
@@ -154,8 +154,8 @@ std::optional<RewritePlan> PlanRewrite(std::string_view page, bool bCharset, con
       // text after a dropped tag into a new tag.
       const size_t next = end != kNoTag ? end + 1 : UnfinishedTagEnd(page, lt);
       if (removed)
-        if (const auto line_end = LineEndBefore(page, lt, floor))
-          plan.tags.push_back({line_end->first, line_end->second, true});
+        if (const auto lineEnd = LineEndBefore(page, lt, floor))
+          plan.tags.push_back({lineEnd->first, lineEnd->second, true});
       plan.tags.push_back({lt, next, removed});
       if (removed) {
         floor = next;
@@ -187,9 +187,9 @@ class PieceWriter {
   // Adds the page's text that follows a dropped tag. A "<" of the page's text before the tag
   // and markup after it would make a new tag, or a comment, of the two: the block's line end
   // stands between them instead of the tag.
-  void AddAfterDropped(std::string_view text, std::string_view line_end) {
+  void AddAfterDropped(std::string_view text, std::string_view lineEnd) {
     if (text.empty()) return;
-    if (!m_pieces.empty() && m_pieces.back().back() == '<' && StartsMarkup(text.front())) Add(line_end);
+    if (!m_pieces.empty() && m_pieces.back().back() == '<' && StartsMarkup(text.front())) Add(lineEnd);
     Add(text);
   }
 
@@ -273,8 +273,8 @@ BlockForm BlockFormOf(const PageForm& page, const MetaBlockValues& values) {
 std::string BackupPath(std::string_view path) {
   const std::string trimmed = runtime::Trim(path);
   const size_t slash = trimmed.rfind('/');
-  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = trimmed.find('.', name_start);
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = trimmed.find('.', nameStart);
   if (dot == std::string::npos) return trimmed + std::string(kBackupExtension);
   return trimmed.substr(0, dot) + std::string(kBackupExtension);
 }

@@ -57,16 +57,16 @@ bool StartsMarkup(char c) {
 
 size_t TagEnd(std::string_view text, size_t lt) {
   char quote = 0;
-  size_t first_close = kNoTag;
+  size_t firstClose = kNoTag;
   for (size_t i = lt + 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '<') {
-      const size_t code_end = quote ? ServerCodeInValueEnd(text, i) : kNoTag;
-      if (code_end == kNoTag) break;
-      i = code_end;
+      const size_t codeEnd = quote ? ServerCodeInValueEnd(text, i) : kNoTag;
+      if (codeEnd == kNoTag) break;
+      i = codeEnd;
       continue;
     }
-    if (c == '>' && first_close == kNoTag) first_close = i;
+    if (c == '>' && firstClose == kNoTag) firstClose = i;
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
@@ -75,7 +75,7 @@ size_t TagEnd(std::string_view text, size_t lt) {
       return i;
     }
   }
-  return first_close;
+  return firstClose;
 }
 
 size_t HeadStartTagEnd(std::string_view text, size_t lt) {

@@ -23,19 +23,19 @@ struct Parsed {
 Parsed Parse(std::string_view value) {
   Parsed parsed;
   size_t i = 0;
-  size_t separator_start = 0;
+  size_t separatorStart = 0;
   while (i < value.size()) {
     while (i < value.size() && IsSeparator(value[i])) ++i;
     if (i == value.size()) break;
     const size_t start = i;
     while (i < value.size() && !IsSeparator(value[i])) ++i;
-    const std::string_view separator = value.substr(separator_start, start - separator_start);
+    const std::string_view separator = value.substr(separatorStart, start - separatorStart);
     if (parsed.items.empty()) parsed.prefix = separator;
     parsed.items.push_back({parsed.items.empty() ? std::string_view() : separator, value.substr(start, i - start)});
-    separator_start = i;
+    separatorStart = i;
   }
   if (parsed.items.empty()) parsed.prefix = value;
-  else parsed.suffix = value.substr(separator_start);
+  else parsed.suffix = value.substr(separatorStart);
   return parsed;
 }
 
