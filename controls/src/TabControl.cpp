@@ -44,7 +44,7 @@ constexpr char kDesignTabText[] = "Tab Control";
 
 LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
 
-std::string error_source() { return runtime::App().EXEName() + ".cTabCtrl"; }
+std::string ErrorSource() { return runtime::App().EXEName() + ".cTabCtrl"; }
 
 // The value a by-reference argument points to.
 Variant dereferenced(const Variant& v) {
@@ -52,9 +52,9 @@ Variant dereferenced(const Variant& v) {
   return v;
 }
 
-LPARAM handle_param(const void* handle) { return reinterpret_cast<LPARAM>(handle); }
+LPARAM HandleParam(const void* handle) { return reinterpret_cast<LPARAM>(handle); }
 
-LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+LONG AsLong(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
 
 }  // namespace
 
@@ -146,13 +146,13 @@ void TabControl::SetImageList(const Variant& vImageList) {
         RaiseTabError(kErrImageList, "Invalid Image List.");
       }
       m_hIml = found;
-      if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, handle_param(m_hIml));
+      if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, HandleParam(m_hIml));
       return;
     }
   }
   if (v.type() == VT_I4) {
     m_hIml = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(v.to_long()));
-    if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, handle_param(m_hIml));
+    if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, HandleParam(m_hIml));
     return;
   }
   RaiseTabError(kErrImageList, "Invalid Image List.");
@@ -248,7 +248,7 @@ void TabControl::Rebuild() {
     SendMessageA(m_hWndTab, TCM_INSERTITEMA, static_cast<WPARAM>(TabCount()), reinterpret_cast<LPARAM>(&tab.item));
   }
   ApplyFont();
-  if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, handle_param(m_hIml));
+  if (m_hWndTab) SendMessageA(m_hWndTab, TCM_SETIMAGELIST, 0, HandleParam(m_hIml));
 }
 
 // ---- The display area -------------------------------------------------------------------------
@@ -352,7 +352,7 @@ LONG TabControl::TabCount() const {
 }
 
 void TabControl::RaiseTabError(LONG n, const std::string& sText) const {
-  runtime::raise(runtime::kObjectErrorBase + kErrorOffset + n, error_source(), sText);
+  runtime::raise(runtime::kObjectErrorBase + kErrorOffset + n, ErrorSource(), sText);
 }
 
 // ---- Notifications ----------------------------------------------------------------------------
@@ -386,13 +386,13 @@ void TabControl::AttachNotify() {
     runtime::com::check(
         CoCreateInstance(CLSID_vlGSubclass, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(m_cSubclass.put())));
   if (!m_cClient) m_cClient = runtime::com::make<SubclassClient>(*this, emrPreprocess);
-  runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), as_long(window()), static_cast<LONG>(WM_NOTIFY)));
+  runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), AsLong(window()), static_cast<LONG>(WM_NOTIFY)));
   m_hWndAttached = window();
 }
 
 void TabControl::DetachNotify() {
   if (!m_hWndAttached) return;
-  m_cSubclass->DetachMessage(m_cClient.get(), as_long(m_hWndAttached), static_cast<LONG>(WM_NOTIFY));
+  m_cSubclass->DetachMessage(m_cClient.get(), AsLong(m_hWndAttached), static_cast<LONG>(WM_NOTIFY));
   m_hWndAttached = nullptr;
 }
 

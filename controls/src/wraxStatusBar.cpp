@@ -44,19 +44,19 @@ constexpr char kDefaultFontName[] = "MS Sans Serif";
 
 LONG rounded(double v) { return static_cast<LONG>(std::lround(v)); }
 
-std::string error_source() { return runtime::App().EXEName() + ".wraxStatusBar"; }
+std::string ErrorSource() { return runtime::App().EXEName() + ".wraxStatusBar"; }
 
-[[noreturn]] void raise_status_error(LONG number, std::string description) {
-  runtime::raise(runtime::kObjectErrorBase + number, error_source(), std::move(description));
+[[noreturn]] void RaiseStatusError(LONG number, std::string description) {
+  runtime::raise(runtime::kObjectErrorBase + number, ErrorSource(), std::move(description));
 }
 
-LPARAM text_param(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
+LPARAM TextParam(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
-LONG as_long(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
+LONG AsLong(HWND hwnd) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(hwnd)); }
 
 // A message's wParam or lParam handed in by name: a Long, or a 64-bit integer where it carries
 // an address.
-LONG_PTR message_param(const VARIANT& v) { return static_cast<LONG_PTR>(Variant(v).converted(VT_I8).llVal); }
+LONG_PTR MessageParam(const VARIANT& v) { return static_cast<LONG_PTR>(Variant(v).converted(VT_I8).llVal); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ LONG wraxStatusBar::PanelIndex(const Variant& vKey) const {
 }
 
 void wraxStatusBar::RaiseInvalidIndex(const Variant& vKey) const {
-  raise_status_error(kErrInvalidPanelIndex, "Invalid Panel Index: " + KeyText(vKey));
+  RaiseStatusError(kErrInvalidPanelIndex, "Invalid Panel Index: " + KeyText(vKey));
 }
 
 std::string wraxStatusBar::PanelText(const Variant& vKey) const { return panel(PanelIndex(vKey)).sText; }
@@ -124,7 +124,7 @@ void wraxStatusBar::SendPanelText(LONG i) {
   const Panel& p = panel(i);
   LPARAM what = 0;
   if (p.eStyle & SBT_OWNERDRAW) what = p.lItemData;
-  else if (!p.sText.empty()) what = text_param(p.sText);
+  else if (!p.sText.empty()) what = TextParam(p.sText);
   SendMessageA(m_hWnd, SB_SETTEXTA, SetTextWord(i), what);
 }
 
@@ -132,7 +132,7 @@ void wraxStatusBar::SetSimpleText(std::string sText) {
   m_sSimpleText = std::move(sText);
   if (m_hWnd) {
     WPARAM word = (static_cast<DWORD>(m_lSimpleStyle) & ~0xFFu) | kSimplePart;
-    SendMessageA(m_hWnd, SB_SETTEXTA, word, text_param(m_sSimpleText));
+    SendMessageA(m_hWnd, SB_SETTEXTA, word, TextParam(m_sSimpleText));
   }
   PropertyChanged("SimpleText");
 }
@@ -147,7 +147,7 @@ std::string wraxStatusBar::PanelToolTipText(const Variant& vKey) const { return 
 void wraxStatusBar::SetPanelToolTipText(const Variant& vKey, std::string sText) {
   LONG i = PanelIndex(vKey);
   panel(i).sToolTipText = std::move(sText);
-  if (m_hWnd) SendMessageA(m_hWnd, SB_SETTIPTEXTA, static_cast<WPARAM>(i - 1), text_param(panel(i).sToolTipText));
+  if (m_hWnd) SendMessageA(m_hWnd, SB_SETTIPTEXTA, static_cast<WPARAM>(i - 1), TextParam(panel(i).sToolTipText));
 }
 
 bool wraxStatusBar::PanelSpring(const Variant& vKey) const { return panel(PanelIndex(vKey)).bSpring; }
@@ -258,7 +258,7 @@ void wraxStatusBar::SetEnabled(bool bState) {
 LONG wraxStatusBar::AddPanel(LONG eStyle, std::string sText, std::string sToolTipText, LONG iImgIndex, LONG lMinWidth,
                              bool bSpring, bool bFitContents, LONG lItemData, std::string sKey,
                              const Variant& vKeyBefore) {
-  if (PanelCount() >= kMaxPanels) raise_status_error(kErrTooManyPanels, "Too many panels.");
+  if (PanelCount() >= kMaxPanels) RaiseStatusError(kErrTooManyPanels, "Too many panels.");
   if (eStyle > kStyleOwnerDraw) {
     bFitContents = true;
     bool on = true;
@@ -311,7 +311,7 @@ void wraxStatusBar::SendPanelToWindow(LONG i) {
   if (!m_hWnd) return;
   const Panel& p = panel(i);
   SendPanelText(i);
-  SendMessageA(m_hWnd, SB_SETTIPTEXTA, static_cast<WPARAM>(i - 1), text_param(p.sToolTipText));
+  SendMessageA(m_hWnd, SB_SETTIPTEXTA, static_cast<WPARAM>(i - 1), TextParam(p.sToolTipText));
   SendMessageA(m_hWnd, SB_SETICON, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(p.hIcon));
 }
 
@@ -339,7 +339,7 @@ void wraxStatusBar::SetImageList(const Variant& vThis) {
   } else if (vThis.type() == VT_I4 || vThis.type() == VT_I2) {
     found = reinterpret_cast<HIMAGELIST>(static_cast<LONG_PTR>(vThis.to_long()));
   } else {
-    raise_status_error(kErrImageList, "ImageList property expects ImageList object or long hImageList handle.");
+    RaiseStatusError(kErrImageList, "ImageList property expects ImageList object or long hImageList handle.");
   }
   m_hIml = found;
   int cx = 0, cy = 0;
@@ -532,7 +532,7 @@ void wraxStatusBar::AttachParentMessages() {
   if (!m_cClient) m_cClient = runtime::com::make<SubclassClient>(*this, emrPostProcess);
   m_hWndParent = window();
   for (UINT msg : kParentMessages)
-    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), as_long(m_hWndParent), static_cast<LONG>(msg)));
+    runtime::com::check(m_cSubclass->AttachMessage(m_cClient.get(), AsLong(m_hWndParent), static_cast<LONG>(msg)));
   m_bParentMessagesAttached = true;
 }
 
@@ -540,7 +540,7 @@ void wraxStatusBar::DetachParentMessages() {
   if (!m_hWnd || !m_bParentMessagesAttached) return;
   m_bParentMessagesAttached = false;
   for (UINT msg : kParentMessages)
-    m_cSubclass->DetachMessage(m_cClient.get(), as_long(m_hWndParent), static_cast<LONG>(msg));
+    m_cSubclass->DetachMessage(m_cClient.get(), AsLong(m_hWndParent), static_cast<LONG>(msg));
   m_hWndParent = nullptr;
 }
 
@@ -565,26 +565,26 @@ void wraxStatusBar::GetSpecialPanelText(LONG eStyle, std::string& sText, bool& b
   sText.clear();
   bOn = true;
   BYTE keys[256]{};
-  auto key_on = [&](int vk) {
+  auto keyOn = [&](int vk) {
     GetKeyboardState(keys);
     return keys[vk] != 0;
   };
   switch (eStyle) {
     case kStyleCaps:
       sText = "CAPS";
-      bOn = key_on(VK_CAPITAL);
+      bOn = keyOn(VK_CAPITAL);
       break;
     case kStyleNum:
       sText = "NUM";
-      bOn = key_on(VK_NUMLOCK);
+      bOn = keyOn(VK_NUMLOCK);
       break;
     case kStyleOvr:
       sText = "OVR";
-      bOn = key_on(VK_INSERT);
+      bOn = keyOn(VK_INSERT);
       break;
     case kStyleScrl:
       sText = "SCRL";
-      bOn = key_on(VK_SCROLL);
+      bOn = keyOn(VK_SCROLL);
       break;
     case kStyleTime: sText = runtime::Format(runtime::Now(), "Short Time"); break;
     case kStyleDate: sText = runtime::Format(runtime::Now(), "Medium Date"); break;
@@ -773,8 +773,8 @@ void wraxStatusBar::define_members(runtime::forms::LateMembers& m) {
       "MsgResponse", [this] { return MsgResponse(); }, [this](LONG v) { SetMsgResponse(v); });
   m.method("WindowProc", [this](Args& a) {
     HWND hwnd = reinterpret_cast<HWND>(static_cast<LONG_PTR>(a.i4(0)));
-    LRESULT result = WindowProc(hwnd, static_cast<UINT>(a.i4(1)), static_cast<WPARAM>(message_param(a[2])),
-                                static_cast<LPARAM>(message_param(a[3])));
+    LRESULT result = WindowProc(hwnd, static_cast<UINT>(a.i4(1)), static_cast<WPARAM>(MessageParam(a[2])),
+                                static_cast<LPARAM>(MessageParam(a[3])));
     return Variant(static_cast<LONG>(result));
   });
 }
