@@ -3,8 +3,8 @@
 // page. Properties:
 //   - a second save of the saved page with the same fields changes nothing;
 //   - the block's values read back exactly as typed (typed UTF-8, in the encoding the block wrote
-//     them in), and the saved page reads as the block: the first tag of each name is the block's,
-//     and a name the block does not write has no tag left; the title is the page's;
+//     them in; a C1 control only in UTF-8), and the saved page reads as the block: the first tag of each name is the
+//     block's, and a name the block does not write has no tag left; the title is the page's;
 //   - a declared encoding the block wrote in is the saved page's;
 //   - a save without edits (every field as the page read, as the program fills them, the charset
 //     question answered by its default) changes no byte of any value, the page's later tags of
@@ -98,6 +98,15 @@ MetaBlockValues AsRead(const MetaTags& tags, const std::string& version) {
   return values;
 }
 
+// A C1 control character: a page in an encoding other than UTF-8 cannot hold one.
+bool HasC1Control(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\xC2' && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return true;
+  return false;
+}
+
 bool IsValued(MetaName name) {
   return name == MetaName::Description || name == MetaName::Keywords || name == MetaName::Author ||
          name == MetaName::Robots;
@@ -143,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto [read, typed] :
        {std::pair{&block.sDescription, &in.values.sDescription}, std::pair{&block.sKeywords, &in.values.sKeywords},
         std::pair{&block.sAuthor, &in.values.sAuthor}})
-    if (IsValidUtf8(*typed)) FUZZ_CHECK(read->empty() || *read == *typed);
+    if (IsValidUtf8(*typed) && (encoding.IsUtf8() || !HasC1Control(*typed)))
+      FUZZ_CHECK(read->empty() || *read == *typed);
   FUZZ_CHECK(block.sRobots == RobotsValue(in.values));
   FUZZ_CHECK(block.bCharset == in.values.bCharset);
   const MetaTags read = ReadMetaTags(saved, encoding);

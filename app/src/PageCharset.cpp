@@ -388,6 +388,23 @@ std::string EncodeText(std::string_view text, const PageEncoding& encoding) {
     text = valid;
   }
   if (encoding.IsUtf8()) return std::string(text);
+  // A C1 control (U+0080 to U+009F) has no place in such a page: browsers read its byte and its
+  // reference alike as a windows-1252 letter. It becomes U+FFFD rather than that letter.
+  std::string controlsless;
+  if (text.find('\xC2') != std::string_view::npos) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const bool control = text[i] == '\xC2' && i + 1 < text.size() &&
+                           static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                           static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      if (!control) {
+        controlsless += text[i];
+        continue;
+      }
+      controlsless += kReplacement;
+      ++i;
+    }
+    text = controlsless;
+  }
   Converter converter(encoding.sWrite, kUtf8);
   if (!converter.ok()) return std::string(text);
   std::string bytes;

@@ -72,5 +72,7 @@ std::string DecodeText(std::string_view bytes, const PageEncoding& encoding);
 
 // The text as bytes of `encoding`. A character the encoding cannot hold is written as a numeric
 // character reference ("&#8211;"). A byte of the text that is not UTF-8 (a field never holds
-// one) is written as U+FFFD, so that the page stays in its encoding.
+// one), and in an encoding other than UTF-8 a C1 control (which browsers read as a windows-1252
+// letter whether written as its byte or as its reference), is written as U+FFFD, so that the
+// page stays in its encoding and reads back as no other letter.
 std::string EncodeText(std::string_view text, const PageEncoding& encoding);

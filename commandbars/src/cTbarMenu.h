@@ -18,7 +18,7 @@
 #include "ParentSubclass.h"
 #include "mToolbar.h"
 
-class cTbarMenu : public mToolbar::MenuFilterClient, public mToolbar::KeyboardModeClient {
+class cTbarMenu final : public mToolbar::MenuFilterClient, public mToolbar::KeyboardModeClient {
  public:
   static constexpr LONG kSystemMenuButton = 32767;
   enum MenuState : LONG { eNormal = 0, eHot = 1, eDropped = 2 };

@@ -25,7 +25,6 @@ constexpr LONG kPaddingMask = 0x7FFF;
 constexpr LONG kPaddingSetMask = 0x7FFF7FFF;
 constexpr size_t kCaptionWidth = 80;  // TB_SETBUTTONINFOA's text is padded with zeros to this
 constexpr int kAddedBitmapImages = 54;
-constexpr UINT kFlatTransparent = TBSTYLE_FLAT | TBSTYLE_TRANSPARENT;
 constexpr DWORD kToolbarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | CCS_NORESIZE | CCS_NOPARENTALIGN |
                                 CCS_ADJUSTABLE | CCS_NODIVIDER | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT;
 constexpr UINT kResizeFlags = SWP_NOMOVE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
