@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "display/x11/x11_clipboard.h"
+#include "display/x11/x11_key_presses.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
 #include "user/focus.h"
@@ -128,6 +129,9 @@ struct Action {
   UINT vk = 0;
   std::string text;
   std::vector<std::pair<UINT, bool>> modifiers;  // transitions that go before a key press
+  bool fresh = false;                            // a new press, whatever the key state says
+  bool release_after = false;                    // the press's release follows at once
+  std::vector<UINT> released;                    // keys that went up while another window had the keyboard
 };
 
 bool same_rect(const RECT& a, const RECT& b) {
@@ -195,6 +199,7 @@ class X11Backend final : public user::DisplayBackend {
   XWin* find(DisplayWindowId id);
   Action translate(XEvent& ev);
   Action on_key(XKeyEvent& key, XWin& win);
+  Action key_press(XKeyEvent& key, XWin& win);
   Action on_configure(XConfigureEvent& ev, XWin& win);
   void put_image(XWin& win, RECT part);
   void perform(Action& a);
@@ -230,7 +235,7 @@ class X11Backend final : public user::DisplayBackend {
   // Windows of several threads may come and go while one thread reads events.
   std::recursive_mutex mutex_;
   std::map<::Window, XWin> windows_;
-  std::map<unsigned, UINT> pressed_;  // key code -> the virtual key its press went as
+  KeyPresses keys_;
   HCURSOR shown_cursor_{};
   bool cursor_known_ = false;
   std::map<HCURSOR, Cursor> cursors_;
@@ -734,18 +739,50 @@ void sync_modifiers(unsigned x_state, UINT pressed, std::vector<std::pair<UINT, 
 }
 
 Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
+  const bool sent = key.send_event;
+  if (key.type == KeyPress) {
+    Action a = key_press(key, win);
+    if (!a.vk) return a;
+    switch (keys_.press(key.keycode, sent, a.vk)) {
+      case KeyPresses::Verdict::Press: a.fresh = !keys_.held_elsewhere(a.vk, key.keycode); break;
+      case KeyPresses::Verdict::Repeat: break;
+      default:
+        // The modifiers the server reports still count.
+        a.vk = 0;
+        a.text.clear();
+        break;
+    }
+    return a;
+  }
+  UINT vk = 0;
+  switch (keys_.release(key.keycode, sent, &vk)) {
+    case KeyPresses::Verdict::Release: {
+      Action a;
+      a.kind = Action::Kind::Key;
+      a.hwnd = win.hwnd;
+      a.vk = vk;
+      return a;
+    }
+    case KeyPresses::Verdict::PressAndRelease: {
+      XKeyEvent press = key;
+      press.type = KeyPress;
+      Action a = key_press(press, win);
+      a.fresh = !keys_.held_elsewhere(a.vk, key.keycode);
+      a.release_after = true;
+      return a;
+    }
+    default: return Action{};
+  }
+}
+
+// A key press as the program takes it: its virtual key, the text it types that TranslateMessage
+// would not, and the modifier transitions that go before it.
+Action X11Backend::key_press(XKeyEvent& key, XWin& win) {
   Action a;
   a.kind = Action::Kind::Key;
   a.hwnd = win.hwnd;
-  a.down = key.type == KeyPress;
+  a.down = true;
   a.point = POINT{key.x_root, key.y_root};
-  if (!a.down) {
-    auto it = pressed_.find(key.keycode);
-    if (it == pressed_.end()) return Action{};
-    a.vk = it->second;
-    pressed_.erase(it);
-    return a;
-  }
   KeySym typed = NoSymbol;
   char buffer[64];
   int n = 0;
@@ -772,7 +809,6 @@ Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
   bool by_translate = a.text.empty() || a.text == (us ? utf8_of(us) : std::string()) || !printable(a.text);
   if (by_translate) a.text.clear();
   else if (us || !a.vk) a.vk = VK_PACKET;  // the key itself must type nothing more
-  if (a.vk) pressed_[key.keycode] = a.vk;
   return a;
 }
 
@@ -868,13 +904,22 @@ Action X11Backend::translate(XEvent& ev) {
       a.kind = Action::Kind::Leave;
       a.point = POINT{ev.xcrossing.x_root, ev.xcrossing.y_root};
       return a;
-    case FocusIn:
-      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
-        return Action{};
+    case FocusIn: {
+      // Keys released while the keyboard was elsewhere (another program, a grab, a window of
+      // ours that went away) are up now.
+      char keymap[32] = {};
+      XQueryKeymap(dpy_, keymap);
+      a.released = keys_.focus_in(keymap);
+      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) {
+        Action sync;
+        sync.released = std::move(a.released);
+        return sync;
+      }
       if (win->ic) XSetICFocus(win->ic);
       focus_hwnd_ = win->hwnd;
       a.kind = Action::Kind::Activate;
       return a;
+    }
     case FocusOut:
       if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
         return Action{};
@@ -912,11 +957,17 @@ Action X11Backend::on_property(XPropertyEvent& ev, XWin& win) {
 
 void X11Backend::deliver_key_press(const Action& a) {
   for (auto [vk, down] : a.modifiers) user::deliver_key(vk, down);
-  if (a.vk) user::deliver_key(a.vk, true);
+  if (a.vk) {
+    // The program may still hold the key down from a press whose release went elsewhere.
+    if (a.fresh && (user::async_key(a.vk) & user::kKeyDown)) user::forget_key_down(a.vk);
+    user::deliver_key(a.vk, true);
+  }
   for (char c : a.text) user::deliver_char(static_cast<unsigned char>(c));
+  if (a.vk && a.release_after) user::deliver_key(a.vk, false);
 }
 
 void X11Backend::perform(Action& a) {
+  for (UINT vk : a.released) user::forget_key_down(vk);
   user::Window* w = user::find_window(a.hwnd);
   if (!w) return;
   bool own_thread = w->thread_id == GetCurrentThreadId();
