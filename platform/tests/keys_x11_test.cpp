@@ -136,18 +136,26 @@ class KeysX11 : public xvfb::X11Test {
 // However the release of a key went elsewhere, the key's next press is a new press: it types,
 // and its lParam says the key was up before.
 TEST_F(KeysX11, AKeyWhoseReleaseWentElsewhereIsANewPressWhenPressedAgain) {
-  enum class Away { FocusToAnotherProgram, KeyboardGrab, SentToAnotherWindow };
+  enum class Away { FocusToAnotherProgram, KeyboardGrab, WindowWentAway, SentToAnotherWindow };
   struct Case {
     const char* name;
     Away away;
   };
   const Case cases[] = {{"the focus went to another program's window", Away::FocusToAnotherProgram},
                         {"another program grabbed the keyboard", Away::KeyboardGrab},
+                        {"the window that had the keyboard went away", Away::WindowWentAway},
                         {"a sent release went to another window", Away::SentToAnotherWindow}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_log.clear();
     const bool sent = c.away == Away::SentToAnotherWindow;
+    HWND gone{};
+    if (c.away == Away::WindowWentAway) {
+      gone = CreateWindowExA(0, "X11KeysTestWindow", "X11 keys gone", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 250, 120,
+                             80, nullptr, nullptr, nullptr, nullptr);
+      ASSERT_TRUE(
+          settle([&] { return x_focus() == xvfb::find_x_window(dpy_, "X11 keys gone") && GetFocus() == gone; }));
+    }
     if (sent) sent_key(xwin_, XK_s, true);
     else real_key(XK_s, true);
     ASSERT_TRUE(settle([] { return logged(WM_CHAR).size() == 1; }));
@@ -163,6 +171,14 @@ TEST_F(KeysX11, AKeyWhoseReleaseWentElsewhereIsANewPressWhenPressedAgain) {
         XUngrabKeyboard(dpy_, CurrentTime);
         // The keyboard is back before the key is pressed again.
         catch_up();
+        break;
+      case Away::WindowWentAway:
+        // The keyboard falls back to the window under the pointer: another program's.
+        XWarpPointer(dpy_, None, other_, 0, 0, 0, 0, 10, 10);
+        DestroyWindow(gone);
+        catch_up();
+        real_key(XK_s, false);
+        ASSERT_TRUE(settle([&] { return x_focus() == xwin_ && GetFocus() == hwnd_; }));
         break;
       case Away::SentToAnotherWindow: sent_key(other_, XK_s, false); break;
     }
