@@ -56,7 +56,7 @@ struct DisplayWindowInfo {
 // How a top-level window stands to the others. `transient_for` is the display window of the
 // first visible top-level window up its owner chain (0 for none: a window is never tied to a
 // hidden one); `modal` when that owner is disabled while the window is up; `skip_taskbar` for
-// the windows the task bar leaves out (owned windows, tool windows).
+// the windows the task bar leaves out (tool windows, owned windows tied to a shown owner).
 struct DisplayRelations {
   DisplayWindowId transient_for = 0;
   bool modal = false;

@@ -75,6 +75,11 @@ void apply_async_key_transition(UINT vk, bool down) {
   for (int i = 0; i < 256; ++i) async_table()[i] = copy[i];
 }
 
+void forget_key_down(UINT vk) {
+  apply_async_key_transition(vk, false);
+  if (ThreadState* t = existing_thread_state()) apply_key_transition(t->key_state.data(), vk, false);
+}
+
 POINT cursor_position() { return POINT{g_cursor_x, g_cursor_y}; }
 
 void set_cursor_position(POINT p) {

@@ -22,6 +22,9 @@ void set_async_key(UINT vk, BYTE value);
 void apply_key_transition(BYTE* table, UINT specific_vk, bool down);
 // The same for the asynchronous state.
 void apply_async_key_transition(UINT specific_vk, bool down);
+// A key the program had down went up where it did not see it (its release went to another
+// program): up in the asynchronous state and the calling thread's, without a message.
+void forget_key_down(UINT specific_vk);
 
 POINT cursor_position();
 void set_cursor_position(POINT p);

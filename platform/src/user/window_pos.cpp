@@ -132,7 +132,10 @@ DisplayRelations display_relations_of(const Window& w) {
     }
   }
   r.modal = r.transient_for && owner_disabled;
-  r.skip_taskbar = (w.ex_style & WS_EX_TOOLWINDOW) || (w.owner && !(w.ex_style & WS_EX_APPWINDOW));
+  // An owned window whose owners are all hidden (a box at start, owned by the splash) stands
+  // alone: the task bar and the window manager's switching are the way back to it, and a window
+  // manager gives the keyboard only to the windows they list.
+  r.skip_taskbar = (w.ex_style & WS_EX_TOOLWINDOW) || (r.transient_for && !(w.ex_style & WS_EX_APPWINDOW));
   return r;
 }
 

@@ -6,11 +6,16 @@
 // decoration. A window the user moves or resizes through the window manager becomes a
 // SetWindowPos of the window. Mouse capture grabs the pointer; the window the program activates
 // gets the X input focus and X focus changes activate windows; the cursor follows SetCursor.
+// Under a window manager the program asks it for the focus (_NET_ACTIVE_WINDOW) with the time of
+// the user's last press in the program, which its windows carry too (_NET_WM_USER_TIME), so that
+// the window manager's focus-stealing rules let a window the user waits for take the keyboard,
+// a box at start included.
 //
 // Keys: every key press goes to the window manager as the virtual key of its plain symbol. Its
 // text comes from TranslateMessage when the US layout gives the same character for that key
 // (the usual case), otherwise the key goes as VK_PACKET and its UTF-8 bytes follow as WM_CHAR,
-// so that no character arrives twice.
+// so that no character arrives twice. Which presses are repeats, and which keys went up while
+// the keyboard was elsewhere, x11_key_presses.h tells.
 //
 // A lost connection (the X server went away) ends the message loops with WM_QUIT; the back end
 // then behaves as a headless display.
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "display/x11/x11_clipboard.h"
+#include "display/x11/x11_key_presses.h"
 #include "display/x11/x11_keys.h"
 #include "user/clipboard.h"
 #include "user/focus.h"
@@ -128,6 +134,9 @@ struct Action {
   UINT vk = 0;
   std::string text;
   std::vector<std::pair<UINT, bool>> modifiers;  // transitions that go before a key press
+  bool fresh = false;                            // a new press, whatever the key state says
+  bool release_after = false;                    // the press's release follows at once
+  std::vector<UINT> released;                    // keys that went up while another window had the keyboard
 };
 
 bool same_rect(const RECT& a, const RECT& b) {
@@ -195,6 +204,7 @@ class X11Backend final : public user::DisplayBackend {
   XWin* find(DisplayWindowId id);
   Action translate(XEvent& ev);
   Action on_key(XKeyEvent& key, XWin& win);
+  Action key_press(XKeyEvent& key, XWin& win);
   Action on_configure(XConfigureEvent& ev, XWin& win);
   void put_image(XWin& win, RECT part);
   void perform(Action& a);
@@ -207,6 +217,10 @@ class X11Backend final : public user::DisplayBackend {
   void sync_cursor();
   void sync_capture();
   void sync_focus();
+  void ask_activation(XWin& x, ::Window current);
+  Time server_time(::Window win);
+  void note_user_time(XWin& x, Time time);
+  bool is_window_manager_window(::Window win);
   void check_focus_left();
   void end_message_loops();
   Cursor cursor_for(HCURSOR cursor);
@@ -225,18 +239,20 @@ class X11Backend final : public user::DisplayBackend {
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_string_, motif_hints_, net_wm_type_, net_wm_pid_, net_wm_icon_;
   Atom type_normal_, type_dialog_, type_popup_menu_;
   Atom wm_state_, wm_selection_, net_wm_state_, state_modal_, state_skip_taskbar_;
+  Atom net_active_window_, net_wm_user_time_, net_supporting_wm_check_, timestamp_;
   Atom net_wm_moveresize_ = None;  // None when the window manager does not move windows for us
 
   // Windows of several threads may come and go while one thread reads events.
   std::recursive_mutex mutex_;
   std::map<::Window, XWin> windows_;
-  std::map<unsigned, UINT> pressed_;  // key code -> the virtual key its press went as
+  KeyPresses keys_;
   HCURSOR shown_cursor_{};
   bool cursor_known_ = false;
   std::map<HCURSOR, Cursor> cursors_;
   Cursor blank_cursor_ = 0;
   HWND grab_hwnd_{};
   HWND focus_hwnd_{};
+  Time user_time_ = CurrentTime;  // the server's time of the user's last press in the program
   bool focus_check_ = false;
   bool lost_ = false;
   bool quit_posted_ = false;
@@ -294,6 +310,10 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy) {
   net_wm_state_ = XInternAtom(dpy_, "_NET_WM_STATE", False);
   state_modal_ = XInternAtom(dpy_, "_NET_WM_STATE_MODAL", False);
   state_skip_taskbar_ = XInternAtom(dpy_, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  net_active_window_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+  net_wm_user_time_ = XInternAtom(dpy_, "_NET_WM_USER_TIME", False);
+  net_supporting_wm_check_ = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+  timestamp_ = XInternAtom(dpy_, "QUORVEL_TIMESTAMP", False);
 
   // Whether a window manager moves and sizes windows on request.
   Atom supported = XInternAtom(dpy_, "_NET_SUPPORTED", True);
@@ -473,6 +493,8 @@ void X11Backend::apply_visibility(XWin& x) {
     if (!x.mapped) XSetWMHints(dpy_, x.window, hints);
     XFree(hints);
   }
+  // What the window manager weighs when it decides whether a new window takes the keyboard.
+  if (!x.mapped && user_time_ != CurrentTime) note_user_time(x, user_time_);
   if (x.iconic) {
     if (!x.mapped) XMapWindow(dpy_, x.window);
     else if (!x.iconify_asked) XIconifyWindow(dpy_, x.window, screen_number_);
@@ -734,18 +756,50 @@ void sync_modifiers(unsigned x_state, UINT pressed, std::vector<std::pair<UINT, 
 }
 
 Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
+  const bool sent = key.send_event;
+  if (key.type == KeyPress) {
+    Action a = key_press(key, win);
+    if (!a.vk) return a;
+    switch (keys_.press(key.keycode, sent, a.vk)) {
+      case KeyPresses::Verdict::Press: a.fresh = !keys_.held_elsewhere(a.vk, key.keycode); break;
+      case KeyPresses::Verdict::Repeat: break;
+      default:
+        // The modifiers the server reports still count.
+        a.vk = 0;
+        a.text.clear();
+        break;
+    }
+    return a;
+  }
+  UINT vk = 0;
+  switch (keys_.release(key.keycode, sent, &vk)) {
+    case KeyPresses::Verdict::Release: {
+      Action a;
+      a.kind = Action::Kind::Key;
+      a.hwnd = win.hwnd;
+      a.vk = vk;
+      return a;
+    }
+    case KeyPresses::Verdict::PressAndRelease: {
+      XKeyEvent press = key;
+      press.type = KeyPress;
+      Action a = key_press(press, win);
+      a.fresh = !keys_.held_elsewhere(a.vk, key.keycode);
+      a.release_after = true;
+      return a;
+    }
+    default: return Action{};
+  }
+}
+
+// A key press as the program takes it: its virtual key, the text it types that TranslateMessage
+// would not, and the modifier transitions that go before it.
+Action X11Backend::key_press(XKeyEvent& key, XWin& win) {
   Action a;
   a.kind = Action::Kind::Key;
   a.hwnd = win.hwnd;
-  a.down = key.type == KeyPress;
+  a.down = true;
   a.point = POINT{key.x_root, key.y_root};
-  if (!a.down) {
-    auto it = pressed_.find(key.keycode);
-    if (it == pressed_.end()) return Action{};
-    a.vk = it->second;
-    pressed_.erase(it);
-    return a;
-  }
   KeySym typed = NoSymbol;
   char buffer[64];
   int n = 0;
@@ -772,7 +826,6 @@ Action X11Backend::on_key(XKeyEvent& key, XWin& win) {
   bool by_translate = a.text.empty() || a.text == (us ? utf8_of(us) : std::string()) || !printable(a.text);
   if (by_translate) a.text.clear();
   else if (us || !a.vk) a.vk = VK_PACKET;  // the key itself must type nothing more
-  if (a.vk) pressed_[key.keycode] = a.vk;
   return a;
 }
 
@@ -826,9 +879,12 @@ Action X11Backend::translate(XEvent& ev) {
       }
       return Action{};
     case KeyPress:
-    case KeyRelease: return on_key(ev.xkey, *win);
+    case KeyRelease:
+      if (ev.type == KeyPress && !ev.xkey.send_event) note_user_time(*win, ev.xkey.time);
+      return on_key(ev.xkey, *win);
     case ButtonPress:
     case ButtonRelease: {
+      if (ev.type == ButtonPress && !ev.xbutton.send_event) note_user_time(*win, ev.xbutton.time);
       a.point = POINT{ev.xbutton.x_root, ev.xbutton.y_root};
       a.down = ev.type == ButtonPress;
       switch (ev.xbutton.button) {
@@ -868,13 +924,22 @@ Action X11Backend::translate(XEvent& ev) {
       a.kind = Action::Kind::Leave;
       a.point = POINT{ev.xcrossing.x_root, ev.xcrossing.y_root};
       return a;
-    case FocusIn:
-      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
-        return Action{};
+    case FocusIn: {
+      // Keys released while the keyboard was elsewhere (another program, a grab, a window of
+      // ours that went away) are up now.
+      char keymap[32] = {};
+      XQueryKeymap(dpy_, keymap);
+      a.released = keys_.focus_in(keymap);
+      if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) {
+        Action sync;
+        sync.released = std::move(a.released);
+        return sync;
+      }
       if (win->ic) XSetICFocus(win->ic);
       focus_hwnd_ = win->hwnd;
       a.kind = Action::Kind::Activate;
       return a;
+    }
     case FocusOut:
       if (ev.xfocus.detail == NotifyPointer || ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab)
         return Action{};
@@ -912,11 +977,17 @@ Action X11Backend::on_property(XPropertyEvent& ev, XWin& win) {
 
 void X11Backend::deliver_key_press(const Action& a) {
   for (auto [vk, down] : a.modifiers) user::deliver_key(vk, down);
-  if (a.vk) user::deliver_key(a.vk, true);
+  if (a.vk) {
+    // The program may still hold the key down from a press whose release went elsewhere.
+    if (a.fresh && (user::async_key(a.vk) & user::kKeyDown)) user::forget_key_down(a.vk);
+    user::deliver_key(a.vk, true);
+  }
   for (char c : a.text) user::deliver_char(static_cast<unsigned char>(c));
+  if (a.vk && a.release_after) user::deliver_key(a.vk, false);
 }
 
 void X11Backend::perform(Action& a) {
+  for (UINT vk : a.released) user::forget_key_down(vk);
   user::Window* w = user::find_window(a.hwnd);
   if (!w) return;
   bool own_thread = w->thread_id == GetCurrentThreadId();
@@ -1022,8 +1093,82 @@ void X11Backend::sync_focus() {
   user::Window* w = user::find_window(foreground);
   XWin* x = w ? find(w->display_id) : nullptr;
   if (!x || !x->viewable) return;
-  XSetInputFocus(dpy_, x->window, RevertToParent, CurrentTime);
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(dpy_, &focus, &revert);
+  const bool ours = windows_.count(focus) != 0;
+  const bool managed = !x->override_redirect && window_manager_present();
+  // A window manager decides which of its windows has the keyboard; the program moves it among
+  // its own windows at once, and gives it itself where no window manager takes part.
+  if (managed) ask_activation(*x, ours ? focus : None);
+  if (ours || !managed) XSetInputFocus(dpy_, x->window, RevertToParent, CurrentTime);
   focus_hwnd_ = foreground;
+}
+
+// Asks the window manager to activate the window, for the program (not for the user's pager),
+// at the time of the user's last press in the program, or now when the user has pressed nothing
+// here yet (the program's first window, a box at start).
+void X11Backend::ask_activation(XWin& x, ::Window current) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = x.window;
+  ev.xclient.message_type = net_active_window_;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = kSourceApplication;
+  ev.xclient.data.l[1] = long(user_time_ != CurrentTime ? user_time_ : server_time(x.window));
+  ev.xclient.data.l[2] = long(current);
+  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+// The server's time now: the time stamp of the notice of an empty change to a property of ours.
+Time X11Backend::server_time(::Window win) {
+  struct Wanted {
+    ::Window win;
+    Atom atom;
+  } wanted{win, timestamp_};
+  auto is_notice = [](Display*, XEvent* ev, XPointer arg) -> Bool {
+    auto* w = reinterpret_cast<Wanted*>(arg);
+    return ev->type == PropertyNotify && ev->xproperty.window == w->win && ev->xproperty.atom == w->atom;
+  };
+  XChangeProperty(dpy_, win, timestamp_, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+  XFlush(dpy_);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMapWaitMs);
+  XEvent ev;
+  while (!XCheckIfEvent(dpy_, &ev, is_notice, reinterpret_cast<XPointer>(&wanted))) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !alive()) return CurrentTime;
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+  return ev.xproperty.time;
+}
+
+// A press of the user's: the time the window manager's focus-stealing rules weigh, on the window
+// it went to.
+void X11Backend::note_user_time(XWin& x, Time time) {
+  if (time == CurrentTime) return;
+  user_time_ = time;
+  if (x.override_redirect) return;
+  long value = long(time);
+  XChangeProperty(dpy_, x.window, net_wm_user_time_, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&value), 1);
+}
+
+// The window a window manager names as its own (_NET_SUPPORTING_WM_CHECK); some keep the
+// keyboard there while no window has it.
+bool X11Backend::is_window_manager_window(::Window win) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window check = None;
+  if (XGetWindowProperty(dpy_, root_, net_supporting_wm_check_, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 1)
+    check = reinterpret_cast<::Window*>(data)[0];
+  if (data) XFree(data);
+  return check != None && check == win;
 }
 
 void X11Backend::check_focus_left() {
@@ -1035,9 +1180,11 @@ void X11Backend::check_focus_left() {
     if (!alive()) return;
     XGetInputFocus(dpy_, &focus, &revert);
     if (!alive() || windows_.count(focus)) return;
-    // A focus that fell back to the root went to no other program: a window of ours that had it
-    // was unmapped (the splash stepping aside), and the active window takes it in the next sync.
-    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy_)) return;
+    // A focus that fell back to the root, or that the window manager keeps for no window, went
+    // to no other program: a window of ours that had it was unmapped (the splash stepping
+    // aside), and the active window asks for it in the next sync.
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(dpy_) || is_window_manager_window(focus))
+      return;
   }
   // The user went to a window of another program.
   HWND active = GetActiveWindow();
