@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "controls/dialog_internal.h"
-#include "controls/modal_loop.h"
+#include "system_controls/dialog_internal.h"
+#include "system_controls/modal_loop.h"
 #include "platform/gdi_scope.h"
 
 namespace platform::dialogs {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "controls/control_state.h"
-#include "controls/system_classes.h"
-#include "controls/window_text.h"
+#include "system_controls/control_state.h"
+#include "system_controls/system_classes.h"
+#include "system_controls/window_text.h"
 #include "winbase.h"
 
 namespace platform::mdi {

@@ -1,5 +1,5 @@
 // The popup menu window class "#32768" and TrackPopupMenu / TrackPopupMenuEx.
-#include "controls/system_classes.h"
+#include "system_controls/system_classes.h"
 #include "platform/gdi_scope.h"
 #include "menu/menu_draw.h"
 #include "menu/menu_loop.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/control_hooks.h"
+#include "system_controls/control_hooks.h"
 #include "gdi/caption.h"
 #include "gdi/objects.h"
 #include "menu/menu_hooks.h"

@@ -1,6 +1,6 @@
 #include "user/caption_button_loop.h"
 
-#include "controls/modal_loop.h"
+#include "system_controls/modal_loop.h"
 #include "user/nonclient.h"
 #include "user/window.h"
 

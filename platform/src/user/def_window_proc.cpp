@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/control_hooks.h"
+#include "system_controls/control_hooks.h"
 #include "platform/gdi_scope.h"
 #include "paint/default_paint.h"
 #include "menu/menu_hooks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/modal_loop.h"
+#include "system_controls/modal_loop.h"
 #include "user/nonclient.h"
 #include "user/window_pos.h"
 

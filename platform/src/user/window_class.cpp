@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "controls/system_classes.h"
+#include "system_controls/system_classes.h"
 #include "user/atoms.h"
 #include "user/remote_window.h"
 #include "user/user_lock.h"
