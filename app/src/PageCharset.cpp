@@ -102,48 +102,6 @@ bool KeepsAscii(std::string_view name) {
   return to.Convert(probe, out) == probe.size() && (to.Reset(out), out == probe);
 }
 
-// The value of the attribute `name` in the tag text, nullopt when the tag has none. Values are
-// quoted with either quote or stand up to a blank.
-struct Attributes {
-  std::optional<std::string_view> charset, httpEquiv, content;
-};
-Attributes ParseAttributes(std::string_view tag) {
-  Attributes found;
-  size_t i = 0;
-  while (i < tag.size()) {
-    while (i < tag.size() && (IsTagBlank(tag[i]) || tag[i] == '/')) ++i;
-    const size_t nameStart = i;
-    while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/') ++i;
-    const std::string_view name = tag.substr(nameStart, i - nameStart);
-    if (name.empty()) {
-      ++i;
-      continue;
-    }
-    while (i < tag.size() && IsTagBlank(tag[i])) ++i;
-    std::string_view value;
-    if (i < tag.size() && tag[i] == '=') {
-      ++i;
-      while (i < tag.size() && IsTagBlank(tag[i])) ++i;
-      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-        const char quote = tag[i++];
-        const size_t end = tag.find(quote, i);
-        const size_t stop = end == std::string_view::npos ? tag.size() : end;
-        value = tag.substr(i, stop - i);
-        i = stop + 1;
-      } else {
-        const size_t start = i;
-        while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '>') ++i;
-        value = tag.substr(start, i - start);
-      }
-    }
-    // The first of each name counts.
-    if (platform::equal_ignoring_ascii_case(name, "charset") && !found.charset) found.charset = value;
-    if (platform::equal_ignoring_ascii_case(name, "http-equiv") && !found.httpEquiv) found.httpEquiv = value;
-    if (platform::equal_ignoring_ascii_case(name, "content") && !found.content) found.content = value;
-  }
-  return found;
-}
-
 // The label after "charset=" in a content-type value.
 std::optional<std::string_view> CharsetInContent(std::string_view content) {
   for (size_t i = 0; i + 7 <= content.size(); ++i) {
@@ -227,11 +185,12 @@ std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t 
     end = page.find('<', lt + 1);
     if (end == std::string_view::npos) end = page.size();
   }
-  const Attributes attributes = ParseAttributes(page.substr(lt + 5, end - (lt + 5)));
-  if (attributes.charset) return attributes.charset;
-  if (attributes.httpEquiv && platform::equal_ignoring_ascii_case(*attributes.httpEquiv, "content-type") &&
-      attributes.content)
-    return CharsetInContent(*attributes.content);
+  const std::string_view attributes = page.substr(lt + 5, end - (lt + 5));
+  if (const auto charset = AttributeValue(attributes, "charset")) return charset;
+  const auto httpEquiv = AttributeValue(attributes, "http-equiv");
+  const auto content = AttributeValue(attributes, "content");
+  if (httpEquiv && platform::equal_ignoring_ascii_case(*httpEquiv, "content-type") && content)
+    return CharsetInContent(*content);
   return std::nullopt;
 }
 

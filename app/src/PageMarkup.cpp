@@ -100,41 +100,6 @@ size_t PastRawText(std::string_view page, size_t lt, std::string_view name) {
   return RawTextEnd(page, tagEnd == kNoTag ? lt + 1 : tagEnd + 1, name);
 }
 
-// The value of the attribute `name` in the tag [lt, end], nullopt when it has none.
-std::optional<std::string_view> AttributeValue(std::string_view page, size_t lt, size_t end, std::string_view name) {
-  std::string_view tag = page.substr(lt, end - lt);
-  size_t i = 1;
-  while (i < tag.size() && IsNameChar(tag[i])) ++i;
-  while (i < tag.size()) {
-    while (i < tag.size() && (IsTagBlank(tag[i]) || tag[i] == '/')) ++i;
-    const size_t nameStart = i;
-    while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '=' && tag[i] != '/') ++i;
-    const std::string_view attribute = tag.substr(nameStart, i - nameStart);
-    if (attribute.empty()) {
-      ++i;
-      continue;
-    }
-    while (i < tag.size() && IsTagBlank(tag[i])) ++i;
-    std::string_view value;
-    if (i < tag.size() && tag[i] == '=') {
-      ++i;
-      while (i < tag.size() && IsTagBlank(tag[i])) ++i;
-      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-        const char quote = tag[i++];
-        const size_t close = std::min(tag.find(quote, i), tag.size());
-        value = tag.substr(i, close - i);
-        i = close + 1;
-      } else {
-        const size_t start = i;
-        while (i < tag.size() && !IsTagBlank(tag[i])) ++i;
-        value = tag.substr(start, i - start);
-      }
-    }
-    if (platform::equal_ignoring_ascii_case(attribute, name)) return value;
-  }
-  return std::nullopt;
-}
-
 // The next "<" at or after `from` followed by "m" or "M", kNoTag when none: sixteen bytes at a
 // time where the processor allows.
 size_t NextMetaCandidate(std::string_view page, size_t from) {
@@ -267,7 +232,9 @@ bool IsXhtmlPage(std::string_view page) {
       continue;
     }
     const size_t end = TagEnd(page, lt);
-    const std::optional<std::string_view> xmlns = AttributeValue(page, lt, end == kNoTag ? lt + 5 : end, "xmlns");
+    const size_t attributes = lt + 5;  // after "<html"
+    const std::optional<std::string_view> xmlns =
+        AttributeValue(page.substr(attributes, end == kNoTag ? 0 : end - attributes), "xmlns");
     return xmlns && *xmlns == kXhtmlNamespace;
   }
   return false;

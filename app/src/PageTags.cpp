@@ -2,6 +2,8 @@
 
 #include "platform/ascii.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kHeadStart = "<head";
@@ -116,6 +118,39 @@ bool IsCharsetBoxTag(std::string_view text, size_t lt) {
 bool IsContentTypeTag(std::string_view text, size_t lt) { return MatchesAt(text, lt, kContentTypeTag); }
 
 bool IsShortCharsetTag(std::string_view text, size_t lt) { return MatchesAt(text, lt, kShortCharsetTag); }
+
+std::optional<std::string_view> AttributeValue(std::string_view attributes, std::string_view name) {
+  const std::string_view tag = attributes;
+  size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && (IsTagBlank(tag[i]) || tag[i] == '/')) ++i;
+    const size_t nameStart = i;
+    while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/') ++i;
+    const std::string_view attribute = tag.substr(nameStart, i - nameStart);
+    if (attribute.empty()) {
+      ++i;
+      continue;
+    }
+    while (i < tag.size() && IsTagBlank(tag[i])) ++i;
+    std::string_view value;
+    if (i < tag.size() && tag[i] == '=') {
+      ++i;
+      while (i < tag.size() && IsTagBlank(tag[i])) ++i;
+      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+        const char quote = tag[i++];
+        const size_t end = std::min(tag.find(quote, i), tag.size());
+        value = tag.substr(i, end - i);
+        i = end + 1;
+      } else {
+        const size_t start = i;
+        while (i < tag.size() && !IsTagBlank(tag[i]) && tag[i] != '>') ++i;
+        value = tag.substr(start, i - start);
+      }
+    }
+    if (platform::equal_ignoring_ascii_case(attribute, name)) return value;
+  }
+  return std::nullopt;
+}
 
 size_t LineEndAt(std::string_view text, size_t pos) {
   if (pos >= text.size()) return 0;

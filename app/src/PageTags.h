@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 inline constexpr size_t kNoTag = std::string_view::npos;
@@ -49,6 +50,11 @@ bool IsCharsetBoxTag(std::string_view text, size_t lt);
 // A content-type tag of any charset, or a <meta charset=...>.
 bool IsContentTypeTag(std::string_view text, size_t lt);
 bool IsShortCharsetTag(std::string_view text, size_t lt);
+
+// The value of the first attribute called `name` (in any case) in a tag's text after its name,
+// nullopt when it has none; empty for an attribute without a value. Values are quoted with
+// either quote, or stand up to a blank.
+std::optional<std::string_view> AttributeValue(std::string_view attributes, std::string_view name);
 
 // The length of the line end at `pos` (CR LF 2, lone CR or lone LF 1), 0 when none is there.
 size_t LineEndAt(std::string_view text, size_t pos);
