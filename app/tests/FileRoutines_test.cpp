@@ -70,6 +70,12 @@ class FileRoutines : public EngineTest {
     return Host().DocumentCount() > before ? Host().Document(Host().DocumentCount() - 1) : nullptr;
   }
 
+  // Writes the page to page.html and opens it.
+  FakeDocument* OpenPage(std::string_view bytes) {
+    WriteFileBytes(PathIn("page.html"), bytes);
+    return Open(PathIn("page.html"));
+  }
+
   // File > Save on the active window.
   bool Save(FakeDocument& document) {
     Variabler().g_sSourcePath = document.FileLabel();
@@ -321,8 +327,7 @@ TEST_F(FileRoutines, TheCharsetBoxOnAPageOfAnotherEncodingAsksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = PathIn("page.html");
-    WriteFileBytes(path, c.page);
-    FakeDocument* d = Open(path);
+    FakeDocument* d = OpenPage(c.page);
     ASSERT_NE(d, nullptr);
     d->SetBoxValue(B::chkCharset, 1);
     EXPECT_NE(d->ShownPreview().find(declaration), std::string::npos);
@@ -373,8 +378,7 @@ TEST_F(FileRoutines, ThePreviewIsTheBlockTheSaveWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = PathIn("page.html");
-    WriteFileBytes(path, c.page);
-    FakeDocument* d = Open(path);
+    FakeDocument* d = OpenPage(c.page);
     ASSERT_NE(d, nullptr);
     if (c.typed) d->SetFieldText(D::txtKeywords, c.typed);
     const std::string preview = d->ShownPreview();

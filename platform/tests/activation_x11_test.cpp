@@ -90,13 +90,6 @@ class ActivationX11 : public xvfb::X11Test {
     return found;
   }
 
-  Window x_focus() {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy_, &focus, &revert);
-    return focus;
-  }
-
   // The window manager: maps what the program maps (noting the user time it carries then) and
   // gives the keyboard to the windows the program asks it for.
   void run_window_manager() {
@@ -129,15 +122,8 @@ class ActivationX11 : public xvfb::X11Test {
 
   template <class Done>
   bool settle(Done&& done) {
-    for (int i = 0; i < kRounds; ++i) {
-      XSync(dpy_, False);
-      run_window_manager();
-      ptest_sync_display();
-      ptest_pump_messages();
-      run_window_manager();
-      if (done()) return true;
-    }
-    return false;
+    return settle_rounds(
+        kRounds, [this] { run_window_manager(); }, done);
   }
 
   // Shows the window and waits until the window manager gave it the keyboard.

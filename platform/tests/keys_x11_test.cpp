@@ -75,13 +75,8 @@ class KeysX11 : public xvfb::X11Test {
 
   template <class Done>
   bool settle(Done&& done, int rounds = kRounds) {
-    for (int i = 0; i < rounds; ++i) {
-      XSync(dpy_, False);
-      ptest_sync_display();
-      ptest_pump_messages();
-      if (done()) return true;
-    }
-    return false;
+    return settle_rounds(
+        rounds, [] {}, done);
   }
 
   // One round: the program reads what the server sent it so far.
@@ -89,13 +84,6 @@ class KeysX11 : public xvfb::X11Test {
     XSync(dpy_, False);
     ptest_sync_display();
     ptest_pump_messages();
-  }
-
-  Window x_focus() {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy_, &focus, &revert);
-    return focus;
   }
 
   KeyCode code(KeySym sym) { return XKeysymToKeycode(dpy_, sym); }

@@ -125,15 +125,8 @@ class WindowManagerX11 : public xvfb::X11Test {
 
   template <class Done>
   bool settle(Done&& done) {
-    for (int i = 0; i < kRounds; ++i) {
-      XSync(dpy_, False);
-      run_window_manager();
-      ptest_sync_display();
-      ptest_pump_messages();
-      run_window_manager();
-      if (done()) return true;
-    }
-    return false;
+    return settle_rounds(
+        kRounds, [this] { run_window_manager(); }, done);
   }
 
   bool wm_ = false;

@@ -37,6 +37,30 @@ class X11Test : public ::testing::Test {
     if (dpy_) XCloseDisplay(dpy_);
   }
 
+  // Rounds of the server, the back end and the program's messages, with `between` (a test's
+  // own window manager, say) run before and after the program's part, until `done` holds;
+  // false when it did not within `rounds`.
+  template <class Between, class Done>
+  bool settle_rounds(int rounds, Between&& between, Done&& done) {
+    for (int i = 0; i < rounds; ++i) {
+      XSync(dpy_, False);
+      between();
+      ptest_sync_display();
+      ptest_pump_messages();
+      between();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // The window that has the keyboard in the server.
+  Window x_focus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    return focus;
+  }
+
   std::string screen_;
   std::unique_ptr<Server> server_;
   Display* dpy_ = nullptr;
