@@ -75,7 +75,7 @@ MetaTags ReadMetaTags(std::string_view page, const PageEncoding& encoding) {
       continue;
     }
     if (IsCharsetBoxTag(page, lt)) tags.bCharset = true;
-    const MetaName name = MetaNameAt(page, lt);
+    const MetaName name = MetaNameOf(page, lt);
     for (const Slot& slot : slots) {
       if (slot.name != name || *slot.seen) continue;
       *slot.seen = true;

@@ -194,6 +194,11 @@ std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t 
   return std::nullopt;
 }
 
+MetaName MetaNameOf(std::string_view page, size_t lt) {
+  const MetaName name = MetaNameAt(page, lt);
+  return name != MetaName::None && DeclaredCharsetAt(page, lt) ? MetaName::None : name;
+}
+
 PageEncoding DetectedEncoding(std::string_view page) {
   PageEncoding encoding;
   if (!IsValidUtf8(page)) encoding.sRead = encoding.sWrite = kWindows1252;

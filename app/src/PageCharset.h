@@ -9,6 +9,8 @@
 // ISO-8859-1 page becomes "&#8211;", never a byte that the page's declaration gives no letter.
 #pragma once
 
+#include "PageTags.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +31,11 @@ std::optional<PageEncoding> EncodingNamed(std::string_view label);
 // The label of the charset declaration in the tag at `lt` ("<meta ..." with "charset=" in it),
 // nullopt when the tag is none.
 std::optional<std::string_view> DeclaredCharsetAt(std::string_view page, size_t lt);
+
+// The name of the META tag at `lt` as the reader reads it and the block replaces it (see
+// MetaNameAt): none for a tag that declares a charset, which is a declaration whatever name it
+// has besides, so that taking its value away never takes the page's encoding with it.
+MetaName MetaNameOf(std::string_view page, size_t lt);
 
 // The page's encoding, as described above.
 PageEncoding EncodingOf(std::string_view page);

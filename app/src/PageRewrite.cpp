@@ -145,7 +145,7 @@ std::optional<RewritePlan> PlanRewrite(std::string_view page, bool bCharset, con
   };
   size_t floor = section->startEnd + 1;
   for (lt = walker.Next(); lt < section->end; lt = walker.Next()) {
-    const MetaName name = MetaNameAt(page, lt);
+    const MetaName name = MetaNameOf(page, lt);
     const bool removed =
         IsReplacedNamedTag(name, seenOf(name), writtenOf(name)) || IsReplacedDeclaration(page, lt, bCharset);
     if (removed || name != MetaName::None) {

@@ -129,6 +129,10 @@ TEST(MetaReader, LookAlikeTagsOutsideTheHeadsMarkupAreNotRead) {
       {"empty comments end where browsers end them",
        "<head><!--><meta name=\"author\" content=\"A\"><!---><meta name=\"keywords\" content=\"K\"></head>",
        Tags("", false, "", "K", "A", "")},
+      {"a tag that declares a charset is a declaration whatever its name",
+       "<head><meta name=\"description\" charset=\"utf-8\" content=\"x\"><meta name=\"description\" "
+       "content=\"D\"></head>",
+       Tags("", false, "D", "", "", "")},
       {"server code inside a value is part of it",
        "<head><meta name=\"description\" content=\"<?php echo $d; ?>\"><meta name=\"author\" content=\"A\"></head>",
        Tags("", false, "<?php echo $d; ?>", "", "A", "")},

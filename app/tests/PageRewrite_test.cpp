@@ -133,6 +133,9 @@ TEST(PageRewrite, LookAlikeTagsStayAsTheyStand) {
       {"a \"<\" of the text before a dropped tag does not make a tag of the text after it",
        "<head>\r\n<<meta name=\"description\" content=\"old\">meta name=\"author\" content=\"x\">\r\n</head>", values,
        "<HEAD>" + block + "\r\n<\r\nmeta name=\"author\" content=\"x\">\r\n</HEAD>"},
+      {"a tag that declares a charset stays, whatever its name",
+       "<head>\r\n<meta name=\"author\" charset=\"utf-8\">\r\n</head>", values,
+       "<HEAD>" + block + "\r\n<meta name=\"author\" charset=\"utf-8\">\r\n</HEAD>"},
       {"a tag in the title's text", "<head>\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</head>", values,
        "<HEAD>" + block + "\r\n<title><meta name=\"author\" content=\"t\"></title>\r\n</HEAD>"},
   };
