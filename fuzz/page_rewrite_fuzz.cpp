@@ -121,7 +121,7 @@ std::vector<std::string_view> LaterNamedTags(std::string_view page) {
   std::vector<MetaName> seen;
   MarkupWalker walker(page, section->startEnd + 1);
   for (size_t lt = walker.Next(); lt < section->end; lt = walker.Next()) {
-    const MetaName name = MetaNameAt(page, lt);
+    const MetaName name = MetaNameOf(page, lt);
     if (!IsValued(name)) continue;
     const bool first = std::find(seen.begin(), seen.end(), name) == seen.end();
     seen.push_back(name);

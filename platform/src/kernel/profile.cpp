@@ -41,19 +41,20 @@ class ListWriter {
   // False once the list is cut: no more names fit.
   bool add(std::string_view name) {
     if (at_ + name.size() + 1 < size_) {
-      std::memcpy(buffer_ + at_, name.data(), name.size());
+      // An empty name (a key without one) may have no storage at all.
+      if (!name.empty()) std::memcpy(buffer_ + at_, name.data(), name.size());
       buffer_[at_ + name.size()] = '\0';
       at_ += name.size() + 1;
       return true;
     }
     cut_ = true;
     if (size_ < 2) {
-      buffer_[0] = '\0';
+      if (size_ == 1) buffer_[0] = '\0';
       at_ = 0;
       return false;
     }
     const size_t cut = size_ - 2;
-    if (at_ < cut) std::memcpy(buffer_ + at_, name.data(), cut - at_);
+    if (at_ < cut && !name.empty()) std::memcpy(buffer_ + at_, name.data(), std::min(cut - at_, name.size()));
     buffer_[cut] = '\0';
     buffer_[cut + 1] = '\0';
     at_ = cut;
