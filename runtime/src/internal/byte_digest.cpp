@@ -46,6 +46,7 @@ void ByteDigest::Add(std::string_view bytes) {
     }
   }
   for (; left >= sizeof m_pending; at += sizeof m_pending, left -= sizeof m_pending) AddWord(WordAt(at));
+  if (left == 0) return;
   std::memcpy(m_pending + m_pendingCount, at, left);
   m_pendingCount += left;
 }
@@ -54,8 +55,10 @@ uint64_t ByteDigest::Value() const {
   ByteDigest last = *this;
   // The tail, padded with zero bytes; the count tells "ab" from "ab\0".
   unsigned char tail[8] = {};
-  std::memcpy(tail, m_pending, m_pendingCount);
-  if (m_pendingCount != 0) last.AddWord(WordAt(tail));
+  if (m_pendingCount != 0) {
+    std::memcpy(tail, m_pending, m_pendingCount);
+    last.AddWord(WordAt(tail));
+  }
   last.AddWord(m_count);
   return Spread(last.m_state);
 }
