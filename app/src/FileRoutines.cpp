@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "AppStrings.h"
 #include "MetaReader.h"
+#include "PageBackup.h"
 #include "PageCharset.h"
 #include "PageFile.h"
 #include "PageRewrite.h"
@@ -52,6 +53,7 @@ constexpr std::string_view kSaveDefaultExt = "html";
 // Headlines of the failure messages; the path and the reason follow on lines of their own.
 constexpr std::string_view kReadFailed = "The page could not be read";
 constexpr std::string_view kBackupFailed = "The backup copy could not be written, so the page was not saved";
+constexpr std::string_view kBackupNameTaken = "That name holds the backup of another page";
 constexpr std::string_view kWriteFailed = "The page could not be written";
 constexpr std::string_view kCreateFailed = "The new page could not be made";
 constexpr std::string_view kReadOnlyPage = "The page is read-only, so it was not saved";
@@ -330,8 +332,10 @@ void Routine_FileOpen(IDocumentHost& host) {
   }
   BusyScope busy(host);
   try {
+    // What a save that died left goes first, under whichever name of the page it was saved.
     runtime::RemoveStaleTemporaryFiles(path);
-    runtime::RemoveStaleTemporaryFiles(BackupPath(path));
+    for (const std::string& backup : BackupPathsOf(path)) runtime::RemoveStaleTemporaryFiles(backup);
+    runtime::RemoveStaleRecoveryCopy(path);
     if (!OfferRecoveryCopy(host, path)) return;
     PageRead page = ReadPage(path, ProgressOf(host));
     if (!HasHeadSection(page.text.view())) {
@@ -379,8 +383,7 @@ bool MayLetRecoveryCopyGo(IDocumentHost& host, const std::string& target) {
   text += kLineBreak;
   text += kLetRecoveryGo;
   if (host.ShowMessage(text, kQuestionYesNo) != IDYES) return false;
-  std::error_code ignored;
-  std::filesystem::remove(*copy, ignored);
+  runtime::RemoveRecoveryCopy(target);
   return true;
 }
 
@@ -508,9 +511,14 @@ SaveStep<SavePlan> PrepareSave(IDocumentHost& host, IDocumentWindow& document, c
   SavePlan plan{std::move(page), std::move(values), std::move(*rewritten), {}, {}, FileMode(paths.source), {}};
   // A page that is gone leaves nothing to back up.
   if (!plan.page.gone && BackupEnabled(host.Settings().Get(kSettingBackupFiles))) {
-    plan.backup = BackupPath(document.FileLabel());
-    // A page whose own name ends in ".bak" keeps its backup beside it, not in its place.
-    if (plan.backup == runtime::Trim(paths.source)) plan.backup += ".bak";
+    // Never over another page's backup.
+    const std::optional<std::string> backup = ChooseBackupPath(document.FileLabel());
+    if (!backup) {
+      host.ShowMessage(MessageText(kBackupFailed, BackupPathsOf(document.FileLabel()).back(), kBackupNameTaken),
+                       kMessageCritical);
+      return Stop<SavePlan>();
+    }
+    plan.backup = *backup;
     plan.options.backup_path = plan.backup;
     plan.options.backup_of = paths.source;
     plan.options.backup_error_source = kSourceBackup;

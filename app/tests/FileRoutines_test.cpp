@@ -82,6 +82,30 @@ class FileRoutines : public EngineTest {
     Variabler().g_sTargetPath = document.FileLabel();
     return Routine_FileSave(Host());
   }
+
+  // File > Save in a child process that kills itself before step `step` (from 0) of the replace;
+  // true when it was killed, false when the save got to its end.
+  bool SaveKilledAtStep(FakeDocument& document, int step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      g_killAtStep = step;
+      runtime::SetReplaceStepHook(KillAtStep);
+      ::_exit(Save(document) ? 0 : 2);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) ADD_FAILURE() << "no child";
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed at step " << step;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static inline int g_killAtStep = 0;
+  static void KillAtStep(const char*) {
+    if (g_killAtStep-- == 0) std::raise(SIGKILL);
+  }
 };
 
 TEST_F(FileRoutines, NewDocumentHasItsDefaults) {
@@ -493,6 +517,129 @@ TEST_F(FileRoutines, APageNamedLikeItsBackupKeepsBoth) {
   EXPECT_EQ(ReadFileBytes(path + ".bak"), kPage);
 }
 
+// Two pages of one usual backup name ("twin.htm", "twin.html": "twin.bak") each keep their
+// own backup: the first saved takes the usual name where the folder keeps records, the other
+// its own name with ".bak"; where the folder keeps none, both take their own names. A backup
+// made before records were kept is a page's own when no twin shares its name.
+TEST_F(FileRoutines, TwinPagesNeverShareABackup) {
+  const std::string htm = "<html><head><title>htm</title></head><body>one</body></html>";
+  const std::string html = "<html><head><title>html</title></head><body>two</body></html>";
+  struct Case {
+    const char* what;
+    bool records;
+    const char* before;  // an unrecorded "twin.bak" there before
+    const char* htmBackup;
+    const char* htmlBackup;
+  };
+  const Case cases[] = {
+      {"records", true, nullptr, "twin.bak", "twin.html.bak"},
+      {"records, an old backup", true, "old backup", "twin.htm.bak", "twin.html.bak"},
+      {"no records", false, nullptr, "twin.htm.bak", "twin.html.bak"},
+      {"no records, an old backup", false, "old backup", "twin.htm.bak", "twin.html.bak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    runtime::SetUserAttributesUsed(c.records);
+    WriteFileBytes(PathIn("twin.htm"), htm);
+    WriteFileBytes(PathIn("twin.html"), html);
+    if (c.before) WriteFileBytes(PathIn("twin.bak"), c.before);
+    // Each page is opened, edited and saved (the save takes the window opened last).
+    const auto save = [&](const char* name, const char* keywords) {
+      FakeDocument* d = Open(PathIn(name));
+      if (!d) return false;
+      d->SetFieldText(D::txtKeywords, keywords);
+      return Save(*d);
+    };
+    ASSERT_TRUE(save("twin.htm", "first"));
+    ASSERT_TRUE(save("twin.html", "second"));
+    EXPECT_EQ(ReadFileBytes(PathIn(c.htmBackup)), htm);
+    EXPECT_EQ(ReadFileBytes(PathIn(c.htmlBackup)), html);
+    // Each later save replaces its own backup and only that.
+    const std::string savedHtm = ReadFileBytes(PathIn("twin.htm"));
+    ASSERT_TRUE(save("twin.htm", "again"));
+    EXPECT_EQ(ReadFileBytes(PathIn(c.htmBackup)), savedHtm);
+    EXPECT_EQ(ReadFileBytes(PathIn(c.htmlBackup)), html);
+    if (c.before) { EXPECT_EQ(ReadFileBytes(PathIn("twin.bak")), c.before) << "another's backup, maybe"; }
+    if (!c.records && !c.before) { EXPECT_FALSE(FileThere(PathIn("twin.bak"))); }
+    EXPECT_TRUE(Host().m_messages.empty());
+  }
+  runtime::SetUserAttributesUsed(true);
+}
+
+// A page without a twin keeps its backup under the usual name, one made before records were
+// kept included, beside files of other kinds with the same name and under another name of the
+// same page.
+TEST_F(FileRoutines, APageWithoutATwinKeepsItsUsualBackup) {
+  struct Case {
+    const char* what;
+    bool records;
+    const char* before;     // a "page.bak" there before
+    const char* neighbour;  // another file beside the page
+    bool linked;            // the neighbour is another name of the page
+  };
+  const Case cases[] = {
+      {"records", true, nullptr, nullptr, false},
+      {"records, an old backup", true, "old backup", nullptr, false},
+      {"no records, an old backup", false, "old backup", nullptr, false},
+      {"a style sheet of the same name", false, "old backup", "page.css", false},
+      {"another name of the page", true, nullptr, "page.htm", true},
+      {"another name of the page, no records", false, "old backup", "page.htm", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    runtime::SetUserAttributesUsed(c.records);
+    const std::string path = PathIn("page.html");
+    WriteFileBytes(path, kPage);
+    if (c.before) WriteFileBytes(PathIn("page.bak"), c.before);
+    if (c.neighbour && c.linked) { ASSERT_EQ(::link(path.c_str(), PathIn(c.neighbour).c_str()), 0); }
+    if (c.neighbour && !c.linked) WriteFileBytes(PathIn(c.neighbour), "body { color: black }");
+    FakeDocument* d = Open(path);
+    ASSERT_TRUE(d);
+    d->SetFieldText(D::txtKeywords, "new");
+    ASSERT_TRUE(Save(*d));
+    EXPECT_EQ(ReadFileBytes(PathIn("page.bak")), kPage);
+    EXPECT_FALSE(FileThere(PathIn("page.html.bak")));
+    if (c.linked) {
+      // Saved under its other name, the page backs up to the same file.
+      FakeDocument* again = Open(PathIn(c.neighbour));
+      ASSERT_TRUE(again);
+      again->SetFieldText(D::txtKeywords, "newer");
+      ASSERT_TRUE(Save(*again));
+      EXPECT_EQ(ReadFileBytes(PathIn("page.bak")), kSavedPage);
+      EXPECT_FALSE(FileThere(PathIn("page.htm.bak")));
+    }
+  }
+  runtime::SetUserAttributesUsed(true);
+}
+
+// Both names a page's backup may take hold other pages' backups: the save stops and says so.
+TEST_F(FileRoutines, ASaveWhoseBackupNamesAreOtherPagesBackupsStops) {
+  const std::string path = PathIn("twin.html");
+  WriteFileBytes(PathIn("other.html"), kPage);
+  FakeDocument* other = Open(PathIn("other.html"));
+  ASSERT_TRUE(other);
+  // The backups of "other.html", renamed to the two names of the twin's backup.
+  for (const char* name : {"twin.bak", "twin.html.bak"}) {
+    ASSERT_TRUE(Save(*other));
+    std::filesystem::rename(PathIn("other.bak"), PathIn(name));
+  }
+  WriteFileBytes(path, kPage);
+  FakeDocument* d = Open(path);
+  ASSERT_TRUE(d);
+  d->SetFieldText(D::txtKeywords, "new");
+  Host().m_messages.clear();
+  EXPECT_FALSE(Save(*d));
+  ASSERT_EQ(Host().m_messages.size(), 1u);
+  EXPECT_EQ(Host().m_messages[0].sText, "The backup copy could not be written, so the page was not saved...\r\n" +
+                                            PathIn("twin.html.bak") + "\r\nThat name holds the backup of another page");
+  EXPECT_EQ(ReadFileBytes(path), kPage);
+  EXPECT_EQ(ReadFileBytes(PathIn("twin.bak")), kPage);
+}
+
 TEST_F(FileRoutines, AFailedSaveLeavesThePageAndTheWindowAsTheyWere) {
   const std::string path = PathIn("page.html");
   WriteFileBytes(path, kPage);
@@ -837,37 +984,99 @@ TEST_F(FileRoutines, FailedOpensSayWhatAndWhy) {
   }
 }
 
-// An interrupted rewrite in place left the page's old bytes beside it: the open offers them.
+// A page of a few pieces of a rewrite in place, with its keywords: a save of the shorter
+// keywords "new" over "older" killed after its first piece leaves text of both.
+std::string BigPage(const std::string& keywords) {
+  return "<html>\r\n<head>\r\n<title>Home</title>\r\n<meta name=\"keywords\" content=\"" + keywords +
+         "\">\r\n</head>\r\n<body>" + std::string(3 << 20, 'x') + "</body>\r\n</html>\r\n";
+}
+
+// An interrupted rewrite in place left the page torn and its old bytes beside it: the open
+// offers them.
 TEST_F(FileRoutines, AnOpenOffersTheCopyAnInterruptedSaveLeft) {
   const std::string path = PathIn("page.html");
   const std::string recovery = PathIn(".page.html.recovery");
-  const std::string torn = "<html><head><meta name=\"keywords\" content=\"new";
+  const std::string oldPage = BigPage("older");
   struct Case {
     int answer;
     bool opened;
-    std::string page;
-    bool copyStays;
+    bool restored;
   };
-  const Case cases[] = {
-      {kYes, true, kPage, false},
-      {kNo, true, torn + "\"></head>", true},
-      {kCancel, false, torn + "\"></head>", true},
-  };
+  const Case cases[] = {{kYes, true, true}, {kNo, true, false}, {kCancel, false, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
     Host().m_messages.clear();
-    WriteFileBytes(path, torn + "\"></head>");
-    WriteFileBytes(recovery, kPage);
+    WriteFileBytes(path, oldPage);
+    ASSERT_TRUE(KillRewriteInPlace(path, BigPage("new"), 1));
+    const std::string torn = ReadFileBytes(path);
+    ASSERT_NE(torn, oldPage);
+    ASSERT_NE(torn, BigPage("new"));
     Host().AnswerMessage(c.answer);
     FakeDocument* d = Open(path);
-    EXPECT_EQ(d != nullptr, c.opened) << c.answer;
+    EXPECT_EQ(d != nullptr, c.opened);
     ASSERT_GE(Host().m_messages.size(), 1u);
     EXPECT_EQ(Host().m_messages[0].sText,
               "A save of this page was interrupted...\r\n" + path +
                   "\r\nThe page as it was before that save is kept in\r\n" + recovery +
                   "\r\nPut it back before the page is opened? (No opens the page as it is and keeps the copy.)");
-    EXPECT_EQ(ReadFileBytes(path), c.page) << c.answer;
-    EXPECT_EQ(FileThere(recovery), c.copyStays) << c.answer;
-    if (d) { EXPECT_EQ(d->FieldText(D::txtKeywords), c.answer == kYes ? "old" : "new") << c.answer; }
+    EXPECT_TRUE(ReadFileBytes(path) == (c.restored ? oldPage : torn));
+    EXPECT_EQ(FileThere(recovery), !c.restored);
+    if (d) { EXPECT_EQ(d->FieldText(D::txtKeywords), c.restored ? "older" : "new"); }
+    if (FileThere(recovery)) runtime::RemoveRecoveryCopy(path);
+  }
+}
+
+// A save killed at each of its steps, under either name of a page of two names: the next open
+// asks only while the page is torn, Yes puts back the page as it was, and nothing of the save is
+// left after the open.
+TEST_F(FileRoutines, TheOpenAfterAKilledSaveAsksOnlyWhileThePageIsTorn) {
+  const std::string path = PathIn("page.html");
+  const std::string other = PathIn("other.html");
+  const std::string oldPage = BigPage("older");
+  struct Case {
+    const char* what;
+    bool openOther;
+  };
+  const Case cases[] = {{"the saved name", false}, {"the other name", true}};
+  // The page as every one of these saves writes it.
+  const auto setUp = [&]() -> FakeDocument* {
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    WriteFileBytes(path, oldPage);
+    EXPECT_EQ(::link(path.c_str(), other.c_str()), 0);
+    FakeDocument* d = Open(path);
+    if (d) d->SetFieldText(D::txtKeywords, "new");
+    return d;
+  };
+  FakeDocument* first = setUp();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(Save(*first));
+  const std::string newPage = ReadFileBytes(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int asked = 0;
+    for (int step = 0;; ++step) {
+      SCOPED_TRACE("killed at step " + std::to_string(step));
+      FakeDocument* d = setUp();
+      ASSERT_TRUE(d);
+      const bool killed = SaveKilledAtStep(*d, step);
+      const std::string now = ReadFileBytes(path);
+      const bool torn = now != oldPage && now != newPage;
+      Host().m_messages.clear();
+      Host().AnswerMessage(kYes);
+      ASSERT_TRUE(Open(c.openOther ? other : path));
+      EXPECT_EQ(Host().m_messages.size(), torn ? 1u : 0u);
+      if (torn) ++asked;
+      EXPECT_TRUE(ReadFileBytes(path) == (torn ? oldPage : now));
+      for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        const std::string name = entry.path().filename();
+        EXPECT_TRUE(name == "page.html" || name == "other.html" || name == "page.bak") << name << " is left";
+      }
+      if (FileThere(PathIn("page.bak"))) { EXPECT_TRUE(ReadFileBytes(PathIn("page.bak")) == oldPage); }
+      if (!killed) break;
+      ASSERT_LT(step, 100);
+    }
+    EXPECT_GT(asked, 0);
   }
 }
 
@@ -920,12 +1129,14 @@ TEST_F(FileRoutines, ATornLinkedPageOpenedByItsOtherNameIsOfferedForRestore) {
 TEST_F(FileRoutines, ASaveLetsAKeptRecoveryCopyGoOnlyWhenTheUserSaysSo) {
   const std::string path = PathIn("page.html");
   const std::string recovery = PathIn(".page.html.recovery");
-  WriteFileBytes(path, kPage);
-  WriteFileBytes(recovery, "the page before an interrupted save");
+  WriteFileBytes(path, BigPage("older"));
+  ASSERT_TRUE(KillRewriteInPlace(path, BigPage("new"), 1));
+  const std::string torn = ReadFileBytes(path);
   Host().AnswerMessage(kNo);  // open the page as it is, keep the copy
   FakeDocument* d = Open(path);
   ASSERT_TRUE(d);
-  d->SetFieldText(D::txtKeywords, "new");
+  ASSERT_TRUE(FileThere(recovery));
+  d->SetFieldText(D::txtKeywords, "newest");
   for (int answer : {kNo, kYes}) {
     Host().m_messages.clear();
     Host().AnswerMessage(answer);
@@ -935,8 +1146,12 @@ TEST_F(FileRoutines, ASaveLetsAKeptRecoveryCopyGoOnlyWhenTheUserSaysSo) {
               "A save of this page was interrupted before, and the page as it was then is still kept in...\r\n" +
                   recovery + "\r\nSave now and let that copy go?");
     EXPECT_EQ(FileThere(recovery), answer == kNo);
-    EXPECT_EQ(ReadFileBytes(path) == kPage, answer == kNo);
+    EXPECT_EQ(ReadFileBytes(path) == torn, answer == kNo);
   }
+  EXPECT_EQ(ReadMetaTags(ReadFileBytes(path)).sKeywords, "newest");
+  Host().m_messages.clear();
+  EXPECT_TRUE(Open(path));
+  EXPECT_TRUE(Host().m_messages.empty()) << "nothing is left to offer";
 }
 
 // Temporary files of saves that died go at the next open; the one a running save holds stays.

@@ -7,16 +7,19 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 
+#include "runtime/file_replace.h"
 #include "runtime/forms/forms_collection.h"
 
 #include "objbase.h"
 #include "platform/testing.h"
 #include "windows.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +40,37 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
 bool FileThere(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+int g_killAtPiece = 0;
+void KillAtPiece(const char* step) {
+  if (std::string_view(step) == "write-in-place" && g_killAtPiece-- == 0) std::raise(SIGKILL);
+}
+
+}  // namespace
+
+bool KillRewriteInPlace(const std::string& page, std::string_view bytes, int piece) {
+  // A page of two names is rewritten in place.
+  const std::string second = page + "-second-name";
+  if (::link(page.c_str(), second.c_str()) != 0) {
+    ADD_FAILURE() << "no second name for " << page;
+    return false;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    g_killAtPiece = piece;
+    runtime::SetReplaceStepHook(KillAtPiece);
+    try {
+      runtime::ReplaceFile(page, std::span(&bytes, 1), runtime::ReplaceOptions{}, "test");
+    } catch (...) {}
+    ::_exit(0);
+  }
+  int status = 0;
+  const bool waited = ::waitpid(child, &status, 0) == child;
+  ::unlink(second.c_str());
+  return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 namespace {

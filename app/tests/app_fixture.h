@@ -29,6 +29,12 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool FileThere(const std::string& path);
 
+// Leaves the page as a save that was killed while it rewrote the page in place leaves it: a
+// child process saves `bytes` over it under a second name that goes again after, and kills
+// itself before writing piece `piece` (0: before the first byte changes, with the room for the
+// new bytes taken) of the pieces the rewrite writes. False when the save was not killed.
+bool KillRewriteInPlace(const std::string& page, std::string_view bytes, int piece);
+
 // Registers the servers into the test's own registry file, initialises COM, resets the
 // program's state and makes a folder. The tear-down puts back what a test may leave behind in
 // the program: loaded forms, the single-instance lock, the hand-over wait and the program-wide

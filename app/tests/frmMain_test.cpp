@@ -475,8 +475,10 @@ TEST_F(frmMainTest, AHandedOverPageTakesTheKeyboard) {
 // The questions of the open and the save are real message boxes with Yes and No (and Cancel).
 TEST_F(frmMainTest, TheFileQuestionsAreAnsweredThroughMessageBoxes) {
   const std::string path = PathIn("page.html");
-  apptest::WriteFileBytes(path, "<html><head><title>Torn</title></head></html>");
-  apptest::WriteFileBytes(PathIn(".page.html.recovery"), apptest::Fixture("head_attributes.html"));
+  // A save killed as it began to write the page over: the page is torn, its copy beside it.
+  apptest::WriteFileBytes(path, apptest::Fixture("head_attributes.html"));
+  ASSERT_TRUE(apptest::KillRewriteInPlace(path, apptest::Fixture("head_attributes.html") + std::string(4096, ' '), 0));
+  ASSERT_NE(apptest::ReadFileBytes(path), apptest::Fixture("head_attributes.html"));
   settings.Set(kSettingBackupFiles, "off");
   frmMain& window = ShowMain();
   // The copy an interrupted save left: put it back.

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,9 @@ std::string Read(const std::string& path) {
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool There(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+// True when the page carries the mark of a rewrite in place.
+bool HasMark(const std::string& path) { return ::getxattr(path.c_str(), "user.quorvel.recovery", nullptr, 0) >= 0; }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -55,6 +59,10 @@ class FileReplace : public ::testing::Test {
         test_folder(std::string("file-replace-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override {
+    SetReplaceStepHook(nullptr);
+    SetUserAttributesUsed(true);
   }
   std::string Path(const std::string& name) const { return m_folder + "/" + name; }
   std::string m_folder;
@@ -83,6 +91,10 @@ bool SaveKilledAt(int step, const std::string& page, const std::vector<std::stri
   return false;
 }
 
+// Every step a save takes, in order, when it is not killed.
+std::vector<std::string> g_stepNames;
+void NoteStep(const char* step) { g_stepNames.emplace_back(step); }
+
 TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOrAbsent) {
   // Pages of several pieces of the in-place rewrite, so that it can be cut off in the middle.
   const std::string oldPage = "<html>old" + std::string(2500000, 'o') + "</html>\r\n";
@@ -94,23 +106,31 @@ TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOr
     const char* what;
     bool second_name;
     bool backup;
+    bool open_other;  // the next open is under the other name
   };
   const Case cases[] = {
-      {"one name", false, false},
-      {"one name, backup", false, true},
-      {"two names", true, false},
-      {"two names, backup", true, true},
+      {"one name", false, false, false},
+      {"one name, backup", false, true, false},
+      {"two names", true, false, false},
+      {"two names, backup", true, true, false},
+      {"two names, opened by the other", true, false, true},
+      {"two names, backup, opened by the other", true, true, true},
   };
   for (const Case& c : cases) {
     const std::string page = Path("page.html");
     const std::string other = Path("other.html");
     const std::string backup = Path("page.bak");
     const std::string recovery = Path(".page.html.recovery");
+    const std::string opened = c.open_other ? other : page;
     ReplaceOptions options;
     if (c.backup) {
       options.backup_path = backup;
       options.backup_of = page;
     }
+    // The states the kills left, so that the test shows it met each of them.
+    int torn = 0;
+    int finishedWithLeftovers = 0;
+    int copyTemporaries = 0;
     int step = 0;
     for (;; ++step) {
       std::filesystem::remove_all(m_folder);
@@ -123,28 +143,122 @@ TEST_F(FileReplace, ASaveKilledAtAnyStepLeavesThePageOldOrNewAndTheBackupWholeOr
       if (finished) {
         EXPECT_TRUE(now == newPage) << where;
         EXPECT_FALSE(There(recovery)) << where;
-      } else if (There(recovery)) {
-        // A rewrite in place was cut off: the old page stands whole beside it, and is put back.
-        ASSERT_TRUE(c.second_name) << where;
-        EXPECT_EQ(Read(recovery), oldPage) << where;
-        RestoreRecoveryCopy(page, "test");
-        EXPECT_TRUE(Read(page) == oldPage) << where;
-        EXPECT_FALSE(There(recovery)) << where;
-      } else {
-        EXPECT_TRUE(now == oldPage || now == newPage) << where << ": the page is torn";
       }
-      if (c.second_name) { EXPECT_TRUE(Read(other) == Read(page)) << where << ": both names see one page"; }
+      if (c.second_name) { EXPECT_TRUE(Read(other) == now) << where << ": both names see one page"; }
       if (There(backup)) { EXPECT_TRUE(Read(backup) == oldPage) << where << ": the backup is torn"; }
       if (finished && c.backup) { EXPECT_TRUE(There(backup)) << where; }
-      // What the save left over goes at the next save or open.
-      RemoveStaleTemporaryFiles(page);
+      if (now == newPage && (There(recovery) || HasMark(page))) ++finishedWithLeftovers;
+      for (const std::string& name : NamesIn(m_folder))
+        if (name.starts_with("..page.html.recovery.save-")) ++copyTemporaries;
+
+      // The next open: what the save left over goes, and a copy is offered only for a torn page.
+      RemoveStaleTemporaryFiles(opened);
       if (c.backup) RemoveStaleTemporaryFiles(backup);
+      RemoveStaleRecoveryCopy(opened);
+      const std::optional<std::string> offered = FindRecoveryCopy(opened);
+      if (now != oldPage && now != newPage) {
+        ++torn;
+        ASSERT_TRUE(offered) << where << ": the torn page has no copy";
+        EXPECT_TRUE(std::filesystem::equivalent(*offered, recovery)) << where;
+        EXPECT_TRUE(Read(*offered) == oldPage) << where << ": the copy is not the old page whole";
+        RestoreRecoveryCopy(opened, "test");
+        EXPECT_TRUE(Read(page) == oldPage) << where;
+      } else {
+        EXPECT_FALSE(offered) << where << ": a copy is offered for a page that is " << (now == oldPage ? "old" : "new");
+      }
+      EXPECT_TRUE(Read(page) == now || Read(page) == oldPage) << where;
+      EXPECT_FALSE(There(recovery)) << where;
+      EXPECT_FALSE(HasMark(page)) << where;
       for (const std::string& name : NamesIn(m_folder))
         EXPECT_EQ(name.find(".save-"), std::string::npos) << where << ": " << name;
       if (finished) break;
       ASSERT_LT(step, 100) << c.what;
     }
-    EXPECT_GE(step, c.second_name ? 5 : 4) << c.what << ": the save has that many steps";
+    EXPECT_GE(step, c.second_name ? 8 : 4) << c.what << ": the save has that many steps";
+    if (c.second_name) {
+      EXPECT_GT(torn, 0) << c.what;
+      EXPECT_GT(finishedWithLeftovers, 0) << c.what;
+      EXPECT_GT(copyTemporaries, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(FileReplace, ARewriteInPlaceMarksThePageBeforeItsCopyAndUnmarksItAfterTheCopyWent) {
+  const std::string page = Path("page.html");
+  Write(page, "old");
+  ASSERT_EQ(::link(page.c_str(), Path("other.html").c_str()), 0);
+  g_stepNames.clear();
+  SetReplaceStepHook(NoteStep);
+  const std::string_view bytes = "new";
+  ReplaceFile(page, std::span(&bytes, 1), ReplaceOptions{}, "test");
+  SetReplaceStepHook(nullptr);
+  EXPECT_EQ(g_stepNames, (std::vector<std::string>{"mark-copy", "recovery-copy", "rename-copy", "mark-writing",
+                                                   "write-in-place", "truncate", "remove-recovery-copy", "unmark"}));
+  EXPECT_EQ(Read(page), "new");
+  EXPECT_FALSE(HasMark(page));
+}
+
+// Where no mark can be kept, the copy stands beside the name that was saved: it is offered there
+// whenever the page does not hold its bytes, and a partial one never.
+TEST_F(FileReplace, WithoutUserAttributesTheCopyIsFoundBesideTheSavedName) {
+  const std::string oldPage = "<html>old" + std::string(2500000, 'o') + "</html>\r\n";
+  const std::string newPage = "<html>new" + std::string(3000000, 'n') + "</html>\r\n";
+  const std::vector<std::string_view> pieces = {newPage};
+  const std::string page = Path("page.html");
+  const std::string other = Path("other.html");
+  const std::string recovery = Path(".page.html.recovery");
+  SetUserAttributesUsed(false);
+  int torn = 0;
+  int step = 0;
+  for (;; ++step) {
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directory(m_folder);
+    Write(page, oldPage);
+    ASSERT_EQ(::link(page.c_str(), other.c_str()), 0);
+    const bool finished = SaveKilledAt(step, page, pieces, ReplaceOptions{});
+    const std::string now = Read(page);
+    const std::string where = "killed at step " + std::to_string(step);
+    const bool copyThere = There(recovery);
+    RemoveStaleTemporaryFiles(page);
+    RemoveStaleRecoveryCopy(page);
+    const std::optional<std::string> offered = FindRecoveryCopy(page);
+    if (now != oldPage && now != newPage) {
+      ++torn;
+      ASSERT_TRUE(offered) << where;
+    }
+    // What no mark tells apart: a copy left after the new bytes were through is offered too.
+    EXPECT_EQ(offered.has_value(), copyThere && now != oldPage) << where;
+    if (offered) { EXPECT_TRUE(Read(*offered) == oldPage) << where; }
+    EXPECT_FALSE(HasMark(page)) << where;
+    for (const std::string& name : NamesIn(m_folder))
+      EXPECT_EQ(name.find(".save-"), std::string::npos) << where << ": " << name;
+    if (finished) break;
+    ASSERT_LT(step, 100);
+  }
+  EXPECT_GT(torn, 0);
+  SetUserAttributesUsed(true);
+}
+
+// A mark that names only the copy, as an older version wrote it, says nothing of the new bytes:
+// the copy stays for the user unless the page holds its bytes.
+TEST_F(FileReplace, AMarkWithoutItsStageLeavesTheCopyToTheUser) {
+  const std::string page = Path("page.html");
+  const std::string recovery = Path(".page.html.recovery");
+  struct Case {
+    const char* what;
+    std::string now;
+    bool offered;
+  };
+  const Case cases[] = {{"torn", "half new", true}, {"as the copy", "old page", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(page, c.now);
+    Write(recovery, "old page");
+    ASSERT_EQ(::setxattr(page.c_str(), "user.quorvel.recovery", recovery.data(), recovery.size(), 0), 0);
+    RemoveStaleRecoveryCopy(page);
+    EXPECT_EQ(FindRecoveryCopy(page).has_value(), c.offered);
+    EXPECT_EQ(There(recovery), c.offered);
+    EXPECT_EQ(HasMark(page), c.offered);
   }
 }
 
@@ -227,6 +341,52 @@ TEST_F(FileReplace, TheBackupOfTheReplacedFileIsItsOldInode) {
   EXPECT_EQ(Read(Path("page.bak")), "old");
   EXPECT_EQ(Read(page), "new");
   EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"page.bak", "page.html"}));
+}
+
+// A backup records whose it is, from the moment it has its name, whether it is a link of the
+// old file, a copy, or a link of the recovery copy of a page rewritten in place.
+TEST_F(FileReplace, ABackupRecordsWhoseBackupItIs) {
+  struct Case {
+    const char* what;
+    bool records;
+    bool second_name;  // the page is rewritten in place
+    bool copied;       // the backup is of another file than the one replaced
+  };
+  const Case cases[] = {
+      {"a link of the old page", true, false, false},
+      {"a copy", true, false, true},
+      {"the recovery copy's link", true, true, false},
+      {"no records", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directory(m_folder);
+    SetUserAttributesUsed(c.records);
+    const std::string page = Path("page.html");
+    const std::string backup = Path("page.bak");
+    Write(page, "old");
+    Write(Path("source.html"), "source");
+    if (c.second_name) { ASSERT_EQ(::link(page.c_str(), Path("page.htm").c_str()), 0); }
+    EXPECT_EQ(BackupOwnerOf(backup, page), BackupOwner::None);
+    EXPECT_EQ(KeepsBackupRecords(backup), c.records);
+    ReplaceOptions options;
+    options.backup_path = backup;
+    options.backup_of = c.copied ? Path("source.html") : page;
+    const std::string_view bytes = "new";
+    ReplaceFile(page, std::span(&bytes, 1), options, "test");
+    EXPECT_EQ(Read(backup), c.copied ? "source" : "old");
+    const std::string owner = c.copied ? Path("source.html") : page;
+    EXPECT_EQ(BackupOwnerOf(backup, owner), c.records ? BackupOwner::ThisFile : BackupOwner::Unrecorded);
+    EXPECT_EQ(BackupOwnerOf(backup, Path("another.html")),
+              c.records ? BackupOwner::AnotherFile : BackupOwner::Unrecorded);
+    if (c.second_name) {
+      EXPECT_EQ(BackupOwnerOf(backup, Path("page.htm")), BackupOwner::ThisFile) << "another name of the page";
+    }
+    Write(Path("made.bak"), "by hand");
+    EXPECT_EQ(BackupOwnerOf(Path("made.bak"), page), BackupOwner::Unrecorded);
+  }
+  SetUserAttributesUsed(true);
 }
 
 TEST_F(FileReplace, ManyPiecesAreWrittenInOrder) {
