@@ -81,17 +81,11 @@ bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names
   return false;
 }
 
-// True when the tag at `lt` stands inside an unfinished tag before it: the nearest "<" before it
-// starts a tag, and no ">" comes after that. A browser reads it as a part of that tag, and taking it out would join
-// that tag to the text after it.
-bool StandsInUnfinishedTag(std::string_view page, size_t lt) {
-  // A tag ends at the next "<" whatever follows it (see TagEnd): only the nearest one counts.
-  for (size_t i = lt; i > 0; --i) {
-    const char c = page[i - 1];
-    if (c == '>') return false;
-    if (c == '<') return StartsMarkup(page[i]);
-  }
-  return false;
+// True when a tag starts at `lt` that is not finished when the next "<" comes: what follows is
+// a part of it.
+bool IsUnfinishedTagAt(std::string_view page, size_t lt) {
+  return lt != kNoTag && lt + 1 < page.size() && (IsLetter(page[lt + 1]) || page[lt + 1] == '/') &&
+         FinishedTagEnd(page, lt) == kNoTag;
 }
 
 // Where the content of the raw-text element whose start tag is at `lt` ends.
@@ -150,13 +144,18 @@ size_t MarkupWalker::Next() {
     const size_t lt = static_cast<size_t>(static_cast<const char*>(found) - data);
     m_pos = lt + 1;
     if (m_pos >= m_page.size()) break;
+    const size_t previous = m_lastLt;
+    m_lastLt = lt;
     const char c = m_page[m_pos];
     if (c == '!') {
       m_pos = DeclarationEnd(m_page, lt);
+      m_lastLt = kNoTag;
       continue;
     }
     if (c == '?' || c == '%') {
+      // Server code may stand inside a tag's quoted value: the tag before it is the one that counts.
       m_pos = ServerCodeEnd(m_page, lt);
+      m_lastLt = previous;
       continue;
     }
     if (c == '/') {
@@ -171,7 +170,7 @@ size_t MarkupWalker::Next() {
       break;
     }
     if (IsOneOf(name, kRawTextElements)) m_pos = PastRawText(m_page, lt, name);
-    if (name == "meta" && StandsInUnfinishedTag(m_page, lt)) continue;
+    if (name == "meta" && IsUnfinishedTagAt(m_page, previous)) continue;
     if (IsOneOf(name, kWalkedElements)) return lt;
   }
   m_pos = m_page.size();

@@ -16,9 +16,9 @@
 #include <string_view>
 
 // Walks the tags of a page's markup that the META engine looks at: the start tags of meta,
-// title, head, body and html, and the HEAD end tag. A "<meta" inside an unfinished tag before it
-// (a "<" that starts a tag and no ">" after it) is a part of that tag, not a tag of its own.
-// Time linear in the page.
+// title, head, body and html, and the HEAD end tag. A "<meta" right after a tag that is not
+// finished (see FinishedTagEnd: a quote still open, or no ">") is a part of that tag, as a
+// browser reads it, not a tag of its own. Time linear in the page.
 class MarkupWalker {
  public:
   explicit MarkupWalker(std::string_view page, size_t from = 0) : m_page(page), m_pos(from) {}
@@ -30,6 +30,7 @@ class MarkupWalker {
  private:
   std::string_view m_page;
   size_t m_pos;
+  size_t m_lastLt = kNoTag;  // the "<" before the one at hand, kNoTag after a comment
 };
 
 // The same walk for META start tags only; stretches of the page without a "<meta" are passed

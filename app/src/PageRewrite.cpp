@@ -56,18 +56,21 @@ std::string_view BlockLineEnd(std::string_view page, size_t headEnd) {
   return kDefaultLineEnd;
 }
 
-// Where an unfinished tag (one that no ">" ends before the next "<") stops: at the ">" of a META
-// tag inside it (a part of it, see MarkupWalker), else before the next "<", less the blanks and
-// line ends in front of it.
-size_t UnfinishedTagEnd(std::string_view page, size_t lt) {
-  size_t end = page.find('<', lt + 1);
-  while (end != std::string_view::npos && IsStartTag(page, end, "meta")) {
-    if (const size_t inner = TagEnd(page, end); inner != kNoTag) return inner + 1;
-    end = page.find('<', end + 1);
+// Where a dropped tag at `lt` ends: after its ">" when it is finished. One that is not (a quote
+// still open at the next "<", or no ">" before it) runs on as a browser reads it: through the
+// META tags that stand right after it (parts of it, see MarkupWalker) up to the ">" of the first
+// of them that is finished, else up to the next other "<", less the blanks and line ends in
+// front of it, so that what follows can never join it into a new tag.
+size_t DroppedTagEnd(std::string_view page, size_t lt) {
+  if (const size_t end = FinishedTagEnd(page, lt); end != kNoTag) return end + 1;
+  size_t next = page.find('<', lt + 1);
+  while (next != std::string_view::npos && IsStartTag(page, next, "meta")) {
+    if (const size_t end = FinishedTagEnd(page, next); end != kNoTag) return end + 1;
+    next = page.find('<', next + 1);
   }
-  if (end == std::string_view::npos) end = page.size();
-  while (end > lt + 1 && (IsIndent(page[end - 1]) || page[end - 1] == '\r' || page[end - 1] == '\n')) --end;
-  return end;
+  if (next == std::string_view::npos) next = page.size();
+  while (next > lt + 1 && (IsIndent(page[next - 1]) || page[next - 1] == '\r' || page[next - 1] == '\n')) --next;
+  return next;
 }
 
 // The line end before a dropped tag at `lt`, past the blanks and tabs between them, when there is
@@ -149,10 +152,7 @@ std::optional<RewritePlan> PlanRewrite(std::string_view page, bool bCharset, con
     const bool removed =
         IsReplacedNamedTag(name, seenOf(name), writtenOf(name)) || IsReplacedDeclaration(page, lt, bCharset);
     if (removed || name != MetaName::None) {
-      const size_t end = TagEnd(page, lt);
-      // An unfinished tag of these names goes up to the next tag, so that it cannot join the
-      // text after a dropped tag into a new tag.
-      const size_t next = end != kNoTag ? end + 1 : UnfinishedTagEnd(page, lt);
+      const size_t next = DroppedTagEnd(page, lt);
       if (removed)
         if (const auto lineEnd = LineEndBefore(page, lt, floor))
           plan.tags.push_back({lineEnd->first, lineEnd->second, true});

@@ -57,9 +57,16 @@ bool StartsMarkup(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?' || c == '%';
 }
 
-size_t TagEnd(std::string_view text, size_t lt) {
-  char quote = 0;
+namespace {
+
+// The ">" that ends the tag at `lt` outside quotes, and the first ">" of all, before the next "<".
+struct TagScan {
+  size_t end = kNoTag;
   size_t firstClose = kNoTag;
+};
+TagScan ScanTag(std::string_view text, size_t lt) {
+  TagScan scan;
+  char quote = 0;
   for (size_t i = lt + 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '<') {
@@ -68,17 +75,27 @@ size_t TagEnd(std::string_view text, size_t lt) {
       i = codeEnd;
       continue;
     }
-    if (c == '>' && firstClose == kNoTag) firstClose = i;
+    if (c == '>' && scan.firstClose == kNoTag) scan.firstClose = i;
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '>') {
-      return i;
+      scan.end = i;
+      return scan;
     }
   }
-  return firstClose;
+  return scan;
 }
+
+}  // namespace
+
+size_t TagEnd(std::string_view text, size_t lt) {
+  const TagScan scan = ScanTag(text, lt);
+  return scan.end != kNoTag ? scan.end : scan.firstClose;
+}
+
+size_t FinishedTagEnd(std::string_view text, size_t lt) { return ScanTag(text, lt).end; }
 
 size_t HeadStartTagEnd(std::string_view text, size_t lt) {
   if (!MatchesAt(text, lt, kHeadStart)) return kNoTag;

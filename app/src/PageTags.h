@@ -27,6 +27,10 @@ bool StartsMarkup(char c);
 // the next "<": an unfinished tag. The scan never passes the next "<" of markup, so scanning
 // every tag of a page is linear in its size.
 size_t TagEnd(std::string_view text, size_t lt);
+// The same, only for a finished tag: the ">" outside quoted values before the next "<"; kNoTag
+// for a tag whose quote is still open at the next "<" (broken) or that no ">" ends before it
+// (unfinished). A browser reads such a tag on past that "<".
+size_t FinishedTagEnd(std::string_view text, size_t lt);
 
 // A HEAD start tag at `lt`: "<head" in any case followed by ">" or by a blank and the rest of
 // the tag. "<header" and "<heading" are no HEAD start tags. The offset of its ">", or kNoTag.

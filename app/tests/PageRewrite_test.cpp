@@ -88,6 +88,10 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
       {"a tag whose \">\" would lie past the next tag is unfinished and goes up to that tag",
        "<head>\r\n<meta name=\"author\" content=\"a\"\r\n<title>T</title>\r\n</head>", Keywords(),
        "<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>"},
+      {"a tag whose quote is open at the next tag goes with the META tags inside it",
+       "<head>\r\n<meta name=\"author\" content=\"a>b<meta name=\"keywords\" "
+       "content=\"k\">\r\n<title>T</title>\r\n</head>",
+       Keywords(), "<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>"},
       {"a tag that no \">\" ends goes, the line end after it stays",
        "<head>\r\n<meta name=\"author\" content=\"a\"\r\n", Keywords(), "<HEAD>" + kBlock + "\r\n"},
       {"an unfinished tag does not join the text after a dropped tag into a new tag",

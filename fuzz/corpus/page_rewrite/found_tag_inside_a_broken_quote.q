@@ -1,0 +1,2 @@
+QlÃMle¼r â€“k, lê<head>atil
+<meta name="description" c, content="">Þ<meta name="description" content="secondeta name="keywords" content="Tom &amp; Je"ccccccccccc;<meta name="description& content="second">	<meta name="keywords">">Š<meta name="k.eywore;,J[rry<
