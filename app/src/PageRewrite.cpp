@@ -103,8 +103,8 @@ bool IsReplacedNamedTag(MetaName name, bool& seen, bool written) {
   return first || !written;
 }
 
-// The bytes of the page that stay whatever the block writes: all but the section's tags of
-// the names the block writes and the declarations it replaces.
+// The bytes of the page that stay whatever the block writes: all but the section's tags of the
+// block's names (those it replaces and those it may) and the declarations it replaces.
 ByteKind KindOfStayingBytes(std::string_view page, const std::vector<SectionTag>& tags) {
   std::vector<std::string_view> pieces;
   size_t pos = 0;
