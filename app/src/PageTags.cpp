@@ -103,7 +103,7 @@ size_t HeadStartTagEnd(std::string_view text, size_t lt) {
   if (after >= text.size()) return kNoTag;
   if (text[after] == '>') return after;
   if (!IsTagBlank(text[after])) return kNoTag;
-  return TagEnd(text, lt);
+  return FinishedTagEnd(text, lt);
 }
 
 size_t HeadEndTagEnd(std::string_view text, size_t lt) {

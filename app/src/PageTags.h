@@ -33,7 +33,9 @@ size_t TagEnd(std::string_view text, size_t lt);
 size_t FinishedTagEnd(std::string_view text, size_t lt);
 
 // A HEAD start tag at `lt`: "<head" in any case followed by ">" or by a blank and the rest of
-// the tag. "<header" and "<heading" are no HEAD start tags. The offset of its ">", or kNoTag.
+// the tag, finished (see FinishedTagEnd: a browser would read a block after a tag whose quote
+// is still open as a part of it). "<header" and "<heading" are no HEAD start tags. The offset
+// of its ">", or kNoTag.
 size_t HeadStartTagEnd(std::string_view text, size_t lt);
 // A HEAD end tag at `lt`: "</head" in any case, blanks, ">". The offset of its ">", or kNoTag.
 size_t HeadEndTagEnd(std::string_view text, size_t lt);

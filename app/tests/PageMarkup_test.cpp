@@ -83,7 +83,9 @@ TEST(PageMarkup, TheHeadSectionEndsAtItsEndTagOrTheBody) {
     EXPECT_EQ(section->end, c.end) << c.page;
     EXPECT_EQ(section->endTagEnd != kNoTag, c.endTag) << c.page;
   }
-  for (const char* page : {"<!-- <head> -->", "<script><head></script>", "<header>", ""})
+  // A head start tag whose quote is still open would take the block into its attribute.
+  for (const char* page :
+       {"<!-- <head> -->", "<script><head></script>", "<header>", "", "<head lang=\"en><title>T</title></head>"})
     EXPECT_FALSE(FindHeadSection(page)) << page;
 }
 

@@ -1,0 +1,1 @@
+QIDk><HEAD y"d>
