@@ -177,6 +177,25 @@ size_t MarkupWalker::Next() {
   return kNoTag;
 }
 
+size_t TagExtentEnd(std::string_view page, size_t lt) {
+  if (const size_t end = FinishedTagEnd(page, lt); end != kNoTag) return end + 1;
+  size_t next = page.find('<', lt + 1);
+  while (next != std::string_view::npos && next + 1 < page.size()) {
+    if (page[next + 1] == '?' || page[next + 1] == '%') {
+      // Server code that never ends is the rest of the page: the tag stops before it.
+      const char close[] = {page[next + 1], '>'};
+      const size_t code = page.find(std::string_view(close, 2), next + 2);
+      if (code == std::string_view::npos) break;
+      next = page.find('<', code + 2);
+      continue;
+    }
+    if (!IsStartTag(page, next, "meta")) break;
+    if (const size_t end = FinishedTagEnd(page, next); end != kNoTag) return end + 1;
+    next = page.find('<', next + 1);
+  }
+  return next == std::string_view::npos ? page.size() : next;
+}
+
 size_t RawTextEnd(std::string_view page, size_t from, std::string_view name) {
   const char* data = page.data();
   for (size_t i = from; i < page.size();) {

@@ -54,6 +54,12 @@ class MetaTagWalker {
 // when none comes.
 size_t RawTextEnd(std::string_view page, size_t from, std::string_view name);
 
+// Where the tag at `lt` ends as the walk reads it: after its ">" when it is finished; one that
+// is not runs on through the server code and the META tags that stand after it (parts of it)
+// up to the ">" of the first of those tags that is finished, else up to the next other "<" (the
+// page's size when none comes).
+size_t TagExtentEnd(std::string_view page, size_t lt);
+
 // The page's first HEAD section: from its HEAD start tag in markup to the HEAD end tag or the
 // BODY start tag that ends it (a browser ends the head there too), or to the end of the page.
 struct HeadSection {

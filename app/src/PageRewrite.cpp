@@ -56,21 +56,13 @@ std::string_view BlockLineEnd(std::string_view page, size_t headEnd) {
   return kDefaultLineEnd;
 }
 
-// Where a dropped tag at `lt` ends: after its ">" when it is finished. One that is not (a quote
-// still open at the next "<", or no ">" before it) runs on as a browser reads it: through the
-// META tags that stand right after it (parts of it, see MarkupWalker) up to the ">" of the first
-// of them that is finished, else up to the next other "<", less the blanks and line ends in
-// front of it, so that what follows can never join it into a new tag.
+// Where a dropped tag at `lt` ends: where the walk reads its end (TagExtentEnd); one that runs
+// on to another tag leaves the blanks and line ends in front of that tag, so that what follows
+// can never join it into a new tag.
 size_t DroppedTagEnd(std::string_view page, size_t lt) {
-  if (const size_t end = FinishedTagEnd(page, lt); end != kNoTag) return end + 1;
-  size_t next = page.find('<', lt + 1);
-  while (next != std::string_view::npos && IsStartTag(page, next, "meta")) {
-    if (const size_t end = FinishedTagEnd(page, next); end != kNoTag) return end + 1;
-    next = page.find('<', next + 1);
-  }
-  if (next == std::string_view::npos) next = page.size();
-  while (next > lt + 1 && (IsIndent(page[next - 1]) || page[next - 1] == '\r' || page[next - 1] == '\n')) --next;
-  return next;
+  size_t end = TagExtentEnd(page, lt);
+  while (end > lt + 1 && (IsIndent(page[end - 1]) || page[end - 1] == '\r' || page[end - 1] == '\n')) --end;
+  return end;
 }
 
 // The line end before a dropped tag at `lt`, past the blanks and tabs between them, when there is

@@ -92,6 +92,9 @@ TEST(PageRewrite, OldTagsGoAndTheBlockFollowsTheHeadStartTag) {
        "<head>\r\n<meta name=\"author\" content=\"a>b<meta name=\"keywords\" "
        "content=\"k\">\r\n<title>T</title>\r\n</head>",
        Keywords(), "<HEAD>" + kBlock + "\r\n<title>T</title>\r\n</HEAD>"},
+      {"a dropped tag whose quote is open runs on over server code, and stops before code that never ends",
+       "<head>\r\n<meta name=\"author\" content=\"a<%b%>c<% d\r\n<meta name=\"robots\" content=\"r\">\r\n</head>",
+       Keywords(), "<HEAD>" + kBlock + "<% d\r\n<meta name=\"robots\" content=\"r\">\r\n</head>"},
       {"a tag that no \">\" ends goes, the line end after it stays",
        "<head>\r\n<meta name=\"author\" content=\"a\"\r\n", Keywords(), "<HEAD>" + kBlock + "\r\n"},
       {"an unfinished tag does not join the text after a dropped tag into a new tag",
