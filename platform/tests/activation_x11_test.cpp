@@ -100,17 +100,9 @@ class ActivationX11 : public xvfb::X11Test {
         Window win = ev.xmaprequest.window;
         time_at_map_[win] = user_time(win);
         XMapWindow(dpy_, win);
-        long state[2] = {NormalState, 0};
-        XChangeProperty(dpy_, win, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(state), 2);
+        xvfb::set_wm_state(dpy_, win, NormalState);
       } else if (ev.type == ConfigureRequest) {
-        XWindowChanges c{};
-        c.x = ev.xconfigurerequest.x;
-        c.y = ev.xconfigurerequest.y;
-        c.width = ev.xconfigurerequest.width;
-        c.height = ev.xconfigurerequest.height;
-        XConfigureWindow(dpy_, ev.xconfigurerequest.window,
-                         unsigned(ev.xconfigurerequest.value_mask & (CWX | CWY | CWWidth | CWHeight)), &c);
+        xvfb::grant_configure_request(dpy_, ev.xconfigurerequest);
       } else if (ev.type == ClientMessage && ev.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
         const Request r{ev.xclient.window, ev.xclient.data.l[0], ev.xclient.data.l[1], ev.xclient.data.l[2]};
         requests_.push_back(r);

@@ -91,11 +91,7 @@ class WindowManagerX11 : public xvfb::X11Test {
     wm_ = true;
   }
 
-  void set_wm_state(Window win, long state) {
-    long data[2] = {state, 0};
-    Atom wm_state = XInternAtom(dpy_, "WM_STATE", False);
-    XChangeProperty(dpy_, win, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
-  }
+  void set_wm_state(Window win, long state) { xvfb::set_wm_state(dpy_, win, state); }
 
   // The window manager's answers to what the program asked of it so far.
   void run_window_manager() {
@@ -106,13 +102,7 @@ class WindowManagerX11 : public xvfb::X11Test {
         XMapWindow(dpy_, ev.xmaprequest.window);
         set_wm_state(ev.xmaprequest.window, NormalState);
       } else if (ev.type == ConfigureRequest) {
-        XWindowChanges c{};
-        c.x = ev.xconfigurerequest.x;
-        c.y = ev.xconfigurerequest.y;
-        c.width = ev.xconfigurerequest.width;
-        c.height = ev.xconfigurerequest.height;
-        XConfigureWindow(dpy_, ev.xconfigurerequest.window,
-                         unsigned(ev.xconfigurerequest.value_mask & (CWX | CWY | CWWidth | CWHeight)), &c);
+        xvfb::grant_configure_request(dpy_, ev.xconfigurerequest);
       } else if (ev.type == ClientMessage && ev.xclient.message_type == XInternAtom(dpy_, "WM_CHANGE_STATE", False) &&
                  ev.xclient.data.l[0] == IconicState) {
         ++iconify_requests_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <memory>
@@ -65,6 +66,22 @@ class X11Test : public ::testing::Test {
   std::unique_ptr<Server> server_;
   Display* dpy_ = nullptr;
 };
+
+// What a test's own window manager answers: a configure request granted as asked, and the
+// WM_STATE it gives a window it maps or iconifies.
+inline void grant_configure_request(Display* dpy, const XConfigureRequestEvent& request) {
+  XWindowChanges c{};
+  c.x = request.x;
+  c.y = request.y;
+  c.width = request.width;
+  c.height = request.height;
+  XConfigureWindow(dpy, request.window, unsigned(request.value_mask & (CWX | CWY | CWWidth | CWHeight)), &c);
+}
+inline void set_wm_state(Display* dpy, Window win, long state) {
+  long data[2] = {state, 0};
+  const Atom wm_state = XInternAtom(dpy, "WM_STATE", False);
+  XChangeProperty(dpy, win, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+}
 
 // Our window among the root's children, found by its name; 0 when there is none.
 inline Window find_x_window(Display* dpy, const char* title) {
